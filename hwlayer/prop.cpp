@@ -1,0 +1,324 @@
+#include "hwlayer/prop.h"
+
+#include <cctype>
+#include <cinttypes>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <strings.h>
+#include <string_view>
+
+#include "platform/hostpath/hostpath.h"
+
+namespace {
+
+const char kHeader[] = "#\n# Marvole T4463 configuration file\n#\n[Marvole T4463]";
+const char kNotFound[] = "Property not found. Could not delete.";
+const char kStr2ValNotFound[] = "Prop::str2val: String Not Found";
+
+bool put(FILE* stream, std::string_view text) {
+  return std::fwrite(text.data(), 1, text.size(), stream) == text.size();
+}
+
+void trim_trailing_blanks(std::string_view& text) {
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+}
+
+// A value that the plain "key = value" form would not give back unchanged.
+bool needs_quotes(std::string_view value) {
+  if (value.empty()) return false;
+  const char first = value.front();
+  return first == ' ' || first == '"' || first == '\t' || first == '=' || value.back() == ' ' ||
+         value.find_first_of("\r\n") != std::string_view::npos;
+}
+
+// Reads a quoted value from the text after its opening quote. A backslash
+// directly before a quote stands for the quote; every other backslash stays.
+// An unclosed line continues on the next line of the file. Backslashes right
+// after the closing quote belong to the value (the writer puts a value's
+// trailing backslashes there, since inside the quotes they would escape it).
+// pos: in = just after the opening quote; out = start of the next line.
+std::string read_quoted(const std::string& text, size_t& pos) {
+  std::string value;
+  while (pos < text.size()) {
+    const char c = text[pos];
+    if (c == '\\' && pos + 1 < text.size() && text[pos + 1] == '"') {
+      value += '"';
+      pos += 2;
+      continue;
+    }
+    ++pos;
+    if (c == '"') {
+      size_t end = text.find('\n', pos);
+      if (end == std::string::npos) end = text.size();
+      std::string_view after(text.data() + pos, end - pos);
+      trim_trailing_blanks(after);
+      if (!after.empty() && after.find_first_not_of('\\') == std::string_view::npos) value += after;
+      pos = end < text.size() ? end + 1 : end;
+      return value;
+    }
+    value += c;
+  }
+  return value;
+}
+
+std::string load_file(const std::string& path, bool& ok) {
+  std::ifstream in(path, std::ios::binary);
+  ok = static_cast<bool>(in);
+  if (!ok) return {};
+  std::string raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // Files may come with CRLF line ends; the parser sees LF only.
+  std::string text;
+  text.reserve(raw.size());
+  for (size_t i = 0; i < raw.size(); ++i) {
+    if (raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n') continue;
+    text += raw[i];
+  }
+  return text;
+}
+
+}  // namespace
+
+Prop::Prop(const Prop& other) { *this = other; }
+
+Prop& Prop::operator=(const Prop& other) {
+  if (this == &other) return *this;
+  entries_.clear();
+  for (const auto& e : other.entries_) {
+    entries_.push_back(std::make_unique<XrefProperty>(e->key(), e->value()));
+  }
+  filename_ = other.filename_;
+  writeback_ = other.writeback_;
+  modified_ = other.modified_;
+  capacity_ = other.capacity_;
+  defaults_ = other.defaults_;
+  return *this;
+}
+
+XrefProperty* Prop::find(const char* key) const {
+  if (!key) return nullptr;
+  for (const auto& e : entries_) {
+    if (std::strcmp(e->key(), key) == 0) return e.get();
+  }
+  return nullptr;
+}
+
+const char* Prop::get_default(const char* key) const {
+  if (!key || !defaults_) return nullptr;
+  for (const prop_default_t* row = defaults_; row->key; ++row) {
+    if (std::strcmp(row->key, key) == 0) return row->value;
+  }
+  return nullptr;
+}
+
+const char* Prop::_get(const char* key, int store_only) {
+  if (XrefProperty* e = find(key)) return e->value();
+  return store_only ? nullptr : get_default(key);
+}
+
+void Prop::reserve_for_props(int index) {
+  if (index >= capacity_ * kChunk) {
+    ++capacity_;
+    entries_.reserve(static_cast<size_t>(capacity_) * kChunk);
+  }
+}
+
+void Prop::append(const char* key, const char* value) {
+  reserve_for_props(count());
+  entries_.push_back(std::make_unique<XrefProperty>(key, value));
+}
+
+void Prop::store(const char* key, const char* value) {
+  if (!value) value = "";
+  if (XrefProperty* e = find(key)) {
+    if (std::strcmp(e->value() ? e->value() : "", value) != 0) {
+      e->set_value(value);
+      modified_ = 1;
+    }
+    return;
+  }
+  modified_ = 1;
+  append(key, value);
+}
+
+int Prop::_set(const char* key, const char* value) {
+  if (!key) return 0;
+  store(key, value);
+  return writeback_ ? write(nullptr) : 0;
+}
+
+int Prop::_set_number(const char* key, uint64_t value) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%" PRIx64 "\\h", value);
+  return _set(key, buf);
+}
+
+XrefProperty* Prop::giveprop(const char* key) {
+  if (XrefProperty* e = find(key)) return e;
+  const char* def = get_default(key);
+  if (!def) return nullptr;
+  append(key, def);
+  return entries_.back().get();
+}
+
+const char* Prop::remove(const char* key) {
+  for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+    if (key && std::strcmp((*it)->key(), key) == 0) {
+      entries_.erase(it);
+      return nullptr;
+    }
+  }
+  return kNotFound;
+}
+
+void Prop::remove_all() {
+  entries_.clear();
+  entries_.shrink_to_fit();
+  capacity_ = 0;
+  filename_.reset();
+}
+
+int Prop::is_true(const char* key) {
+  const char* v = get(key);
+  return v && v[0] != '\0' && std::strchr("1TYty", v[0]) != nullptr;
+}
+
+void Prop::list() const {
+  for (const auto& e : entries_) std::fprintf(stderr, "<%s> <%s> \n", e->key(), e->value() ? e->value() : "");
+}
+
+int Prop::read(const char* path) {
+  if (!path) path = "vorn.ini";
+  if (std::strcmp(path, "NOLOAD") == 0) return 0;
+  filename_ = path;
+  bool ok = false;
+  const std::string text = load_file(HostPath(path), ok);
+  if (!ok) return -1;
+
+  size_t pos = 0;
+  while (pos < text.size()) {
+    size_t end = text.find('\n', pos);
+    if (end == std::string::npos) end = text.size();
+    const std::string_view line(text.data() + pos, end - pos);
+    const size_t next = end < text.size() ? end + 1 : end;
+
+    if (line.empty() || line[0] == '[' || line[0] == '#' || line[0] == '\r') {
+      pos = next;
+      continue;
+    }
+    const size_t key_start = line.find_first_not_of("= \t");
+    const size_t sep = key_start == std::string_view::npos ? std::string_view::npos
+                                                           : line.find_first_of("=\t\r", key_start);
+    if (sep == std::string_view::npos || sep + 1 >= line.size()) {
+      pos = next;
+      continue;
+    }
+    std::string_view key = line.substr(key_start, sep - key_start);
+    trim_trailing_blanks(key);
+    std::string_view value = line.substr(sep + 1);
+    const size_t value_start = value.find_first_not_of("= \t\r\n");
+    value = value_start == std::string_view::npos ? std::string_view() : value.substr(value_start);
+    if (key.empty()) {
+      pos = next;
+      continue;
+    }
+    const std::string key_text(key);
+    if (!value.empty() && value[0] == '"') {
+      // Blanks inside the quotes are the value's own, also at a line end.
+      size_t quoted = pos + (value.data() - line.data()) + 1;
+      const std::string v = read_quoted(text, quoted);
+      store(key_text.c_str(), v.c_str());
+      pos = quoted;
+      continue;
+    }
+    trim_trailing_blanks(value);
+    store(key_text.c_str(), std::string(value).c_str());
+    pos = next;
+  }
+  modified_ = 0;
+  return 0;
+}
+
+int Prop::write_entries(FILE* stream) const {
+  for (const auto& e : entries_) {
+    const std::string_view key = e->key();
+    const std::string_view value = e->value() ? e->value() : "";
+    bool ok;
+    if (!needs_quotes(value)) {
+      ok = put(stream, key) && put(stream, " = ") && put(stream, value) && put(stream, "\n");
+    } else {
+      const size_t body_end = value.find_last_not_of('\\') + 1;
+      std::string line(key);
+      line += " = \"";
+      for (char c : value.substr(0, body_end)) {
+        if (c == '"') line += '\\';
+        line += c;
+      }
+      line += '"';
+      line += value.substr(body_end);
+      line += '\n';
+      ok = put(stream, line);
+    }
+    if (!ok) return 1;
+  }
+  return 0;
+}
+
+int Prop::write_on(FILE* stream) {
+  if (!stream) return 1;
+  if (!put(stream, kHeader) || !put(stream, "\n")) return 1;
+  return write_entries(stream);
+}
+
+int Prop::write(const char* path) {
+  if (path) filename_ = path;
+  if (!filename_) {
+    modified_ = 0;
+    return 0;
+  }
+  if (filename_->empty()) return -1;
+  FILE* f = std::fopen(HostPath(filename_->c_str()).c_str(), "w");
+  if (!f) return -1;
+  modified_ = 0;
+  char version[24];
+  std::snprintf(version, sizeof version, " (%08" PRIx32 ")\n", PROP_FILE_VERSION);
+  int result = put(f, kHeader) && put(f, version) ? write_entries(f) : 1;
+  if (std::fclose(f) != 0) result = 1;
+  return result;
+}
+
+const char* Prop::val2str(const vx_param_stringlisttype* list, uint32_t value) {
+  if (!list) return nullptr;
+  for (const vx_param_stringlisttype* row = list; row->name; ++row) {
+    if (row->value == value) return row->name;
+  }
+  return nullptr;
+}
+
+const char* Prop::str2val(const vx_param_stringlisttype* list, const char* text, uint32_t& value) {
+  value = 0;
+  if (!text) return nullptr;
+  const size_t len = std::strlen(text);
+  if (list) {
+    for (const vx_param_stringlisttype* row = list; row->name; ++row) {
+      const bool match = len == 0 ? row->name[0] == '\0' : strncasecmp(row->name, text, len) == 0;
+      if (match) {
+        value = row->value;
+        return nullptr;
+      }
+    }
+  }
+  int base = 0;
+  for (const auto& [suffix, radix] : {std::pair{"/h", 16}, {"\\h", 16}, {"/b", 2}, {"\\b", 2}}) {
+    if (std::strstr(text, suffix)) {
+      base = radix;
+      break;
+    }
+  }
+  char* end = nullptr;
+  const unsigned long long number = std::strtoull(text, &end, base);
+  if (end == text) return kStr2ValNotFound;
+  value = static_cast<uint32_t>(number);
+  return nullptr;
+}

@@ -1,0 +1,46 @@
+// Test API of the simulated card library: call log, fault injection,
+// status items, per-card figures, cards on real ports, full reset.
+// Not for production callers.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/cardapix/cardapix.h"
+
+// Figures of one simulated card.
+struct cardsim_figures {
+  vx_hwtype hw = VX_HW_T4475A;
+  uint32_t bus_speed_hz = 66000000;  // status 37 and 38
+  uint32_t bus_width = 64;           // status 39
+  uint32_t reset_code = 8;           // status 35; bit 3 clear = mode 2
+  std::string serial = "SIM0000001";
+};
+
+// Back to power-on: closes every handle, removes placed cards, clears the
+// log and every armed fault, restores the offline figures.
+void cardsim_reset();
+
+// Call log: one line per public call, "Name(arg, arg, ...)"; pointers show
+// as "ptr" or "null", texts quoted. Off until enabled.
+void cardsim_log_enable(bool on);
+std::vector<std::string> cardsim_log();
+void cardsim_log_clear();
+
+// The next call of the named function (or every call, with always) fails
+// with code, recorded as the handle's last error. Calls that return no code
+// answer their failure value (0 or null) instead.
+void cardsim_fault(const std::string& function, vx_errtype code, bool always = false);
+void cardsim_fault_clear();
+
+// Status item of an open card, read back until cleared or set again.
+vx_errtype cardsim_status_set(int handle, vx_statustype item, uint32_t value);
+// Figures of an open card, and the figures offline opens start from (the
+// hardware type then comes from the port number).
+vx_errtype cardsim_figures_set(int handle, const cardsim_figures& figures);
+void cardsim_offline_figures_set(const cardsim_figures& figures);
+// A card on a non-offline port: it opens, pings and appears in port scans.
+void cardsim_place_card(vx_porttype port, uint32_t portnum, const cardsim_figures& figures);
+// A simulated board reset: status 36 set, BasicIsBoardReset answers 1 once.
+vx_errtype cardsim_board_reset(int handle);

@@ -1,0 +1,74 @@
+// The test API.
+#include "platform/cardapix/cardsim.h"
+
+#include "platform/cardapix/src/sim.h"
+
+using namespace cardapix;
+
+namespace {
+
+template <class Body>
+vx_errtype with_card(int handle, Body body) {
+  std::lock_guard guard(lock());
+  Card* c = find_card(handle);
+  if (!c) return VX_ERR_INVALID_HANDLE;
+  body(*c);
+  return VX_OK;
+}
+
+}  // namespace
+
+void cardsim_reset() {
+  std::lock_guard guard(lock());
+  state() = State{};
+}
+
+void cardsim_log_enable(bool on) {
+  std::lock_guard guard(lock());
+  state().log_on = on;
+}
+
+std::vector<std::string> cardsim_log() {
+  std::lock_guard guard(lock());
+  return state().log;
+}
+
+void cardsim_log_clear() {
+  std::lock_guard guard(lock());
+  state().log.clear();
+}
+
+void cardsim_fault(const std::string& function, vx_errtype code, bool always) {
+  std::lock_guard guard(lock());
+  state().faults[function] = Fault{code, always};
+}
+
+void cardsim_fault_clear() {
+  std::lock_guard guard(lock());
+  state().faults.clear();
+}
+
+vx_errtype cardsim_status_set(int handle, vx_statustype item, uint32_t value) {
+  return with_card(handle, [&](Card& c) { c.status[item] = value; });
+}
+
+vx_errtype cardsim_figures_set(int handle, const cardsim_figures& figures) {
+  return with_card(handle, [&](Card& c) { c.fig = figures; });
+}
+
+void cardsim_offline_figures_set(const cardsim_figures& figures) {
+  std::lock_guard guard(lock());
+  state().offline = figures;
+}
+
+void cardsim_place_card(vx_porttype port, uint32_t portnum, const cardsim_figures& figures) {
+  std::lock_guard guard(lock());
+  state().placed[{port, portnum}] = figures;
+}
+
+vx_errtype cardsim_board_reset(int handle) {
+  return with_card(handle, [](Card& c) {
+    c.board_reset = true;
+    c.status[VX_STAT_LASTRESET] = 1;
+  });
+}

@@ -1,0 +1,172 @@
+// Inside of the simulated card library: the global state behind one lock,
+// the simulated cards, and the entry helpers every public function goes
+// through (call log, fault injection, handle look-up, error recording).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <type_traits>
+#include <vector>
+
+#include "platform/cardapix/cardsim.h"
+
+namespace cardapix {
+
+struct LastError {
+  vx_errtype code = VX_OK;
+  std::string detail;  // call-specific text; empty: the generic text
+  std::string param_text;
+  std::array<int, 5> params{};
+};
+
+// (group, line, property id) of one setting.
+using SettingKey = std::tuple<int, uint32_t, uint32_t>;
+using SettingMap = std::map<SettingKey, uint32_t>;
+
+struct Card {
+  int handle = 0;
+  vx_porttype port = VX_PORT_OFFLINE;
+  uint32_t portnum = 0;
+  cardsim_figures fig;
+  LastError err;
+  std::string detail;  // set by a failing body, recorded by the entry helper
+  std::map<int, uint32_t> status;  // items set or cleared since open
+  std::map<int, std::string> versions;  // texts set by VersionSet
+  SettingMap lib, card;  // library copy and card copy
+  int connect_nest = 0;
+  uint32_t baud = 9600;
+  uint32_t dummy = 0;
+  bool board_reset = false;
+  vx_fmtprintfunc fmtprint = nullptr;
+  vx_printfunc print = nullptr;
+  vx_queryfunc query = nullptr;
+  // Returned texts rotate through these so that a pointer stays valid
+  // while later calls answer other texts.
+  std::array<std::string, 16> texts;
+  unsigned next_text = 0;
+
+  const char* keep(std::string text);
+  vx_errtype fail(vx_errtype code, std::string why);
+};
+
+struct Fault {
+  vx_errtype code;
+  bool always;
+};
+
+// Everything the simulator holds; reached only under lock().
+struct State {
+  std::map<int, Card> cards;  // open handles
+  std::map<std::pair<int, uint32_t>, cardsim_figures> placed;  // (port, number)
+  cardsim_figures offline;
+  bool log_on = false;
+  std::vector<std::string> log;
+  std::map<std::string, Fault, std::less<>> faults;
+  std::vector<vx_device_data> scan;  // records of the last port scan
+};
+
+std::recursive_mutex& lock();
+State& state();
+Card* find_card(int handle);
+void record(Card& card, vx_errtype code, const std::string& detail);
+
+// ---- call log ----
+
+inline void arg_text(std::ostringstream& os, const char* s) {
+  if (s) os << '"' << s << '"'; else os << "null";
+}
+inline void arg_text(std::ostringstream& os, char* s) { arg_text(os, static_cast<const char*>(s)); }
+template <class T>
+void arg_text(std::ostringstream& os, const T& v) {
+  if constexpr (std::is_pointer_v<T>) os << (v ? "ptr" : "null");
+  else if constexpr (std::is_enum_v<T>) os << static_cast<long long>(v);
+  else os << v;
+}
+
+template <class... A>
+void log_call(const char* fn, const A&... a) {
+  if (!state().log_on) return;
+  std::ostringstream os;
+  os << fn << '(';
+  [[maybe_unused]] int n = 0;
+  ((os << (n++ ? ", " : ""), arg_text(os, a)), ...);
+  os << ')';
+  state().log.push_back(os.str());
+}
+
+// An armed fault for the function, consumed when it is a one-shot.
+std::optional<vx_errtype> take_fault(const char* fn);
+
+// Logs the call and answers the fault armed for it, if any.
+template <class... A>
+std::optional<vx_errtype> enter(const char* fn, const A&... a) {
+  std::lock_guard guard(lock());
+  log_call(fn, a...);
+  return take_fault(fn);
+}
+
+template <class R>
+R fault_answer(vx_errtype fault, R fallback) {
+  if constexpr (std::is_same_v<R, vx_errtype>) return fault;
+  else return fallback;
+}
+
+// Entry of a call on a card handle that answers a code. body(Card&) returns
+// the code; a failing body may leave its reason in card.detail.
+template <class Body, class... A>
+vx_errtype on_card(const char* fn, int handle, Body body, const A&... a) {
+  std::lock_guard guard(lock());
+  auto fault = enter(fn, handle, a...);
+  Card* card = find_card(handle);
+  if (fault) {
+    if (card) record(*card, *fault, "injected fault in " + std::string(fn));
+    return *fault;
+  }
+  if (!card) return VX_ERR_INVALID_HANDLE;
+  card->detail.clear();
+  vx_errtype rc = body(*card);
+  if (rc != VX_OK) record(*card, rc, card->detail);
+  return rc;
+}
+
+// Entry of a call on a card handle that answers a value; a fault or an
+// unknown handle answers `fallback`.
+template <class R, class Body, class... A>
+R card_query(const char* fn, int handle, R fallback, Body body, const A&... a) {
+  std::lock_guard guard(lock());
+  auto fault = enter(fn, handle, a...);
+  Card* card = find_card(handle);
+  if (fault || !card) return fallback;
+  return body(*card);
+}
+
+// Entry of a call without a handle; a fault answers its code, or `fallback`
+// for calls that answer no code.
+template <class R, class Body, class... A>
+R free_call(const char* fn, R fallback, Body body, const A&... a) {
+  std::lock_guard guard(lock());
+  if (auto fault = enter(fn, a...)) return fault_answer(*fault, fallback);
+  return body();
+}
+
+// As free_call, but the body runs outside the library lock (it may block).
+template <class R, class Body, class... A>
+R unlocked_call(const char* fn, R fallback, Body body, const A&... a) {
+  if (auto fault = enter(fn, a...)) return fault_answer(*fault, fallback);
+  return body();
+}
+
+// Value of a status item: set or cleared since open, else the card default.
+uint32_t status_value(const Card& card, int item);
+
+
+// Generic text of a code (interned, never null).
+const char* error_text(vx_errtype code);
+
+}  // namespace cardapix

@@ -1,0 +1,48 @@
+// Target decoders (groups 13, 14) and the properties of one decoder (15).
+#include "platform/cardapix/tables/table.h"
+
+namespace cardapix {
+
+namespace {
+
+constexpr uint32_t kProps = VX_PARAM_DECPROP;
+
+constexpr vx_param_infotype kDecoders[] = {
+    param("BAR0", "Base Address Register 0", "BAR0", VX_DEC_BAR0 + 0, 0, 0, 0, nullptr, 0, kProps),
+    param("BAR1", "Base Address Register 1", "BAR1", VX_DEC_BAR1, 0, 0, 0, nullptr, 0, kProps),
+    param("BAR2", "Base Address Register 2", "BAR2", VX_DEC_BAR2, 0, 0, 0, nullptr, 0, kProps),
+    param("BAR3", "Base Address Register 3", "BAR3", VX_DEC_BAR3, 0, 0, 0, nullptr, 0, kProps),
+    param("BAR4", "Base Address Register 4", "BAR4", VX_DEC_BAR4, 0, 0, 0, nullptr, 0, kProps),
+    param("BAR5", "Base Address Register 5", "BAR5", VX_DEC_BAR5, 0, 0, 0, nullptr, 0, kProps),
+    param("EXPROM", "Expansion ROM", "EXPROM", VX_DEC_EXPROM, 0, 0, 0, nullptr, 0, kProps),
+    param("RT", "Requester Target Decoder", "RTDecoder", VX_DEC_RT, 0, 0, 0, nullptr, 0, kProps),
+    param("CONFIG", "Configuration Space", "CONFIG", VX_DEC_CONFIG, 0, 0, 0, nullptr, 0, kProps),
+};
+
+constexpr vx_param_stringlisttype kLocation[] = {
+    {"MEM", 0}, {"IO", 1}, {"OFF", kMax}, {nullptr, 0}};
+constexpr vx_param_stringlisttype kResource[] = {
+    {"MEM", 0}, {"GEN", 1}, {"FLASH", 2}, {"CFG", 3}, {nullptr, 0}};
+constexpr vx_param_stringlisttype kSizeOff[] = {{"OFF", 0}, {nullptr, 0}};
+
+constexpr vx_param_infotype kDecoderProps[] = {
+    param("Size", "size", "Size", VX_DECP_SIZE, 0, 64, 0, kSizeOff),
+    param("Prefetchable", "prefetch", "Prefetch", VX_DECP_PREFETCH, 0, 1, 0, kNoYes),
+    param("Location", "location", "Location", VX_DECP_LOCATION, 0, kMax, kMax, kLocation),
+    param("Base Address", "baseaddr", "BaseAddr", VX_DECP_BASEADDR, 0, kMax, 0),
+    param("Base Address Hi", "baseaddrhi", "BaseAddrHi", VX_DECP_BASEADDR_HI, 0, kMax, 0),
+    param("Resource", "resource", "Resource", VX_DECP_RESOURCE, 0, 3, 0, kResource),
+    param("Resource Base", "resbase", "ResBase", VX_DECP_RESBASE, 0, kMax, 0),
+    param("Resource Size", "ressize", "ResSize", VX_DECP_RESSIZE, 0, kMax, 0),
+    param("Compare", "compare", "Compare", VX_DECP_COMPARE, 0, 1, 0, kNoYes),
+};
+
+constexpr uint32_t kCount = sizeof(kDecoders) / sizeof(kDecoders[0]);
+
+}  // namespace
+
+const GroupTable kDecoderGroup = group(VX_PARAM_DECODERS, "Decoders", kCount, kDecoders);
+const GroupTable kDecoderCountGroup = group(VX_PARAM_DECODER_COUNT, "Decoders", kCount, kDecoders);
+const GroupTable kDecoderPropGroup = group(VX_PARAM_DECPROP, "Decoder Properties", 1, kDecoderProps);
+
+}  // namespace cardapix

@@ -1,0 +1,167 @@
+#include <set>
+
+#include "platform/cardapix/tests/fixture.h"
+
+namespace {
+
+using cardapixOpen = CardTest;
+
+TEST_F(cardapixOpen, OfflineOpenTakesHardwareTypeFromPortNumber) {
+  for (uint32_t base : {0x73000u, 0x52000u}) {
+    for (int t = VX_HW_T4475A; t <= VX_HW_T4467B; ++t) {
+      int h = VX_NO_HANDLE;
+      ASSERT_EQ(VornXOpen(&h, VX_PORT_OFFLINE, base | t), VX_OK) << t;
+      vx_hwtype hw = VX_HW_NONE;
+      EXPECT_EQ(VornXGetHWFromHandle(h, &hw), VX_OK);
+      EXPECT_EQ(hw, t);
+      vx_porttype port = VX_PORT_UNKNOWN;
+      uint32_t number = 0;
+      EXPECT_EQ(VornXGetPortFromHandle(h, &port), VX_OK);
+      EXPECT_EQ(VornXGetPortnumberFromHandle(h, &number), VX_OK);
+      EXPECT_EQ(port, VX_PORT_OFFLINE);
+      EXPECT_EQ(number, base | t);
+      VornXClose(h);
+    }
+  }
+}
+
+TEST_F(cardapixOpen, UnknownHardwareTypeOnOfflinePortIsNoCard) {
+  int h = VX_NO_HANDLE;
+  EXPECT_EQ(VornXOpen(&h, VX_PORT_OFFLINE, 0x7300Fu), VX_ERR_NO_CARD);
+  EXPECT_EQ(h, VX_NO_HANDLE);
+}
+
+TEST_F(cardapixOpen, RealPortsAnswerPlainNoCard) {
+  const std::set<int> session_codes = {2, 11, 15, 39, 41, 42};
+  for (int port = VX_PORT_RS232; port <= VX_PORT_USB; ++port) {
+    int h = VX_NO_HANDLE;
+    vx_errtype rc = VornXOpenAdv(&h, static_cast<vx_porttype>(port), 1, nullptr, 3, 1);
+    EXPECT_NE(rc, VX_OK);
+    EXPECT_FALSE(session_codes.count(rc)) << rc;
+    ASSERT_NE(VornXErrorStringGet(rc), nullptr);
+    EXPECT_STRNE(VornXErrorStringGet(rc), "");
+    EXPECT_EQ(h, VX_NO_HANDLE);
+    vx_device_data d{};
+    EXPECT_NE(VornXPortQuickPing(static_cast<vx_porttype>(port), 1, &d), VX_OK);
+  }
+  uint32_t count = 99;
+  vx_device_data* records = nullptr;
+  EXPECT_EQ(VornXPortScan(&count, &records), VX_OK);
+  EXPECT_EQ(count, 0u);
+}
+
+TEST_F(cardapixOpen, PlacedCardOpensPingsAndIsScanned) {
+  cardsim_figures fig;
+  fig.hw = VX_HW_T4481B;
+  fig.serial = "DE12345678";
+  cardsim_place_card(VX_PORT_USB, 2, fig);
+
+  uint32_t count = 0;
+  vx_device_data* records = nullptr;
+  ASSERT_EQ(VornXPortScan(&count, &records), VX_OK);
+  ASSERT_EQ(count, 1u);
+  EXPECT_STREQ(records[0].model, "T4481B");
+  EXPECT_STREQ(records[0].serial, "DE12345678");
+  EXPECT_EQ(records[0].port, VX_PORT_USB);
+  EXPECT_EQ(records[0].portnum, 2u);
+  EXPECT_EQ(records[0].hwcode, static_cast<uint32_t>(VX_HW_T4481B));
+  EXPECT_EQ(records[0].family, 6u);
+
+  vx_device_data ping{};
+  EXPECT_EQ(VornXPortQuickPing(VX_PORT_USB, 2, &ping), VX_OK);
+  EXPECT_STREQ(ping.model, "T4481B");
+
+  int h = VX_NO_HANDLE;
+  ASSERT_EQ(VornXOpen(&h, VX_PORT_USB, 2), VX_OK);
+  vx_hwtype hw = VX_HW_NONE;
+  EXPECT_EQ(VornXGetHWFromHandle(h, &hw), VX_OK);
+  EXPECT_EQ(hw, VX_HW_T4481B);
+  EXPECT_EQ(VornXPing(h), VX_OK);
+  EXPECT_NE(VornXOpen(&h, VX_PORT_USB, 3), VX_OK);
+}
+
+TEST_F(cardapixOpen, OpeningAnOpenPortGivesBackTheSameHandle) {
+  const int a = open_offline(VX_HW_T4475B);
+  int b = VX_NO_HANDLE;
+  ASSERT_EQ(VornXOpenAdv(&b, VX_PORT_OFFLINE, 0x73000u | VX_HW_T4475B, nullptr, 1, 1), VX_OK);
+  EXPECT_EQ(a, b);
+  const int other = open_offline(VX_HW_T4481A);
+  EXPECT_NE(other, a);
+}
+
+TEST_F(cardapixOpen, StateRecordWordZeroIsCleared) {
+  uint32_t record[2] = {0xFFFFFFFFu, 0x12345678u};
+  int h = VX_NO_HANDLE;
+  ASSERT_EQ(VornXOpenAdv(&h, VX_PORT_OFFLINE, 0x52000, record, 1, 1), VX_OK);
+  EXPECT_EQ(record[0] & 0x10000u, 0u);
+  EXPECT_EQ(record[1], 0x12345678u);
+}
+
+TEST_F(cardapixOpen, HandlesAvoidTheNoCardValues) {
+  std::set<int> handles;
+  for (uint32_t i = 0; i < 140; ++i) {
+    int h = VX_NO_HANDLE;
+    ASSERT_EQ(VornXOpen(&h, VX_PORT_OFFLINE, (i << 8) | VX_HW_T4475A), VX_OK);
+    EXPECT_GT(h, 0);
+    EXPECT_TRUE(h != 32 && h != 128 && h != VX_NO_HANDLE) << h;
+    handles.insert(h);
+  }
+  EXPECT_EQ(handles.size(), 140u);
+}
+
+TEST_F(cardapixOpen, CloseEndsTheHandle) {
+  for (bool adv : {false, true}) {
+    const int h = open_offline();
+    EXPECT_NE(VornXIsOpen(h), 0);
+    EXPECT_EQ(VornXReopen(h, 1), VX_OK);
+    EXPECT_EQ(adv ? VornXCloseAdv(h, VX_CLOSE_RESERVED) : VornXClose(h), VX_OK);
+    EXPECT_EQ(VornXIsOpen(h), 0);
+    EXPECT_EQ(VornXPing(h), VX_ERR_INVALID_HANDLE);
+    EXPECT_EQ(VornXClose(h), VX_ERR_INVALID_HANDLE);
+  }
+}
+
+TEST_F(cardapixOpen, ConnectNestsAndUnbalancedDisconnectFails) {
+  const int h = open_offline();
+  EXPECT_EQ(VornXConnect(h), VX_OK);
+  EXPECT_EQ(VornXConnectEx(h), VX_OK);
+  EXPECT_EQ(VornXRS232BaudRateSet(h, 57600), VX_OK);
+  EXPECT_EQ(VornXRS232BaudRateSet(h, 12345), VX_ERR_RANGE);
+  EXPECT_EQ(VornXDisconnect(h), VX_OK);
+  EXPECT_EQ(VornXDisconnect(h), VX_OK);
+  EXPECT_EQ(VornXDisconnect(h), VX_ERR_NOT_CONNECTED);
+  EXPECT_EQ(VornXLastErrorGet(h), VX_ERR_NOT_CONNECTED);
+}
+
+TEST_F(cardapixOpen, ModelListAndProductString) {
+  uint32_t count = 0;
+  ASSERT_EQ(VornXGetCardTypeCount(&count), VX_OK);
+  ASSERT_EQ(count, 10u);
+  std::set<std::string> names;
+  for (uint32_t i = 0; i < count; ++i) {
+    vx_param_stringlisttype e{};
+    ASSERT_EQ(VornXGetCardTypeAtIndex(&e, i), VX_OK);
+    names.insert(e.name);
+    if (std::string(e.name) == "T4481B") {
+      EXPECT_EQ(e.value, static_cast<uint32_t>(VX_HW_T4481B));
+    }
+  }
+  EXPECT_EQ(names.size(), 10u);
+  vx_param_stringlisttype e{};
+  EXPECT_NE(VornXGetCardTypeAtIndex(&e, count), VX_OK);
+
+  const char* product = nullptr;
+  ASSERT_EQ(VornXGetProductstringFromHandle(open_offline(VX_HW_T4475A_DEEP), &product), VX_OK);
+  EXPECT_STREQ(product, "T4475A_DEEP");
+}
+
+TEST_F(cardapixOpen, DummyAndCallbacksAreKept) {
+  const int h = open_offline();
+  uint32_t v = 0;
+  EXPECT_EQ(VornXDummySet(h, 0xABCD), VX_OK);
+  EXPECT_EQ(VornXDummyGet(h, &v), VX_OK);
+  EXPECT_EQ(v, 0xABCDu);
+  EXPECT_EQ(VornXCallBack(h, nullptr, nullptr, nullptr), VX_OK);
+}
+
+}  // namespace

@@ -1,0 +1,96 @@
+#include <string>
+
+#include "platform/cardapix/tests/fixture.h"
+
+namespace {
+
+using cardapixSim = CardTest;
+
+TEST_F(cardapixSim, FaultOnceFailsOneCallAndIsRecorded) {
+  const int h = open_offline();
+  cardsim_fault("VornXStatusRead", VX_ERR_SESSION_LOST);
+  uint32_t v = 0;
+  EXPECT_EQ(VornXStatusRead(h, VX_STAT_BUSSPEED, &v), VX_ERR_SESSION_LOST);
+  EXPECT_EQ(VornXLastErrorGet(h), VX_ERR_SESSION_LOST);
+  EXPECT_STRNE(VornXLastErrorStringGet(h), "");
+  EXPECT_EQ(VornXStatusRead(h, VX_STAT_BUSSPEED, &v), VX_OK);
+}
+
+TEST_F(cardapixSim, FaultAlwaysHoldsUntilCleared) {
+  const int h = open_offline();
+  cardsim_fault("VornXPing", VX_ERR_SESSION_LOST_2, true);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(VornXPing(h), VX_ERR_SESSION_LOST_2);
+  cardsim_fault_clear();
+  EXPECT_EQ(VornXPing(h), VX_OK);
+
+  cardsim_fault("VornXPing", VX_ERR_SESSION_LOST_2, true);
+  cardsim_reset();
+  EXPECT_EQ(VornXPing(open_offline()), VX_OK);
+}
+
+TEST_F(cardapixSim, FaultsReachCallsWithoutHandleOrCode) {
+  cardsim_fault("VornXOpenAdv", VX_ERR_OPEN_REFUSED);
+  int h = VX_NO_HANDLE;
+  EXPECT_EQ(VornXOpenAdv(&h, VX_PORT_OFFLINE, 0x73000, nullptr, 3, 1), VX_ERR_OPEN_REFUSED);
+  EXPECT_EQ(h, VX_NO_HANDLE);
+  h = open_offline();
+  cardsim_fault("VornXIsOpen", VX_ERR_SESSION_LOST);
+  EXPECT_EQ(VornXIsOpen(h), 0);
+  EXPECT_EQ(VornXIsOpen(h), 1);
+  cardsim_fault("VornXMemCalloc", VX_ERR_NO_MEMORY);
+  EXPECT_EQ(VornXMemCalloc(4, 4), nullptr);
+  void* p = VornXMemCalloc(4, 4);
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(static_cast<unsigned char*>(p)[15], 0);
+  VornXMemFree(&p);
+  EXPECT_EQ(p, nullptr);
+}
+
+TEST_F(cardapixSim, CallLogShowsNamesAndArguments) {
+  const int h = open_offline();
+  EXPECT_TRUE(cardsim_log().empty());  // off until enabled
+  cardsim_log_enable(true);
+  uint32_t v = 0;
+  VornXStatusRead(h, VX_STAT_RESETCODE, &v);
+  VornXVersionSet(h, VX_VERSION_TIBO, "2.0");
+  VornXGenInfoGet(h, VX_PARAM_TRACE, nullptr);
+  const std::string hs = std::to_string(h);
+  const std::vector<std::string> expected = {
+      "VornXStatusRead(" + hs + ", 35, ptr)",
+      "VornXVersionSet(" + hs + ", 12, \"2.0\")",
+      "VornXGenInfoGet(" + hs + ", 20, null)",
+  };
+  EXPECT_EQ(cardsim_log(), expected);
+  cardsim_log_clear();
+  EXPECT_TRUE(cardsim_log().empty());
+}
+
+TEST_F(cardapixSim, ResetClosesEverything) {
+  const int h = open_offline();
+  cardsim_place_card(VX_PORT_RS232, 1, cardsim_figures{});
+  cardsim_reset();
+  EXPECT_EQ(VornXIsOpen(h), 0);
+  int other = VX_NO_HANDLE;
+  EXPECT_EQ(VornXOpen(&other, VX_PORT_RS232, 1), VX_ERR_NO_CARD);
+}
+
+TEST_F(cardapixSim, LocksAreRecursiveAndCheckNull) {
+  vx_mutextype m = nullptr;
+  ASSERT_EQ(VornXCreateMutex(&m), VX_OK);
+  EXPECT_EQ(VornXLockMutex(m), VX_OK);
+  EXPECT_EQ(VornXLockMutex(m), VX_OK);
+  EXPECT_EQ(VornXUnlockMutex(m), VX_OK);
+  EXPECT_EQ(VornXUnlockMutex(m), VX_OK);
+  EXPECT_EQ(VornXDeleteMutex(m), VX_OK);
+  EXPECT_EQ(VornXLockMutex(nullptr), VX_ERR_NULL_POINTER);
+
+  vx_critsectype cs = nullptr;
+  ASSERT_EQ(VornXCreateCriticalSection(&cs), VX_OK);
+  EXPECT_EQ(VornXEnterCriticalSection(&cs), VX_OK);
+  EXPECT_EQ(VornXLeaveCriticalSection(&cs), VX_OK);
+  EXPECT_EQ(VornXDeleteCriticalSection(&cs), VX_OK);
+  EXPECT_EQ(cs, nullptr);
+  EXPECT_EQ(VornXEnterCriticalSection(&cs), VX_ERR_NULL_POINTER);
+}
+
+}  // namespace
