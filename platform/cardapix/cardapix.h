@@ -42,7 +42,8 @@ vx_errtype VornXLastErrorParamStringSet(int handle, const char* text);
 vx_errtype VornXLastErrorAllParamsSet(int handle, int p0, int p1, int p2, int p3, int p4);
 
 // Opening. Port VX_PORT_OFFLINE opens a simulated card whose vx_hwtype is
-// the port number's low 4 bits; other ports answer VX_ERR_NO_CARD unless a
+// the port number's low 4 bits (a number naming no board gives the offline
+// figures' type); other ports answer VX_ERR_NO_CARD unless a
 // simulated card was placed there. Opening an open port and number again
 // gives back the same handle. A state record, when given, gets word 0
 // cleared (bit 16 clear: card not initialised yet). Any mode and flag open.
@@ -103,6 +104,15 @@ vx_errtype VornXStatusClear(int handle, vx_statustype item);
 vx_errtype VornXStatusDump(int handle, const char* path);
 // *answer 1 once after a board reset, else 0.
 vx_errtype VornXBasicIsBoardReset(int handle, int* answer);
+// Resets the board: status 36 set, BasicIsBoardReset answers 1 once, every
+// unit setting back to its default.
+vx_errtype VornXBoardReset(int handle);
+// Stores the card's debug switch.
+vx_errtype VornXDebug(int handle, int on);
+// Devices of the PCI system, no handle: *list holds *count records of three
+// words (slot number, vendor id, device id), library-owned until the next
+// scan or change of the simulated system.
+vx_errtype VornXScanPCIDevices(uint32_t* count, const uint32_t** list);
 // VX_OK when the card has every unit of the VX_CAPABILITY_* bits.
 vx_errtype VornXCapabilityCheck(int handle, uint32_t capability);
 vx_errtype VornXCapabilityRead(int handle, uint32_t* capability);
@@ -111,6 +121,24 @@ vx_errtype VornXCapabilityRead(int handle, uint32_t* capability);
 // per line, and the bit position and width of a VX_SIG signal.
 vx_errtype VornXTraceBytePerLineGet(int handle, uint32_t* bytes);
 vx_errtype VornXTraceBitPosGet(int handle, int signal, uint32_t* position, uint32_t* length);
+// Lines first .. first + count - 1 of the current trace, count x 4 words
+// (6 in mode 2). A range past the stored lines writes nothing.
+vx_errtype VornXTraceDataRead(int handle, uint32_t first, uint32_t count, uint32_t* buffer);
+// The same lines for a continuing read; first_read 1 marks the first read
+// of a new trace; *state is kept for the library between calls.
+vx_errtype VornXTraceDataReadAdv(int handle, uint32_t first, uint32_t count, uint32_t* buffer,
+                                 int first_read, uint32_t* state);
+// Writes a waveform file of the current trace: the lines from `before`
+// lines before the trigger to `after` lines after it, clipped to the
+// stored lines (a negative count: every line on that side). Header
+// "Trigger: t Lines: n Hardware: board Mode: word SW: version[ COMP_1]";
+// mode word bit 0 = bit 0 of mode, bit 1 64-bit bus, bit 2 triggered,
+// bits 3-10 bus MHz, bits 11-14 reset code. compress 0: lines of "%08x"
+// words joined by blanks; 1: raw little-endian records. progress (may be
+// null) gets percentages 0..100; a non-zero answer cancels the dump
+// (VX_ERR_CANCELLED) and removes the file.
+vx_errtype VornXTraceDumpAdv(int handle, const char* file, int32_t before, int32_t after,
+                             int (*progress)(int), int mode, int compress);
 
 // Memory, mutexes and critical sections for the permutation library.
 void* VornXMemCalloc(uint32_t count, uint32_t size);

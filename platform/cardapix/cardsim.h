@@ -3,6 +3,7 @@
 // Not for production callers.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -42,5 +43,13 @@ vx_errtype cardsim_figures_set(int handle, const cardsim_figures& figures);
 void cardsim_offline_figures_set(const cardsim_figures& figures);
 // A card on a non-offline port: it opens, pings and appears in port scans.
 void cardsim_place_card(vx_porttype port, uint32_t portnum, const cardsim_figures& figures);
-// A simulated board reset: status 36 set, BasicIsBoardReset answers 1 once.
+// A simulated board reset, as VornXBoardReset.
 vx_errtype cardsim_board_reset(int handle);
+// The card's current trace: stored lines (1 .. trace depth), the trigger
+// line (below the stored lines), whether the trigger was seen, and the seed
+// of the simulated bus. Status 28-31 follow it. A card opens with 4096
+// lines, triggered at line 1024, seed 1.
+vx_errtype cardsim_trace_set(int handle, uint32_t stored_lines, uint32_t trigger_line,
+                             bool triggered, uint32_t seed);
+// Replaces the devices VornXScanPCIDevices finds (slot, vendor, device).
+void cardsim_pci_devices_set(const std::vector<std::array<uint32_t, 3>>& devices);

@@ -44,6 +44,7 @@ enum vx_errtype : int {
   VX_ERR_BUFFER_TOO_SMALL = 109,
   VX_ERR_CAPABILITY = 110,
   VX_ERR_NOT_CONNECTED = 111,
+  VX_ERR_CANCELLED = 112,     // the caller's progress callback asked to stop
   VX_ERR_RESOURCE_OWN_LOCK = 10005,  // already locked by this caller
 };
 
@@ -81,6 +82,43 @@ enum vx_hwseriestype : int {
   VX_HWSERIES_A = 0,
   VX_HWSERIES_B = 1,
   VX_HWSERIES_UNKNOWN = 255,
+};
+
+// Columns of the hardware layer's board table.
+enum vx_hwmetainfotype : int {
+  VX_HW_PRODUCT_STRING = 0,
+  VX_HW_NODEEP_PRODUCT_STRING = 1,
+  VX_HW_ENHANCED_PRODUCT_STRING = 2,
+  VX_HW_SUPPORT_FLAG = 3,
+  VX_HW_OPTIONS_FLAG = 4,
+  VX_HW_TOOLTIP = 5,
+};
+
+// Questions about the board.
+enum vx_metainfotype : int {
+  VX_HW_HAS_QUANDREL = 0,
+  VX_HW_IS_7731_SERIES = 1,
+  VX_HW_HAS_DEEP = 2,
+  VX_HW_IS_COMPACT = 3,
+  VX_HW_IS_7731_DEEP = 4,
+  VX_HW_GIVE_REAL_HW = 5,
+  VX_HW_GIVE_SERIES = 6,
+  VX_HW_SUPPORTS_ANALYZER = 7,
+  VX_HW_SUPPORTS_EXERCISER = 8,
+  VX_HW_SUPPORTS_PERFORMANCE = 9,
+  VX_HW_SUPPORTS_WDX = 10,
+  VX_HW_SUPPORTS_ZQT = 11,
+  VX_HW_ENHANCED_DESCR = 12,
+};
+
+// Bits of the board table's hardware-support mask.
+enum vx_hwsupporttype : int {
+  VX_HW_SUPP_ANALYZER = 0,
+  VX_HW_SUPP_EXERCISER = 1,
+  VX_HW_SUPP_PERFORMANCE = 2,
+  VX_HW_SUPP_WDX = 3,
+  VX_HW_SUPP_ZQT = 4,
+  VX_HW_SUPP_HAS_QUANDREL = 5,
 };
 
 // Four-byte version record: major, minor, third, fourth.

@@ -2,6 +2,7 @@
 #include "platform/cardapix/cardsim.h"
 
 #include "platform/cardapix/src/sim.h"
+#include "platform/cardapix/src/tracemem.h"
 
 using namespace cardapix;
 
@@ -66,9 +67,25 @@ void cardsim_place_card(vx_porttype port, uint32_t portnum, const cardsim_figure
   state().placed[{port, portnum}] = figures;
 }
 
-vx_errtype cardsim_board_reset(int handle) {
-  return with_card(handle, [](Card& c) {
-    c.board_reset = true;
-    c.status[VX_STAT_LASTRESET] = 1;
-  });
+vx_errtype cardsim_board_reset(int handle) { return with_card(handle, board_reset); }
+
+vx_errtype cardsim_trace_set(int handle, uint32_t stored_lines, uint32_t trigger_line,
+                             bool triggered, uint32_t seed) {
+  std::lock_guard guard(lock());
+  Card* c = find_card(handle);
+  if (!c) return VX_ERR_INVALID_HANDLE;
+  if (stored_lines == 0 || stored_lines > trace_depth(*c) || trigger_line >= stored_lines)
+    return VX_ERR_RANGE;
+  c->trace = CardTrace{stored_lines, trigger_line, triggered, seed};
+  // The figures answer from the trace again.
+  for (int item : {VX_STAT_TRC_TRIGGER, VX_STAT_TRC_MEMFULL, VX_STAT_TRC_TRIGPOS, VX_STAT_TRC_LINES})
+    c->status.erase(item);
+  return VX_OK;
+}
+
+void cardsim_pci_devices_set(const std::vector<std::array<uint32_t, 3>>& devices) {
+  std::lock_guard guard(lock());
+  std::vector<uint32_t>& list = state().pci_devices;
+  list.clear();
+  for (const auto& d : devices) list.insert(list.end(), d.begin(), d.end());
 }

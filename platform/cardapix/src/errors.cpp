@@ -41,6 +41,7 @@ const std::map<int, const char*> kTexts = {
     {VX_ERR_BUFFER_TOO_SMALL, "Buffer too small"},
     {VX_ERR_CAPABILITY, "Card lacks that capability"},
     {VX_ERR_NOT_CONNECTED, "Disconnect without connect"},
+    {VX_ERR_CANCELLED, "Cancelled by the caller"},
     {VX_ERR_RESOURCE_OWN_LOCK, "Resource already locked by this port"},
 };
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "platform/cardapix/src/hardware.h"
 #include "platform/cardapix/src/sim.h"
+#include "platform/cardapix/src/tracemem.h"
 #include "platform/hostpath/hostpath.h"
 
 namespace cardapix {
@@ -19,8 +20,13 @@ bool latched(int item) {
 }
 
 // Value of an item that no one has set or cleared.
-uint32_t status_default(const cardsim_figures& fig, int item) {
+uint32_t status_default(const Card& c, int item) {
+  const cardsim_figures& fig = c.fig;
   switch (item) {
+    case VX_STAT_TRC_TRIGGER: return c.trace.triggered ? 1 : 0;
+    case VX_STAT_TRC_MEMFULL: return c.trace.stored == trace_depth(c) ? 1 : 0;
+    case VX_STAT_TRC_TRIGPOS: return c.trace.trigger;
+    case VX_STAT_TRC_LINES: return c.trace.stored;
     case VX_STAT_PCIXPOWER: case VX_STAT_PCIXMODE: return 1;
     case VX_STAT_RESETCODE: return fig.reset_code;
     case VX_STAT_BUSSPEED: case VX_STAT_PLLSPEED: return fig.bus_speed_hz;
@@ -58,7 +64,7 @@ const char* version_default(const Card& c, int which) {
     case VX_VERSION_FIRMWARE: return "3.0.0.6";
     case VX_VERSION_CORE: return "3.0.0.2";
     case VX_VERSION_ALTERA: return "1.4";
-    case VX_VERSION_CARDAPI: return "3.0.0.6";
+    case VX_VERSION_CARDAPI: return kLibraryVersion;
     case VX_VERSION_QUANDREL: return hw->quandrel ? "310\\h" : nullptr;
     case VX_VERSION_PELM: return "1.0";
     case VX_VERSION_FIRMWARE_DATE: return "2004-06-01";
@@ -78,8 +84,10 @@ std::string status_item_text(int item) {
 
 uint32_t status_value(const Card& c, int item) {
   auto it = c.status.find(item);
-  return it != c.status.end() ? it->second : status_default(c.fig, item);
+  return it != c.status.end() ? it->second : status_default(c, item);
 }
+
+bool mode2(const Card& c) { return (status_value(c, VX_STAT_RESETCODE) & 0x8) == 0; }
 
 }  // namespace cardapix
 
@@ -130,9 +138,7 @@ int VornXIsDeep(int handle) {
 }
 
 int VornXIsMode2(int handle) {
-  return card_query<int>("VornXIsMode2", handle, 0, [](Card& c) {
-    return (status_value(c, VX_STAT_RESETCODE) & 0x8) ? 0 : 1;
-  });
+  return card_query<int>("VornXIsMode2", handle, 0, [](Card& c) { return mode2(c) ? 1 : 0; });
 }
 
 vx_hwseriestype VornXHwSeriesGet(int handle) {

@@ -18,10 +18,11 @@ bool reserved_handle(int h) { return h == 32 || h == 128 || h == VX_NO_HANDLE; }
 std::optional<cardsim_figures> card_on_port(vx_porttype port, uint32_t portnum) {
   State& s = state();
   if (port == VX_PORT_OFFLINE) {
+    // The offline port always answers; a number naming no known board
+    // gives a card of the offline figures' own type.
     const int type = static_cast<int>(portnum & 0xF);
-    if (!hw_info(type)) return std::nullopt;
     cardsim_figures fig = s.offline;
-    fig.hw = static_cast<vx_hwtype>(type);
+    if (hw_info(type)) fig.hw = static_cast<vx_hwtype>(type);
     return fig;
   }
   auto it = s.placed.find({port, portnum});

@@ -11,8 +11,7 @@
 namespace cardapix {
 
 GroupView card_group(const Card& c, int id) {
-  return group_view(id, hw_info(c.fig.hw)->deep,
-                    (status_value(c, VX_STAT_RESETCODE) & 0x8) == 0);
+  return group_view(id, hw_info(c.fig.hw)->deep, mode2(c));
 }
 
 std::string range_text(const vx_param_infotype& d, uint32_t value) {

@@ -18,6 +18,9 @@
 
 namespace cardapix {
 
+// Version text of this library.
+constexpr const char* kLibraryVersion = "3.0.0.6";
+
 struct LastError {
   vx_errtype code = VX_OK;
   std::string detail;  // call-specific text; empty: the generic text
@@ -28,6 +31,14 @@ struct LastError {
 // (group, line, property id) of one setting.
 using SettingKey = std::tuple<int, uint32_t, uint32_t>;
 using SettingMap = std::map<SettingKey, uint32_t>;
+
+// The card's current trace; its lines come from the simulated bus.
+struct CardTrace {
+  uint32_t stored = 4096;
+  uint32_t trigger = 1024;
+  bool triggered = true;
+  uint32_t seed = 1;
+};
 
 struct Card {
   int handle = 0;
@@ -43,6 +54,8 @@ struct Card {
   uint32_t baud = 9600;
   uint32_t dummy = 0;
   bool board_reset = false;
+  bool debug = false;
+  CardTrace trace;
   vx_fmtprintfunc fmtprint = nullptr;
   vx_printfunc print = nullptr;
   vx_queryfunc query = nullptr;
@@ -60,6 +73,9 @@ struct Fault {
   bool always;
 };
 
+// Devices of the simulated PCI system: slot, vendor id, device id each.
+std::vector<uint32_t> default_pci_devices();
+
 // Everything the simulator holds; reached only under lock().
 struct State {
   std::map<int, Card> cards;  // open handles
@@ -69,6 +85,7 @@ struct State {
   std::vector<std::string> log;
   std::map<std::string, Fault, std::less<>> faults;
   std::vector<vx_device_data> scan;  // records of the last port scan
+  std::vector<uint32_t> pci_devices = default_pci_devices();  // 3 words a device
 };
 
 std::recursive_mutex& lock();
@@ -164,6 +181,10 @@ R unlocked_call(const char* fn, R fallback, Body body, const A&... a) {
 
 // Value of a status item: set or cleared since open, else the card default.
 uint32_t status_value(const Card& card, int item);
+// Reset code (status 35) bit 3 clear: 6-word trace lines.
+bool mode2(const Card& card);
+// What a board reset does to the card.
+void board_reset(Card& card);
 
 
 // Generic text of a code (interned, never null).

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/cardapix/cardsim.h"
 
 class CardTest : public ::testing::Test {
@@ -16,4 +18,20 @@ class CardTest : public ::testing::Test {
     EXPECT_EQ(VornXOpenAdv(&h, VX_PORT_OFFLINE, 0x73000u | type, nullptr, 3, 1), VX_OK);
     return h;
   }
+
+  // Lines of the card's current trace, as the hardware layer reads them.
+  static std::vector<uint32_t> read_trace(int h, uint32_t first, uint32_t count) {
+    uint32_t bytes = 0;
+    EXPECT_EQ(VornXTraceBytePerLineGet(h, &bytes), VX_OK);
+    std::vector<uint32_t> words(count * (bytes / 4));
+    EXPECT_EQ(VornXTraceDataRead(h, first, count, words.data()), VX_OK);
+    return words;
+  }
 };
+
+// Value of a label in a trace line, decoded by the layout.
+inline uint32_t label(const uint32_t* line, vx_sigtype code) {
+  const vx_trace_label* l = vx_trace_label_of(code);
+  const uint32_t mask = l->width >= 32 ? 0xFFFFFFFFu : (1u << l->width) - 1;
+  return (line[l->pos / 32] >> (l->pos % 32)) & mask;
+}

@@ -25,10 +25,12 @@ TEST_F(cardapixOpen, OfflineOpenTakesHardwareTypeFromPortNumber) {
   }
 }
 
-TEST_F(cardapixOpen, UnknownHardwareTypeOnOfflinePortIsNoCard) {
+TEST_F(cardapixOpen, UnknownHardwareTypeOnOfflinePortGivesTheDefaultBoard) {
   int h = VX_NO_HANDLE;
-  EXPECT_EQ(VornXOpen(&h, VX_PORT_OFFLINE, 0x7300Fu), VX_ERR_NO_CARD);
-  EXPECT_EQ(h, VX_NO_HANDLE);
+  ASSERT_EQ(VornXOpen(&h, VX_PORT_OFFLINE, 0x7300Fu), VX_OK);
+  vx_hwtype type = VX_HW_NONE;
+  ASSERT_EQ(VornXGetHWFromHandle(h, &type), VX_OK);
+  EXPECT_EQ(type, VX_HW_T4475A);
 }
 
 TEST_F(cardapixOpen, RealPortsAnswerPlainNoCard) {

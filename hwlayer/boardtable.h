@@ -1,0 +1,34 @@
+// The boards of the PCI-X family that the hardware layer knows: their names,
+// descriptions, hardware type, the bits that make a simulated card of that
+// type, and what each supports.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/cardapix/cardapix.h"
+
+struct vx_hwinfo_type {
+  const char* name;
+  const char* identity;
+  const char* short_descr;
+  const char* long_descr;
+  vx_hwtype type;
+  uint32_t offline_port;  // or'ed with the type: port number of a simulated card
+  uint32_t support;       // hardware-support mask
+  uint32_t spare;
+};
+
+// Bits of the hardware-support mask.
+constexpr uint32_t HW_SUPPORT_LIVE_SYSTEM_INFO = 0x800;  // the card answers system values itself
+constexpr uint32_t HW_SUPPORT_GAP_LINES = 0x1000;
+
+// The rows, then a terminating row with null names and type 255.
+extern const vx_hwinfo_type hw_board_table[];
+constexpr int HW_BOARD_COUNT = 5;
+
+// Row of that name (exact case), else the terminating row.
+const vx_hwinfo_type& hw_board_by_name(const char* name);
+// Row of that index; the terminating row outside 0..count-1.
+const vx_hwinfo_type& hw_board_at(int row);
+// Name of the first row of that type; null when none.
+const char* hw_board_name(vx_hwtype type);

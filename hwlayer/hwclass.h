@@ -1,0 +1,138 @@
+// One card session's connection to its test card. It reads how to reach the
+// card from the host settings, opens the card on its port (or a simulated
+// card when the port is OFFLINE) and wraps every card operation so that it
+// opens the card on demand and answers an ErrorClass.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "hwlayer/boardtable.h"
+#include "hwlayer/errorclass.h"
+#include "hwlayer/prop.h"
+#include "platform/cardapix/cardapix.h"
+#include "trace/functionptr.h"
+
+// How OpenVorn finds the card: from the host settings, or from its arguments.
+enum hw_opentype : int {
+  HW_OPEN_FROM_SETTINGS = 0,
+  HW_OPEN_GIVEN = 1,
+};
+
+// Connection states.
+enum hw_statetype : int {
+  HW_CLOSED = 0,
+  HW_ONLINE = 1,
+  HW_OFFLINE = 2,
+};
+
+// Flags of TrcTriggerInfo and ReadWfmFile.
+constexpr int HW_TRC_RUNNING = 0x1;
+constexpr int HW_TRC_TRIGGERED = 0x2;
+
+class Hwclass {
+ public:
+  Hwclass(Prop* host, FunctionPtr* callbacks, Prop* card);
+  ~Hwclass();
+  Hwclass(const Hwclass&) = delete;
+  Hwclass& operator=(const Hwclass&) = delete;
+
+  // ---- connection ----
+  ErrorClass OpenVorn(hw_opentype how, vx_porttype port, uint32_t portnum, uint32_t baud);
+  ErrorClass CloseVorn();
+  // Lends the open card to another library, which drives it directly until
+  // ReleaseHwHandle.
+  ErrorClass GiveHwHandle(int* handle);
+  ErrorClass ReleaseHwHandle();
+  static vx_porttype MapString2Port(const char* name);
+  ErrorClass HwPing(vx_porttype port, uint32_t portnum, uint32_t baud, const char** text);
+  ErrorClass BoardConnectionCheck();
+  ErrorClass HwVornBoardReset();
+  ErrorClass DebugMode(int on);
+  // Descriptors of a parameter group; opens the card, falling back to a
+  // simulated one (and telling the user) when the configured port fails.
+  ErrorClass DynamicDataGet(vx_paramtype group, const vx_generic_infotype** generic, uint32_t param,
+                            uint32_t mode, const vx_param_infotype** info);
+  ErrorClass GetOS(const char** text);
+  int HwIsOffline() const { return state_ == HW_OFFLINE; }
+  int HwIsMode2();
+  int HwIsQDR();
+  int HwIsQuandrel();
+  int HwIsOrvel();
+  void set_pmode(int mode) { pmode_ = mode; }
+  int get_pmode() const { return pmode_; }
+  void set_longs_per_lines(int longs) { longs_per_line_ = longs; }
+  const char* the_error() const { return last_error_.ErrStr(); }
+
+  int handle() const { return handle_; }
+  hw_statetype state() const { return state_; }
+  // Trace uploads of a performance scan use the card's continuing read.
+  void set_scan_upload(int on) { scan_upload_ = on; }
+  // The next upload is the first of a new trace.
+  void set_first_upload() { first_upload_ = 1; }
+
+  // ---- board identity and status ----
+  ErrorClass CurrHwSupport(uint32_t* mask);
+  ErrorClass HwTableCount(int* count);
+  ErrorClass HwTableInfo(vx_hwmetainfotype column, int row, const char** text);
+  ErrorClass HWMetaInfo(vx_metainfotype question, int* answer, vx_hwseriestype* series,
+                        vx_hwtype* type, const char** text);
+  ErrorClass BoardInfo(vx_versiontype kind, const char** text);
+  ErrorClass StatusRead(uint32_t reg, uint32_t* value);
+  ErrorClass StatusClear(uint32_t reg);
+  // Bus figures: from the card when it answers them itself, else (offline or
+  // with a waveform file) from the card settings.
+  ErrorClass SystemInfo(vx_statustype kind, uint32_t* value);
+  ErrorClass GetBoardStatus(uint32_t* word);
+  ErrorClass IsBoardReset(int* answer);
+  // "0x%04x,%04x,%04x" per device, comma-separated; text holds 32768 characters.
+  ErrorClass PciScanDevices(char* text);
+
+  // ---- waveform files and trace upload ----
+  // A file replaces the card as trace source; null, empty or too long a
+  // path makes the card the source again.
+  void UseWfmFile(const char* path);
+  const char* wfm_path() const { return wfm_path_.c_str(); }
+  ErrorClass TrcTriggerInfo(uint32_t* trigger, uint32_t* lines, int* flags, int* mode);
+  ErrorClass TrcUploadData(uint32_t first, uint32_t count, uint32_t* buffer);
+  ErrorClass CreateWfmFile(const char* file, int (*progress)(int), int mode);
+  ErrorClass ReadWfmFile(uint32_t* trigger, uint32_t* lines, int* flags, int* mode, uint32_t first,
+                         uint32_t count, uint32_t* buffer);
+
+ private:
+  // Opens from the settings when closed; the card is then in use.
+  ErrorClass implicit_open();
+  hw_statetype DetectPort(vx_porttype* port, uint32_t* portnum, uint32_t* baud);
+  const vx_hwinfo_type& CurrHwInfoStruct() const;
+  static const char* MapBoard2String(vx_hwtype type) { return hw_board_name(type); }
+  static vx_hwtype MapString2Board(const char* name) { return hw_board_by_name(name).type; }
+  void set_boardtype(vx_hwtype type);
+  bool host_true(const char* key) const;
+  // Reads a status register of the open card, bound to its handle.
+  ErrorClass read_status(vx_statustype reg, uint32_t* value);
+  ErrorClass wfm_fail(const char* text);
+
+  int handle_ = VX_NO_HANDLE;
+  ErrorClass last_error_;
+  vx_porttype port_ = VX_PORT_OFFLINE;
+  uint32_t baud_ = 0;
+  uint32_t portnum_ = 0;
+  int exclusive_ = 0;
+  Prop* host_;
+  Prop* card_;
+  FunctionPtr* callbacks_;
+  std::string wfm_path_;
+  std::string message_;  // texts handed out by HwPing, HwTableInfo
+  int pmode_ = 0;
+  hw_statetype state_ = HW_CLOSED;
+  int board_reset_pending_ = 1;
+  int longs_per_line_ = 3;
+  int scan_upload_ = 0;
+  int first_upload_ = 1;
+  uint32_t read_state_ = 0;
+  int reset_code_known_ = 0;
+  uint32_t reset_code_ = 0;
+  // Geometry of the waveform file last parsed by this connection.
+  uint32_t wfm_record_len_ = 0;
+  bool wfm_compressed_ = false;
+};
