@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/hostclock/hostclock.h"
+
 namespace {
 
 const char kNoPing[] = "No Ping possible.";
@@ -19,6 +21,8 @@ uint32_t number_or(const char* text, int base, uint32_t absent) {
 
 Hwclass::Hwclass(Prop* host, FunctionPtr* callbacks, Prop* card)
     : host_(host), card_(card), callbacks_(callbacks) {
+  // The offline performance counters answer demonstration values from it.
+  std::srand(static_cast<unsigned>(HostClock::get().now()));
   const char* file = host_ ? host_->get("trace_is_file") : nullptr;
   if (file && *file) UseWfmFile(file);
 }

@@ -26,6 +26,24 @@ enum hw_statetype : int {
   HW_OFFLINE = 2,
 };
 
+// Task numbers of the task switches; the numbers are the switches' own.
+enum vx_exeprogtype : int {};
+enum vx_memprogtype : int {};
+enum vx_confprogtype : int {};
+enum vx_decprogtype : int {};
+enum vx_perfcntprogtype : int {};
+enum vx_trigseqprogtype : int {};
+enum vx_sequencerprogtype : int {};
+enum vx_poweruptype : int {};
+enum vx_reslocktype : int {};
+// 0 heartbeat trigger, 1 no heartbeat, 2 trigger history.
+enum vx_triggermodetype : int {};
+// A property id of the exerciser units, passed on as the unit takes it.
+using cardapiPropType = uint32_t;
+
+// Room TDecoderControl needs in its text out.
+constexpr size_t HW_DEC_TEXT_SIZE = VX_VALUELIST_SIZE;
+
 // Flags of TrcTriggerInfo and ReadWfmFile.
 constexpr int HW_TRC_RUNNING = 0x1;
 constexpr int HW_TRC_TRIGGERED = 0x2;
@@ -99,6 +117,55 @@ class Hwclass {
   ErrorClass ReadWfmFile(uint32_t* trigger, uint32_t* lines, int* flags, int* mode, uint32_t first,
                          uint32_t count, uint32_t* buffer);
 
+  // ---- analyzer control ----
+  // Builds the trigger from the capture settings (unless the sequencer
+  // mode keeps the programmed sequencer), programs the trigger position and
+  // runs the analyzer.
+  ErrorClass LaRun();
+  ErrorClass LaStop();
+  ErrorClass TrcPatternSet(const char* expression, vx_patttype term);
+  ErrorClass TrcPatternGet(const char** expression, vx_patttype term);
+  ErrorClass TrcPatternDefSet();
+  ErrorClass TriggerMode(vx_triggermodetype mode, uint32_t value);
+
+  // ---- firmware ----
+  // Mode 0 checks the configured board, 1 updates, 2 checks the board on the
+  // port. *text points to the connection's message buffer.
+  ErrorClass HwUpdate(vx_porttype port, uint32_t portnum, const char* directory, int mode,
+                      int* count, const char** text);
+
+  // ---- task switches ----
+  ErrorClass ExerciserControl(vx_exeprogtype task, cardapiPropType prop, uint32_t first,
+                              uint32_t second, uint32_t* out);
+  // count in bytes; buffer holds them.
+  ErrorClass DataMemControl(vx_memprogtype task, uint32_t start, uint32_t count, uint32_t* buffer);
+  ErrorClass ConfigControl(vx_confprogtype task, uint32_t reg, uint32_t* value);
+  // text_out holds HW_DEC_TEXT_SIZE characters.
+  ErrorClass TDecoderControl(vx_decprogtype task, vx_dectype decoder, vx_decproptype prop,
+                             const char* text_in, char* text_out);
+  ErrorClass PerformanceControl(vx_perfcntprogtype task, uint32_t counter, uint32_t second,
+                                uint32_t* out);
+  ErrorClass TrigSeqControl(vx_trigseqprogtype task, vx_triggentype gen, vx_trigtrantype tran,
+                            vx_trigcondtype cond, uint32_t line, const char** expression,
+                            uint32_t* value);
+  ErrorClass SequencerControl(vx_sequencerprogtype task, vx_trigtrantype tran,
+                              vx_trigcondtype cond, uint32_t term, const char* expression,
+                              uint32_t value, uint32_t line);
+  ErrorClass SeqPerfCntControl(vx_sequencerprogtype task, uint32_t counter, vx_perftrantype tran,
+                               vx_perfcondtype cond, uint32_t term, const char* expression,
+                               uint32_t value, uint32_t line);
+  ErrorClass ObserverControl(int task, int rule, uint32_t* value);
+  ErrorClass ObserverError(uint32_t rule, const char** text);
+  // "name,number" of every rule the board checks in its mode, comma-joined;
+  // the list is shared by all connections and lasts until the next call.
+  ErrorClass obs_err_list(const char** list);
+  ErrorClass PowerUpControl(vx_poweruptype task, uint32_t unused);
+  // Task 3 answers the holder's port and, through locked, whether the
+  // resource is locked at all.
+  ErrorClass ResourceLockControl(vx_reslocktype task, vx_resourcetype res, vx_porttype* port,
+                                 int* locked = nullptr);
+  ErrorClass InterruptGenerate(uint32_t mask, int on);
+
  private:
   // Opens from the settings when closed; the card is then in use.
   ErrorClass implicit_open();
@@ -111,6 +178,16 @@ class Hwclass {
   // Reads a status register of the open card, bound to its handle.
   ErrorClass read_status(vx_statustype reg, uint32_t* value);
   ErrorClass wfm_fail(const char* text);
+  // Parts of the task switches.
+  ErrorClass exerciser_program();
+  ErrorClass decoder_list(vx_paramtype group, char* text_out, bool* empty);
+  ErrorClass split_condition(vx_decprogtype task, vx_dectype decoder, const char* text_in,
+                             char* text_out);
+  // The settings graph's storage qualifier rules applied to an expression.
+  std::string storage_expression(const char* expression, vx_patttype term) const;
+  bool card_is(const char* key, const char* text) const;
+  const char* card_get(const char* key) const;
+  bool sequencer_mode() const;
 
   int handle_ = VX_NO_HANDLE;
   ErrorClass last_error_;

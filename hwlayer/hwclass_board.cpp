@@ -5,6 +5,7 @@
 #include <string>
 
 #include "hwlayer/hwclass.h"
+#include "hwlayer/hwclass_errors.h"
 
 namespace {
 
@@ -50,11 +51,8 @@ ErrorClass Hwclass::HwTableInfo(vx_hwmetainfotype column, int row, const char** 
     case VX_HW_TOOLTIP:
       answer = r.long_descr;
       break;
-    default: {
-      ErrorClass err;
-      err = kBadTableColumn;
-      return err;
-    }
+    default:
+      return text_error(kBadTableColumn);
   }
   if (text) *text = answer;
   return ErrorClass();

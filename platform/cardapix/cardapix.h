@@ -12,7 +12,13 @@
 
 #include <cstdint>
 
+#include "platform/cardapix/vx_analyzer.h"
+#include "platform/cardapix/vx_firmware.h"
+#include "platform/cardapix/vx_observer.h"
 #include "platform/cardapix/vx_params.h"
+#include "platform/cardapix/vx_perf.h"
+#include "platform/cardapix/vx_resources.h"
+#include "platform/cardapix/vx_target.h"
 #include "platform/cardapix/vx_trace.h"
 #include "platform/cardapix/vx_types.h"
 #include "platform/cardapix/vx_units.h"

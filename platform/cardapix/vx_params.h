@@ -44,6 +44,8 @@ struct vx_param_infotype {
 
 // Flags of a parameter descriptor.
 constexpr uint32_t VX_PARAMFLAG_VARIABLE = 0x800;  // permutations may vary it
+// The property holds a text (pattern language); defaultname is its default.
+constexpr uint32_t VX_PARAMFLAG_TEXT = 0x1000;
 // Trace signals (group VX_PARAM_TRACE_SIGNALS).
 constexpr uint32_t VX_SIGFLAG_BUS = 0x1;
 constexpr uint32_t VX_SIGFLAG_STORAGE = 0x2;
@@ -69,11 +71,21 @@ enum vx_paramtype : int {
   VX_PARAM_RTBEH = 12,
   VX_PARAM_DECODERS = 13,      // entries' groupbits = VX_PARAM_DECPROP
   VX_PARAM_DECODER_COUNT = 14, // size = number of decoders
-  VX_PARAM_DECPROP = 15,       // properties of a decoder (VX_DECP_*)
+  VX_PARAM_DECPROP = 15,       // properties of a decoder (VX_DECP_*), a line per decoder
+  VX_PARAM_CONFREG = 16,       // configuration registers, a line per 32-bit register
+  VX_PARAM_CTSPLIT = 17,       // split conditions of the completer target
   VX_PARAM_DATA_MEM = 18,
   VX_PARAM_TRACE = 20,         // trace labels, see vx_trace.h
   VX_PARAM_TRACE_SIGNALS = 21, // signals of the pattern editors
-  VX_PARAM_OBSRULES = 28,
+  VX_PARAM_OBSRULES = 28,      // also the observer masks: line 0, property = rule
+  VX_PARAM_PATTERNS = 30,      // pattern terms (texts)
+  VX_PARAM_TRIGGEN = 31,       // trigger sequencer generics
+  VX_PARAM_TRIGTRAN = 32,      // trigger sequencer transitions, a line per sequencer line
+  VX_PARAM_TRIGCOND = 33,      // trigger sequencer conditions (texts)
+  VX_PARAM_PERFGEN = 34,       // performance sequencer generics, a line per measure
+  VX_PARAM_PERFTRAN = 35,      // performance transitions: line = measure x VX_PERF_LINES + line
+  VX_PARAM_PERFCOND = 36,      // performance conditions (texts), lines as transitions
+  VX_PARAM_TRACEPROG = 37,     // trace memory programming (VX_TRACE_*)
 };
 
 // Search modes of VornXParamInfoGet / VornXParamSearch.

@@ -45,6 +45,8 @@ enum vx_errtype : int {
   VX_ERR_CAPABILITY = 110,
   VX_ERR_NOT_CONNECTED = 111,
   VX_ERR_CANCELLED = 112,     // the caller's progress callback asked to stop
+  VX_ERR_IMAGE_FILE = 113,    // a firmware image file cannot be read
+  VX_ERR_IMAGE_SET = 114,     // a firmware image of another board's set
   VX_ERR_RESOURCE_OWN_LOCK = 10005,  // already locked by this caller
 };
 

@@ -15,6 +15,13 @@ vx_errtype VornXBoardGet(int handle, vx_boardtype prop, uint32_t* value);
 vx_errtype VornXBoardDefaultSet(int handle);
 vx_errtype VornXBoardProg(int handle);
 vx_errtype VornXBoardRead(int handle);
+// Board settings back to their power-up state, in both copies.
+vx_errtype VornXBoardInit(int handle, uint32_t softforce);
+// Every library setting of every unit to its default.
+vx_errtype VornXAllDefaultSet(int handle);
+// Stores the library copy as the card's power-up data; Restore takes it back.
+vx_errtype VornXPUProg(int handle);
+vx_errtype VornXPURestore(int handle);
 
 // Exerciser generic, and the whole exerciser (generics and all memories).
 vx_errtype VornXExerciserGenSet(int handle, vx_egentype prop, uint32_t value);
@@ -25,6 +32,17 @@ vx_errtype VornXExerciserGenRead(int handle);
 vx_errtype VornXExerciserDefaultSet(int handle);
 vx_errtype VornXExerciserProg(int handle);
 vx_errtype VornXExerciserRead(int handle, uint32_t option);
+// Run control; status 47 shows the state (VX_STAT_TEST_*). A run reads
+// RUNNING for two reads of status 47, then DONE | STOPPED. Stop, Break and
+// Reset stop at once; Pause waits, Continue goes on from waiting. Clear
+// clears the compare, error and abort status items.
+vx_errtype VornXExerciserRun(int handle);
+vx_errtype VornXExerciserStop(int handle);
+vx_errtype VornXExerciserPause(int handle);
+vx_errtype VornXExerciserContinue(int handle);
+vx_errtype VornXExerciserBreak(int handle);
+vx_errtype VornXExerciserReset(int handle);
+vx_errtype VornXExerciserClear(int handle);
 
 // Requester initiator: generic, block memory, behaviour memory, whole unit.
 vx_errtype VornXRIGenSet(int handle, vx_rigentype prop, uint32_t value);
@@ -94,3 +112,19 @@ vx_errtype VornXRTBehProg(int handle);
 vx_errtype VornXRTBehRead(int handle, uint32_t option);
 vx_errtype VornXRTProg(int handle);
 vx_errtype VornXRTRead(int handle, uint32_t option);
+
+// Data memory: the bytes of group 18's size; a range past its end is
+// refused and changes nothing.
+enum vx_datapatttype : int {
+  VX_DATAPATT_CONST = 0,     // the word value1, repeated
+  VX_DATAPATT_COUNTER = 2,   // words counting from value1, by value2 (0 counts by 1)
+  VX_DATAPATT_WALKBIT0 = 3,  // a walking 0 in every word
+  VX_DATAPATT_WALKBIT1 = 4,  // a walking 1 in every word
+  VX_DATAPATT_RANDOM = 5,    // words of a generator seeded with value1
+};
+vx_errtype VornXDataMemRead(int handle, uint32_t addr, uint32_t numbytes, uint8_t* buffer);
+vx_errtype VornXDataMemWrite(int handle, uint32_t addr, uint32_t numbytes, const uint8_t* data);
+vx_errtype VornXDataMemInit(int handle);
+// Words are written little-endian; a last partial word is cut.
+vx_errtype VornXDataMemPatternFill(int handle, uint32_t addr, uint32_t numbytes, uint32_t value1,
+                                   uint32_t value2, vx_datapatttype pattern);

@@ -1,5 +1,5 @@
-// Board reset and the card's debug switch.
-#include "platform/cardapix/src/sim.h"
+// Board reset, initialisation, power-up data and the debug switch.
+#include "platform/cardapix/src/settings.h"
 
 namespace cardapix {
 
@@ -7,8 +7,8 @@ void board_reset(Card& c) {
   c.board_reset = true;
   c.status[VX_STAT_LASTRESET] = 1;
   // The card loses its programming, and the library copy follows it.
-  c.lib.clear();
-  c.card.clear();
+  c.lib = {};
+  c.card = {};
 }
 
 }  // namespace cardapix
@@ -27,4 +27,33 @@ vx_errtype VornXDebug(int handle, int on) {
     c.debug = on != 0;
     return VX_OK;
   }, on);
+}
+
+vx_errtype VornXBoardInit(int handle, uint32_t softforce) {
+  return on_card("VornXBoardInit", handle, [](Card& c) {
+    settings::clear_groups(c.lib, {VX_PARAM_BOARD});
+    settings::clear_groups(c.card, {VX_PARAM_BOARD});
+    return VX_OK;
+  }, softforce);
+}
+
+vx_errtype VornXAllDefaultSet(int handle) {
+  return on_card("VornXAllDefaultSet", handle, [](Card& c) {
+    c.lib = {};
+    return VX_OK;
+  });
+}
+
+vx_errtype VornXPUProg(int handle) {
+  return on_card("VornXPUProg", handle, [](Card& c) {
+    c.powerup = c.lib;
+    return VX_OK;
+  });
+}
+
+vx_errtype VornXPURestore(int handle) {
+  return on_card("VornXPURestore", handle, [](Card& c) {
+    c.lib = c.powerup;
+    return VX_OK;
+  });
 }

@@ -42,6 +42,8 @@ const std::map<int, const char*> kTexts = {
     {VX_ERR_CAPABILITY, "Card lacks that capability"},
     {VX_ERR_NOT_CONNECTED, "Disconnect without connect"},
     {VX_ERR_CANCELLED, "Cancelled by the caller"},
+    {VX_ERR_IMAGE_FILE, "Cannot read a firmware image file; nothing was written"},
+    {VX_ERR_IMAGE_SET, "Firmware image does not belong to this board; nothing was written"},
     {VX_ERR_RESOURCE_OWN_LOCK, "Resource already locked by this port"},
 };
 }  // namespace

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "platform/cardapix/src/hardware.h"
+#include "platform/cardapix/src/runs.h"
 #include "platform/cardapix/src/sim.h"
 #include "platform/cardapix/src/tracemem.h"
 #include "platform/hostpath/hostpath.h"
@@ -23,6 +24,7 @@ bool latched(int item) {
 uint32_t status_default(const Card& c, int item) {
   const cardsim_figures& fig = c.fig;
   switch (item) {
+    case VX_STAT_TRC_RUNNING: return c.capture.running() ? 1 : 0;
     case VX_STAT_TRC_TRIGGER: return c.trace.triggered ? 1 : 0;
     case VX_STAT_TRC_MEMFULL: return c.trace.stored == trace_depth(c) ? 1 : 0;
     case VX_STAT_TRC_TRIGPOS: return c.trace.trigger;
@@ -33,7 +35,7 @@ uint32_t status_default(const Card& c, int item) {
     case VX_STAT_BUSWIDTH: return fig.bus_width;
     case VX_STAT_TRIGIO: return 0xF;
     case VX_STAT_USRSETT: case VX_STAT_STDRECOVR: return 1;
-    case VX_STAT_TEST: return VX_STAT_TEST_STOPPED;
+    case VX_STAT_TEST: return c.exerciser_state;
     case VX_STAT_DIAG_ASICTEMP: return 45;
     case VX_STAT_DIAG_LM87TEMP: return 38;
     case VX_STAT_DIAG_V5: return 5000;
@@ -179,6 +181,7 @@ vx_errtype VornXStatusRead(int handle, vx_statustype item, uint32_t* value) {
   return on_card("VornXStatusRead", handle, [&](Card& c) {
     if (!value) return c.fail(VX_ERR_NULL_POINTER, "VornXStatusRead: null value address");
     if (item < 0 || item >= VX_STAT_COUNT) return c.fail(VX_ERR_BAD_ARGUMENT, status_item_text(item));
+    status_polled(c, item);
     *value = status_value(c, item);
     return VX_OK;
   }, item, value);

@@ -9,12 +9,6 @@
 
 namespace cardapix {
 
-namespace {
-
-// Handles callers use for "no card".
-bool reserved_handle(int h) { return h == 32 || h == 128 || h == VX_NO_HANDLE; }
-
-// Figures of the card answering on a port, or nothing.
 std::optional<cardsim_figures> card_on_port(vx_porttype port, uint32_t portnum) {
   State& s = state();
   if (port == VX_PORT_OFFLINE) {
@@ -29,6 +23,11 @@ std::optional<cardsim_figures> card_on_port(vx_porttype port, uint32_t portnum) 
   if (it == s.placed.end()) return std::nullopt;
   return it->second;
 }
+
+namespace {
+
+// Handles callers use for "no card".
+bool reserved_handle(int h) { return h == 32 || h == 128 || h == VX_NO_HANDLE; }
 
 void fill_device(vx_device_data& d, vx_porttype port, uint32_t portnum,
                  const cardsim_figures& fig) {
@@ -54,6 +53,7 @@ vx_errtype connect(Card& c) {
 }
 
 vx_errtype close_card(Card& c) {
+  release_resources(c.handle);
   state().cards.erase(c.handle);
   return VX_OK;
 }

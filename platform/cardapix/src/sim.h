@@ -31,6 +31,24 @@ struct LastError {
 // (group, line, property id) of one setting.
 using SettingKey = std::tuple<int, uint32_t, uint32_t>;
 using SettingMap = std::map<SettingKey, uint32_t>;
+// Texts of the text-valued properties (pattern terms, conditions).
+using TextMap = std::map<SettingKey, std::string>;
+
+// One copy of a card's settings: numbers and texts.
+struct SettingCopy {
+  SettingMap values;
+  TextMap texts;
+};
+
+// A state that ends after a number of status reads, so that callers who
+// poll see it change without any clock.
+struct Countdown {
+  uint32_t reads = 0;  // 0: not running
+  bool running() const { return reads != 0; }
+};
+
+// Reads of the status item until a started capture or exerciser run ends.
+constexpr uint32_t kRunReads = 3;
 
 // The card's current trace; its lines come from the simulated bus.
 struct CardTrace {
@@ -49,7 +67,14 @@ struct Card {
   std::string detail;  // set by a failing body, recorded by the entry helper
   std::map<int, uint32_t> status;  // items set or cleared since open
   std::map<int, std::string> versions;  // texts set by VersionSet
-  SettingMap lib, card;  // library copy and card copy
+  SettingCopy lib, card;  // library copy and card copy
+  SettingCopy powerup;    // stored by VornXPUProg
+  uint32_t trig_lines = 16;  // sequencer lines in use
+  Countdown capture;         // status 27 reads until the capture ends
+  Countdown exerciser;       // status 47 reads until the run ends
+  uint32_t exerciser_state = VX_STAT_TEST_STOPPED;
+  uint32_t interrupts = 0;   // asserted lines, bit 0 INTA
+  std::vector<uint8_t> datamem;  // allocated on first use
   int connect_nest = 0;
   uint32_t baud = 9600;
   uint32_t dummy = 0;
@@ -67,6 +92,15 @@ struct Card {
   const char* keep(std::string text);
   vx_errtype fail(vx_errtype code, std::string why);
 };
+
+// A unit that one connection holds at a time; the holder may lock again.
+struct ResourceLock {
+  int holder = 0;  // handle
+  uint32_t count = 0;
+};
+
+// Firmware images a board holds, by image index: the image file's bytes.
+using FirmwareImages = std::array<std::string, VX_IMAGE_COUNT>;
 
 struct Fault {
   vx_errtype code;
@@ -86,6 +120,8 @@ struct State {
   std::map<std::string, Fault, std::less<>> faults;
   std::vector<vx_device_data> scan;  // records of the last port scan
   std::vector<uint32_t> pci_devices = default_pci_devices();  // 3 words a device
+  std::map<int, ResourceLock> resources;  // by vx_resourcetype
+  std::map<std::pair<int, uint32_t>, FirmwareImages> firmware;  // by (port, number)
 };
 
 std::recursive_mutex& lock();
@@ -185,6 +221,10 @@ uint32_t status_value(const Card& card, int item);
 bool mode2(const Card& card);
 // What a board reset does to the card.
 void board_reset(Card& card);
+// Figures of the card answering on a port, or nothing.
+std::optional<cardsim_figures> card_on_port(vx_porttype port, uint32_t portnum);
+// Drops every resource lock the handle holds.
+void release_resources(int handle);
 
 
 // Generic text of a code (interned, never null).

@@ -43,6 +43,8 @@ constexpr uint32_t kCount = sizeof(kDecoders) / sizeof(kDecoders[0]);
 
 const GroupTable kDecoderGroup = group(VX_PARAM_DECODERS, "Decoders", kCount, kDecoders);
 const GroupTable kDecoderCountGroup = group(VX_PARAM_DECODER_COUNT, "Decoders", kCount, kDecoders);
-const GroupTable kDecoderPropGroup = group(VX_PARAM_DECPROP, "Decoder Properties", 1, kDecoderProps);
+// One line per decoder.
+const GroupTable kDecoderPropGroup =
+    group(VX_PARAM_DECPROP, "Decoder Properties", kCount, kDecoderProps);
 
 }  // namespace cardapix

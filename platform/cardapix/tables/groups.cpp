@@ -10,7 +10,9 @@ const GroupTable* find_group(int id) {
       &kCIGenGroup,     &kRTGenGroup,   &kRIBlockGroup,      &kCTBehGroup,
       &kRIBehGroup,     &kCIBehGroup,   &kRTBehGroup,        &kDecoderGroup,
       &kDecoderCountGroup, &kDecoderPropGroup, &kDataMemGroup, &kTraceSignalGroup,
-      &kObsRuleGroup,
+      &kObsRuleGroup, &kConfRegGroup, &kCTSplitGroup, &kPatternGroup, &kTrigGenGroup,
+      &kTrigTranGroup, &kTrigCondGroup, &kTraceProgGroup, &kPerfGenGroup, &kPerfTranGroup,
+      &kPerfCondGroup,
   };
   for (const GroupTable* g : kGroups)
     if (g->id == id) return g;

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/cardapix/vx_params.h"
+#include "platform/cardapix/cardapix.h"
 
 namespace cardapix {
 
@@ -30,6 +30,12 @@ constexpr vx_param_infotype param(const char* longname, const char* shortname, c
                                   uint32_t flags = 0, uint32_t groupbits = 0) {
   return {longname, shortname, key,   min,   max,       def,
           value_name(names, def), flags, id, names, groupbits, 0};
+}
+
+// One text-valued descriptor with its default text.
+constexpr vx_param_infotype text_param(const char* longname, const char* key, uint32_t id,
+                                       const char* def) {
+  return {longname, longname, key, 0, 0, 0, def, VX_PARAMFLAG_TEXT, id, nullptr, 0, 0};
 }
 
 template <uint32_t N>
@@ -78,6 +84,10 @@ extern const GroupTable kCIGenGroup, kCIBehGroup;
 extern const GroupTable kRTGenGroup, kRTBehGroup;
 extern const GroupTable kDecoderGroup, kDecoderCountGroup, kDecoderPropGroup;
 extern const GroupTable kDataMemGroup, kTraceSignalGroup, kObsRuleGroup;
+extern const GroupTable kConfRegGroup, kCTSplitGroup;
+extern const GroupTable kPatternGroup, kTrigGenGroup, kTrigTranGroup, kTrigCondGroup;
+extern const GroupTable kTraceProgGroup;
+extern const GroupTable kPerfGenGroup, kPerfTranGroup, kPerfCondGroup;
 // The trace labels group; its record depends on the board.
 extern const vx_param_infotype* const kTraceLabels;
 const vx_generic_infotype* trace_info(bool deep, bool mode2);

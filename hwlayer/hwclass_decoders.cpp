@@ -1,0 +1,152 @@
+// Task switches of the target decoders: their properties, value names,
+// lists and the completer's split conditions.
+#include <strings.h>
+
+#include <string>
+
+#include "hwlayer/hwclass.h"
+#include "hwlayer/hwclass_errors.h"
+
+namespace {
+
+const char kListTooLong[] = "The list does not fit the text buffer.";
+constexpr uint32_t kValueNameRoom = 16;
+
+}  // namespace
+
+ErrorClass Hwclass::decoder_list(vx_paramtype group, char* text_out, bool* empty) {
+  ErrorClass err(handle_);
+  const vx_generic_infotype* info = nullptr;
+  const vx_param_infotype* params = nullptr;
+  err = VornXInfoGet(handle_, group, &info, &params);
+  if (err.Error()) return err;
+  *empty = !info || !params || info->count == 0;
+  if (*empty) return err;
+  char count[16];
+  std::snprintf(count, sizeof count, "%x\\h", info->count);
+  std::string list = count;
+  for (uint32_t i = 0; i < info->count; ++i)
+    list += std::string(";") + params[i].longname + "," + params[i].shortname;
+  if (list.size() >= HW_DEC_TEXT_SIZE) return text_error(kListTooLong);
+  std::snprintf(text_out, HW_DEC_TEXT_SIZE, "%s", list.c_str());
+  return err;
+}
+
+ErrorClass Hwclass::TDecoderControl(vx_decprogtype task, vx_dectype decoder, vx_decproptype prop,
+                                    const char* text_in, char* text_out) {
+  ErrorClass err = implicit_open();
+  if (err.Error()) return err;
+  const int t = static_cast<int>(task);
+  const bool writes_text = t == 1 || (t >= 2 && t <= 5) || t == 9 || t == 11;
+  if ((writes_text && !text_out) || ((t == 0 || t == 10) && !text_in))
+    return text_error(kNoAddress);
+  err.SetHandle(handle_);
+  const int h = handle_;
+  const vx_param_infotype* desc = nullptr;
+  uint32_t value = 0;
+  switch (t) {
+    case 0:
+      err = VornXTDecoderInfo(h, decoder, prop, &desc);
+      if (err.Error()) break;
+      if (vx_errtype rc = VornXParamString2Value(desc->valuenames, text_in, &value))
+        return generic(rc);
+      err = VornXTDecoderSet(h, decoder, prop, value);
+      break;
+    case 1:
+      err = VornXTDecoderGet(h, decoder, prop, &value);
+      if (!err.Error()) err = VornXTDecoderInfo(h, decoder, prop, &desc);
+      if (err.Error()) break;
+      return generic(VornXParamValue2String(desc->valuenames, value, text_out, kValueNameRoom));
+      break;
+    case 2: {
+      bool empty = false;
+      err = decoder_list(VX_PARAM_DECODERS, text_out, &empty);
+      if (err.Error() || !empty) break;
+      [[fallthrough]];
+    }
+    case 3: {
+      err = VornXParamInfoGet(h, VX_PARAM_DECODERS, decoder, &desc, VX_ID_SEARCH);
+      bool empty = false;
+      if (!err.Error())
+        err = decoder_list(static_cast<vx_paramtype>(desc->groupbits), text_out, &empty);
+      break;
+    }
+    case 4:
+    case 5:
+      err = VornXTDecoderInfo(h, decoder, prop, &desc);
+      if (!err.Error()) err = VornXBoardGet(h, VX_BOARD_RESPECTBIOS, &value);
+      if (err.Error()) break;
+      if (t == 4) {
+        return generic(VornXParamValueListGet(desc, desc->min, desc->max, ";", text_out));
+      } else {
+        // The card's figures are 32-bit longs.
+        std::snprintf(text_out, HW_DEC_TEXT_SIZE, "%ld,%ld", long{static_cast<int32_t>(desc->min)},
+                      long{static_cast<int32_t>(desc->max)});
+      }
+      break;
+    case 6:
+      err = VornXCTProg(h);
+      break;
+    case 7:
+      err = VornXPUProg(h);
+      if (!err.Error()) err = VornXAllDefaultSet(h);
+      if (!err.Error()) err = VornXBoardInit(h, 1);
+      break;
+    case 8:
+      err = VornXCTRead(h, 0);
+      break;
+    case 9: {
+      uint32_t mismatch = 0;
+      err = VornXTDecoderCheck(h, &mismatch);
+      if (!err.Error() && mismatch) err = VornXTConfigCheck(h, &mismatch);
+      if (!err.Error()) std::snprintf(text_out, HW_DEC_TEXT_SIZE, "%d", mismatch ? 1 : 0);
+      break;
+    }
+    case 10:
+    case 11:
+      return split_condition(task, decoder, text_in, text_out);
+    default:
+      break;
+  }
+  return err;
+}
+
+ErrorClass Hwclass::split_condition(vx_decprogtype task, vx_dectype decoder, const char* text_in,
+                                    char* text_out) {
+  ErrorClass err(handle_);
+  const int h = handle_;
+  const uint32_t n = static_cast<uint32_t>(decoder) / 2;
+  // Conditions past the card's are refused by the library; keep the shift defined.
+  const uint32_t dec_bits = n < 16 ? 3u << (2 * n) : 0;
+  constexpr uint32_t kAllCommands = 0x4D4D;
+  if (static_cast<int>(task) == 10) {
+    const bool on = strcasecmp(text_in, "yes") == 0 || strcasecmp(text_in, "on") == 0;
+    const bool off = strcasecmp(text_in, "no") == 0 || strcasecmp(text_in, "off") == 0;
+    if (on) {
+      err = VornXCTSplitCondDefaultSet(h, n);
+      if (!err.Error()) err = VornXCTSplitCondSet(h, n, VX_CTSPLIT_CMDS, kAllCommands);
+      if (!err.Error()) err = VornXCTSplitCondSet(h, n, VX_CTSPLIT_ADDRMASK_HI, 0);
+      if (!err.Error()) err = VornXCTSplitCondSet(h, n, VX_CTSPLIT_ADDRMASK_LO, 0);
+      if (!err.Error()) err = VornXCTSplitCondSet(h, n, VX_CTSPLIT_DEC, dec_bits);
+    } else if (off) {
+      VornXCTSplitCondDefaultSet(h, n);
+      err = VornXCTSplitCondSet(h, n, VX_CTSPLIT_CMDS, 0);
+      if (!err.Error()) err = VornXCTSplitCondSet(h, n, VX_CTSPLIT_DEC, dec_bits);
+    }
+    return err;
+  }
+  uint32_t mask_lo = 0, mask_hi = 0, cmds = 0, decs = 0;
+  err = VornXCTSplitCondGet(h, n, VX_CTSPLIT_ADDRMASK_LO, &mask_lo);
+  if (!err.Error()) err = VornXCTSplitCondGet(h, n, VX_CTSPLIT_ADDRMASK_HI, &mask_hi);
+  if (err.Error() || mask_lo || mask_hi) return err;
+  err = VornXCTSplitCondGet(h, n, VX_CTSPLIT_CMDS, &cmds);
+  if (!err.Error()) err = VornXCTSplitCondGet(h, n, VX_CTSPLIT_DEC, &decs);
+  if (err.Error()) return err;
+  const char* answer = "Custom";
+  if (decs == dec_bits && cmds == kAllCommands)
+    answer = "On";
+  else if (decs == dec_bits && cmds == 0)
+    answer = "Off";
+  std::snprintf(text_out, HW_DEC_TEXT_SIZE, "%s", answer);
+  return err;
+}

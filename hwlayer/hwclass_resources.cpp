@@ -1,0 +1,148 @@
+// Task switches of the observer, power-up data, resource locks and
+// interrupt lines, and the observer's rule list.
+#include <cstring>
+#include <string>
+
+#include "hwlayer/hwclass.h"
+#include "hwlayer/hwclass_errors.h"
+
+namespace {
+
+const char kWrongObserver[] = "Sorry, this observer task does not exist.";
+const char kTbd[] = "TBD";
+const char kWrongPropStore[] = "Wrong Property Store command.";
+const char kWrongResourceLock[] = "Wrong Resource Locking Access.";
+const char kTooManyRules[] = "Error: Too many rules for buffer!!";
+constexpr size_t kRuleListLimit = 8092;
+
+// Shared by every connection of the process.
+std::string& rule_list() {
+  static std::string list;
+  return list;
+}
+
+}  // namespace
+
+ErrorClass Hwclass::ObserverControl(int task, int rule, uint32_t* value) {
+  ErrorClass err = implicit_open();
+  if (err.Error()) return err;
+  if (task < 0 || task > 7) return text_error(kWrongObserver);
+  if (!value && task != 2 && task != 6 && task != 7) return text_error(kNoAddress);
+  err.SetHandle(handle_);
+  const int h = handle_;
+  vx_obsruletype card_rule = 0;
+  if (task == 0 || task == 1 || task == 3 || task == 4) {
+    err = VornXObsRuleGet(h, static_cast<uint32_t>(rule), &card_rule);
+    if (err.Error()) return err;
+  }
+  switch (task) {
+    case 0:
+      err = VornXObsMaskSet(h, card_rule, *value);
+      break;
+    case 1:
+      err = VornXObsMaskGet(h, card_rule, value);
+      break;
+    case 2:
+      err = VornXObsRead(h);
+      break;
+    case 3:
+      err = VornXObsFirstErrorGet(h, card_rule, value);
+      break;
+    case 4:
+      err = VornXObsAccuErrorGet(h, card_rule, value);
+      break;
+    case 5:
+      err = VornXStatusRead(h, VX_STAT_OBS_ERR, value);
+      break;
+    case 6:
+      err = VornXStatusClear(h, VX_STAT_OBS_ERR);
+      break;
+    case 7:
+      err = VornXObsProg(h);
+      break;
+  }
+  return err;
+}
+
+ErrorClass Hwclass::ObserverError(uint32_t rule, const char** text) {
+  ErrorClass err = implicit_open();
+  if (err.Error()) return err;
+  err.SetHandle(handle_);
+  err = VornXObsRuleStringGet(handle_, rule, text);
+  return err;
+}
+
+ErrorClass Hwclass::obs_err_list(const char** list) {
+  const bool mode2 = VornXIsMode2(handle_) != 0;
+  const bool quandrel = VornXHasQuandrel(handle_) != 0;
+  const vx_generic_infotype* info = nullptr;
+  ErrorClass err = DynamicDataGet(VX_PARAM_OBSRULES, &info, 0, VX_INDEX_SEARCH, nullptr);
+  if (err.Error()) return err;
+  const uint32_t wanted = mode2 ? VX_RULEFLAG_MODE2 : VX_RULEFLAG_MODE1;
+  std::string text;
+  for (uint32_t i = 0; i < info->count; ++i) {
+    const vx_param_infotype* rule = nullptr;
+    err = DynamicDataGet(VX_PARAM_OBSRULES, &info, i, VX_INDEX_SEARCH, &rule);
+    if (err.Error()) return err;
+    if ((quandrel && !(rule->flags & VX_RULEFLAG_QUANDREL)) || !(rule->flags & wanted)) continue;
+    if (std::strlen(rule->longname) + text.size() > kRuleListLimit)
+      return text_error(kTooManyRules);
+    text += std::string(rule->longname) + "," + std::to_string(rule->propid) + ",";
+  }
+  if (!text.empty()) text.pop_back();
+  rule_list() = text;
+  if (list) *list = rule_list().c_str();
+  return err;
+}
+
+ErrorClass Hwclass::PowerUpControl(vx_poweruptype task, uint32_t) {
+  ErrorClass err = implicit_open();
+  if (err.Error()) return err;
+  switch (static_cast<int>(task)) {
+    case 1:
+      err.SetHandle(handle_);
+      err = VornXAllDefaultSet(handle_);
+      return err;
+    case 0:
+    case 5:
+      return text_error(kTbd);
+    default:
+      return text_error(kWrongPropStore);
+  }
+}
+
+ErrorClass Hwclass::ResourceLockControl(vx_reslocktype task, vx_resourcetype res, vx_porttype* port,
+                                        int* locked) {
+  ErrorClass err = implicit_open();
+  if (err.Error()) return err;
+  err.SetHandle(handle_);
+  switch (static_cast<int>(task)) {
+    case 0:
+      err = VornXResourceLock(handle_, res);
+      break;
+    case 1:
+      err = VornXResourceUnlock(handle_, res);
+      break;
+    case 2:
+      err = VornXAllResourceUnlock(handle_);
+      break;
+    case 3: {
+      if (!port) return text_error(kNoAddress);
+      uint32_t count = 0;
+      err = VornXResourceIsLocked(handle_, res, &count, port);
+      if (!err.Error() && locked) *locked = count != 0;
+      break;
+    }
+    default:
+      return text_error(kWrongResourceLock);
+  }
+  return err;
+}
+
+ErrorClass Hwclass::InterruptGenerate(uint32_t mask, int on) {
+  ErrorClass err = implicit_open();
+  if (err.Error()) return err;
+  err.SetHandle(handle_);
+  err = on ? VornXInterruptGenerate(handle_, mask) : VornXInterruptClear(handle_, mask);
+  return err;
+}

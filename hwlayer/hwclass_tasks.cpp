@@ -1,0 +1,326 @@
+// Task switches of the exerciser, data memory and configuration registers.
+#include <cstdio>
+#include <string>
+
+#include "hwlayer/hwclass.h"
+#include "hwlayer/hwclass_errors.h"
+#include "platform/hostclock/hostclock.h"
+
+namespace {
+
+const char kWrongExerciser[] = "Wrong Exerciser command.";
+const char kWrongDataMem[] = "Wrong Data Memory command.";
+const char kWrongConfig[] = "Wrong Config Access.";
+const char kSpeedWarning[] =
+    "Warning: Busspeed is too fast for decodespeed A (target behavior).Your settings will be "
+    "preserved, butcard will only respond with decode speed B.";
+const char kMasterEnable[] = "Shall I always set the master enable bit for you, if necessary ?";
+constexpr uint32_t kDecodeSpeedALimit = 67000000;
+
+template <class E>
+E as(uint32_t v) {
+  return static_cast<E>(v);
+}
+
+// Whether a behaviour memory has a line with decode speed A (property 0 =
+// 0) before its first such line; lines are read until one answers 0.
+template <class GenGet, class BehGet>
+vx_errtype has_speed_a(int h, GenGet gen_get, BehGet beh_get, bool* found) {
+  uint32_t lines = 0;
+  if (vx_errtype rc = gen_get(h, lines)) return rc;
+  for (uint32_t line = 0; line < lines; ++line) {
+    uint32_t speed = 1;
+    if (vx_errtype rc = beh_get(h, line, speed)) return rc;
+    if (speed == 0) {
+      *found = true;
+      break;
+    }
+  }
+  return VX_OK;
+}
+
+}  // namespace
+
+ErrorClass Hwclass::ExerciserControl(vx_exeprogtype task, cardapiPropType prop, uint32_t first,
+                                     uint32_t second, uint32_t* out) {
+  implicit_open();  // the task runs even when this failed
+  ErrorClass err(handle_);
+  const int h = handle_;
+  uint32_t scratch = 0;
+  if (!out) out = &scratch;
+  const bool offline = HwIsOffline();
+  switch (static_cast<int>(task)) {
+    case 0:
+      err = VornXExerciserGenSet(h, as<vx_egentype>(prop), first);
+      break;
+    case 1:
+      err = VornXExerciserGenDefaultSet(h);
+      break;
+    case 2:
+      err = VornXExerciserGenGet(h, as<vx_egentype>(prop), out);
+      break;
+    case 3:
+      if (offline) break;
+      err = VornXExerciserClear(h);
+      if (!err.Error()) err = VornXExerciserRun(h);
+      break;
+    case 4:
+      if (!offline) err = VornXExerciserContinue(h);
+      break;
+    case 5:
+      if (!offline) err = VornXExerciserStop(h);
+      break;
+    case 6:
+      if (!offline) err = VornXExerciserReset(h);
+      break;
+    case 7:
+      if (!offline) err = VornXExerciserBreak(h);
+      break;
+    case 8:
+      return exerciser_program();
+    case 9:
+      err = VornXRIGenSet(h, as<vx_rigentype>(prop), first);
+      break;
+    case 10:
+      err = VornXRIGenDefaultSet(h);
+      break;
+    case 11:
+      err = VornXRIGenGet(h, as<vx_rigentype>(prop), out);
+      break;
+    case 12:
+      err = VornXRIBlockSet(h, first, as<vx_riblktype>(prop), second);
+      break;
+    case 13:
+      err = VornXRIBlockDefaultSet(h, first);
+      break;
+    case 14:
+      err = VornXRIBlockGet(h, first, as<vx_riblktype>(prop), out);
+      break;
+    case 15:
+      err = VornXRIBlockCopyLine(h, first, second);
+      break;
+    case 16:
+      err = VornXRIBehSet(h, first, as<vx_ribehtype>(prop), second);
+      break;
+    case 17:
+      err = VornXRIBehDefaultSet(h, first);
+      break;
+    case 18:
+      err = VornXRIBehGet(h, first, as<vx_ribehtype>(prop), out);
+      break;
+    case 19:
+      err = VornXRIBehCopyLine(h, first, second);
+      break;
+    case 20:
+      err = VornXCTGenSet(h, as<vx_ctgentype>(prop), first);
+      break;
+    case 21:
+      err = VornXCTGenDefaultSet(h);
+      break;
+    case 22:
+      err = VornXCTGenGet(h, as<vx_ctgentype>(prop), out);
+      break;
+    case 23:
+      err = VornXCTBehSet(h, first, as<vx_ctbehtype>(prop), second);
+      break;
+    case 24:
+      err = VornXCTBehDefaultSet(h, first);
+      break;
+    case 25:
+      err = VornXCTBehGet(h, first, as<vx_ctbehtype>(prop), out);
+      break;
+    case 26:
+      err = VornXCTBehCopyLine(h, first, second);
+      break;
+    case 27:
+      err = VornXCIGenSet(h, as<vx_cigentype>(prop), first);
+      break;
+    case 28:
+      err = VornXCIGenDefaultSet(h);
+      break;
+    case 29:
+      err = VornXCIGenGet(h, as<vx_cigentype>(prop), out);
+      break;
+    case 30:
+      err = VornXCIBehSet(h, first, as<vx_cibehtype>(prop), second);
+      break;
+    case 31:
+      err = VornXCIBehDefaultSet(h, first);
+      break;
+    case 32:
+      err = VornXCIBehGet(h, first, as<vx_cibehtype>(prop), out);
+      break;
+    case 33:
+      err = VornXCIBehCopyLine(h, first, second);
+      break;
+    case 34:
+      err = VornXRTGenSet(h, as<vx_rtgentype>(prop), first);
+      break;
+    case 35:
+      err = VornXRTGenDefaultSet(h);
+      break;
+    case 36:
+      err = VornXRTGenGet(h, as<vx_rtgentype>(prop), out);
+      break;
+    case 37:
+      err = VornXRTBehSet(h, first, as<vx_rtbehtype>(prop), second);
+      break;
+    case 38:
+      err = VornXRTBehDefaultSet(h, first);
+      break;
+    case 39:
+      err = VornXRTBehGet(h, first, as<vx_rtbehtype>(prop), out);
+      break;
+    case 40:
+      err = VornXRTBehCopyLine(h, first, second);
+      break;
+    case 41:
+      err = VornXBoardSet(h, as<vx_boardtype>(prop), first);
+      break;
+    case 42:
+      err = VornXBoardGet(h, as<vx_boardtype>(prop), out);
+      break;
+    case 44:
+      err = VornXBoardRead(h);
+      break;
+    case 45:
+      err = VornXBoardProg(h);
+      break;
+    default:
+      return text_error(kWrongExerciser);
+  }
+  return err;
+}
+
+ErrorClass Hwclass::exerciser_program() {
+  ErrorClass err(handle_);
+  const int h = handle_;
+  bool speed_a = false;
+  err = has_speed_a(
+      h, [](int hd, uint32_t& n) { return VornXCTGenGet(hd, VX_CTGEN_NUMBEH, &n); },
+      [](int hd, uint32_t line, uint32_t& v) {
+        return VornXCTBehGet(hd, line, VX_CTBEH_DECSPEED, &v);
+      },
+      &speed_a);
+  if (err.Error()) return err;
+  err = has_speed_a(
+      h, [](int hd, uint32_t& n) { return VornXRTGenGet(hd, VX_RTGEN_NUMBEH, &n); },
+      [](int hd, uint32_t line, uint32_t& v) {
+        return VornXRTBehGet(hd, line, VX_RTBEH_DECSPEED, &v);
+      },
+      &speed_a);
+  if (err.Error()) return err;
+  const bool ask = callbacks_ && callbacks_->question;
+  if (speed_a && ask) {
+    uint32_t speed = 0;
+    err = read_status(VX_STAT_BUSSPEED, &speed);
+    if (err.Error()) return err;
+    if (speed > kDecodeSpeedALimit) callbacks_->question(kSpeedWarning, "OK", nullptr, nullptr);
+  }
+  uint32_t enable = 1;
+  err = VornXRIGenGet(h, VX_RIGEN_MENABLE, &enable);
+  if (err.Error()) return err;
+  if (enable == 0 && ask && callbacks_->question(kMasterEnable, "Yes", "No", nullptr) == 1) {
+    err = VornXRIGenSet(h, VX_RIGEN_MENABLE, 1);
+    if (err.Error()) return err;
+  }
+  if (!HwIsOffline()) err = VornXExerciserProg(h);
+  return err;
+}
+
+ErrorClass Hwclass::DataMemControl(vx_memprogtype task, uint32_t start, uint32_t count,
+                                   uint32_t* buffer) {
+  ErrorClass err = implicit_open();
+  if (err.Error()) return err;
+  err.SetHandle(handle_);
+  const int h = handle_;
+  const vx_generic_infotype* info = nullptr;
+  err = VornXGenInfoGet(h, VX_PARAM_DATA_MEM, &info);
+  if (err.Error()) return err;
+  const uint32_t size = info->size;
+  auto bytes = reinterpret_cast<uint8_t*>(buffer);
+  auto fill = [&](uint32_t seed, uint32_t flag, int pattern) {
+    err = VornXDataMemPatternFill(h, 0, size, seed, flag, static_cast<vx_datapatttype>(pattern));
+  };
+  switch (static_cast<int>(task)) {
+    case 0:
+      err = VornXDataMemRead(h, start, count, bytes);
+      break;
+    case 1:
+      err = VornXDataMemWrite(h, start, count, bytes);
+      break;
+    case 2:
+      fill(0, 0, 0);
+      break;
+    case 3:
+      fill(static_cast<uint32_t>(HostClock::get().now()), 0, 5);
+      break;
+    case 4:
+      fill(0, 1, 2);
+      break;
+    case 5:
+      fill(0, 0, 3);
+      break;
+    case 6:
+      fill(0, 0, 4);
+      break;
+    default:
+      return text_error(kWrongDataMem);
+  }
+  return err;
+}
+
+ErrorClass Hwclass::ConfigControl(vx_confprogtype task, uint32_t reg, uint32_t* value) {
+  ErrorClass err = implicit_open();
+  if (err.Error()) return err;
+  const int t = static_cast<int>(task);
+  if (t < 0 || t > 10) return text_error(kWrongConfig);
+  if (!value && t != 6 && t != 7) return text_error(kNoAddress);
+  err.SetHandle(handle_);
+  const int h = handle_;
+  switch (t) {
+    case 0:
+      err = VornXConfRegSet(h, reg, *value);
+      break;
+    case 1: {
+      uint32_t mask = 0, current = 0;
+      err = VornXConfRegMaskGet(h, reg, &mask);
+      if (!err.Error()) err = VornXConfRegGet(h, reg, &current);
+      if (err.Error()) break;
+      *value = (current & ~mask) | (mask & *value);
+      err = VornXConfRegSet(h, reg, *value);
+      break;
+    }
+    case 2:
+      err = VornXConfRegGet(h, reg, value);
+      break;
+    case 3:
+      err = VornXConfRegRead(h, reg, value);
+      break;
+    case 4:
+      err = VornXConfRegMaskSet(h, reg, *value);
+      break;
+    case 5:
+      err = VornXConfRegMaskGet(h, reg, value);
+      break;
+    case 6:
+      err = VornXTConfigProg(h);
+      break;
+    case 7:
+      err = VornXTConfigRead(h);
+      break;
+    case 8: {
+      uint32_t differs = 0;
+      err = VornXTConfigCheck(h, &differs);
+      if (!err.Error()) *value = differs ? 1 : 0;
+      break;
+    }
+    case 9:
+      err = VornXBoardGet(h, VX_BOARD_RESPECTBIOS, value);
+      break;
+    case 10:
+      err = VornXBoardSet(h, VX_BOARD_RESPECTBIOS, *value);
+      break;
+  }
+  return err;
+}

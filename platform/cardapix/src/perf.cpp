@@ -1,0 +1,96 @@
+// Performance sequencers and counters.
+#include "platform/cardapix/src/settings.h"
+
+namespace s = cardapix::settings;
+
+namespace {
+
+// Line of a measure's sequencer line in the transition and condition
+// groups; a measure or line out of range gives a line past the groups.
+uint32_t perf_line(uint32_t meas, uint32_t line) {
+  return meas < VX_PERF_MEASURES && line < VX_PERF_LINES ? meas * VX_PERF_LINES + line
+                                                         : VX_PERF_MEASURES * VX_PERF_LINES;
+}
+
+vx_errtype no_measure(cardapix::Card& c, uint32_t meas) {
+  return c.fail(VX_ERR_BAD_ARGUMENT, "Measure " + std::to_string(meas) + " does not exist");
+}
+
+}  // namespace
+
+vx_errtype VornXPerfGenSet(int h, uint32_t meas, vx_perfgentype prop, uint32_t value) {
+  return s::set("VornXPerfGenSet", VX_PARAM_PERFGEN, h, meas, prop, value);
+}
+
+vx_errtype VornXPerfGenGet(int h, uint32_t meas, vx_perfgentype prop, uint32_t* value) {
+  return s::get("VornXPerfGenGet", VX_PARAM_PERFGEN, h, meas, prop, value);
+}
+
+vx_errtype VornXPerfGenDefaultSet(int h, uint32_t meas) {
+  return s::line_default("VornXPerfGenDefaultSet", VX_PARAM_PERFGEN, h, meas);
+}
+
+vx_errtype VornXPerfTranSet(int h, uint32_t meas, uint32_t line, vx_perftrantype prop,
+                            uint32_t value) {
+  return s::set("VornXPerfTranSet", VX_PARAM_PERFTRAN, h, perf_line(meas, line), prop, value);
+}
+
+vx_errtype VornXPerfTranGet(int h, uint32_t meas, uint32_t line, vx_perftrantype prop,
+                            uint32_t* value) {
+  return s::get("VornXPerfTranGet", VX_PARAM_PERFTRAN, h, perf_line(meas, line), prop, value);
+}
+
+vx_errtype VornXPerfTranDefaultSet(int h, uint32_t meas, uint32_t line) {
+  return s::line_default("VornXPerfTranDefaultSet", VX_PARAM_PERFTRAN, h, perf_line(meas, line));
+}
+
+vx_errtype VornXPerfCondSet(int h, uint32_t meas, uint32_t line, vx_perfcondtype prop,
+                            const char* cond) {
+  return s::set_text("VornXPerfCondSet", VX_PARAM_PERFCOND, h, perf_line(meas, line), prop, cond);
+}
+
+vx_errtype VornXPerfCondGet(int h, uint32_t meas, uint32_t line, vx_perfcondtype prop,
+                            const char** cond) {
+  return s::get_text("VornXPerfCondGet", VX_PARAM_PERFCOND, h, perf_line(meas, line), prop, cond);
+}
+
+vx_errtype VornXPerfDefaultSet(int h, uint32_t meas) {
+  return cardapix::on_card(
+      "VornXPerfDefaultSet", h,
+      [&](cardapix::Card& c) {
+        if (meas >= VX_PERF_MEASURES) return no_measure(c, meas);
+        s::clear_lines(c.lib, VX_PARAM_PERFGEN, meas, 1);
+        for (int group : {VX_PARAM_PERFTRAN, VX_PARAM_PERFCOND})
+          s::clear_lines(c.lib, group, perf_line(meas, 0), VX_PERF_LINES);
+        return VX_OK;
+      },
+      meas);
+}
+
+vx_errtype VornXPerfProg(int h, uint32_t meas) {
+  return cardapix::on_card(
+      "VornXPerfProg", h,
+      [&](cardapix::Card& c) {
+        if (meas >= VX_PERF_MEASURES) return no_measure(c, meas);
+        // Both measures share the groups: the groups go whole.
+        s::copy_groups(c.lib, c.card, {VX_PARAM_PERFGEN, VX_PARAM_PERFTRAN, VX_PARAM_PERFCOND});
+        return VX_OK;
+      },
+      meas);
+}
+
+vx_errtype VornXPerfCtrRead(int h, uint32_t meas, vx_perfctrtype counter, uint32_t* value) {
+  return cardapix::on_card(
+      "VornXPerfCtrRead", h,
+      [&](cardapix::Card& c) {
+        if (!value) return c.fail(VX_ERR_NULL_POINTER, "VornXPerfCtrRead: null value address");
+        if (meas >= VX_PERF_MEASURES) return no_measure(c, meas);
+        if (counter < VX_PERFCTR_A || counter > VX_PERFCTR_REF_HI)
+          return c.fail(VX_ERR_BAD_ARGUMENT,
+                        "Counter " + std::to_string(counter) + " does not exist");
+        // Offline the caller's demo value stays; a card on a port counts nothing.
+        if (c.port != VX_PORT_OFFLINE) *value = 0;
+        return VX_OK;
+      },
+      meas, counter, value);
+}

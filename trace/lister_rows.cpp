@@ -1,0 +1,256 @@
+#include "trace/lister_rows.h"
+
+#include <cstdlib>
+#include <cstring>
+
+char* copy_text(const char* text) {
+  if (!text) text = "";
+  const size_t len = std::strlen(text);
+  char* copy = new char[len + 1];
+  std::memcpy(copy, text, len + 1);
+  return copy;
+}
+
+namespace {
+
+char* joined(const char* a, const char* sep, const char* b) {
+  const size_t la = std::strlen(a), ls = std::strlen(sep), lb = std::strlen(b);
+  char* out = new char[la + ls + lb + 1];
+  std::memcpy(out, a, la);
+  std::memcpy(out + la, sep, ls);
+  std::memcpy(out + la + ls, b, lb + 1);
+  return out;
+}
+
+}  // namespace
+
+// ---- Fld_Array ----
+
+Fld_Array::Fld_Array(int field_count)
+    : fields_(new char*[field_count > 0 ? field_count : 0]()),
+      count_(field_count > 0 ? field_count : 0) {}
+
+Fld_Array::Fld_Array(const Fld_Array& other)
+    : fields_(new char*[other.count_]()), count_(other.count_) {
+  for (int i = 0; i < count_; ++i) fields_[i] = copy_text(other.fields_[i]);
+}
+
+Fld_Array::~Fld_Array() {
+  for (int i = 0; i < count_; ++i) delete[] fields_[i];
+  delete[] fields_;
+  delete[] text_;
+}
+
+void Fld_Array::insert(char* text, int field) {
+  if (!valid(field)) {
+    delete[] text;
+    return;
+  }
+  delete[] fields_[field];
+  fields_[field] = text;
+}
+
+void Fld_Array::append(const char* text, int field) {
+  if (!text || !*text || !valid(field)) return;
+  char*& f = fields_[field];
+  char* next = f && *f ? joined(f, " ", text) : copy_text(text);
+  delete[] f;
+  f = next;
+}
+
+void Fld_Array::add_error(const char* name, int field) {
+  if (!name || !*name || !valid(field)) return;
+  char*& f = fields_[field];
+  if (f && *f && std::strstr(f, name)) return;
+  char* next = f && *f ? joined(f, "+", name) : copy_text(name);
+  delete[] f;
+  f = next;
+}
+
+const char* Fld_Array::show_field(int field) const {
+  return valid(field) ? fields_[field] : nullptr;
+}
+
+int Fld_Array::untouched() const {
+  for (int i = 0; i < count_; ++i)
+    if (fields_[i]) return 0;
+  return -1;
+}
+
+int Fld_Array::untouched(int field) const { return valid(field) && fields_[field] ? 0 : 1; }
+
+unsigned Fld_Array::excel_length() const {
+  if (count_ == 0) return 0;
+  unsigned n = 0;
+  for (int i = 0; i < count_; ++i) n += (fields_[i] ? std::strlen(fields_[i]) : 0) + 3;
+  return n - 1;
+}
+
+void Fld_Array::excel_line(std::string& out) const {
+  for (int i = 0; i < count_; ++i) {
+    if (i) out += ',';
+    out += '"';
+    if (fields_[i]) out += fields_[i];
+    out += '"';
+  }
+}
+
+void Fld_Array::pure_into(std::string& out) const {
+  for (int i = 0; i < count_; ++i) {
+    if (fields_[i] && *fields_[i]) {
+      out += fields_[i];
+      out += ' ';
+    }
+  }
+}
+
+const char* Fld_Array::keep(const std::string& line) {
+  delete[] text_;
+  text_ = copy_text(line.c_str());
+  return text_;
+}
+
+const char* Fld_Array::print() {
+  if (count_ == 0) return nullptr;
+  std::string line;
+  excel_line(line);
+  return keep(line);
+}
+
+char* Fld_Array::print(char* buffer, unsigned length) const {
+  if (!buffer || count_ == 0 || length < excel_length()) return nullptr;
+  std::string line;
+  excel_line(line);
+  std::memcpy(buffer, line.c_str(), line.size() + 1);
+  return buffer;
+}
+
+const char* Fld_Array::print_pure() {
+  if (count_ == 0) return nullptr;
+  std::string line;
+  pure_into(line);
+  return keep(line);
+}
+
+// ---- Lister_Table ----
+
+Lister_Table::Lister_Table(int capacity) : entries_(capacity > 0 ? capacity : 0) {}
+
+Lister_Table::~Lister_Table() {
+  for (Entry& e : entries_) delete e.row;
+}
+
+void Lister_Table::store(int index, Fld_Array* row) {
+  Entry& e = entries_[index];
+  if (e.row != row) delete e.row;
+  e.row = row;
+  // Field 0 starts with the signed line number relative to the trigger.
+  const char* f0 = row ? row->show_field(0) : nullptr;
+  e.line = f0 && *f0 ? static_cast<uint32_t>(std::strtol(f0, nullptr, 10)) : 0;
+}
+
+int Lister_Table::set_row(int index, Fld_Array* row) {
+  if (index < 0 || index >= static_cast<int>(entries_.size())) return 0;
+  store(index, row);
+  if (rows_ < index + 1) rows_ = index + 1;
+  return -1;
+}
+
+int Lister_Table::push_row(Fld_Array* row) {
+  if (rows_ >= static_cast<int>(entries_.size())) return 0;
+  store(rows_++, row);
+  return -1;
+}
+
+uint32_t Lister_Table::line_number(int row) const { return used(row) ? entries_[row].line : 0; }
+
+int Lister_Table::key(int row) const { return used(row) ? entries_[row].key : 0; }
+
+Fld_Array* Lister_Table::row(int row) const { return used(row) ? entries_[row].row : nullptr; }
+
+char* Lister_Table::field(int row, int field) const {
+  return used(row) ? const_cast<char*>(entries_[row].row->show_field(field)) : nullptr;
+}
+
+void Lister_Table::append(int row, const char* text, int field) {
+  if (used(row)) entries_[row].row->append(text, field);
+}
+
+char* Lister_Table::copy_field(int row, int field) const {
+  const char* f = this->field(row, field);
+  return f ? copy_text(f) : nullptr;
+}
+
+const char* Lister_Table::field_into(int row, int field, char* buffer) const {
+  const char* f = this->field(row, field);
+  if (!f || !*f) {
+    buffer[0] = '\0';
+    return nullptr;
+  }
+  std::strcpy(buffer, f);
+  return buffer;
+}
+
+const char* Lister_Table::find_in_field(int row, int field, const char* pattern) const {
+  const char* f = this->field(row, field);
+  return f && pattern ? std::strstr(f, pattern) : nullptr;
+}
+
+void Lister_Table::parse_keys(int field) {
+  for (int r = 0; r < rows_; ++r) {
+    const char* f = this->field(r, field);
+    entries_[r].key = f && *f ? static_cast<int>(std::strtoul(f, nullptr, 16)) : 0;
+  }
+}
+
+const char* Lister_Table::csv_row(int row) {
+  Fld_Array* r = this->row(row);
+  if (!r) return nullptr;
+  const unsigned length = r->excel_length();
+  if (format_.size() < length + 1) format_.resize(length + 1);
+  return r->print(format_.data(), length);
+}
+
+const char* Lister_Table::format_row(int row, const int* flags, const int* widths) const {
+  return format_row(this->row(row), flags, widths);
+}
+
+// Every append is bounded: widths come from the user's layout text.
+const char* Lister_Table::format_row(const Fld_Array* row, const int* flags, const int* widths) {
+  static char line[kLineBuffer];
+  int at = 0;
+  line[0] = '\0';
+  auto cut = [&] { std::memcpy(line + at, "...", 4); };
+  for (int i = 0; row && i < row->get_field_count(); ++i) {
+    if (!(flags[i] & kColumnShown)) continue;
+    const char* text = row->show_field(i);
+    int len = text ? static_cast<int>(std::strlen(text)) : 0;
+    const int width = widths[i] > 0 ? widths[i] : 0;
+    if (len + at > kLineLimit) return cut(), line;
+    if (len > 0) {
+      if (flags[i] & kColumnFixed) {
+        const int n = len < width ? len : width;
+        std::memcpy(line + at, text, n);
+        at += n;
+      } else {
+        std::memcpy(line + at, text, len);
+        at += len;
+        if (at == kLineLimit) return line[at] = '\0', cut(), line;
+        line[at++] = ' ';
+        ++len;
+      }
+    }
+    if (width > len) {
+      const int pad = width - len;
+      if (at + pad > kLineLimit) {
+        std::memset(line + at, ' ', kLineLimit - at);
+        at = kLineLimit;
+        return cut(), line;
+      }
+      std::memset(line + at, ' ', pad);
+      at += pad;
+    }
+    line[at] = '\0';
+  }
+  return line;
+}

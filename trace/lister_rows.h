@@ -1,0 +1,103 @@
+// Lister rows: one text field per lister column, turned into a display
+// line, a comma-separated line or a blank-separated line, and a table of
+// such rows that remembers the trace line each row starts at.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Copy of a text in new[] storage (free with delete[]); null gives "".
+char* copy_text(const char* text);
+
+class Fld_Array {
+ public:
+  explicit Fld_Array(int field_count);
+  // Absent fields of the other row become empty texts.
+  Fld_Array(const Fld_Array& other);
+  Fld_Array& operator=(const Fld_Array&) = delete;
+  ~Fld_Array();
+
+  // Takes ownership of a new[] text; the field's old text is freed.
+  void insert(char* text, int field);
+  // Joins with one blank; null or empty text changes nothing.
+  void append(const char* text, int field);
+  // Joins with "+", at most once per name.
+  void add_error(const char* name, int field);
+  const char* show_field(int field) const;
+  // -1 when every field is null, else 0.
+  int untouched() const;
+  // 1 when that field is null.
+  int untouched(int field) const;
+  int get_field_count() const { return count_; }
+  // Length of the comma-separated line.
+  unsigned excel_length() const;
+  // Comma-separated line in the row's own buffer; null for 0 fields.
+  const char* print();
+  // The same into a caller buffer of length + 1 bytes; null when too short.
+  char* print(char* buffer, unsigned length) const;
+  // Blank-separated line (each non-empty field and one blank); null for 0 fields.
+  const char* print_pure();
+  // The blank-separated line appended to out.
+  void pure_into(std::string& out) const;
+
+ private:
+  bool valid(int field) const { return field >= 0 && field < count_; }
+  void excel_line(std::string& out) const;
+  const char* keep(const std::string& line);
+
+  char** fields_;
+  char* text_ = nullptr;
+  int count_;
+};
+
+// Column flags of a lister layout.
+constexpr int kColumnShown = 0x1;
+constexpr int kColumnUnplaced = 0x2;
+constexpr int kColumnMarked = 0x4;
+constexpr int kColumnFixed = 0x8;
+
+class Lister_Table {
+ public:
+  explicit Lister_Table(int capacity);
+  Lister_Table(const Lister_Table&) = delete;
+  Lister_Table& operator=(const Lister_Table&) = delete;
+  ~Lister_Table();
+
+  // Both take ownership and answer -1; 0 leaves the row with the caller.
+  int set_row(int index, Fld_Array* row);
+  int push_row(Fld_Array* row);
+  int row_count() const { return rows_; }
+  uint32_t line_number(int row) const;
+  int key(int row) const;
+  Fld_Array* row(int row) const;
+  char* field(int row, int field) const;
+  void append(int row, const char* text, int field);
+  char* copy_field(int row, int field) const;
+  // An empty field leaves an empty buffer and answers null.
+  const char* field_into(int row, int field, char* buffer) const;
+  const char* find_in_field(int row, int field, const char* pattern) const;
+  // Key of every row = that field read as hexadecimal (0 when empty).
+  void parse_keys(int field);
+  const char* csv_row(int row);
+  // Display line in the library's shared line buffer, valid until the next call.
+  static const char* format_row(const Fld_Array* row, const int* flags, const int* widths);
+  const char* format_row(int row, const int* flags, const int* widths) const;
+
+  // Size of the shared line buffer and the line length that ends in "...".
+  static constexpr int kLineBuffer = 1024;
+  static constexpr int kLineLimit = 1020;
+
+ private:
+  struct Entry {
+    uint32_t line = 0;
+    int key = 0;
+    Fld_Array* row = nullptr;
+  };
+  bool used(int row) const { return row >= 0 && row < rows_ && entries_[row].row; }
+  void store(int index, Fld_Array* row);
+
+  std::vector<Entry> entries_;
+  int rows_ = 0;
+  std::vector<char> format_;  // grown to the longest comma-separated line
+};

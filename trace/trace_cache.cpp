@@ -1,0 +1,134 @@
+#include "trace/trace_cache.h"
+
+#include "hwlayer/hwclass.h"
+#include "trace/functionptr.h"
+
+namespace {
+
+Label_Info label_of(const vx_param_infotype& d) {
+  Label_Info l;
+  l.code = static_cast<int>(d.propid);
+  l.word = static_cast<int>(d.groupbits / 32);
+  l.shift = static_cast<int>(d.groupbits % 32);
+  l.width = static_cast<int>(d.defaultval);
+  const uint32_t ones = l.width >= 32 ? 0xFFFFFFFFu : (1u << l.width) - 1;
+  l.mask = ones << l.shift;
+  l.name = d.longname;
+  return l;
+}
+
+}  // namespace
+
+Data_Container::Data_Container(Hwclass* card, FunctionPtr* callbacks)
+    : card_(card), callbacks_(callbacks) {
+  if (card_->CurrHwSupport(&support_).Error()) {
+    labels_.resize(1);
+    return;
+  }
+  const vx_generic_infotype* header = nullptr;
+  if (card_->DynamicDataGet(VX_PARAM_TRACE, &header, 0, VX_INDEX_SEARCH, nullptr).Error() ||
+      !header) {
+    labels_.resize(1);
+    return;
+  }
+  words_ = static_cast<int>(header->bytesperline / 4);
+  card_words_ = words_;
+  card_->set_longs_per_lines(words_);
+  chunks_.resize(kSlots);
+  for (Trace_Chunk& c : chunks_) c.words = words_;
+  for (uint32_t i = 0; i < header->count; ++i) {
+    const vx_generic_infotype* g = nullptr;
+    const vx_param_infotype* d = nullptr;
+    if (card_->DynamicDataGet(VX_PARAM_TRACE, &g, i, VX_INDEX_SEARCH, &d).Error() || !d) break;
+    labels_.push_back(label_of(*d));
+  }
+  label_count_ = static_cast<int>(labels_.size());
+  labels_.emplace_back();
+}
+
+ErrorClass Data_Container::reset_trace() {
+  uint32_t trigger = 0, lines = 0;
+  int flags = 0, mode = 0;
+  ErrorClass e = card_->TrcTriggerInfo(&trigger, &lines, &flags, &mode);
+  if (e.Error()) return e;
+  trigger_ = trigger;
+  lines_ = lines;
+  flags_ = flags;
+  pmode_ = mode;
+  chunk_count_ =
+      lines_ >= kSlots * kBlockLines ? kSlots : static_cast<int>(lines_ / kBlockLines) + 1;
+  uint32_t code = 0;
+  if (card_->SystemInfo(VX_STAT_RESETCODE, &code).Error()) code = 0;
+  words_ = (code & 0x8) ? 4 : 6;
+  card_->set_longs_per_lines(words_);
+  for (Trace_Chunk& c : chunks_) {
+    c.valid = false;
+    c.first = c.last = 0;
+    c.words = words_;
+    c.lines.reset();
+  }
+  ring_ = 0;
+  return e;
+}
+
+// A label whose word lies past the line (the table is the card's, the line
+// width the trace's) reads as a failure rather than past the block.
+int Data_Container::value_in(const Trace_Chunk& c, const Label_Info& l, uint32_t line,
+                             uint32_t* value) const {
+  if (l.word >= c.words) return -1;
+  const uint32_t w = c.lines[static_cast<size_t>(line % kBlockLines) * c.words + l.word];
+  *value = (w & l.mask) >> l.shift;
+  return 0;
+}
+
+int Data_Container::lookup(int label, uint32_t line, uint32_t* value) {
+  if (label < 0 || label >= label_count_ || line >= lines_ || chunks_.empty()) return -1;
+  const Label_Info& l = labels_[label];
+  // Newest first: the slot before the ring position was filled last.
+  int slot = ring_;
+  for (int n = 0; n < chunk_count_; ++n) {
+    slot = slot == 0 ? chunk_count_ - 1 : slot - 1;
+    const Trace_Chunk& c = chunks_[slot];
+    if (c.valid && c.first <= line && line <= c.last) return value_in(c, l, line, value);
+  }
+  const int filled = ring_;
+  if (fill_chunk(line - line % kBlockLines).Error()) return -1;
+  return value_in(chunks_[filled], l, line, value);
+}
+
+ErrorClass Data_Container::fill_chunk(uint32_t first) {
+  ErrorClass e;
+  if (chunks_.empty() || chunk_count_ == 0 || first >= lines_) {
+    e = "Trace line is not in the trace.";
+    return e;
+  }
+  Trace_Chunk& c = chunks_[ring_];
+  if (!c.lines) {
+    const int words = c.words > card_words_ ? c.words : card_words_;
+    c.lines = std::make_unique<uint32_t[]>(static_cast<size_t>(words) * kBlockLines);
+  }
+  c.first = first;
+  c.last = first + kBlockLines - 1 < lines_ - 1 ? first + kBlockLines - 1 : lines_ - 1;
+  e = card_->TrcUploadData(c.first, c.last - c.first + 1, c.lines.get());
+  c.valid = !e.Error();
+  if (c.valid) ring_ = ring_ + 1 >= chunk_count_ ? 0 : ring_ + 1;
+  return e;
+}
+
+void Data_Container::trace_figures(uint32_t* trigger, uint32_t* lines, int* flags) const {
+  if (trigger) *trigger = trigger_;
+  if (lines) *lines = lines_;
+  if (flags) *flags = flags_;
+}
+
+ErrorClass Data_Container::bus_info(uint32_t* width, uint32_t* speed, uint32_t* pcix_mode) {
+  ErrorClass e = card_->SystemInfo(VX_STAT_BUSSPEED, speed);
+  if (!e.Error()) e = card_->SystemInfo(VX_STAT_BUSWIDTH, width);
+  if (!e.Error()) e = card_->SystemInfo(VX_STAT_PCIXMODE, pcix_mode);
+  return e;
+}
+
+int Data_Container::ask(const char* question, const char* b1, const char* b2, const char* b3) {
+  if (!callbacks_ || !callbacks_->question) return 0;
+  return callbacks_->question(question, b1, b2, b3) != 0 ? 1 : 0;
+}

@@ -1,0 +1,80 @@
+// Random access to the analyzer trace without holding it in memory: the
+// trace is uploaded on demand in 256-line blocks into a ring of at most 75
+// slots, and a label's value at a line is read from the block holding it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "hwlayer/errorclass.h"
+
+class Hwclass;
+class FunctionPtr;
+
+// One label: a bit field of one word of a trace line.
+struct Label_Info {
+  int code = 255;  // the card's label code; 255 closes the table
+  int word = 0;    // word index in the line
+  uint32_t mask = 0;
+  int shift = 0;
+  int width = 0;
+  const char* name = nullptr;  // owned by the card library
+};
+
+// One cache slot.
+struct Trace_Chunk {
+  std::unique_ptr<uint32_t[]> lines;  // words x 256, allocated at its first fill
+  uint32_t first = 0;
+  uint32_t last = 0;
+  bool valid = false;
+  int words = 0;
+};
+
+class Data_Container {
+ public:
+  static constexpr int kSlots = 75;
+  static constexpr uint32_t kBlockLines = 256;
+
+  Data_Container(Hwclass* card, FunctionPtr* callbacks);
+  Data_Container(const Data_Container&) = delete;
+  Data_Container& operator=(const Data_Container&) = delete;
+  ~Data_Container() = default;
+
+  // Starts a new trace: trigger figures from the card, every block dropped.
+  ErrorClass reset_trace();
+  // 0 and the value, or -1 (bad label, line past the end, failed upload).
+  int lookup(int label, uint32_t line, uint32_t* value);
+  // Uploads the block from first into the slot at the ring position.
+  ErrorClass fill_chunk(uint32_t first);
+  void trace_figures(uint32_t* trigger, uint32_t* lines, int* flags) const;
+  ErrorClass bus_info(uint32_t* width, uint32_t* speed, uint32_t* pcix_mode);
+  int label_count() const { return label_count_; }
+  const Label_Info* labels() const { return labels_.data(); }
+  int pmode() const { return pmode_; }
+  // Gap lines carry clock counts.
+  int gap_mode() const { return 1; }
+  // Host question; 1 when answered with a button, 0 when dismissed or no host.
+  int ask(const char* question, const char* b1, const char* b2, const char* b3);
+  int chunk_count() const { return chunk_count_; }
+  int words_per_line() const { return words_; }
+  uint32_t hw_support() const { return support_; }
+
+ private:
+  int value_in(const Trace_Chunk& c, const Label_Info& l, uint32_t line, uint32_t* value) const;
+
+  int chunk_count_ = 0;
+  int ring_ = 0;
+  int words_ = 0;
+  int card_words_ = 0;               // the card's own line width: a slot holds at least that
+  std::vector<Trace_Chunk> chunks_;  // empty when the card gave no geometry
+  Hwclass* card_;
+  uint32_t trigger_ = 0;
+  int flags_ = 0;
+  int pmode_ = 0;
+  FunctionPtr* callbacks_;
+  uint32_t support_ = 0;
+  uint32_t lines_ = 0;
+  int label_count_ = 0;
+  std::vector<Label_Info> labels_;  // label_count_ + 1 entries
+};
