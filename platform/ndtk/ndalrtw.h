@@ -1,0 +1,22 @@
+// Alert box with up to three buttons. The first label's button has id 2 (the default), the
+// second id 1, the third id 3; closing the box without a button gives 0.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct NDAlrtWInfo {
+  std::vector<std::string> labels;  // at most three; none gives one "OK" button
+};
+
+class NDAlrtW {
+ public:
+  explicit NDAlrtW(NDAlrtWInfo info) : info_(std::move(info)) {}
+  int Process(const std::string& text);
+  static void ShowInfo(const std::string& text);  // one "OK" button
+
+  static int IdOfButton(size_t index);
+
+ private:
+  NDAlrtWInfo info_;
+};

@@ -1,0 +1,6 @@
+#include "platform/ndtk/ndhooks.h"
+
+NDHooks& NDTestHooks() {
+  static NDHooks hooks;
+  return hooks;
+}

@@ -1,0 +1,32 @@
+// Cursor, clipboard, display and file-name services.
+#pragma once
+
+#include <string>
+
+using NDVStr = std::string;
+
+class NDWin;
+
+class NDCursor {
+ public:
+  // The wait cursor on a window; the number picks the animation step.
+  static void WaitCursor(NDWin* win, int step);
+  static void ArrowCursor(NDWin* win);
+};
+
+class NDClipboard {
+ public:
+  static void SetText(const std::string& text);
+  static std::string QueryText();
+};
+
+class NDDsply {
+ public:
+  static void QueryExt(int& w, int& h);  // of the primary screen
+};
+
+class NDFName {
+ public:
+  // Relative to the current folder; accepts '\' as separator.
+  static std::string CvtToAbsolute(const std::string& path);
+};

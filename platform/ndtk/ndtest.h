@@ -1,0 +1,69 @@
+// Test harness for windows of the toolkit layer. Runs headless (QT_QPA_PLATFORM=offscreen),
+// puts the toolkit on a virtual clock, answers alerts and file dialogs from a script and
+// records drawing. One Harness per test.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/ndtk/ndclock.h"
+#include "platform/ndtk/ndhooks.h"
+
+class NDWin;
+
+namespace ndtest {
+
+class Harness : public NDClock {
+ public:
+  // layoutFolder becomes the toolkit's resource folder.
+  explicit Harness(const std::string& layoutFolder);
+  ~Harness() override;  // terminates the windows left open, removes the script
+
+  // Virtual clock: alarms due by now + ms fire in due order; alarms of 0 ms fire at the next
+  // event pass.
+  void Advance(int64_t ms);
+  int64_t NowMs() const override { return now_; }
+  void WakeAt(int64_t dueMs) override;
+
+  // Input, delivered as Qt delivers it; fail the test when the widget is missing.
+  void Press(NDWin* win, const std::string& name);
+  void ChooseMenu(NDWin* win, int id);
+  void Type(NDWin* win, const std::string& name, const std::string& text);
+  void Key(NDWin* win, const std::string& name, int qtKey, bool shift = false);  // "" = window
+  void Click(NDWin* win, const std::string& name, int x, int y);                 // left button
+  void Close(NDWin* win);
+
+  // Runs action at the next event pass: inside a modal loop or a handler's event pump.
+  void Post(std::function<void()> action);
+  // Delivers pending events and deletes terminated windows.
+  void Pump();
+
+  // The next alert whose text contains textPart is answered with button id.
+  void AnswerAlert(const std::string& textPart, int id);
+  // The next file dialog gets path; nullopt cancels it.
+  void AnswerFile(std::optional<std::string> path);
+  const std::vector<std::string>& Alerts() const { return alerts_; }
+  const std::vector<std::string>& Unanswered() const { return unanswered_; }
+  const std::vector<NDFileWRequest>& FileRequests() const { return fileRequests_; }
+
+  // Every drawing primitive as one line ("Line x1 y1 x2 y2 pen 0", "Text x y w h 64 \"t\"").
+  std::vector<std::string>& Drawing() { return drawing_; }
+
+  // Renders the window (with its redraw handlers) into a PNG file.
+  bool SavePng(NDWin* win, const std::string& path);
+
+ private:
+  int64_t now_ = 0;
+  std::deque<std::pair<std::string, int>> alertScript_;
+  std::deque<std::optional<std::string>> fileScript_;
+  std::vector<std::string> alerts_;
+  std::vector<std::string> unanswered_;
+  std::vector<NDFileWRequest> fileRequests_;
+  std::vector<std::string> drawing_;
+};
+
+}  // namespace ndtest

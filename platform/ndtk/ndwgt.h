@@ -1,0 +1,97 @@
+// Base of every widget of a window: a wrapper over the Qt widget the layout created.
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "platform/ndtk/nddraw.h"
+#include "platform/ndtk/ndres.h"
+
+class NDEvent;
+class NDWin;
+class QWidget;
+
+enum class NDWgtKind {
+  Window,
+  Panel,
+  PBut,
+  RBut,
+  CBut,
+  IBut,
+  TArea,
+  STEd,
+  FTEd,
+  MTEd,
+  LBox,
+  CBox,
+  NBook,
+  IArea,
+  Slider,
+  Sb,
+  SArea,
+  Custom
+};
+
+// What the window passes to a widget wrapper, and to a registered class's create function.
+struct NDWgtInit {
+  QWidget* qt = nullptr;
+  NDWin* win = nullptr;
+  NDWgtKind kind = NDWgtKind::Panel;
+  std::string module;
+  std::string window;
+  std::string name;                          // empty for the window itself
+  std::map<std::string, std::string> attrs;  // attributes of a registered class
+};
+
+class NDWgt : public NDDraw, public NDRes {
+ public:
+  explicit NDWgt(const NDWgtInit& init);
+  ~NDWgt() override;
+
+  NDWgtKind Kind() const { return kind_; }
+  const std::string& Name() const { return name_; }
+  NDWin* Win() const { return win_; }
+  QWidget* QtWidget() const { return qt_; }
+
+  // One-shot alarm: the widget's alarm notification (119) runs after ms on the toolkit clock,
+  // 0 = at the next pass; the event carries data.
+  void StartAlarm(int data, int ms);
+  void StopAllAlarms();
+
+  void SetVisible(bool on);
+  bool IsVisible() const;
+  void SetEnabled(bool on);
+  bool IsEnabled() const;
+  NDBox QueryBox() const;  // relative to the parent widget
+  void SetBox(const NDBox& box);
+  NDExt QueryExt() const { return {QueryBox().w, QueryBox().h}; }
+  void Invalidate();
+  void SetFocus();
+  bool HasFocus() const;
+  void SetHelpStr(const std::string& text);  // tool tip
+  void SetBackground(NDColor c);
+
+  // Label of buttons and windows, contents of texts and edits.
+  virtual std::string QueryText() const;
+  virtual void SetText(const std::string& text);
+
+  // True for widgets whose own paint runs the redraw notification.
+  virtual bool PaintsItself() const { return false; }
+
+  // Attribute of a registered class as the layout gives it; "" when unset.
+  std::string QueryAttr(const std::string& name) const;
+
+ protected:
+  bool HasRedrawHandler() const override;
+  void FireRedraw() override;
+  // Sends a notification of this widget to its window's handlers.
+  void Notify(int code, NDEvent& ev);
+  void Notify(int code);
+
+ private:
+  QWidget* qt_;
+  NDWin* win_;
+  NDWgtKind kind_;
+  std::string name_;
+  std::map<std::string, std::string> attrs_;
+};

@@ -1,0 +1,158 @@
+#include "platform/ndtk/ndwidgets.h"
+
+#include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTextBlock>
+
+#include "platform/ndtk/ndnotify.h"
+
+namespace {
+
+template <class Q>
+Q* As(const NDWgt* w) {
+  return static_cast<Q*>(w->QtWidget());
+}
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+}  // namespace
+
+NDButton::NDButton(const NDWgtInit& init) : NDWgt(init) {
+  QObject::connect(As<QAbstractButton>(this), &QAbstractButton::clicked,
+                   [this] { Notify(NDNfy::Pressed); });
+}
+
+std::string NDButton::QueryText() const { return As<QAbstractButton>(this)->text().toStdString(); }
+
+void NDButton::SetText(const std::string& text) { As<QAbstractButton>(this)->setText(Q(text)); }
+
+bool NDButton::QueryValue() const { return As<QAbstractButton>(this)->isChecked(); }
+
+void NDButton::SetValue(bool on) { As<QAbstractButton>(this)->setChecked(on); }
+
+std::string NDTArea::QueryText() const { return As<QLabel>(this)->text().toStdString(); }
+
+void NDTArea::SetText(const std::string& text) { As<QLabel>(this)->setText(Q(text)); }
+
+NDSTEd::NDSTEd(const NDWgtInit& init) : NDWgt(init) {}
+
+std::string NDSTEd::QueryText() const { return As<QLineEdit>(this)->text().toStdString(); }
+
+void NDSTEd::SetText(const std::string& text) { As<QLineEdit>(this)->setText(Q(text)); }
+
+void NDSTEd::SetReadOnly(bool on) { As<QLineEdit>(this)->setReadOnly(on); }
+
+void NDSTEd::SetMaxLength(int n) { As<QLineEdit>(this)->setMaxLength(n); }
+
+int NDSTEd::QueryInsertPos() const { return As<QLineEdit>(this)->cursorPosition(); }
+
+void NDSTEd::SetInsertPos(int pos) { As<QLineEdit>(this)->setCursorPosition(pos); }
+
+void NDSTEd::SetSelection(int start, int length) {
+  As<QLineEdit>(this)->setSelection(start, length);
+}
+
+int NDSTEd::QuerySelectionLength() const { return int(As<QLineEdit>(this)->selectedText().size()); }
+
+std::string NDMTEd::QueryText() const {
+  return As<QPlainTextEdit>(this)->toPlainText().toStdString();
+}
+
+void NDMTEd::SetText(const std::string& text) { As<QPlainTextEdit>(this)->setPlainText(Q(text)); }
+
+void NDMTEd::Append(const std::string& text) {
+  QTextCursor c(As<QPlainTextEdit>(this)->document());
+  c.movePosition(QTextCursor::End);
+  c.insertText(Q(text));
+}
+
+void NDMTEd::SetReadOnly(bool on) { As<QPlainTextEdit>(this)->setReadOnly(on); }
+
+void NDMTEd::SetTabWidth(int chars) {
+  auto* e = As<QPlainTextEdit>(this);
+  e->setTabStopDistance(chars * e->fontMetrics().horizontalAdvance(' '));
+}
+
+int NDMTEd::QueryInsertPos() const { return As<QPlainTextEdit>(this)->textCursor().position(); }
+
+void NDMTEd::SetInsertPos(int pos) {
+  auto* e = As<QPlainTextEdit>(this);
+  QTextCursor c = e->textCursor();
+  c.setPosition(pos);
+  e->setTextCursor(c);
+}
+
+void NDMTEd::SetSelection(int start, int length) {
+  auto* e = As<QPlainTextEdit>(this);
+  QTextCursor c = e->textCursor();
+  c.setPosition(start);
+  c.setPosition(start + length, QTextCursor::KeepAnchor);
+  e->setTextCursor(c);
+}
+
+std::string NDMTEd::QuerySelectedText() const {
+  return As<QPlainTextEdit>(this)->textCursor().selectedText().toStdString();
+}
+
+NDCBox::NDCBox(const NDWgtInit& init) : NDWgt(init) {
+  auto* box = As<QComboBox>(this);
+  QObject::connect(box, &QComboBox::activated, [this] { Notify(NDNfy::Choice); });
+  if (box->lineEdit())
+    QObject::connect(box->lineEdit(), &QLineEdit::textEdited, [this] { Notify(NDNfy::NewString); });
+}
+
+std::string NDCBox::QueryText() const { return As<QComboBox>(this)->currentText().toStdString(); }
+
+void NDCBox::SetText(const std::string& text) { As<QComboBox>(this)->setCurrentText(Q(text)); }
+
+void NDCBox::AddElement(const std::string& text, int id) {
+  As<QComboBox>(this)->addItem(Q(text), id);
+}
+
+void NDCBox::ClearElements() { As<QComboBox>(this)->clear(); }
+
+int NDCBox::QueryElementCount() const { return As<QComboBox>(this)->count(); }
+
+int NDCBox::QueryCurrentId() const {
+  const auto* box = As<QComboBox>(this);
+  return box->currentIndex() < 0 ? -1 : box->currentData().toInt();
+}
+
+void NDCBox::SetCurrentId(int id) {
+  auto* box = As<QComboBox>(this);
+  box->setCurrentIndex(box->findData(id));
+}
+
+NDNBook::NDNBook(const NDWgtInit& init) : NDWgt(init) {
+  QObject::connect(As<QTabWidget>(this), &QTabWidget::currentChanged,
+                   [this] { Notify(NDNfy::Choice); });
+}
+
+int NDNBook::QueryActivePage() const { return As<QTabWidget>(this)->currentIndex(); }
+
+void NDNBook::ActivatePage(int page) { As<QTabWidget>(this)->setCurrentIndex(page); }
+
+void NDNBook::EnablePage(int page, bool on) { As<QTabWidget>(this)->setTabEnabled(page, on); }
+
+NDRangeWgt::NDRangeWgt(const NDWgtInit& init) : NDWgt(init) {
+  QObject::connect(As<QAbstractSlider>(this), &QAbstractSlider::valueChanged,
+                   [this] { Notify(NDNfy::ValueChanged); });
+}
+
+void NDRangeWgt::SetRange(int min, int max) { As<QAbstractSlider>(this)->setRange(min, max); }
+
+void NDRangeWgt::SetPage(int page) { As<QAbstractSlider>(this)->setPageStep(page); }
+
+void NDRangeWgt::SetPos(int pos) { As<QAbstractSlider>(this)->setValue(pos); }
+
+int NDRangeWgt::QueryPos() const { return As<QAbstractSlider>(this)->value(); }
+
+int NDRangeWgt::QueryMin() const { return As<QAbstractSlider>(this)->minimum(); }
+
+int NDRangeWgt::QueryMax() const { return As<QAbstractSlider>(this)->maximum(); }

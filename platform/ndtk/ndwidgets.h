@@ -1,0 +1,95 @@
+// The standard widget kinds of a layout.
+#pragma once
+
+#include <string>
+
+#include "platform/ndtk/ndwgt.h"
+
+// PBut, RBut, CBut and IBut: a press is notification 150.
+class NDButton : public NDWgt {
+ public:
+  explicit NDButton(const NDWgtInit& init);
+  std::string QueryText() const override;
+  void SetText(const std::string& text) override;
+  bool QueryValue() const;  // checked state of radio, check and toggle buttons
+  void SetValue(bool on);
+};
+using NDPBut = NDButton;
+using NDRBut = NDButton;
+using NDCBut = NDButton;
+using NDIBut = NDButton;
+
+// TArea: a static text.
+class NDTArea : public NDWgt {
+ public:
+  using NDWgt::NDWgt;
+  std::string QueryText() const override;
+  void SetText(const std::string& text) override;
+};
+
+// STEd and FTEd: single-line edits.
+class NDSTEd : public NDWgt {
+ public:
+  explicit NDSTEd(const NDWgtInit& init);
+  std::string QueryText() const override;
+  void SetText(const std::string& text) override;
+  void SetReadOnly(bool on);
+  void SetMaxLength(int n);
+  int QueryInsertPos() const;
+  void SetInsertPos(int pos);
+  void SetSelection(int start, int length);
+  int QuerySelectionLength() const;
+};
+using NDFTEd = NDSTEd;
+
+// MTEd: multi-line edit.
+class NDMTEd : public NDWgt {
+ public:
+  using NDWgt::NDWgt;
+  std::string QueryText() const override;
+  void SetText(const std::string& text) override;
+  void Append(const std::string& text);  // at the end, without a line break of its own
+  void SetReadOnly(bool on);
+  void SetTabWidth(int chars);
+  int QueryInsertPos() const;
+  void SetInsertPos(int pos);
+  void SetSelection(int start, int length);
+  std::string QuerySelectedText() const;
+};
+
+// CBox: elements with ids; a choice is notification 172, a string typed into an editable
+// box 179.
+class NDCBox : public NDWgt {
+ public:
+  explicit NDCBox(const NDWgtInit& init);
+  std::string QueryText() const override;
+  void SetText(const std::string& text) override;
+  void AddElement(const std::string& text, int id);
+  void ClearElements();
+  int QueryElementCount() const;
+  int QueryCurrentId() const;  // -1 when none
+  void SetCurrentId(int id);
+};
+
+// NBook: pages in layout order; activating a page is notification 172.
+class NDNBook : public NDWgt {
+ public:
+  explicit NDNBook(const NDWgtInit& init);
+  int QueryActivePage() const;
+  void ActivatePage(int page);
+  void EnablePage(int page, bool on);
+};
+
+// Slider and scroll bar: a value change is notification 150.
+class NDRangeWgt : public NDWgt {
+ public:
+  explicit NDRangeWgt(const NDWgtInit& init);
+  void SetRange(int min, int max);
+  void SetPage(int page);
+  void SetPos(int pos);
+  int QueryPos() const;
+  int QueryMin() const;
+  int QueryMax() const;
+};
+using NDSb = NDRangeWgt;
+using NDSlider = NDRangeWgt;
