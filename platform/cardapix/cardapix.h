@@ -41,7 +41,8 @@ int VornXLastErrorGet(int handle);
 const char* VornXLastErrorStringGet(int handle);
 // VX_OK and the five params of the last error.
 vx_errtype VornXLastErrorAllParamsGet(int handle, int* p0, int* p1, int* p2, int* p3, int* p4);
-// Records code (0 too) and returns it; 0 also clears params and param text.
+// Records code (0 too) and returns it, also for a handle without a card;
+// 0 also clears params and param text.
 vx_errtype VornXLastErrorSet(int handle, vx_errtype code);
 vx_errtype VornXLastErrorParamSet(int handle, int index, long value);
 vx_errtype VornXLastErrorParamStringSet(int handle, const char* text);

@@ -199,7 +199,8 @@ vx_errtype VornXAddParam(vx_param_infotype* table, uint32_t place, const char* l
                          uint32_t flags, uint32_t propid,
                          const vx_param_stringlisttype* valuenames, uint32_t groupbits,
                          uint32_t further);
-// VX_OK when min <= value <= max (unsigned), else VX_ERR_RANGE.
+// VX_OK when min <= value <= max (unsigned), else VX_ERR_RANGE. With
+// VX_NO_HANDLE the check is recorded on no card.
 vx_errtype VornXParamRangeCheck(int handle, const vx_param_infotype* desc, uint32_t value);
 
 // Value of a name, compared without regard to case; VX_ERR_NAME_NOT_FOUND

@@ -63,9 +63,9 @@ const char* error_text(vx_errtype code) {
 using namespace cardapix;
 
 const char* VornXErrorStringGet(vx_errtype code) {
-  return free_call<const char*>("VornXErrorStringGet", nullptr, [&] {
-    return code == VX_OK ? nullptr : error_text(code);
-  }, code);
+  return free_call<const char*>(
+      "VornXErrorStringGet", nullptr, [&] { return code == VX_OK ? nullptr : error_text(code); },
+      code);
 }
 
 int VornXLastErrorGet(int handle) {
@@ -74,58 +74,75 @@ int VornXLastErrorGet(int handle) {
 }
 
 const char* VornXLastErrorStringGet(int handle) {
-  return card_query<const char*>(
-      "VornXLastErrorStringGet", handle, error_text(VX_ERR_INVALID_HANDLE), [](Card& c) {
-        const LastError& e = c.err;
-        std::string text = !e.detail.empty() ? e.detail
-                           : e.code == VX_OK ? "No error"
-                                             : error_text(e.code);
-        if (!e.param_text.empty()) text += ": " + e.param_text;
-        return c.keep(std::move(text));
-      });
+  return card_query<const char*>("VornXLastErrorStringGet", handle,
+                                 error_text(VX_ERR_INVALID_HANDLE), [](Card& c) {
+                                   const LastError& e = c.err;
+                                   std::string text = !e.detail.empty() ? e.detail
+                                                      : e.code == VX_OK ? "No error"
+                                                                        : error_text(e.code);
+                                   if (!e.param_text.empty()) text += ": " + e.param_text;
+                                   return c.keep(std::move(text));
+                                 });
 }
 
 vx_errtype VornXLastErrorAllParamsGet(int handle, int* p0, int* p1, int* p2, int* p3, int* p4) {
-  return on_card("VornXLastErrorAllParamsGet", handle, [&](Card& c) {
-    int* outs[] = {p0, p1, p2, p3, p4};
-    for (int* p : outs)
-      if (!p) return c.fail(VX_ERR_NULL_POINTER, "VornXLastErrorAllParamsGet: null address");
-    for (int i = 0; i < 5; ++i) *outs[i] = c.err.params[i];
-    return VX_OK;
-  }, p0, p1, p2, p3, p4);
+  return on_card(
+      "VornXLastErrorAllParamsGet", handle,
+      [&](Card& c) {
+        int* outs[] = {p0, p1, p2, p3, p4};
+        for (int* p : outs)
+          if (!p) return c.fail(VX_ERR_NULL_POINTER, "VornXLastErrorAllParamsGet: null address");
+        for (int i = 0; i < 5; ++i) *outs[i] = c.err.params[i];
+        return VX_OK;
+      },
+      p0, p1, p2, p3, p4);
 }
 
 vx_errtype VornXLastErrorSet(int handle, vx_errtype code) {
-  vx_errtype rc = on_card("VornXLastErrorSet", handle, [&](Card& c) {
-    // Params and text set before belong to this error; a success drops them.
-    if (code == VX_OK) c.err = LastError{};
-    c.err.code = code;
-    c.err.detail.clear();
-    return VX_OK;
-  }, code);
-  return rc == VX_OK ? code : rc;
+  vx_errtype rc = on_card(
+      "VornXLastErrorSet", handle,
+      [&](Card& c) {
+        // Params and text set before belong to this error; a success drops them.
+        if (code == VX_OK) c.err = LastError{};
+        c.err.code = code;
+        c.err.detail.clear();
+        return VX_OK;
+      },
+      code);
+  // A handle the library does not know has no record, but the caller still
+  // gets its own code back.
+  return rc == VX_OK || rc == VX_ERR_INVALID_HANDLE ? code : rc;
 }
 
 vx_errtype VornXLastErrorParamSet(int handle, int index, long value) {
-  return on_card("VornXLastErrorParamSet", handle, [&](Card& c) {
-    if (index < 0 || index >= 5)
-      return c.fail(VX_ERR_BAD_ARGUMENT,
-                    "VornXLastErrorParamSet: index " + std::to_string(index) + " not in 0..4");
-    c.err.params[index] = static_cast<int>(value);
-    return VX_OK;
-  }, index, value);
+  return on_card(
+      "VornXLastErrorParamSet", handle,
+      [&](Card& c) {
+        if (index < 0 || index >= 5)
+          return c.fail(VX_ERR_BAD_ARGUMENT,
+                        "VornXLastErrorParamSet: index " + std::to_string(index) + " not in 0..4");
+        c.err.params[index] = static_cast<int>(value);
+        return VX_OK;
+      },
+      index, value);
 }
 
 vx_errtype VornXLastErrorParamStringSet(int handle, const char* text) {
-  return on_card("VornXLastErrorParamStringSet", handle, [&](Card& c) {
-    c.err.param_text = text ? text : "";
-    return VX_OK;
-  }, text);
+  return on_card(
+      "VornXLastErrorParamStringSet", handle,
+      [&](Card& c) {
+        c.err.param_text = text ? text : "";
+        return VX_OK;
+      },
+      text);
 }
 
 vx_errtype VornXLastErrorAllParamsSet(int handle, int p0, int p1, int p2, int p3, int p4) {
-  return on_card("VornXLastErrorAllParamsSet", handle, [&](Card& c) {
-    c.err.params = {p0, p1, p2, p3, p4};
-    return VX_OK;
-  }, p0, p1, p2, p3, p4);
+  return on_card(
+      "VornXLastErrorAllParamsSet", handle,
+      [&](Card& c) {
+        c.err.params = {p0, p1, p2, p3, p4};
+        return VX_OK;
+      },
+      p0, p1, p2, p3, p4);
 }

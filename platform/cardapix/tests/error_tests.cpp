@@ -107,3 +107,18 @@ TEST_F(cardapixError, LastErrorTextSurvivesLaterTexts) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(cardapixError, NoCardCallsStillAnswerTheirOwnResult) {
+  EXPECT_EQ(VornXLastErrorSet(VX_NO_HANDLE, static_cast<vx_errtype>(28)), 28);
+  EXPECT_EQ(VornXLastErrorSet(VX_NO_HANDLE, VX_OK), VX_OK);
+  vx_param_infotype desc{};
+  desc.min = 1;
+  desc.max = 3;
+  EXPECT_EQ(VornXParamRangeCheck(VX_NO_HANDLE, &desc, 2), VX_OK);
+  EXPECT_EQ(VornXParamRangeCheck(VX_NO_HANDLE, &desc, 4), VX_ERR_RANGE);
+  EXPECT_EQ(VornXParamRangeCheck(VX_NO_HANDLE, nullptr, 2), VX_ERR_NULL_POINTER);
+}
+
+}  // namespace
