@@ -19,6 +19,14 @@ class NDEvent {
   int KbUserGetKey() const { return key_; }           // NDKey code, 0 for others
   int KbUserGetModifiers() const { return modifiers_; }
   int AlarmGetData() const { return alarmData_; }
+  // Key lists: 4 the copy keys, 5 the paste keys.
+  static constexpr int CopyKeys = 4, PasteKeys = 5;
+  bool KbMatchesKeyList(int list) const { return (keyLists_ >> list) & 1; }
+  // Element of a combo box notification (choice 172, string request 175).
+  int ElementIndex() const { return element_; }
+  // Answer of a string request (list box cell 223, combo element 175).
+  void SetReplyText(const std::string& text) { reply_ = text; }
+  const std::string& ReplyText() const { return reply_; }
 
   void MarkHandled() { handled_ = true; }
   bool Handled() const { return handled_; }
@@ -26,6 +34,8 @@ class NDEvent {
   void SetMouse(int button, int x, int y);
   void SetKey(char ascii, int key, int modifiers);
   void SetAlarmData(int data) { alarmData_ = data; }
+  void SetKeyLists(int bits) { keyLists_ = bits; }
+  void SetElementIndex(int index) { element_ = index; }
 
   // Delivers every pending event (input, timers, repaints) and returns; safe inside handlers.
   static void ProcessPending();
@@ -47,5 +57,8 @@ class NDEvent {
   int key_ = 0;
   int modifiers_ = 0;
   int alarmData_ = 0;
+  int keyLists_ = 0;
+  int element_ = -1;
+  std::string reply_;
   bool handled_ = false;
 };

@@ -15,11 +15,28 @@ struct NDFileWRequest {
   std::vector<std::pair<std::string, std::string>> filters;  // pattern, label
 };
 
+struct NDPrintRequest {
+  bool screenDump = false;  // else the widget's contents
+  std::string widget;       // full name
+};
+
+struct NDHelpRequest {
+  std::string file;
+  int command = 0;
+  int number = 0;
+};
+
 struct NDHooks {
   // Returns the id of the pressed button, 0 when dismissed.
   std::function<int(const std::string& text, const std::vector<std::string>& labels)> alert;
   std::function<std::optional<std::string>(const NDFileWRequest&)> file;
   std::function<void(const std::string& record)> draw;
+  // The PDF file a print goes to; nullopt cancels it.
+  std::function<std::optional<std::string>(const NDPrintRequest&)> print;
+  // Picks an item of a popup menu: its index, -1 for none.
+  std::function<int(const std::vector<std::string>& labels)> popup;
+  // Opens a help file; false when it cannot.
+  std::function<bool(const NDHelpRequest&)> help;
 };
 
 NDHooks& NDTestHooks();

@@ -38,9 +38,9 @@ int KeyCode(const QKeyEvent& ke) {
     case Qt::Key_Right:
       return NDKey::Right;
     case Qt::Key_PageDown:
-      return NDKey::PageDown;
+      return ctrl ? NDKey::CtrlPageDown : NDKey::PageDown;
     case Qt::Key_PageUp:
-      return NDKey::PageUp;
+      return ctrl ? NDKey::CtrlPageUp : NDKey::PageUp;
     case Qt::Key_End:
       return NDKey::End;
     case Qt::Key_F1:
@@ -59,4 +59,9 @@ void NDKeyFromQt(const QKeyEvent& ke, NDEvent& nd) {
                          : 0;
   const int mods = (ke.modifiers() & Qt::ShiftModifier) ? NDKey::ShiftBit : 0;
   nd.SetKey(ascii, KeyCode(ke), mods);
+  const bool copy = ke.matches(QKeySequence::Copy) ||
+                    (ke.key() == Qt::Key_Insert && ke.modifiers() == Qt::ControlModifier);
+  const bool paste = ke.matches(QKeySequence::Paste) ||
+                     (ke.key() == Qt::Key_Insert && ke.modifiers() == Qt::ShiftModifier);
+  nd.SetKeyLists((copy ? 1 << NDEvent::CopyKeys : 0) | (paste ? 1 << NDEvent::PasteKeys : 0));
 }

@@ -17,6 +17,8 @@
 #include <QUiLoader>
 #include <stdexcept>
 
+#include "platform/ndtk/ndchart.h"
+#include "platform/ndtk/ndimage.h"
 #include "platform/ndtk/ndlbox.h"
 #include "platform/ndtk/ndpanel.h"
 #include "platform/ndtk/ndrclas.h"
@@ -34,6 +36,8 @@ class Loader : public QUiLoader {
     QWidget* w = nullptr;
     if (className == "NDLBox" || className == "NDSArea") {
       w = new NDSAreaView(parent);
+    } else if (className == "NDChart") {
+      w = new NDChartView(parent);
     } else if (NDRClas::Find(className.toStdString())) {
       w = new QWidget(parent);
     } else {
@@ -90,6 +94,10 @@ std::unique_ptr<NDWgt> NDMakeWgt(QWidget* qt, NDWin* win, const std::string& mod
     init.kind = NDWgtKind::LBox;
     return std::make_unique<NDLBox>(init);
   }
+  if (cls == "NDChart") {
+    init.kind = NDWgtKind::Chart;
+    return std::make_unique<NDChart>(init);
+  }
   if (cls == "NDSArea") {
     init.kind = NDWgtKind::SArea;
     return std::make_unique<NDSArea>(init);
@@ -120,7 +128,7 @@ std::unique_ptr<NDWgt> NDMakeWgt(QWidget* qt, NDWin* win, const std::string& mod
   if (qobject_cast<QSlider*>(qt)) return Make<NDRangeWgt>(init, NDWgtKind::Slider);
   if (qobject_cast<QScrollBar*>(qt)) return Make<NDRangeWgt>(init, NDWgtKind::Sb);
   if (qobject_cast<QLabel*>(qt))
-    return StartsWith(name, "IArea") ? Make<NDWgt>(init, NDWgtKind::IArea)
+    return StartsWith(name, "IArea") ? Make<NDIArea>(init, NDWgtKind::IArea)
                                      : Make<NDTArea>(init, NDWgtKind::TArea);
   return Make<NDPanel>(init, NDWgtKind::Panel);
 }

@@ -114,6 +114,17 @@ void NDLBox::SetCellColors(int row, int col, int rows, int cols, NDColor fg, NDC
   Invalidate();
 }
 
+void NDLBox::SetCellFonts(int row, int col, int rows, int cols, const NDFont& font) {
+  for (int r = row; r < row + rows; ++r)
+    for (int c = col; c < col + cols; ++c) cells_[{r, c}].font = font;
+  Invalidate();
+}
+
+void NDLBox::UnselectAll() {
+  for (auto& entry : cells_) entry.second.selected = false;
+  Invalidate();
+}
+
 void NDLBox::SetCellSelected(bool on) {
   Cur().selected = on;
   Invalidate();
@@ -186,7 +197,10 @@ void NDLBox::DrawCellDefault(const std::string& text) {
   const bool title = cur_.first == 0 || cur_.second == 0;
   DrawFillRect(b, title ? NDColor::Id(9) : cell.bg);
   SetFgColor(cell.fg);
+  const NDFont keep = QueryFont();
+  if (cell.font) SetFont(*cell.font);
   DrawText({b.x + 2, b.y, b.w - 4, b.h}, text, 64);
+  SetFont(keep);
   SetPen(NDPen::Grid3D);
   DrawRect(b);
   if (cell.selected) DrawInvertRect(b);
@@ -203,10 +217,15 @@ void NDLBox::PaintView(QPainter& p) {
                               : r == 0         ? Part::HeaderRow
                               : c == 0         ? Part::LeftHeader
                                                : Part::Data));
-    if (Win()->HasHandler(this, NDNfy::DrawCell))
+    if (Win()->HasHandler(this, NDNfy::DrawCell)) {
       Notify(NDNfy::DrawCell);
-    else
+    } else if (Win()->HasHandler(this, NDNfy::CellString)) {
+      NDEvent ev;
+      Notify(NDNfy::CellString, ev);
+      DrawCellDefault(ev.ReplyText());
+    } else {
       DrawCellDefault(QueryCellText());
+    }
     DrawClipReset();
   };
   for (int r = QueryFirstViewRow(); r <= lastRow; ++r)
@@ -225,6 +244,15 @@ void NDLBox::Pressed(int x, int y) {
   if (!LocateCell(x, y, r, c)) return;
   cur_ = {r, c};
   Notify(NDNfy::CellClick);
+}
+
+void NDLBox::DefaultNotify(int code, NDEvent&) {
+  if (code == NDNfy::CellClick) {
+    Notify(NDNfy::CellHighlight);
+  } else if (code == NDNfy::CellHighlight) {
+    UnselectAll();
+    SetCellSelected(true);
+  }
 }
 
 void NDLBox::Shown() {

@@ -1,8 +1,12 @@
 // Cell list box: rows 1..R and columns 1..C of cells, row 0 and column 0 the title bands.
-// Cells are drawn by the draw-cell handler (212) for the current cell, or with their text.
+// Cells are drawn by the draw-cell handler (212) for the current cell, or with their text: the
+// answer of the cell-string handler (223, NDEvent::SetReplyText) when one is bound.
+// A click makes the cell under the mouse current and runs 215; its default runs the highlight
+// notification 216, whose default selects the current cell alone.
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -36,8 +40,10 @@ class NDLBox : public NDSArea {
   void* QueryClientData() const;
   void Clear();
   void SetCellColors(int row, int col, int rows, int cols, NDColor fg, NDColor bg);
+  void SetCellFonts(int row, int col, int rows, int cols, const NDFont& font);
   void SetCellSelected(bool on);
   bool IsCellSelected() const;
+  void UnselectAll();
 
   NDBox QueryCellBox(int row, int col) const;  // widget coordinates
   // First fully or partly visible data row / column and how many are visible.
@@ -63,6 +69,8 @@ class NDLBox : public NDSArea {
   void SetRecalc(int word) { recalc_ = word; }
   void PostRecalc(int bits);
 
+  void DefaultNotify(int code, NDEvent& ev) override;
+
  private:
   struct Cell {
     std::string text;
@@ -70,6 +78,7 @@ class NDLBox : public NDSArea {
     bool selected = false;
     NDColor fg = NDColor::Id(0);
     NDColor bg = NDColor::Id(1);
+    std::optional<NDFont> font;
   };
   void PaintView(class QPainter& p) override;
   void Pressed(int x, int y) override;

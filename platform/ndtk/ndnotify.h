@@ -21,6 +21,7 @@ constexpr int WinTerminate = 171;
 constexpr int SAreaHScroll = 170;
 constexpr int SAreaVScroll = 171;
 constexpr int Choice = 172;  // combo box element chosen, notebook page activated
+constexpr int ElementString = 175;
 constexpr int NewString = 179;
 constexpr int MenuChoice = 194;
 constexpr int CellDelete = 211;
@@ -51,5 +52,7 @@ constexpr int CtrlHome = 27;
 constexpr int End = 28;
 constexpr int Help = 51;        // F1
 constexpr int HelpAuthor = 62;  // Shift+F1
-constexpr int ShiftBit = 8;     // bit of NDEvent::KbUserGetModifiers
+constexpr int CtrlPageUp = 63;  // page keys of notebooks; grids swallow them
+constexpr int CtrlPageDown = 64;
+constexpr int ShiftBit = 8;  // bit of NDEvent::KbUserGetModifiers
 }  // namespace NDKey

@@ -21,6 +21,11 @@ class NDRClas {
   // attributes are the listed dynamic properties; a Short attribute that is not a number is
   // left unset. Register before the first window that uses the class is built.
   static void CPlusRegister(const std::string& className, CreateFn create, std::vector<Attr> attrs);
+  // The create function that allocates a W for the layout widget.
+  template <class W>
+  static NDWgt* OperatorNew(const NDWgtInit& init) {
+    return new W(init);
+  }
 
   struct Entry {
     CreateFn create;

@@ -9,7 +9,10 @@
 
 #include "platform/ndtk/ndwin.h"
 
-void NDCursor::WaitCursor(NDWin* win, int) { win->QtWidget()->setCursor(Qt::WaitCursor); }
+// Successive steps alternate two shapes, so a ticking caller animates the cursor.
+void NDCursor::WaitCursor(NDWin* win, int step) {
+  win->QtWidget()->setCursor(step % 2 ? Qt::BusyCursor : Qt::WaitCursor);
+}
 
 void NDCursor::ArrowCursor(NDWin* win) { win->QtWidget()->setCursor(Qt::ArrowCursor); }
 

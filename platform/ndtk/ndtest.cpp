@@ -3,9 +3,13 @@
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QCursor>
 #include <QMainWindow>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <stdexcept>
 
 #include "platform/ndtk/ndmenu.h"
@@ -29,6 +33,13 @@ QWidget* Target(NDWin* win, const std::string& name) {
   NDWgt* w = win->GetNamedWgt(name);
   if (!w) throw std::runtime_error("no widget " + name + " in " + win->QueryFullName());
   return w->QtWidget();
+}
+
+// Scroll areas take the mouse on their viewport.
+QWidget* MouseTarget(NDWin* win, const std::string& name) {
+  QWidget* w = Target(win, name);
+  if (auto* area = qobject_cast<QAbstractScrollArea*>(w)) return area->viewport();
+  return w;
 }
 
 }  // namespace
@@ -56,6 +67,25 @@ Harness::Harness(const std::string& layoutFolder) {
     return answer;
   };
   NDTestHooks().draw = [this](const std::string& record) { drawing_.push_back(record); };
+  NDTestHooks().popup = [this](const std::vector<std::string>& labels) {
+    popups_.push_back(labels);
+    if (popupScript_.empty()) return -1;
+    const std::optional<std::string> answer = popupScript_.front();
+    popupScript_.pop_front();
+    const auto it = answer ? std::find(labels.begin(), labels.end(), *answer) : labels.end();
+    return it == labels.end() ? -1 : int(it - labels.begin());
+  };
+  NDTestHooks().print = [this](const NDPrintRequest& req) -> std::optional<std::string> {
+    prints_.push_back(req);
+    if (printScript_.empty()) return std::nullopt;
+    std::string path = printScript_.front();
+    printScript_.pop_front();
+    return path;
+  };
+  NDTestHooks().help = [this](const NDHelpRequest& req) {
+    helps_.push_back(req);
+    return true;
+  };
 }
 
 Harness::~Harness() {
@@ -101,9 +131,33 @@ void Harness::Key(NDWin* win, const std::string& name, int qtKey, bool shift) {
 }
 
 void Harness::Click(NDWin* win, const std::string& name, int x, int y) {
-  QWidget* w = Target(win, name);
-  if (auto* area = qobject_cast<QAbstractScrollArea*>(w)) w = area->viewport();
-  QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
+  QTest::mouseClick(MouseTarget(win, name), Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
+}
+
+void Harness::Drag(NDWin* win, const std::string& name,
+                   const std::vector<std::pair<int, int>>& path) {
+  if (path.empty()) return;
+  QWidget* w = MouseTarget(win, name);
+  auto send = [w](QEvent::Type type, std::pair<int, int> at, Qt::MouseButtons held) {
+    const QPointF local(at.first, at.second);
+    QMouseEvent ev(type, local, w->mapToGlobal(local),
+                   type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held, Qt::NoModifier);
+    QApplication::sendEvent(w, &ev);
+  };
+  QPointer<QWidget> alive(w);
+  for (size_t i = 1; i + 1 < path.size(); ++i)
+    Post([=] {
+      if (alive) send(QEvent::MouseMove, path[i], Qt::LeftButton);
+    });
+  Post([=] {
+    if (alive) send(QEvent::MouseButtonRelease, path.back(), Qt::NoButton);
+  });
+  send(QEvent::MouseButtonPress, path.front(), Qt::LeftButton);
+  Pump();
+}
+
+void Harness::PointAt(NDWin* win, const std::string& name, int x, int y) {
+  QCursor::setPos(MouseTarget(win, name)->mapToGlobal(QPoint(x, y)));
 }
 
 void Harness::Close(NDWin* win) { win->QtWidget()->close(); }
@@ -122,6 +176,12 @@ void Harness::AnswerAlert(const std::string& textPart, int id) {
 void Harness::AnswerFile(std::optional<std::string> path) {
   fileScript_.push_back(std::move(path));
 }
+
+void Harness::AnswerPopup(std::optional<std::string> label) {
+  popupScript_.push_back(std::move(label));
+}
+
+void Harness::AnswerPrint(const std::string& pdfPath) { printScript_.push_back(pdfPath); }
 
 bool Harness::SavePng(NDWin* win, const std::string& path) {
   return win->QtWidget()->grab().save(QString::fromStdString(path), "PNG");

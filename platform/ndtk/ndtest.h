@@ -35,6 +35,11 @@ class Harness : public NDClock {
   void Type(NDWin* win, const std::string& name, const std::string& text);
   void Key(NDWin* win, const std::string& name, int qtKey, bool shift = false);  // "" = window
   void Click(NDWin* win, const std::string& name, int x, int y);                 // left button
+  // Left button down at the first point, moves through those between, up at the last; the moves
+  // and the release arrive while the press handler tracks the mouse.
+  void Drag(NDWin* win, const std::string& name, const std::vector<std::pair<int, int>>& path);
+  // Puts the mouse pointer over a point of the widget, for NDWin::WgtUnderMouse.
+  void PointAt(NDWin* win, const std::string& name, int x, int y);
   void Close(NDWin* win);
 
   // Runs action at the next event pass: inside a modal loop or a handler's event pump.
@@ -50,6 +55,15 @@ class Harness : public NDClock {
   const std::vector<std::string>& Unanswered() const { return unanswered_; }
   const std::vector<NDFileWRequest>& FileRequests() const { return fileRequests_; }
 
+  // The next popup menu gets the item with this label; nullopt (or no answer) closes it.
+  void AnswerPopup(std::optional<std::string> label);
+  const std::vector<std::vector<std::string>>& Popups() const { return popups_; }
+  // The next print goes to this PDF file; without an answer it is cancelled.
+  void AnswerPrint(const std::string& pdfPath);
+  const std::vector<NDPrintRequest>& PrintRequests() const { return prints_; }
+  // Help files are never opened; each request is recorded and succeeds.
+  const std::vector<NDHelpRequest>& HelpRequests() const { return helps_; }
+
   // Every drawing primitive as one line ("Line x1 y1 x2 y2 pen 0", "Text x y w h 64 \"t\"").
   std::vector<std::string>& Drawing() { return drawing_; }
 
@@ -64,6 +78,11 @@ class Harness : public NDClock {
   std::vector<std::string> unanswered_;
   std::vector<NDFileWRequest> fileRequests_;
   std::vector<std::string> drawing_;
+  std::deque<std::optional<std::string>> popupScript_;
+  std::vector<std::vector<std::string>> popups_;
+  std::deque<std::string> printScript_;
+  std::vector<NDPrintRequest> prints_;
+  std::vector<NDHelpRequest> helps_;
 };
 
 }  // namespace ndtest

@@ -29,6 +29,7 @@ enum class NDWgtKind {
   Slider,
   Sb,
   SArea,
+  Chart,
   Custom
 };
 
@@ -71,6 +72,23 @@ class NDWgt : public NDDraw, public NDRes {
   void SetHelpStr(const std::string& text);  // tool tip
   void SetBackground(NDColor c);
 
+  // How the box follows the parent's resizing: one hex digit for the vertical (high) and one
+  // for the horizontal (low) direction; bit 1 keeps the distance to the top / left edge, bit 2
+  // to the bottom / right edge, both stretch the widget. So 0x55 (85) stays put, 0x33 (51)
+  // stretches both ways, 0x36 (54) stretches down and stays at the right edge, 0x63 (99)
+  // stretches across at the bottom, 0x65 (101) keeps the bottom-left and 0x66 (102) the
+  // bottom-right corner. 0 stops following.
+  void SetResizeFlags(int flags);
+
+  // Inside this widget's press handler (104): waits for the next mouse move or the release and
+  // gives its position in this widget's coordinates; true while the button is still down.
+  bool MouseTrackDown(int& x, int& y);
+
+  // Prints the widget's contents (the text of text widgets, else its picture), or a screen dump
+  // of a box of it, on a printer the user picks (see NDHooks::print).
+  void PrintWgtContents();
+  void PrintScreenDump(const NDBox& box);
+
   // Label of buttons and windows, contents of texts and edits.
   virtual std::string QueryText() const;
   virtual void SetText(const std::string& text);
@@ -80,6 +98,11 @@ class NDWgt : public NDDraw, public NDRes {
 
   // Attribute of a registered class as the layout gives it; "" when unset.
   std::string QueryAttr(const std::string& name) const;
+
+  // What the window does for a code of this widget that has no handler, or whose handler
+  // asks for the default (NDWin::DefNfy). Nothing beyond Qt's own handling, unless a kind
+  // says otherwise.
+  virtual void DefaultNotify(int /*code*/, NDEvent& /*ev*/) {}
 
  protected:
   bool HasRedrawHandler() const override;

@@ -9,8 +9,12 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTextBlock>
+#include <algorithm>
 
+#include "platform/ndtk/ndevent.h"
 #include "platform/ndtk/ndnotify.h"
+#include "platform/ndtk/ndpanel.h"
+#include "platform/ndtk/ndwin.h"
 
 namespace {
 
@@ -60,6 +64,21 @@ void NDSTEd::SetSelection(int start, int length) {
 
 int NDSTEd::QuerySelectionLength() const { return int(As<QLineEdit>(this)->selectedText().size()); }
 
+NDMTEd::NDMTEd(const NDWgtInit& init) : NDWgt(init) {
+  auto* e = As<QPlainTextEdit>(this);
+  QObject::connect(e->document(), &QTextDocument::contentsChange,
+                   [this](int pos, int, int added) { changeEnd_ = pos + added; });
+  // Cut after the change is complete: the document refuses edits while it reports one.
+  QObject::connect(e, &QPlainTextEdit::textChanged, [this, e] {
+    const int excess = int(e->document()->characterCount()) - 1 - maxLen_;
+    if (maxLen_ <= 0 || excess <= 0) return;
+    QTextCursor c(e->document());
+    c.setPosition(std::max(0, changeEnd_ - excess));
+    c.setPosition(changeEnd_, QTextCursor::KeepAnchor);
+    c.removeSelectedText();
+  });
+}
+
 std::string NDMTEd::QueryText() const {
   return As<QPlainTextEdit>(this)->toPlainText().toStdString();
 }
@@ -100,9 +119,21 @@ std::string NDMTEd::QuerySelectedText() const {
   return As<QPlainTextEdit>(this)->textCursor().selectedText().toStdString();
 }
 
+NDCBox* NDCBox::Create(NDPanel* parent, const std::string& name, const NDBox& box, int subclass,
+                       int dataType) {
+  auto* q = new QComboBox(parent->QtWidget());
+  q->setObjectName(Q(name));
+  q->setEditable(subclass != DropList);
+  q->setInsertPolicy(QComboBox::NoInsert);
+  q->setGeometry(box.x, box.y, box.w, box.h);
+  auto* made = static_cast<NDCBox*>(parent->Win()->AdoptWgt(q));
+  made->dataType_ = dataType;
+  return made;
+}
+
 NDCBox::NDCBox(const NDWgtInit& init) : NDWgt(init) {
   auto* box = As<QComboBox>(this);
-  QObject::connect(box, &QComboBox::activated, [this] { Notify(NDNfy::Choice); });
+  QObject::connect(box, &QComboBox::activated, [this] { Chosen(); });
   if (box->lineEdit())
     QObject::connect(box->lineEdit(), &QLineEdit::textEdited, [this] { Notify(NDNfy::NewString); });
 }
@@ -112,7 +143,21 @@ std::string NDCBox::QueryText() const { return As<QComboBox>(this)->currentText(
 void NDCBox::SetText(const std::string& text) { As<QComboBox>(this)->setCurrentText(Q(text)); }
 
 void NDCBox::AddElement(const std::string& text, int id) {
-  As<QComboBox>(this)->addItem(Q(text), id);
+  auto* box = As<QComboBox>(this);
+  if (dataType_ == 0) {
+    box->addItem(Q(text), id);
+    return;
+  }
+  NDEvent ev;
+  ev.SetElementIndex(box->count());
+  Notify(NDNfy::ElementString, ev);
+  box->addItem(Q(ev.ReplyText()), id);
+}
+
+void NDCBox::Chosen() {
+  NDEvent ev;
+  ev.SetElementIndex(As<QComboBox>(this)->currentIndex());
+  Notify(NDNfy::Choice, ev);
 }
 
 void NDCBox::ClearElements() { As<QComboBox>(this)->clear(); }
@@ -127,6 +172,7 @@ int NDCBox::QueryCurrentId() const {
 void NDCBox::SetCurrentId(int id) {
   auto* box = As<QComboBox>(this);
   box->setCurrentIndex(box->findData(id));
+  Chosen();
 }
 
 NDNBook::NDNBook(const NDWgtInit& init) : NDWgt(init) {

@@ -5,6 +5,8 @@
 
 #include "platform/ndtk/ndwgt.h"
 
+class NDPanel;
+
 // PBut, RBut, CBut and IBut: a press is notification 150.
 class NDButton : public NDWgt {
  public:
@@ -45,7 +47,9 @@ using NDFTEd = NDSTEd;
 // MTEd: multi-line edit.
 class NDMTEd : public NDWgt {
  public:
-  using NDWgt::NDWgt;
+  explicit NDMTEd(const NDWgtInit& init);
+  // Input beyond n characters is cut off; 0 = no limit.
+  void SetMaxLength(int n) { maxLen_ = n; }
   std::string QueryText() const override;
   void SetText(const std::string& text) override;
   void Append(const std::string& text);  // at the end, without a line break of its own
@@ -55,12 +59,23 @@ class NDMTEd : public NDWgt {
   void SetInsertPos(int pos);
   void SetSelection(int start, int length);
   std::string QuerySelectedText() const;
+
+ private:
+  int maxLen_ = 0;
+  int changeEnd_ = 0;  // end of the last inserted text
 };
 
-// CBox: elements with ids; a choice is notification 172, a string typed into an editable
-// box 179.
+// CBox: elements with ids; a choice, by the user or by SetCurrentId, is notification 172 (with
+// the element's index), a string typed into an editable box 179.
 class NDCBox : public NDWgt {
  public:
+  // Subclasses of boxes made by code: 4 a drop-down list, 5 an editable drop-down list, 6 a
+  // three-field spin box (editable). Data type 0 shows the elements' own texts; data type 1
+  // asks the element-string handler (175, NDEvent::SetReplyText) for each element's text.
+  static constexpr int DropList = 4, EditList = 5, Spin = 6;
+  static NDCBox* Create(NDPanel* parent, const std::string& name, const NDBox& box, int subclass,
+                        int dataType);
+
   explicit NDCBox(const NDWgtInit& init);
   std::string QueryText() const override;
   void SetText(const std::string& text) override;
@@ -69,6 +84,10 @@ class NDCBox : public NDWgt {
   int QueryElementCount() const;
   int QueryCurrentId() const;  // -1 when none
   void SetCurrentId(int id);
+
+ private:
+  void Chosen();
+  int dataType_ = 0;
 };
 
 // NBook: pages in layout order; activating a page is notification 172.

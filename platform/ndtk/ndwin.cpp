@@ -1,7 +1,9 @@
 #include "platform/ndtk/ndwin.h"
 
+#include <QAbstractScrollArea>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -13,6 +15,7 @@
 #include "platform/ndtk/ndkeys.h"
 #include "platform/ndtk/ndlayout.h"
 #include "platform/ndtk/ndmenu.h"
+#include "platform/ndtk/ndmouse.h"
 #include "platform/ndtk/ndnotify.h"
 
 namespace {
@@ -58,18 +61,45 @@ class NDWinFilter : public QObject {
 };
 
 NDWin::NDWin(const char* module, const char* window, NDWin* /*owner*/)
-    : NDPanel(NDLoadLayout(module, window, this)), filter_(std::make_unique<NDWinFilter>(this)) {
+    : NDPanel(NDLoadLayout(module, window, this)),
+      module_(module),
+      window_(window),
+      filter_(std::make_unique<NDWinFilter>(this)) {
   QWidget* top = QtWidget();
   top->installEventFilter(filter_.get());
-  for (QWidget* child : top->findChildren<QWidget*>()) {
-    std::unique_ptr<NDWgt> w = NDMakeWgt(child, this, module, window);
-    if (!w) continue;
-    child->installEventFilter(filter_.get());
-    order_.push_back(w.get());
-    wgts_.emplace(child, std::move(w));
-  }
+  for (QWidget* child : top->findChildren<QWidget*>())
+    if (std::unique_ptr<NDWgt> w = NDMakeWgt(child, this, module, window))
+      Register(child, std::move(w));
   mbar_ = NDMBar::Of(this);
   TopLevel().push_back(this);
+}
+
+// Scroll areas get their mouse input on the viewport, so that is filtered for them too.
+void NDWin::Register(QWidget* qt, std::unique_ptr<NDWgt> wgt) {
+  qt->installEventFilter(filter_.get());
+  if (auto* area = qobject_cast<QAbstractScrollArea*>(qt)) {
+    area->viewport()->installEventFilter(filter_.get());
+    viewports_[area->viewport()] = wgt.get();
+  }
+  order_.push_back(wgt.get());
+  wgts_.emplace(qt, std::move(wgt));
+}
+
+NDWgt* NDWin::AdoptWgt(QWidget* qt) {
+  std::unique_ptr<NDWgt> w = NDMakeWgt(qt, this, module_, window_);
+  if (!w) return nullptr;
+  NDWgt* raw = w.get();
+  Register(qt, std::move(w));
+  return raw;
+}
+
+void NDWin::RemoveWgt(NDWgt* wgt) {
+  QWidget* qt = wgt->QtWidget();
+  std::erase_if(handlers_, [wgt](const auto& h) { return h.first.first == wgt; });
+  std::erase_if(viewports_, [wgt](const auto& v) { return v.second == wgt; });
+  std::erase(order_, wgt);
+  wgts_.erase(qt);
+  delete qt;
 }
 
 NDWin::~NDWin() {
@@ -100,8 +130,13 @@ void NDWin::Notify(NDWgt* wgt, int code, NDEvent& ev) {
   handler(wgt, &ev);
 }
 
-void NDWin::DefNfy(NDWgt* wgt, int code, NDEvent*) {
-  if (wgt == this && code == NDNfy::WinTerminate) Terminate();
+void NDWin::DefNfy(NDWgt* wgt, int code, NDEvent* ev) {
+  if (wgt == this) {
+    if (code == NDNfy::WinTerminate) Terminate();
+    return;
+  }
+  NDEvent none;
+  wgt->DefaultNotify(code, ev ? *ev : none);
 }
 
 void NDWin::Init() {
@@ -170,8 +205,9 @@ NDWin* NDWin::GetNthTopLevelWin(int n) {
 
 NDWgt* NDWin::WgtOf(const QObject* qt) const {
   if (qt == QtWidget()) return const_cast<NDWin*>(this);
-  const auto it = wgts_.find(qt);
-  return it == wgts_.end() ? nullptr : it->second.get();
+  if (const auto it = wgts_.find(qt); it != wgts_.end()) return it->second.get();
+  const auto vp = viewports_.find(qt);
+  return vp == viewports_.end() ? nullptr : vp->second;
 }
 
 bool NDWin::Filter(QObject* obj, QEvent* ev) {
@@ -189,15 +225,11 @@ bool NDWin::Filter(QObject* obj, QEvent* ev) {
     case QEvent::KeyPress:
       return KeyEvent(obj, wgt, ev);
     case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease: {
-      const int code = ev->type() == QEvent::MouseButtonPress ? NDNfy::MouseDown : NDNfy::MouseUp;
-      if (!HasHandler(wgt, code)) return false;
-      auto* me = static_cast<QMouseEvent*>(ev);
-      NDEvent nd;
-      nd.SetMouse(MouseButton(me->button()), int(me->position().x()), int(me->position().y()));
-      Notify(wgt, code, nd);
-      return nd.Handled();
-    }
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseMove:
+      return MouseEvent(obj, wgt, ev);
+    case QEvent::ToolTip:
+      return !toolTips_;
     case QEvent::Resize:
       if (HasHandler(wgt, NDNfy::Resize)) {
         NDEvent nd;
@@ -213,6 +245,59 @@ bool NDWin::Filter(QObject* obj, QEvent* ev) {
     default:
       return false;
   }
+}
+
+// The innermost wrapped widget at a point of the screen; the window itself when none is.
+NDWgt* NDWin::WgtAt(QPoint global) const {
+  QWidget* top = QtWidget();
+  for (QWidget* w = top->childAt(top->mapFromGlobal(global)); w && w != top; w = w->parentWidget())
+    if (NDWgt* wgt = WgtOf(w)) return wgt;
+  return const_cast<NDWin*>(this);
+}
+
+// A press reaches only the widget under the pointer, not the parents Qt passes it on to when
+// the widget leaves it unaccepted; its release goes where the press went. Both feed a mouse
+// track that a press handler may follow until the release.
+bool NDWin::MouseEvent(QObject* obj, NDWgt* wgt, QEvent* ev) {
+  auto* me = static_cast<QMouseEvent*>(ev);
+  const int x = int(me->position().x()), y = int(me->position().y());
+  switch (ev->type()) {
+    case QEvent::MouseMove:
+      NDMouseTrackStep(obj, x, y, true);
+      return false;
+    case QEvent::MouseButtonPress:
+      if (WgtAt(me->globalPosition().toPoint()) != wgt) return false;
+      pressed_ = obj;
+      NDMouseTrackBegin(obj);
+      break;
+    default:
+      if (obj != pressed_) return false;
+      pressed_ = nullptr;
+      NDMouseTrackStep(obj, x, y, false);
+      break;
+  }
+  const int code = ev->type() == QEvent::MouseButtonPress ? NDNfy::MouseDown : NDNfy::MouseUp;
+  if (!HasHandler(wgt, code)) return false;
+  NDEvent nd;
+  nd.SetMouse(MouseButton(me->button()), x, y);
+  Notify(wgt, code, nd);
+  return nd.Handled();
+}
+
+NDWin* NDWin::QueryActiveWin() {
+  for (NDWin* w : TopLevel())
+    if (w->QtWidget()->isActiveWindow()) return w;
+  return nullptr;
+}
+
+NDWgt* NDWin::WgtUnderMouse() {
+  const QPoint pos = QCursor::pos();
+  const auto& wins = TopLevel();
+  for (auto it = wins.rbegin(); it != wins.rend(); ++it) {
+    QWidget* top = (*it)->QtWidget();
+    if (top->isVisible() && top->geometry().contains(pos)) return (*it)->WgtAt(pos);
+  }
+  return nullptr;
 }
 
 // A key goes to the dispatch procedure, then to the widget's key handler, or to the window's

@@ -12,8 +12,8 @@
 // - Widget kinds follow the Qt class: QPushButton PBut, QToolButton IBut, QRadioButton RBut,
 //   QCheckBox CBut, QLabel TArea (IArea when the name starts with "IArea"), QLineEdit STEd
 //   (FTEd when the name starts with "FTEd"), QPlainTextEdit MTEd, QComboBox CBox, QTabWidget
-//   NBook, QSlider, QScrollBar, class NDLBox a cell list box, class NDSArea a scrolled area;
-//   any other widget is a panel.
+//   NBook, QSlider, QScrollBar, class NDLBox a cell list box, class NDSArea a scrolled area,
+//   class NDChart a chart; any other widget is a panel.
 // - Menu ids: each QAction (and a QMenu that needs one) has an int property ndId
 //   (stdset="0"); the label is the action's or menu's text, with its '&'.
 // - Program widget classes: NDRClas::CPlusRegister("Arrow", ...) before the first window is
@@ -29,6 +29,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -39,6 +40,8 @@ class NDMBar;
 class QEvent;
 class QEventLoop;
 class QObject;
+class QPoint;
+class QWidget;
 
 using NDNfyHandler = std::function<void(NDWgt* wgt, NDEvent* ev)>;
 
@@ -59,8 +62,8 @@ class NDWin : public NDPanel {
   bool HasHandler(const NDWgt* wgt, int code) const;
   // Runs the bound handler, or the default handling when none is bound.
   void Notify(NDWgt* wgt, int code, NDEvent& ev);
-  // The default handling: a window's terminate request (171) terminates it; other codes have
-  // nothing beyond what Qt does itself.
+  // The default handling: a window's terminate request (171) terminates it; a widget's codes
+  // get the widget's own default (NDWgt::DefaultNotify).
   void DefNfy(NDWgt* wgt, int code, NDEvent* ev);
 
   void Init();  // once; runs the init notification
@@ -81,16 +84,38 @@ class NDWin : public NDPanel {
   // Open windows in creation order; nullptr past the last.
   static NDWin* GetNthTopLevelWin(int n);
 
-  // The wrapper of a Qt widget of this window; nullptr for others.
+  // The wrapper of a Qt widget of this window (or of a scroll area's viewport); nullptr for
+  // others.
   NDWgt* WgtOf(const QObject* qt) const;
   const std::vector<NDWgt*>& Wgts() const { return order_; }
+
+  // Widgets made by code: AdoptWgt wraps a named Qt widget placed inside this window like a
+  // layout widget; RemoveWgt drops its handlers, its wrapper and the Qt widget.
+  NDWgt* AdoptWgt(QWidget* qt);
+  void RemoveWgt(NDWgt* wgt);
+
+  // Tool tips of this window's widgets; on by default.
+  void SetToolTipsEnabled(bool on) { toolTips_ = on; }
+  bool ToolTipsEnabled() const { return toolTips_; }
+
+  // The window that has the focus; nullptr when none of ours has it.
+  static NDWin* QueryActiveWin();
+  // The innermost widget under the mouse pointer in the topmost open window there; nullptr
+  // when the pointer is over none.
+  static NDWgt* WgtUnderMouse();
 
  private:
   friend class NDWinFilter;
   bool Filter(QObject* obj, QEvent* ev);
   bool KeyEvent(QObject* obj, NDWgt* wgt, QEvent* ev);
+  bool MouseEvent(QObject* obj, NDWgt* wgt, QEvent* ev);
+  NDWgt* WgtAt(QPoint global) const;
+  void Register(QWidget* qt, std::unique_ptr<NDWgt> wgt);
 
+  std::string module_;
+  std::string window_;
   std::map<const QObject*, std::unique_ptr<NDWgt>> wgts_;
+  std::map<const QObject*, NDWgt*> viewports_;
   std::vector<NDWgt*> order_;  // layout order
   std::map<std::pair<const NDWgt*, int>, NDNfyHandler> handlers_;
   std::unique_ptr<QObject> filter_;
@@ -99,4 +124,6 @@ class NDWin : public NDPanel {
   void* modalResult_ = nullptr;
   bool inited_ = false;
   bool terminated_ = false;
+  bool toolTips_ = true;
+  const QObject* pressed_ = nullptr;  // receiver of the last press, which gets its release
 };

@@ -3,8 +3,11 @@
 #include <QImage>
 #include <QPixmap>
 #include <QWidget>
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 
+#include "platform/ndtk/ndchart.h"
 #include "platform/ndtk/ndlbox.h"
 #include "platform/ndtk/tests/sample.h"
 
@@ -116,6 +119,53 @@ TEST_F(DrawTest, TextMeasureGrowsWithTheText) {
   EXPECT_GE(one.h, g.ascent + g.descent);
   panel->SetFont(NDFont::Res("sample", "Fixed"));
   EXPECT_EQ(panel->QueryTextExt("iiii").w, panel->QueryTextExt("MMMM").w);
+}
+
+// Heights of the filled bars of one colour, in drawing order.
+std::vector<int> BarHeights(const std::vector<std::string>& drawing, const std::string& color) {
+  std::vector<int> heights;
+  for (const std::string& rec : drawing) {
+    int x, y, w, bh;
+    char c[8];
+    if (std::sscanf(rec.c_str(), "Fill %d %d %d %d #%6s", &x, &y, &w, &bh, c) == 5 && color == c)
+      heights.push_back(bh);
+  }
+  return heights;
+}
+
+TEST_F(DrawTest, ChartBarsFollowValuesBoundsAndOptions) {
+  NDWin win("sample", "Charts", NULL);
+  auto* chart = static_cast<NDChart*>(win.GetNamedWgt("ChartA"));
+  ASSERT_EQ(chart->Kind(), NDWgtKind::Chart);
+  const double values[] = {1, 2, 4, 8};  // column 1: 1, 2; column 2: 4, 8
+  chart->SetCols(2);
+  chart->SetRows(2);
+  chart->SetDataAccess(values, NDChart::Float64, 8);
+  chart->SetText("Efficiency");
+  EXPECT_EQ(chart->QueryValue(2, 1), 4);
+  auto draw = [&] {
+    h.Drawing().clear();
+    chart->QtWidget()->grab();
+    return h.Drawing();
+  };
+  auto rows1 = BarHeights(draw(), "ff0000"), rows2 = BarHeights(h.Drawing(), "00ff00");
+  ASSERT_EQ(rows1.size(), 2u);
+  ASSERT_EQ(rows2.size(), 2u);
+  EXPECT_NEAR(rows2[1], 8 * rows1[0], 8) << "heights proportional to the values";
+  EXPECT_EQ(std::count_if(h.Drawing().begin(), h.Drawing().end(),
+                          [](const std::string& r) { return r.find("Efficiency") != r.npos; }),
+            0)
+      << "the label shows only with its option";
+  chart->SetOptions(NDChart::ShowLabel | NDChart::FixedBounds);
+  chart->SetBounds(1, 0, 16);
+  const int fullScale = rows2[1];
+  rows2 = BarHeights(draw(), "00ff00");
+  EXPECT_LT(rows2[1], fullScale * 2 / 3) << "8 of 16 fills about half the plot";
+  EXPECT_GT(std::count_if(h.Drawing().begin(), h.Drawing().end(),
+                          [](const std::string& r) { return r.find("Efficiency") != r.npos; }),
+            0);
+  chart->SetDataAccess(values, 3, 4);  // not 8-byte floating point
+  EXPECT_EQ(chart->QueryValue(1, 1), 0);
 }
 
 }  // namespace

@@ -115,6 +115,32 @@ TEST_F(LBoxTest, LineEditorStartsEndsAndCanBeAbortedByItsHandler) {
   EXPECT_FALSE(editor->IsVisible());
 }
 
+TEST_F(LBoxTest, ClickHighlightsByDefaultAndTextsComeFromTheStringRequest) {
+  std::vector<std::string> seen;
+  win->SetWgtNfyHandler(box, NDNfy::CellString, [&](NDWgt*, NDEvent* e) {
+    e->SetReplyText("item " + std::to_string(box->QueryCurRow()));
+  });
+  win->SetWgtNfyHandler(box, NDNfy::CellHighlight, [&](NDWgt* w, NDEvent* e) {
+    seen.push_back("highlight " + std::to_string(box->QueryCurRow()));
+    if (box->QueryCurRow() != 3) win->DefNfy(w, NDNfy::CellHighlight, e);  // row 3 is "empty"
+  });
+  auto selected = [&](int row) {
+    box->GoCell(row, 1);
+    return box->IsCellSelected();
+  };
+  h.Click(win, "LBoxCells", 35, 25);  // row 1
+  h.Click(win, "LBoxCells", 35, 45);  // row 2
+  EXPECT_FALSE(selected(1)) << "the highlight selects one cell alone";
+  EXPECT_TRUE(selected(2));
+  h.Click(win, "LBoxCells", 35, 65);  // row 3: the handler refuses
+  EXPECT_FALSE(selected(3));
+  EXPECT_EQ(seen, (std::vector<std::string>{"highlight 1", "highlight 2", "highlight 3"}));
+  h.Drawing().clear();
+  box->QtWidget()->grab();
+  EXPECT_NE(std::find(h.Drawing().begin(), h.Drawing().end(), "Text 32 40 76 20 64 \"item 2\""),
+            h.Drawing().end());
+}
+
 TEST_F(LBoxTest, PostedRecalcBitsArriveInOneNotification) {
   std::vector<int> words;
   win->SetWgtNfyHandler(box, NDNfy::Recalc, [&](NDWgt*, NDEvent*) {
