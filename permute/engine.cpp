@@ -13,13 +13,6 @@ constexpr uint64_t kStepsPerValue = 3;
 
 uint32_t step(uint32_t& x) { return x = x * kMultiplier + kIncrement; }
 
-// Writes value into the result with that id.
-void put_result(ZqtSettings& results, uint32_t id, uint32_t value) {
-  uint32_t place = 0;
-  if (settings_place(results.params, results.info.count, id, &place) == VX_OK)
-    results.values[place] = value;
-}
-
 // Merges group bits until no two lists share a bit; the surviving sets
 // are the list groups, in list order.
 void couple(uint32_t* bits, uint32_t count) {
@@ -216,6 +209,13 @@ uint32_t slot_value(const ZqtListSlot& slot, uint32_t p) {
   return slot.list->values[slot.sequence[(p - 1u) % slot.period]];
 }
 
+vx_errtype group_slot(const ZqtGroup& group, ZqtListSlot* slots, uint32_t id, ZqtListSlot** slot) {
+  uint32_t place = 0;
+  if (vx_errtype rc = settings_place(group.var_params, group.var_info.count, id, &place)) return rc;
+  *slot = &slots[place];
+  return VX_OK;
+}
+
 vx_errtype beh_plan_compute(uint32_t algorithm, uint32_t& generator, const ZqtGroup& group,
                             ZqtBehPlan& plan) {
   uint32_t first = 0;
@@ -267,8 +267,8 @@ vx_errtype beh_plan_last_perm(const ZqtGroup& group, ZqtBehPlan& plan) {
   uint32_t first = 0, tuples = 0;
   if (vx_errtype rc = settings_get(group.settings, VXZQT_BEHPERM_FIRSTPERM, &first)) return rc;
   if (vx_errtype rc = settings_get(group.settings, VXZQT_BEHPERM_TUPLES, &tuples)) return rc;
-  put_result(plan.results, VXZQT_BEHRES_LASTPERM, plan.permutations + first - 1);
-  put_result(plan.results, VXZQT_BEHRES_TUPLES_LASTPERM,
+  settings_put(plan.results, VXZQT_BEHRES_LASTPERM, plan.permutations + first - 1);
+  settings_put(plan.results, VXZQT_BEHRES_TUPLES_LASTPERM,
              saturate(tuples_product(plan, tuples)) + first - 1);
   return VX_OK;
 }

@@ -87,6 +87,10 @@ vx_errtype sequences_fill(uint32_t& generator, uint32_t algorithm, uint32_t firs
 // not varied and shows its first value.
 uint32_t slot_value(const ZqtListSlot& slot, uint32_t p);
 
+// The slot of the group's list with that id (slots in the group's list
+// order), or the search's code.
+vx_errtype group_slot(const ZqtGroup& group, ZqtListSlot* slots, uint32_t id, ZqtListSlot** slot);
+
 // Plan of a behaviour part from its group; plan.results must hold the
 // part's result table. The generator state is handed on.
 vx_errtype beh_plan_compute(uint32_t algorithm, uint32_t& generator, const ZqtGroup& group,

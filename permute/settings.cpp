@@ -28,6 +28,12 @@ vx_errtype settings_get(const ZqtSettings& settings, uint32_t id, uint32_t* valu
   return VX_OK;
 }
 
+void settings_put(ZqtSettings& settings, uint32_t id, uint32_t value) {
+  uint32_t place = 0;
+  if (settings_place(settings.params, settings.info.count, id, &place) == VX_OK)
+    settings.values[place] = value;
+}
+
 void settings_default(ZqtSettings& settings) {
   if (!settings.values) return;
   for (uint32_t i = 0; i < settings.info.count; ++i)

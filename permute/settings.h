@@ -17,6 +17,8 @@ struct ZqtSettings {
 // Range-checked on handle; a refused value leaves the old one.
 vx_errtype settings_set(int handle, ZqtSettings& settings, uint32_t id, uint32_t value);
 vx_errtype settings_get(const ZqtSettings& settings, uint32_t id, uint32_t* value);
+// Stores value under id when the table has it (results of a computation).
+void settings_put(ZqtSettings& settings, uint32_t id, uint32_t value);
 // Every value back to its descriptor's default.
 void settings_default(ZqtSettings& settings);
 // Place of the parameter with that id, or the search's code.

@@ -12,6 +12,7 @@ namespace {
 
 constexpr uint32_t kInitialCapacity = 1024;
 constexpr size_t kLineLength = 1024;
+constexpr uint32_t kMaxRule = 510;
 
 // Resizes the allocation to capacity + 1 and recomputes the write position.
 vx_errtype resize(ZqtTextBuffer& text, uint32_t capacity) {
@@ -58,6 +59,15 @@ vx_errtype text_appendf(ZqtTextBuffer& text, const char* format, ...) {
   va_start(args, format);
   std::vsnprintf(line, sizeof line, format, args);
   va_end(args);
+  return text_append(text, line);
+}
+
+vx_errtype text_rule(ZqtTextBuffer& text, char c, uint32_t n) {
+  char line[kMaxRule + 2];
+  if (n > kMaxRule) n = kMaxRule;
+  std::memset(line, c, n);
+  line[n] = '\n';
+  line[n + 1] = '\0';
   return text_append(text, line);
 }
 

@@ -20,6 +20,8 @@ vx_errtype text_append(ZqtTextBuffer& text, const char* s);
 // Formats into a line of at most 1024 characters, then appends it.
 vx_errtype text_appendf(ZqtTextBuffer& text, const char* format, ...)
     __attribute__((format(printf, 2, 3)));
+// n copies of c and a newline; n is capped at 510.
+vx_errtype text_rule(ZqtTextBuffer& text, char c, uint32_t n);
 void text_free(ZqtTextBuffer& text);
 
 }  // namespace zqt

@@ -47,6 +47,7 @@ const char* LogicAnalyzer::vorn_result(const char* read_file, const char* save_f
   error_ = cache_->reset_trace();
   if (error_.Error()) return error_text();
   card_->UseWfmFile(file_or_null(read_file));
+  invasm_ = std::make_unique<InvasmResult>();
   return lister_->prepare(cache_.get());
 }
 
@@ -58,7 +59,12 @@ void LogicAnalyzer::reset() {
   clear_all();
 }
 
-void LogicAnalyzer::clear_all() { error_.Reset(); }
+void LogicAnalyzer::clear_all() {
+  transactions_.reset();
+  invasm_.reset();
+  bus_cycles_ = nullptr;
+  error_.Reset();
+}
 
 const char* LogicAnalyzer::read_buscycle_lister(uint32_t first, uint32_t count, char** rows) {
   return lister_->read(kBusCycleLister, first, count, rows);

@@ -5,9 +5,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "hwlayer/errorclass.h"
 #include "trace/dig_data_access.h"
+#include "trace/invasm.h"
+#include "trace/lister_rows.h"
 #include "trace/trace_cache.h"
 #include "trace/xlister.h"
 
@@ -48,6 +51,14 @@ class LogicAnalyzer : public dig_data_access {
   void which_errors(int32_t* e1, int32_t* e3, int32_t* e4, int32_t* e2, int32_t* e5, int32_t* e6,
                     int32_t* e7) const;
   Data_Container* give_data_container() { return cache_.get(); }
+  // Lines of the inverse-assembler window, 0 without a result.
+  long rows() const;
+  // The lister path over the inverse assembler (type 10 bus cycles, 11
+  // transactions): rows as read_buscycle_lister, and when line_numbers is
+  // given, the trace line of each row. The PCI-X sessions use the PCI-X
+  // listers instead; on this path the sequence flag suppresses the checks.
+  const char* read_lister(int type, uint32_t first, uint32_t count, char** rows,
+                          uint32_t* line_numbers);
   void set_sq_bit(int on) { sequence_ = on; }
   int instance() const { return instance_; }
   uint32_t error_mask() const { return error_mask_; }
@@ -76,6 +87,11 @@ class LogicAnalyzer : public dig_data_access {
   // Value of a signal at a line: looked up, or computed for the ECC signals
   // and the mode-2 byte enables; -1 when a lookup fails.
   int signal_value(int sig, uint32_t line, uint32_t* value);
+  // Inverse assembler and transaction builder of the current window.
+  const char* set_basics();
+  const char* invasm(int flags);
+  const char* cyclecomp();
+  const char* find_window(uint32_t first, uint32_t count);
 
   int sequence_ = 0;
   int instance_;
@@ -90,5 +106,11 @@ class LogicAnalyzer : public dig_data_access {
   int32_t errors_[7] = {};  // written by the inverse assembler
   FunctionPtr* callbacks_;
   LabelIndices idx_;
+  std::unique_ptr<InvasmResult> invasm_;  // created empty for each new trace
+  Lister_Table* bus_cycles_ = nullptr;    // view of the result's rows
+  std::unique_ptr<Lister_Table> transactions_;
+  uint32_t window_first_ = 0;
+  uint32_t window_end_ = 0;
+  std::string basics_error_;
   bool mode2_ = false;  // of the signal list
 };

@@ -1,0 +1,191 @@
+// One card session: the host and card settings of one test card, its card
+// connection, the trace analyzer and the performance analysis over it.
+// Every method that answers a text answers null for success; a text is
+// owned by the session (or by the analyzer or performance object it came
+// from) and stays valid until the next method that replaces it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "hwlayer/errorclass.h"
+#include "hwlayer/hwclass.h"
+#include "hwlayer/prop.h"
+#include "session/hw_table.h"
+#include "session/performance_port.h"
+#include "trace/dig_data_access.h"
+#include "trace/functionptr.h"
+
+class LogicAnalyzer;
+
+// Task numbers passed through to the card connection unchanged.
+enum ConfigRegTaskType : int {};
+enum TDecodeTaskType : int {};
+// 0-2 check for a pending error before the exerciser starts.
+enum ExerciserCommand : int {};
+
+class Vornclass {
+ public:
+  // Owns callbacks. A null settings file means "vorn.ini", "NOLOAD" the
+  // defaults only. The card is opened while the analyzer is made; when the
+  // configured port fails, the user is told and the session goes on with a
+  // simulated card.
+  Vornclass(const char* settings_file, std::unique_ptr<FunctionPtr> callbacks,
+            PerformanceFactory make_performance = make_performance_port);
+  // Writes the host settings back to their file and closes the card.
+  ~Vornclass();
+  Vornclass(const Vornclass&) = delete;
+  Vornclass& operator=(const Vornclass&) = delete;
+
+  dig_data_access* waveclass();
+  // The caller keeps the text alive.
+  void set_compiler_err(const char* text) { compiler_err_ = text; }
+
+  // ---- settings ----
+  // Getters answer the stored value, else the default, else an empty text;
+  // the text lives until the key is set or removed.
+  const char* SetIniProp(const char* key, const char* value);
+  const char* SetVrnProp(const char* key, const char* value);
+  const char* SetVrnPropChecked(const char* key, const char* value);
+  const char* GetIniProp(const char* key, const char** value);
+  const char* GetVrnProp(const char* key, const char** value);
+  const char* GetVrnPropChecked(const char* key, const char** value);
+  // Only keys in the store can be removed, not those known only as defaults.
+  const char* DelVrnProp(const char* key);
+  const char* GetVrnDefaultProp(const char* key, const char** value);
+  const char* VrnPropModified(int* modified);
+  const char* VrnPropTouch();
+  // The card back to its power-up settings and an empty card store.
+  const char* vrn_reset();
+  const char* GetOS(const char** text);
+
+  // ---- settings graph ----
+  void make_xrefs();
+  void destroy_xrefs();
+
+  // ---- exerciser ----
+  const char* start_exe(ExerciserCommand command);
+
+  // ---- analyzer ----
+  const char* start_la();
+  const char* stop_la();
+  const char* set_trigger(const char* pattern);
+  const char* la_result(const char* read_file, const char* save_file, int flags);
+  const char* trigger_info(uint32_t* trigger, uint32_t* lines, int* flags);
+  const char* la_status(int* status);
+  // In units of 1024 lines.
+  const char* GetMaxTraceSize(uint32_t* size);
+  const char* read_data(int signal, uint32_t first, uint32_t count, uint32_t* values);
+  void set_ana_sq_bit(int value);
+  // "None", "Standard", "Advanced" or "Performance".
+  const char* GetTriggerMode(const char** name);
+  const char* DebugMode(int on);
+
+  // ---- listers ----
+  // Row texts belong to the caller until handed back with erase_lister.
+  const char* read_buscycle_lister(uint32_t first, uint32_t count, char** rows);
+  const char* read_transaction_lister(uint32_t line, uint32_t count, int forward, char** rows);
+  const char* erase_lister(char** rows, uint32_t count);
+  void split_search(uint32_t line, uint32_t* found, char** texts, int* result);
+
+  // ---- signal list, patterns, trigger sequencer, interrupts ----
+  // The trace signals whose group flags share a bit with mask; the list
+  // ends with a row whose name is null and goes back with free_signal_list.
+  const char* signal_list(uint32_t mask, hw_table_s** list, uint32_t* count);
+  const char* free_signal_list(hw_table_s* list);
+  const char* pattern_set(vx_patttype term, const char* text);
+  const char* pattern_get(vx_patttype term, const char** text);
+  const char* pattern_defset();
+  const char* trigseq_control(vx_trigseqprogtype task, vx_triggentype gen, vx_trigtrantype tran,
+                              vx_trigcondtype cond, uint32_t line, const char** text,
+                              uint32_t* value);
+  // 1 asserts, 0 releases the lines enabled in the IntGen settings.
+  const char* generate_interrupt(int on);
+
+  // ---- protocol observer ----
+  const char* get_obs_mask(int rule, int* mask);
+  const char* set_obs_mask(int rule, int mask);
+  const char* prog_obs();
+  const char* read_obs();
+  const char* get_obs_status(int task, int index, uint32_t* value);
+  const char* obs_clear_err();
+  const char* obs_err_list(const char** text);
+  const char* obs_err_str(uint32_t rule, const char** text);
+
+  // ---- card connection, information and status ----
+  const char* reset_new_hw();
+  // Lends the card handle to a library that drives the card directly;
+  // VX_NO_HANDLE when none can be given (the reason is in hw_error).
+  int hw_handle();
+  const char* rel_handle();
+  const char* hw_error() const;
+  const char* disconnect_hardware();
+  const char* hw_connection_check();
+  const char* HwInfo(vx_versiontype kind, const char** text);
+  const char* SystemInfo(vx_statustype kind, uint32_t* value);
+  const char* StatusRead(uint32_t reg, uint32_t* value);
+  const char* StatusClear(uint32_t reg);
+  const char* vorn_status_get(uint32_t* status);
+  // The text is shared by all sessions until the next scan.
+  const char* pci_search_list(const char** text);
+  const char* GetDataMemSize(uint32_t* size);
+
+  // ---- hardware support and board table ----
+  const char* BHWSupport(vx_hwsupporttype kind, int* answer);
+  const char* BHWMetaInfoBool(vx_metainfotype question, int* answer);
+  const char* BHWTableInfo(vx_hwmetainfotype column, int row, const char** text);
+  const char* BHWMetaCount(int* rows);
+
+  // ---- firmware and ports ----
+  const char* CheckHw(const char* port_name, uint32_t port_number, const char** text);
+  const char* HwUpdate(const char* port_name, uint32_t port_number, const char** text);
+  const char* HwCheck(const char** text);
+  const char* PingPort(const char* port_name, uint32_t port_number, uint32_t value,
+                       const char** text);
+
+  // ---- configuration space, target decoder, power-up ----
+  const char* ConfigRegControl(ConfigRegTaskType task, uint32_t offset, uint32_t value,
+                               uint32_t* result);
+  // *answer points to the session's decoder text, empty unless the task fills it.
+  const char* TDecoderControl(TDecodeTaskType task, vx_dectype decoder, vx_decproptype prop,
+                              const char* text, const char** answer);
+  const char* power_up_properties(vx_poweruptype task, uint32_t value);
+
+  // ---- performance ----
+  const char* performance_start();
+  const char* performance_stop();
+  // Takes a new trace first unless flags has a bit of 0x64.
+  const char* performance_reset(const char* read_file, const char* save_file, int flags,
+                                int32_t* result);
+  const char* performance_report(int html, const char** text);
+  const char* performance_busacthash(int direction, int32_t value, int32_t* result);
+  const char* performance_chartdata(int chart, int* count, double** values, int* valid);
+  const char* performance_lister(uint32_t line, char** text);
+  const char* performance_busactlines(int32_t* lines);
+  // Task 0 brings the performance counters up to date through the settings
+  // graph; the other tasks go to the card connection.
+  const char* performance_ctr_control(vx_perfcntprogtype task, int value1, uint32_t value2,
+                                      uint32_t* result);
+  void update_counter() {}
+  void set_useHardware(int) {}
+
+ private:
+  const char* session_text(const ErrorClass& err);
+  const char* error_text() const { return error_.ErrStr(); }
+  // The firmware folder under the host's HomeDirectory, with the given tail.
+  std::string firmware_folder(const char* tail);
+  void tell_host(const char* text);
+  // Brings the graph's PerfCounterRun node and what it depends on up to date.
+  ErrorClass update_perf_counter_run();
+
+  Prop host_;
+  Prop card_;
+  ErrorClass error_;
+  std::unique_ptr<FunctionPtr> callbacks_;
+  std::unique_ptr<Hwclass> hw_;
+  std::unique_ptr<LogicAnalyzer> analyzer_;
+  std::unique_ptr<PerformancePort> perf_;
+  char decoder_text_[HW_DEC_TEXT_SIZE] = {};
+  const char* compiler_err_ = nullptr;
+};
