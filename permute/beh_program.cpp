@@ -20,25 +20,33 @@ const PartCalls& part_calls(ZqtGroupIndex part) {
        [](int h, uint32_t l, uint32_t p, uint32_t v) {
          return VornXRIBehSet(h, l, static_cast<vx_ribehtype>(p), v);
        },
-       [](int h, uint32_t p, uint32_t v) { return VornXRIGenSet(h, static_cast<vx_rigentype>(p), v); },
+       [](int h, uint32_t p, uint32_t v) {
+         return VornXRIGenSet(h, static_cast<vx_rigentype>(p), v);
+       },
        VX_RIGEN_NUMBEHG0},
       {VornXRTBehMemInit,
        [](int h, uint32_t l, uint32_t p, uint32_t v) {
          return VornXRTBehSet(h, l, static_cast<vx_rtbehtype>(p), v);
        },
-       [](int h, uint32_t p, uint32_t v) { return VornXRTGenSet(h, static_cast<vx_rtgentype>(p), v); },
+       [](int h, uint32_t p, uint32_t v) {
+         return VornXRTGenSet(h, static_cast<vx_rtgentype>(p), v);
+       },
        VX_RTGEN_NUMBEHG0},
       {VornXCIBehMemInit,
        [](int h, uint32_t l, uint32_t p, uint32_t v) {
          return VornXCIBehSet(h, l, static_cast<vx_cibehtype>(p), v);
        },
-       [](int h, uint32_t p, uint32_t v) { return VornXCIGenSet(h, static_cast<vx_cigentype>(p), v); },
+       [](int h, uint32_t p, uint32_t v) {
+         return VornXCIGenSet(h, static_cast<vx_cigentype>(p), v);
+       },
        VX_CIGEN_NUMBEHG0},
       {VornXCTBehMemInit,
        [](int h, uint32_t l, uint32_t p, uint32_t v) {
          return VornXCTBehSet(h, l, static_cast<vx_ctbehtype>(p), v);
        },
-       [](int h, uint32_t p, uint32_t v) { return VornXCTGenSet(h, static_cast<vx_ctgentype>(p), v); },
+       [](int h, uint32_t p, uint32_t v) {
+         return VornXCTGenSet(h, static_cast<vx_ctgentype>(p), v);
+       },
        VX_CTGEN_NUMBEHG0},
   };
   return kCalls[part - kRI];

@@ -14,8 +14,7 @@ struct Block {
   uint32_t perm, align, size, byten;
 };
 
-ZqtBlockNode* new_node(uint32_t perm, uint64_t start, uint64_t size, uint32_t byten,
-                       uint32_t adb) {
+ZqtBlockNode* new_node(uint32_t perm, uint64_t start, uint64_t size, uint32_t byten, uint32_t adb) {
   ZqtBlockNode* n = alloc_array<ZqtBlockNode>(1);
   if (n) *n = ZqtBlockNode{perm, start, static_cast<uint32_t>(size), byten, adb, nullptr, nullptr};
   return n;
@@ -66,8 +65,7 @@ class Fitter {
         take_low ? low->start + low_skip : high->start + high->size - high_skip - b.size;
     const uint64_t before = start - gap->start;
     const uint64_t after = gap->size - before - b.size;
-    const uint32_t cost =
-        params_.fill_gaps ? (before > 0) + (after > 0) + (b.byten != 0) : 1;
+    const uint32_t cost = params_.fill_gaps ? (before > 0) + (after > 0) + (b.byten != 0) : 1;
     if (lines_ < cost) return VX_OK;
     if (params_.adb)
       if (const uint32_t adb = adb_class(start, b.size)) {
@@ -120,7 +118,8 @@ vx_errtype adb_merge(ZqtBlkPlan& plan) {
     const bool back = n->prev != nullptr;
     ZqtBlockNode* neighbour = back ? n->prev : n->next;
     if (!neighbour) return VX_ERR_ADB_LIMIT;
-    for (ZqtBlockNode* m = neighbour; m && m->start == neighbour->start; m = back ? m->prev : m->next)
+    for (ZqtBlockNode* m = neighbour; m && m->start == neighbour->start;
+         m = back ? m->prev : m->next)
       m->adb = kMergedClass;
     n->size += neighbour->size;
     if (neighbour->start < n->start) n->start = neighbour->start;

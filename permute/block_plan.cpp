@@ -18,11 +18,14 @@ struct BlkSettings {
 };
 
 vx_errtype read_settings(const ZqtSettings& s, BlkSettings& b) {
-  const std::pair<uint32_t, uint32_t*> wanted[] = {
-      {VXZQT_RIBLKPERM_DIRECTION, &b.direction},     {VXZQT_RIBLKPERM_BUSADDR_LO, &b.lo},
-      {VXZQT_RIBLKPERM_BUSADDR_HI, &b.hi},           {VXZQT_RIBLKPERM_BLOCKSIZE, &b.block_size},
-      {VXZQT_RIBLKPERM_FILLGAPS, &b.fill_gaps},      {VXZQT_RIBLKPERM_FIRSTPERM, &b.first},
-      {VXZQT_RIBLKPERM_STARTOFFSET, &b.start_offset}, {VXZQT_RIBLKPERM_SIZELIMIT, &b.size_limit}};
+  const std::pair<uint32_t, uint32_t*> wanted[] = {{VXZQT_RIBLKPERM_DIRECTION, &b.direction},
+                                                   {VXZQT_RIBLKPERM_BUSADDR_LO, &b.lo},
+                                                   {VXZQT_RIBLKPERM_BUSADDR_HI, &b.hi},
+                                                   {VXZQT_RIBLKPERM_BLOCKSIZE, &b.block_size},
+                                                   {VXZQT_RIBLKPERM_FILLGAPS, &b.fill_gaps},
+                                                   {VXZQT_RIBLKPERM_FIRSTPERM, &b.first},
+                                                   {VXZQT_RIBLKPERM_STARTOFFSET, &b.start_offset},
+                                                   {VXZQT_RIBLKPERM_SIZELIMIT, &b.size_limit}};
   for (const auto& [id, value] : wanted)
     if (vx_errtype rc = settings_get(s, id, value)) return rc;
   return VX_OK;
@@ -122,8 +125,8 @@ vx_errtype blk_plan_compute(uint32_t algorithm, uint32_t& generator, uint32_t ad
   if (vx_errtype rc = plan_periods(plan, lines)) return rc;
   if (vx_errtype rc = sequences_fill(generator, algorithm, b.first, plan.slots, plan.slot_count))
     return rc;
-  const ZqtFitParams fit{uint64_t{b.hi} << 32 | b.lo, b.block_size,      lines,
-                         b.first,                      b.fill_gaps != 0, adb != 0};
+  const ZqtFitParams fit{
+      uint64_t{b.hi} << 32 | b.lo, b.block_size, lines, b.first, b.fill_gaps != 0, adb != 0};
   if (vx_errtype rc = blk_fit(fit, group, plan)) return rc;
   blk_fit_results(plan, b.fill_gaps != 0, b.direction == kWriteThenRead ? 2 : 1);
   return VX_OK;

@@ -22,9 +22,9 @@ struct LineSettings {
 
 vx_errtype read_settings(const ZqtSettings& s, LineSettings& l) {
   const std::pair<uint32_t, uint32_t*> wanted[] = {
-      {VXZQT_RIBLKPERM_INTADDR, &l.int_addr},       {VXZQT_RIBLKPERM_BUSADDR_LO, &l.lo},
-      {VXZQT_RIBLKPERM_BUSADDR_HI, &l.hi},          {VXZQT_RIBLKPERM_RESOURCE, &l.resource},
-      {VXZQT_RIBLKPERM_DIRECTION, &l.direction},    {VXZQT_RIBLKPERM_FILLGAPS, &l.fill_gaps},
+      {VXZQT_RIBLKPERM_INTADDR, &l.int_addr},        {VXZQT_RIBLKPERM_BUSADDR_LO, &l.lo},
+      {VXZQT_RIBLKPERM_BUSADDR_HI, &l.hi},           {VXZQT_RIBLKPERM_RESOURCE, &l.resource},
+      {VXZQT_RIBLKPERM_DIRECTION, &l.direction},     {VXZQT_RIBLKPERM_FILLGAPS, &l.fill_gaps},
       {VXZQT_RIBLKPERM_STARTOFFSET, &l.start_offset}};
   for (const auto& [id, value] : wanted)
     if (vx_errtype rc = settings_get(s, id, value)) return rc;
@@ -39,8 +39,9 @@ std::vector<const ZqtBlockNode*> lines_of(const ZqtBlkPlan& plan, bool fill_gaps
     if (!n->adb) (n->perm ? blocks : gaps).push_back(n);
   std::stable_sort(blocks.begin(), blocks.end(),
                    [](const ZqtBlockNode* a, const ZqtBlockNode* b) { return a->perm < b->perm; });
-  std::stable_sort(gaps.begin(), gaps.end(),
-                   [](const ZqtBlockNode* a, const ZqtBlockNode* b) { return a->start > b->start; });
+  std::stable_sort(gaps.begin(), gaps.end(), [](const ZqtBlockNode* a, const ZqtBlockNode* b) {
+    return a->start > b->start;
+  });
   if (fill_gaps) blocks.insert(blocks.end(), gaps.begin(), gaps.end());
   return blocks;
 }
@@ -59,14 +60,15 @@ class LineWriter {
       const ZqtBlockNode& n = *nodes[j];
       const uint32_t line = first_line + static_cast<uint32_t>(j);
       if (vx_errtype rc = VornXRIBlockDefaultSet(h_, line)) return rc;
-      const uint32_t int_addr = (static_cast<uint32_t>(n.start) - s_.lo + s_.int_addr) & kLowBitsCleared;
+      const uint32_t int_addr =
+          (static_cast<uint32_t>(n.start) - s_.lo + s_.int_addr) & kLowBitsCleared;
       if (vx_errtype rc = set(line, VX_RIBLK_INTADDR, int_addr)) return rc;
       if (vx_errtype rc = set(line, VX_RIBLK_RESOURCE, s_.resource)) return rc;
       if (vx_errtype rc = set(line, VX_RIBLK_DATACMP, compare)) return rc;
       if (n.perm) {
         for (uint32_t i = 0; i < plan_.slot_count; ++i)
-          if (vx_errtype rc = set(line, plan_.slots[i].list->param->propid,
-                                  slot_value(plan_.slots[i], n.perm)))
+          if (vx_errtype rc =
+                  set(line, plan_.slots[i].list->param->propid, slot_value(plan_.slots[i], n.perm)))
             return rc;
       } else if (vx_errtype rc = set(line, VX_RIBLK_BUSCMD, gap_cmd)) {
         return rc;

@@ -269,7 +269,7 @@ vx_errtype beh_plan_last_perm(const ZqtGroup& group, ZqtBehPlan& plan) {
   if (vx_errtype rc = settings_get(group.settings, VXZQT_BEHPERM_TUPLES, &tuples)) return rc;
   settings_put(plan.results, VXZQT_BEHRES_LASTPERM, plan.permutations + first - 1);
   settings_put(plan.results, VXZQT_BEHRES_TUPLES_LASTPERM,
-             saturate(tuples_product(plan, tuples)) + first - 1);
+               saturate(tuples_product(plan, tuples)) + first - 1);
   return VX_OK;
 }
 

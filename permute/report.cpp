@@ -1,8 +1,8 @@
 #include "permute/report.h"
 
-#include <initializer_list>
 #include <cstdio>
 #include <ctime>
+#include <initializer_list>
 #include <iomanip>
 #include <locale>
 #include <sstream>

@@ -14,8 +14,8 @@ constexpr uint32_t kUseIds[kGroupCount] = {VXZQT_GEN_USE_RIBLK, VXZQT_GEN_USE_RI
                                            VXZQT_GEN_USE_RTBEH, VXZQT_GEN_USE_CIBEH,
                                            VXZQT_GEN_USE_CTBEH};
 
-vx_errtype part_compute(ZqtContext& c, ZqtGroupIndex part, uint32_t algorithm,
-                        uint32_t& generator, bool block_done, ZqtBehPlan& plan) {
+vx_errtype part_compute(ZqtContext& c, ZqtGroupIndex part, uint32_t algorithm, uint32_t& generator,
+                        bool block_done, ZqtBehPlan& plan) {
   const ZqtGroup& group = c.groups[part];
   if (vx_errtype rc = beh_plan_compute(algorithm, generator, group, plan)) return rc;
   if (vx_errtype rc = beh_plan_last_perm(group, plan)) return rc;

@@ -28,12 +28,23 @@ vx_errtype part_result(int handle, ZqtGroupIndex part, uint32_t id, uint32_t* va
 
 vx_errtype gap_field(const ZqtBlockNode& gap, uint32_t field, uint32_t* value) {
   switch (field) {
-    case VXZQT_GAP_START_LO: *value = static_cast<uint32_t>(gap.start); return VX_OK;
-    case VXZQT_GAP_START_HI: *value = static_cast<uint32_t>(gap.start >> 32); return VX_OK;
-    case VXZQT_GAP_BUSCMD: *value = 0; return VX_OK;
-    case VXZQT_GAP_BYTEN: *value = gap.byten; return VX_OK;
-    case VXZQT_GAP_SIZE: *value = gap.size; return VX_OK;
-    default: return VX_ERR_BAD_ARGUMENT;
+    case VXZQT_GAP_START_LO:
+      *value = static_cast<uint32_t>(gap.start);
+      return VX_OK;
+    case VXZQT_GAP_START_HI:
+      *value = static_cast<uint32_t>(gap.start >> 32);
+      return VX_OK;
+    case VXZQT_GAP_BUSCMD:
+      *value = 0;
+      return VX_OK;
+    case VXZQT_GAP_BYTEN:
+      *value = gap.byten;
+      return VX_OK;
+    case VXZQT_GAP_SIZE:
+      *value = gap.size;
+      return VX_OK;
+    default:
+      return VX_ERR_BAD_ARGUMENT;
   }
 }
 
@@ -55,9 +66,8 @@ vx_errtype VornXZqtCTBehResultGet(int handle, uint32_t id, uint32_t* value) {
 }
 
 vx_errtype VornXZqtRIBlkResultGet(int handle, uint32_t id, uint32_t* value) {
-  return with_results(handle, [&](ZqtContext&, ZqtResults& r) {
-    return settings_get(r.block.results, id, value);
-  });
+  return with_results(
+      handle, [&](ZqtContext&, ZqtResults& r) { return settings_get(r.block.results, id, value); });
 }
 
 vx_errtype VornXZqtRIBlkGapGet(int handle, uint32_t index, uint32_t field, uint32_t* value) {

@@ -10,13 +10,11 @@ const char* Vornclass::start_la() {
   return session_text(hw_->LaRun());
 }
 
-// Stopping and the trigger pattern go straight to the card connection, as
-// the analyzer would do it.
-const char* Vornclass::stop_la() { return session_text(hw_->LaStop()); }
+const char* Vornclass::stop_la() { return analyzer_->stop_la(); }
 
 const char* Vornclass::set_trigger(const char* pattern) {
-  if (const char* text = stop_la()) return text;
-  return session_text(hw_->TrcPatternSet(pattern, static_cast<vx_patttype>(0)));
+  if (const char* text = analyzer_->stop_la()) return text;
+  return analyzer_->set_trigger(pattern);
 }
 
 const char* Vornclass::la_result(const char* read_file, const char* save_file, int flags) {

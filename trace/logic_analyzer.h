@@ -36,6 +36,11 @@ class LogicAnalyzer : public dig_data_access {
   // New trace from read_file (null or empty: the card); saved to save_file
   // when one is named; flags bit 0 is the trace mode's caller bit.
   const char* vorn_result(const char* read_file, const char* save_file, int flags);
+  // Analyzer control; the result becomes the last error.
+  const char* start_la();
+  const char* stop_la();
+  // The pattern as trigger term 0.
+  const char* set_trigger(const char* pattern);
   // Re-reads the card's trace geometry after a card change.
   void reset();
   void clear_all();

@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "hwlayer/errorclass.h"
+#include "trace/perform_data.h"
 
 class Hwclass;
 class FunctionPtr;
+class Prop;
 
 // One label: a bit field of one word of a trace line.
 struct Label_Info {
@@ -56,6 +58,15 @@ class Data_Container {
   int gap_mode() const { return 1; }
   // Host question; 1 when answered with a button, 0 when dismissed or no host.
   int ask(const char* question, const char* b1, const char* b2, const char* b3);
+  // Performance scan: records from start on, one per line or per run of
+  // folded gap lines. next_record answers 0, -1 (a basic label missing or a
+  // read failed) or 100 (the host cancelled through its progress callback);
+  // upload_count only goes into the progress text.
+  void begin_scan(uint32_t start);
+  int next_record(perform_data_type* record, int* folded, int upload_count, Prop* settings);
+  // Uploads during a scan use the card's continuing read.
+  void set_scan_upload(int on);
+
   int chunk_count() const { return chunk_count_; }
   int words_per_line() const { return words_; }
   uint32_t hw_support() const { return support_; }
@@ -77,4 +88,20 @@ class Data_Container {
   uint32_t lines_ = 0;
   int label_count_ = 0;
   std::vector<Label_Info> labels_;  // label_count_ + 1 entries
+
+  // Label table positions the scan reads; -1 when the trace has none.
+  struct ScanLabels {
+    int phase = -1, label9 = -1, be_lo = -1, term = -1, cmd = -1, tran64 = -1, ad = -1;
+    int label4 = -1, devsel = -1, irdy = -1, trdy = -1, gap = -1, gap_length = -1;
+    int interrupts[4] = {-1, -1, -1, -1};
+    int overflow = -1, be_hi = -1, req64 = -1, ack64 = -1;
+  };
+  int read_or(int label, uint32_t line, uint32_t absent, uint32_t* value);
+  int fold_gaps(perform_data_type* record, int* folded);
+  int report_progress(int upload_count, Prop* settings);
+
+  uint32_t cursor_ = 0;
+  int progress_count_ = 0;
+  ScanLabels scan_;
+  char progress_text_[96] = {};
 };

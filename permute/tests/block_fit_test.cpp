@@ -1,11 +1,12 @@
 // Fitting RI blocks into their region, command lists, gaps and programming
 // the block memory.
+#include "permute/block_fit.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "permute/block_fit.h"
 #include "permute/results.h"
 #include "permute/tests/fixture.h"
 #include "permute/zqt_results.h"
@@ -30,8 +31,8 @@ class BlockFitTest : public ZqtTest {
  protected:
   void SetUp() override {
     ZqtTest::SetUp();
-    for (uint32_t use : {VXZQT_GEN_USE_RIBEH, VXZQT_GEN_USE_RTBEH, VXZQT_GEN_USE_CIBEH,
-                         VXZQT_GEN_USE_CTBEH})
+    for (uint32_t use :
+         {VXZQT_GEN_USE_RIBEH, VXZQT_GEN_USE_RTBEH, VXZQT_GEN_USE_CIBEH, VXZQT_GEN_USE_CTBEH})
       ASSERT_EQ(VornXZqtGenSet(h, use, 0), VX_OK);
     // Region 0x1000..0x11FF, blocks of 0x80; the attributes give 6 permutations.
     perm(VXZQT_RIBLKPERM_BUSADDR_LO, 0x1000);
@@ -92,7 +93,7 @@ TEST_F(BlockFitTest, OddBlocksFromTheLowEndEvenOnesFromTheHighEnd) {
 TEST_F(BlockFitTest, AlignmentPicksTheNearestFit) {
   lists(VXZQT_RIBLK_ALIGN, "0x40");
   perm(VXZQT_RIBLKPERM_BLOCKSIZE, 0x180);
-  // 1 forward at 0x1040; 2 backward finds only the low gap, ties go high.
+  // 1 at 0x1040 (equal skips, forward: low); 2 has the smaller low skip.
   EXPECT_EQ(chain(), (std::vector<Node>{{0, 0x1000, 0x40, 0, 0},
                                         {1, 0x1040, 0x80, 0, 0},
                                         {2, 0x10C0, 0x80, 0, 0},
@@ -110,13 +111,13 @@ TEST_F(BlockFitTest, FillGapsCountsALineForEveryGapLeft) {
       // One line goes to the region's gap: a middle block needs two more.
       {2, 1, {{0, 0x1000, 0x200, 0, 0}}},
       {3, 3, {{0, 0x1000, 0x40, 0, 0}, {1, 0x1040, 0x80, 0, 0}, {0, 0x10C0, 0x140, 0, 0}}},
+      // Block 2 at the gap's start leaves one gap: one line.
       {4,
        4,
        {{0, 0x1000, 0x40, 0, 0},
         {1, 0x1040, 0x80, 0, 0},
-        {0, 0x10C0, 0x80, 0, 0},
-        {2, 0x1140, 0x80, 0, 0},
-        {0, 0x11C0, 0x40, 0, 0}}},
+        {2, 0x10C0, 0x80, 0, 0},
+        {0, 0x1140, 0xC0, 0, 0}}},
   };
   for (const auto& c : cases) {
     perm(VXZQT_RIBLKPERM_SIZELIMIT, c.limit);
@@ -140,16 +141,11 @@ TEST_F(BlockFitTest, CommandListsFollowTheDirection) {
     const char* list;
     std::vector<uint32_t> slot, read;
   } cases[] = {
-      {0, "6,7", {6}, {}},
-      {2, "6,7,14", {6, 14}, {}},
-      {1, "6,7", {7}, {}},
-      {1, "6", {15}, {}},
-      {1, "2", {3}, {}},
-      {0, "7", {14}, {}},
-      {0, "3", {2}, {}},
-      {3, "6,7,14", {7, 7}, {6, 14}},
-      {3, "7", {7}, {14}},
-      {3, "3", {3}, {2}},
+      {0, "6,7", {6}, {}}, {2, "6,7,14", {6, 14}, {}},
+      {1, "6,7", {7}, {}}, {1, "6", {15}, {}},
+      {1, "2", {3}, {}},   {0, "7", {14}, {}},
+      {0, "3", {2}, {}},   {3, "6,7,14", {7, 7}, {6, 14}},
+      {3, "7", {7}, {14}}, {3, "3", {3}, {2}},
       {3, "6", {15}, {6}},
   };
   for (const auto& c : cases) {
@@ -171,9 +167,9 @@ TEST(AdbClass, Boundaries) {
     uint64_t start;
     uint32_t size, adb;
   } cases[] = {
-      {0x7C, 8, 1},   {0x78, 9, 1},  {0x77, 9, 2},  {0x68, 0x20, 3}, {0x68, 0x19, 2},
-      {0x6F, 0x12, 2}, {0x74, 0x10, 2}, {0x74, 0x11, 3}, {0x71, 4, 0},   {0x71, 0x10, 3},
-      {0x00, 0x80, 0}, {0x10, 0x61, 3}, {0x1000, 0x70, 0},
+      {0x7C, 8, 1},    {0x78, 9, 1},    {0x78, 0x11, 3}, {0x77, 0xA, 2},  {0x68, 0x20, 2},
+      {0x68, 0x21, 0}, {0x6F, 0x12, 2}, {0x74, 0x10, 2}, {0x74, 0x11, 3}, {0x71, 4, 3},
+      {0x70, 4, 3},    {0x70, 0x10, 0}, {0x00, 0x80, 0}, {0x10, 0x61, 3}, {0x1000, 0x70, 0},
   };
   for (const auto& c : cases)
     EXPECT_EQ(adb_class(c.start, c.size), c.adb) << std::hex << c.start << " " << c.size;
@@ -181,25 +177,32 @@ TEST(AdbClass, Boundaries) {
 
 TEST_F(BlockFitTest, AdbLimitationSkipsBlocksAndMarksGaps) {
   ASSERT_EQ(VornXZqtGenSet(h, VXZQT_GEN_ADBLIMITATION, 1), VX_OK);
-  perm(VXZQT_RIBLKPERM_BUSADDR_LO, 0x107C);
-  perm(VXZQT_RIBLKPERM_BLOCKSIZE, 8);
+  lists(VXZQT_RIBLK_RELAXORDER, "0");
+  lists(VXZQT_RIBLK_NOSNOOP, "0");
+  perm(VXZQT_RIBLKPERM_BUSADDR_LO, 0x1070);
+  perm(VXZQT_RIBLKPERM_BLOCKSIZE, 0x90);
   lists(VXZQT_RIBLK_NUMBYTES, "8");
   lists(VXZQT_RIBLK_ALIGN, "0x7C");
-  // Block 1 would end 4 bytes past the boundary: skipped, the gap stays
-  // and is itself unusable; block 2 meets the same.
-  EXPECT_EQ(chain(), (std::vector<Node>{{0, 0x107C, 8, 0, 1}, {2, 0x107C, 8, 0, 1},
-                                        {1, 0x107C, 8, 0, 1}}));
-  EXPECT_EQ(result(VXZQT_RIBLKRES_NUMSKIPPED), 2u);
-  EXPECT_EQ(result(VXZQT_RIBLKRES_NUMGAPS), 0u);
+  // The block would end 4 bytes past a boundary: skipped, its gap stays.
+  EXPECT_EQ(chain(), (std::vector<Node>{{0, 0x1070, 0x90, 0, 0}, {1, 0x107C, 8, 0, 1}}));
+  EXPECT_EQ(result(VXZQT_RIBLKRES_NUMSKIPPED), 1u);
+  EXPECT_EQ(result(VXZQT_RIBLKRES_NUMGAPS), 1u);
   EXPECT_EQ(result(VXZQT_RIBLKRES_LASTPERM), 0u);
+  // A region that ends just past a boundary is an unusable gap.
+  perm(VXZQT_RIBLKPERM_BUSADDR_LO, 0x107C);
+  perm(VXZQT_RIBLKPERM_BLOCKSIZE, 8);
+  EXPECT_EQ(chain(), (std::vector<Node>{{0, 0x107C, 8, 0, 1}, {1, 0x107C, 8, 0, 1}}));
+  EXPECT_EQ(result(VXZQT_RIBLKRES_NUMGAPS), 0u);
 }
 
 TEST_F(BlockFitTest, AdbClassTwoGapsSwallowTheirNeighbour) {
   ASSERT_EQ(VornXZqtGenSet(h, VXZQT_GEN_ADBLIMITATION, 1), VX_OK);
-  perm(VXZQT_RIBLKPERM_BLOCKSIZE, 0x86);
-  lists(VXZQT_RIBLK_NUMBYTES, "0x70");
-  // Block 1 at 0x1000; the rest 0x1070 + 0x16 ends 6 past the boundary.
-  EXPECT_EQ(chain(), (std::vector<Node>{{1, 0x1000, 0x70, 0, 2}, {0, 0x1000, 0x86, 0, 0}}));
+  lists(VXZQT_RIBLK_RELAXORDER, "0");
+  lists(VXZQT_RIBLK_NOSNOOP, "0");
+  perm(VXZQT_RIBLKPERM_BLOCKSIZE, 0x88);
+  lists(VXZQT_RIBLK_NUMBYTES, "0x68");
+  // The gap 0x1068 + 0x20 ends 8 past the boundary: it takes the block.
+  EXPECT_EQ(chain(), (std::vector<Node>{{1, 0x1000, 0x68, 0, 2}, {0, 0x1000, 0x88, 0, 0}}));
   EXPECT_EQ(result(VXZQT_RIBLKRES_NUMSKIPPED), 1u);
   EXPECT_EQ(result(VXZQT_RIBLKRES_NUMGAPS), 1u);
 }
@@ -222,7 +225,7 @@ TEST_F(BlockFitTest, GapsByIndexAndField) {
     uint32_t index, field, value;
   } cases[] = {
       {0, VXZQT_GAP_START_LO, 0x1000}, {0, VXZQT_GAP_START_HI, 2}, {0, VXZQT_GAP_SIZE, 0x40},
-      {1, VXZQT_GAP_START_LO, 0x10C0}, {1, VXZQT_GAP_SIZE, 0x140},  {1, VXZQT_GAP_BUSCMD, 0},
+      {1, VXZQT_GAP_START_LO, 0x10C0}, {1, VXZQT_GAP_SIZE, 0x140}, {1, VXZQT_GAP_BUSCMD, 0},
       {1, VXZQT_GAP_BYTEN, 0},
   };
   for (const auto& c : cases) {
@@ -272,24 +275,23 @@ class BlockProgramTest : public BlockFitTest {
 TEST_F(BlockProgramTest, OneLinePerBlockInPermutationOrder) {
   perm(VXZQT_RIBLKPERM_INTADDR, 0x100);
   perm(VXZQT_RIBLKPERM_STARTOFFSET, 10);
-  perm(VXZQT_RIBLKPERM_BLOCKSIZE, 0x100);
   lists(VXZQT_RIBLK_ALIGN, "3");
   const std::vector<std::string> log = prog_log();
   const std::vector<std::string> first_line = {
-      "VornXRIBlockDefaultSet(1, 10)",  "VornXRIBlockSet(1, 10, 4, 256)",
-      "VornXRIBlockSet(1, 10, 12, 0)",  "VornXRIBlockSet(1, 10, 13, 0)",
-      "VornXRIBlockSet(1, 10, 2, 14)",  "VornXRIBlockSet(1, 10, 3, 0)",
-      "VornXRIBlockSet(1, 10, 0, 3)",   "VornXRIBlockSet(1, 10, 5, 128)",
-      "VornXRIBlockSet(1, 10, 8, 0)",   "VornXRIBlockSet(1, 10, 9, 0)",
+      "VornXRIBlockDefaultSet(1, 10)",   "VornXRIBlockSet(1, 10, 4, 256)",
+      "VornXRIBlockSet(1, 10, 12, 0)",   "VornXRIBlockSet(1, 10, 13, 0)",
+      "VornXRIBlockSet(1, 10, 2, 14)",   "VornXRIBlockSet(1, 10, 3, 0)",
+      "VornXRIBlockSet(1, 10, 0, 3)",    "VornXRIBlockSet(1, 10, 5, 128)",
+      "VornXRIBlockSet(1, 10, 8, 0)",    "VornXRIBlockSet(1, 10, 9, 0)",
       "VornXRIBlockSet(1, 10, 0, 4099)", "VornXRIBlockSet(1, 10, 1, 0)",
-      "VornXRIBlockSet(1, 10, 5, 128)", "VornXRIBlockSet(1, 10, 3, 0)",
-      "VornXRIBlockGet(1, 10, 2, ptr)", "VornXRIBlockSet(1, 10, 7, 1)"};
+      "VornXRIBlockSet(1, 10, 5, 128)",  "VornXRIBlockSet(1, 10, 3, 0)",
+      "VornXRIBlockGet(1, 10, 2, ptr)",  "VornXRIBlockSet(1, 10, 7, 1)"};
   ASSERT_GE(log.size(), first_line.size() + 1);
   EXPECT_EQ(std::vector<std::string>(log.begin(), log.begin() + first_line.size()), first_line);
-  EXPECT_EQ(log.back(), "VornXRIGenSet(1, 0, 12)");
-  // Block 2 (backward) at 0x1083 - 0x80: line 11, internal address 8-aligned.
-  EXPECT_EQ(card(11, VX_RIBLK_BUSADDR_LO), 0x1003u + 0x80 - 0x80 + 0x80);
-  EXPECT_EQ(card(11, VX_RIBLK_INTADDR), (0x1083u - 0x1000 + 0x100) & ~7u);
+  EXPECT_EQ(log.back(), "VornXRIGenSet(1, 0, 0, 13)");  // blocks 1..3 fit
+  // Block 2 right after block 1 (no skip beats the high end's 0x7D).
+  EXPECT_EQ(card(11, VX_RIBLK_BUSADDR_LO), 0x1083u);
+  EXPECT_EQ(card(11, VX_RIBLK_INTADDR), 0x180u);
   EXPECT_EQ(card(11, VX_RIBLK_RELAXORDER), 1u);
   EXPECT_EQ(card(11, VX_RIBLK_COMPLETION), 0u);
 }
