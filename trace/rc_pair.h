@@ -81,6 +81,10 @@ class RequesterCompleterPair {
   void Latencies(double* out) const;
   void FullClocks(double* out) const;
 
+  // Writes the pair's report block at buffer, cut at room bytes; nothing in
+  // mode 3 or before set. Returns 0.
+  int print(char* buffer, long room, int html, int section);
+
   // The analyzer's termination code: 2..8 give 1..7, anything else 0.
   static int ConvertPTermToObsterm(p_term_type termination);
 

@@ -129,6 +129,7 @@ ErrorClass Data_Container::bus_info(uint32_t* width, uint32_t* speed, uint32_t* 
 }
 
 int Data_Container::ask(const char* question, const char* b1, const char* b2, const char* b3) {
-  if (!callbacks_ || !callbacks_->question) return 0;
-  return callbacks_->question(question, b1, b2, b3) != 0 ? 1 : 0;
+  // Without a host nobody can refuse: the first button stands.
+  if (!callbacks_ || !callbacks_->question) return 1;
+  return callbacks_->question(question, b1, b2, b3);
 }

@@ -56,7 +56,8 @@ class Data_Container {
   int pmode() const { return pmode_; }
   // Gap lines carry clock counts.
   int gap_mode() const { return 1; }
-  // Host question; 1 when answered with a button, 0 when dismissed or no host.
+  // Host question: the chosen button from 1, 0 when dismissed; 1 (the
+  // first button) when there is no host to ask.
   int ask(const char* question, const char* b1, const char* b2, const char* b3);
   // Performance scan: records from start on, one per line or per run of
   // folded gap lines. next_record answers 0, -1 (a basic label missing or a

@@ -103,7 +103,7 @@ TEST_F(SessionPerformance, ReportChartsAndBusActivityComeFromThePerformanceObjec
 }
 
 TEST_F(SessionPerformance, WithoutAPerformanceObjectTheRequestsSaySo) {
-  auto s = open();
+  auto s = open("NOLOAD", nullptr);
   const char* text = nullptr;
   int32_t out = 0;
   int count = 0, valid = 0;
@@ -137,9 +137,25 @@ TEST_F(SessionPerformance, CounterTasks) {
                "Wrong Performance Access.");
   // Task 0 runs through the settings graph.
   result = 99;
-  EXPECT_STREQ(s->performance_ctr_control(static_cast<vx_perfcntprogtype>(0), 0, 0, &result),
-               "The settings graph is not available.");
+  EXPECT_EQ(s->performance_ctr_control(static_cast<vx_perfcntprogtype>(0), 0, 0, &result), nullptr);
   EXPECT_EQ(result, 0u);
 }
 
 }  // namespace
+
+// The session's own performance object over the simulated card's trace.
+TEST_F(SessionPerformance, ReportOfTheCardTraceComesFromTheTraceLibrary) {
+  auto s = open();
+  ASSERT_EQ(s->SetVrnProp("PerfSetup.Report.BasicBusStat", "TRUE"), nullptr);
+  int32_t aborted = -1;
+  const char* e = s->performance_reset(nullptr, nullptr, 1, &aborted);
+  ASSERT_EQ(e, nullptr) << e;
+  EXPECT_EQ(aborted, 0);
+  const char* text = nullptr;
+  ASSERT_EQ(s->performance_report(0, &text), nullptr);
+  const std::string report = text;
+  EXPECT_NE(report.find("2 BASIC BUS STATISTICS\n======================\n\n"), std::string::npos)
+      << report;
+  EXPECT_EQ(report.find("No data available"), std::string::npos);
+  EXPECT_EQ(report.substr(report.size() - 23), " -- End of Report -- \n\n");
+}

@@ -164,7 +164,7 @@ TEST_F(TraceCache, BusInfoAndTriggerFigures) {
   EXPECT_EQ(speed, 133000000u);
   EXPECT_EQ(mode, 1u);
   EXPECT_EQ(cache_->gap_mode(), 1);
-  EXPECT_EQ(cache_->ask("q", "a", "b", nullptr), 0) << "no host";
+  EXPECT_EQ(cache_->ask("q", "a", "b", nullptr), 1) << "no host: the first button stands";
 }
 
 }  // namespace
