@@ -1,17 +1,10 @@
 // The performance calculation over a simulated trace of a million lines,
-// next to a plain copy of the same number of trace bytes.
+// next to a plain upload of the same trace bytes.
 #include <benchmark/benchmark.h>
 
-#include <cstring>
 #include <memory>
-#include <vector>
 
-#include "hwlayer/hwclass.h"
-#include "hwlayer/prop.h"
-#include "platform/cardapix/cardapix.h"
-#include "platform/cardapix/cardsim.h"
-#include "platform/cardapix/vx_trace.h"
-#include "trace/functionptr.h"
+#include "bench/sim_card.h"
 #include "trace/logic_analyzer.h"
 #include "trace/performance_data.h"
 
@@ -19,44 +12,30 @@ namespace {
 
 constexpr uint32_t kLines = 1000000;
 
-struct Card {
-  Card() {
-    cardsim_reset();
-    host.set("TestcardConfig.TestCard.MainBoard", "T4475A");
-    hw = std::make_unique<Hwclass>(&host, nullptr, &card);
-    hw->OpenVorn(HW_OPEN_FROM_SETTINGS, VX_PORT_OFFLINE, 0, 0);
-    cardsim_trace_set(hw->handle(), kLines, 0, true, 1);
-    la = std::make_unique<LogicAnalyzer>(nullptr, nullptr, hw.get(), &host, &card);
-    la->vorn_result("", nullptr, 1);
-  }
-  Prop host;
-  Prop card;
-  std::unique_ptr<Hwclass> hw;
-  std::unique_ptr<LogicAnalyzer> la;
-};
-
 void BM_PerfCalculation(benchmark::State& state) {
-  Card c;
-  auto perf = std::make_unique<PerformanceData>(c.la.get(), &c.card);
+  SimCard s(kLines);
+  // A 64-bit trace recorded with the performance bit.
+  s.hw->set_pmode(3);
+  LogicAnalyzer la(nullptr, nullptr, s.hw.get(), &s.host, &s.card);
+  if (const char* e = la.vorn_result(nullptr, nullptr, 1)) {
+    state.SkipWithError(e);
+    return;
+  }
+  auto perf = std::make_unique<PerformanceData>(&la, &s.card);
   for (auto _ : state) {
     perf->reset(0);
     int32_t aborted = 0;
-    benchmark::DoNotOptimize(perf->restart_and_calc(0, &aborted, &c.card));
+    if (const char* e = perf->restart_and_calc(0, &aborted, &s.card)) {
+      state.SkipWithError(e);
+      return;
+    }
   }
-  state.SetItemsProcessed(state.iterations() * kLines);
+  state.counters["lines/s"] = benchmark::Counter(static_cast<double>(kLines) * state.iterations(),
+                                                 benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_PerfCalculation)->Unit(benchmark::kMillisecond);
 
-void BM_PerfTraceCopy(benchmark::State& state) {
-  const size_t bytes = size_t{kLines} * VX_TRACE_WORDS_MODE1 * 4;
-  std::vector<char> from(bytes, 1), to(bytes);
-  for (auto _ : state) {
-    std::memcpy(to.data(), from.data(), bytes);
-    benchmark::DoNotOptimize(to.data());
-    benchmark::ClobberMemory();
-  }
-  state.SetItemsProcessed(state.iterations() * kLines);
-}
-BENCHMARK(BM_PerfTraceCopy)->Unit(benchmark::kMillisecond);
+void BM_PerfPlainCopy(benchmark::State& state) { BM_PlainUpload(state, kLines); }
+BENCHMARK(BM_PerfPlainCopy)->Unit(benchmark::kMillisecond);
 
 }  // namespace

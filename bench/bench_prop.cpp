@@ -12,7 +12,8 @@ namespace {
 Prop make_store(int keys) {
   Prop p;
   for (int i = 0; i < keys; ++i) {
-    p.set(("Capture.Trigger.Key" + std::to_string(i)).c_str(), ("value " + std::to_string(i)).c_str());
+    p.set(("Capture.Trigger.Key" + std::to_string(i)).c_str(),
+          ("value " + std::to_string(i)).c_str());
   }
   return p;
 }

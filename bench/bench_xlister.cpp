@@ -5,8 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "hwlayer/hwclass.h"
-#include "platform/cardapix/cardsim.h"
+#include "bench/sim_card.h"
 #include "trace/logic_analyzer.h"
 
 namespace {
@@ -14,24 +13,8 @@ namespace {
 constexpr uint32_t kLines = 1000000;
 constexpr uint32_t kRequest = LogicAnalyzer::kMaxListerLines;
 
-struct Setup {
-  Prop host, card;
-  std::unique_ptr<Hwclass> hw;
-  Setup() {
-    cardsim_reset();
-    host.set("TestcardConfig.TestCard.MainBoard", "T4475A_DEEP");
-    hw = std::make_unique<Hwclass>(&host, nullptr, &card);
-    hw->OpenVorn(HW_OPEN_FROM_SETTINGS, VX_PORT_OFFLINE, 0, 0);
-    cardsim_trace_set(hw->handle(), kLines, kLines / 2, true, 7);
-  }
-  ~Setup() {
-    hw.reset();
-    cardsim_reset();
-  }
-};
-
 void BM_XListerTransactions(benchmark::State& state) {
-  Setup s;
+  SimCard s(kLines, kLines / 2, 7);
   LogicAnalyzer la(nullptr, nullptr, s.hw.get(), &s.host, &s.card);
   if (const char* e = la.vorn_result(nullptr, nullptr, 0)) {
     state.SkipWithError(e);
@@ -52,25 +35,7 @@ void BM_XListerTransactions(benchmark::State& state) {
 }
 BENCHMARK(BM_XListerTransactions)->Unit(benchmark::kMillisecond);
 
-// The trace bytes uploaded block by block into one buffer, as the cache
-// uploads them, without any decoding.
-void BM_XListerPlainCopy(benchmark::State& state) {
-  Setup s;
-  uint32_t trigger = 0, lines = 0;
-  int flags = 0, mode = 0;
-  s.hw->TrcTriggerInfo(&trigger, &lines, &flags, &mode);
-  s.hw->set_longs_per_lines(4);
-  std::vector<uint32_t> block(256 * 6);
-  for (auto _ : state) {
-    for (uint32_t first = 0; first < lines; first += 256) {
-      const uint32_t n = lines - first < 256 ? lines - first : 256;
-      s.hw->TrcUploadData(first, n, block.data());
-      benchmark::DoNotOptimize(block.data());
-    }
-  }
-  state.counters["lines/s"] = benchmark::Counter(static_cast<double>(lines) * state.iterations(),
-                                                 benchmark::Counter::kIsRate);
-}
+void BM_XListerPlainCopy(benchmark::State& state) { BM_PlainUpload(state, kLines); }
 BENCHMARK(BM_XListerPlainCopy)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -59,8 +59,10 @@ const TextNode* as_text(const NodeRef& node) {
                                                       : nullptr;
 }
 
-// The empty argument has no name and so matches nothing.
-const CommandAttr* find(const Command* command, const char* long_name, const char* short_name) {
+}  // namespace
+
+const CommandAttr* find_named_attr(const Command* command, const char* long_name,
+                                   const char* short_name) {
   if (command == nullptr) return nullptr;
   for (const CommandAttr* attr = command->first_attr; attr != nullptr; attr = attr->next) {
     const TextNode* name = as_text(attr->name);
@@ -72,12 +74,10 @@ const CommandAttr* find(const Command* command, const char* long_name, const cha
   return nullptr;
 }
 
-}  // namespace
-
 attr_status find_attr(const Command* command, const char* long_name, const char* short_name,
                       const char** out, NumberText& conversion) {
   *out = nullptr;
-  const CommandAttr* attr = find(command, long_name, short_name);
+  const CommandAttr* attr = find_named_attr(command, long_name, short_name);
   if (attr == nullptr) return kAttrMissing;
   if (const TextNode* text = as_text(attr->value)) {
     *out = text->text();
@@ -99,7 +99,7 @@ attr_status find_attr(const Command* command, const char* long_name, const char*
 attr_status find_attr(const Command* command, const char* long_name, const char* short_name,
                       int32_t* out) {
   *out = 0;
-  const CommandAttr* attr = find(command, long_name, short_name);
+  const CommandAttr* attr = find_named_attr(command, long_name, short_name);
   if (attr == nullptr) return kAttrMissing;
   if (attr->value.is_null()) return kAttrNoValue;
   if (attr->value->kind() == kNumberNode) {

@@ -72,6 +72,10 @@ struct NumberText {
   char text[24];
 };
 
+// The first parameter named long_name or short_name (ignoring case); the
+// empty argument has no name and so matches nothing.
+const CommandAttr* find_named_attr(const Command* command, const char* long_name,
+                                   const char* short_name);
 // Text form: a text value, a number as decimal text in `conversion`, or the
 // data block. The first parameter named long_name or short_name (ignoring
 // case) counts; callers pass "" for a parameter without a short name.

@@ -17,7 +17,41 @@ XrefNode::XrefNode(const char* name) {
 
 void XrefNode::stamp() { stamp_ = ++counter_; }
 
-XrefProperty::XrefProperty(const char* key, const char* value) : XrefNode(key), key_(key ? key : "") {
+int XrefNode::refreshed_stamp() {
+  refresh();
+  return stamp_;
+}
+
+ErrorClass XrefNode::add_dependency(XrefNode* node) {
+  ErrorClass err;
+  if (dependency_count_ >= kMaxDependencies) {
+    err = ("The settings graph node " + name_ + " cannot take more dependencies.").c_str();
+    return err;
+  }
+  dependencies_[dependency_count_++] = node;
+  return err;
+}
+
+ErrorClass XrefNode::update() {
+  ErrorClass err;
+  for (int i = 0; i < dependency_count_; ++i) {
+    err = dependencies_[i]->update();
+    if (err.Error()) return err;
+  }
+  for (int i = 0; i < dependency_count_; ++i) {
+    // Stamps are compared unsigned, as the counter's values are.
+    if (static_cast<unsigned>(dependencies_[i]->refreshed_stamp()) >=
+        static_cast<unsigned>(stamp_)) {
+      err = program();
+      if (!err.Error()) stamp();
+      break;
+    }
+  }
+  return err;
+}
+
+XrefProperty::XrefProperty(const char* key, const char* value)
+    : XrefNode(key), key_(key ? key : "") {
   set_value(value);
 }
 

@@ -24,6 +24,17 @@ class XrefNode {
 
   // Makes the node newer than every node stamped before.
   void stamp();
+  // Back to "never stamped", so the next update programs the node.
+  void clear_stamp() { stamp_ = 0; }
+  // The stamp after the node has had its look at the card.
+  int refreshed_stamp();
+  // Appends a dependency; a full list is refused with an error and left as
+  // it was.
+  ErrorClass add_dependency(XrefNode* node);
+  // Make-like: brings the dependencies up to date, then programs the node
+  // when one of them is at least as new as it; a successful program stamps
+  // the node. Answers the first error met.
+  ErrorClass update();
 
   int change_stamp() const { return stamp_; }
   const char* name() const { return name_.c_str(); }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 
 #include "permute/memory.h"
 #include "permute/value_list.h"
@@ -201,12 +202,10 @@ vx_errtype alloc_settings(ZqtSettings& s, const char* name, uint32_t capacity) {
   return s.params && s.values ? VX_OK : VX_ERR_NO_MEMORY;
 }
 
-template <uint32_t N>
-vx_errtype build_own(ZqtSettings& s, const char* name, const OwnParam (&rows)[N],
-                     uint32_t count = N) {
-  if (vx_errtype rc = alloc_settings(s, name, count)) return rc;
-  for (uint32_t i = 0; i < count;)
-    if (vx_errtype rc = add_own(s.params, s.info.count, rows[i++])) return rc;
+vx_errtype build_own(ZqtSettings& s, const char* name, std::span<const OwnParam> rows) {
+  if (vx_errtype rc = alloc_settings(s, name, static_cast<uint32_t>(rows.size()))) return rc;
+  for (const OwnParam& row : rows)
+    if (vx_errtype rc = add_own(s.params, s.info.count, row)) return rc;
   return VX_OK;
 }
 
@@ -369,7 +368,7 @@ vx_errtype result_table_build(ZqtGroupIndex group, ZqtSettings& results) {
   if (group == kRIBlk) return build_own(results, "Requester Initiator Block Result", kRIBlkResults);
   const char* name = part_tables(group).results;
   return group == kRI ? build_own(results, name, kBehResults)
-                      : build_own(results, name, kBehResults, kOtherPartResults);
+                      : build_own(results, name, std::span(kBehResults).first(kOtherPartResults));
 }
 
 }  // namespace zqt

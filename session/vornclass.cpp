@@ -79,7 +79,14 @@ const char* Vornclass::GetVrnPropChecked(const char* key, const char** value) {
   return GetVrnProp(key, value);
 }
 
-const char* Vornclass::DelVrnProp(const char* key) { return card_.remove(key); }
+const char* Vornclass::DelVrnProp(const char* key) {
+  if (!graph_holds(key)) return card_.remove(key);
+  // The graph holds the entry: it is rebuilt over the store without it.
+  destroy_xrefs();
+  const char* text = card_.remove(key);
+  make_xrefs();
+  return text;
+}
 
 const char* Vornclass::GetVrnDefaultProp(const char* key, const char** value) {
   if (value) *value = or_empty(card_.get_default(key));

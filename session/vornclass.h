@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "hwlayer/errorclass.h"
 #include "hwlayer/hwclass.h"
@@ -24,6 +25,13 @@ enum ConfigRegTaskType : int {};
 enum TDecodeTaskType : int {};
 // 0-2 check for a pending error before the exerciser starts.
 enum ExerciserCommand : int {};
+// Exerciser memories: 0 requester block, 1 requester behaviour,
+// 2 completer-target, 3 completer-initiator, 4 requester-target behaviour.
+enum vx_ememtype : int {};
+
+// Room GetTableParam needs for a column name, GetTableData for a value name.
+constexpr size_t VRN_TABLE_NAME_SIZE = 64;
+constexpr size_t VRN_TABLE_TEXT_SIZE = 10;
 
 class Vornclass {
  public:
@@ -60,12 +68,65 @@ class Vornclass {
   const char* vrn_reset();
   const char* GetOS(const char** text);
 
+  // ---- card settings files ----
+  // load != 0: the file replaces the card store and programs the card; a
+  // file that cannot be read changes nothing. load 0: reads the card back
+  // into the store and saves the store to the file.
+  const char* vrn_file_saveload(const char* file, int load);
+  // Runs the translators in their fixed order and stops at the first error.
+  // Direction 1 (any non-zero) programs the card from the store, 0 reads the
+  // card back into the store.
+  const char* VrnProp2Cardapi(int direction);
+  const char* VrnEMEM2Cardapi(int direction);
+  const char* VrnEGEN2Cardapi(int direction);
+  const char* VrnRIGEN2Cardapi(int direction);
+  const char* VrnCTGEN2Cardapi(int direction);
+  const char* VrnCIGEN2Cardapi(int direction);
+  const char* VrnRTGEN2Cardapi(int direction);
+  const char* VrnPATT2Cardapi(int direction);
+  const char* VrnTRIG2Cardapi(int direction);
+  const char* VrnBOARD2Cardapi(int direction);
+  const char* VrnCTDEC2Cardapi(int direction);
+  const char* VrnCONF2Cardapi(int direction);
+
   // ---- settings graph ----
   void make_xrefs();
   void destroy_xrefs();
 
   // ---- exerciser ----
   const char* start_exe(ExerciserCommand command);
+  // The session error's text.
+  const char* stop_exe() { return error_text(); }
+  // Always null; *text is the compiler error, or an empty text.
+  const char* get_compiler_err(const char** text);
+  const char* ExerciserControl(vx_exeprogtype task, cardapiPropType prop, uint32_t value1,
+                               uint32_t value2, uint32_t* result);
+
+  // ---- exerciser memory tables: rows and columns count from 1 ----
+  // Every out may be null.
+  const char* GetTableRowCols(vx_ememtype memory, int32_t* lines, int32_t* columns);
+  const char* SetTableRows(vx_ememtype memory, int32_t lines);
+  // name holds VRN_TABLE_NAME_SIZE characters, values VX_VALUELIST_SIZE;
+  // kind is 6 for a column with value names, else 2.
+  const char* GetTableParam(vx_ememtype memory, int32_t column, char* name, int32_t* kind,
+                            int32_t* minimum, int32_t* maximum, char* values);
+  // text holds VRN_TABLE_TEXT_SIZE characters.
+  const char* GetTableData(vx_ememtype memory, int32_t row, int32_t column, int32_t* value,
+                           char* text);
+  // A non-null text is a value name or number and wins over value.
+  const char* SetTableData(vx_ememtype memory, int32_t row, int32_t column, int32_t value,
+                           const char* text);
+
+  // ---- data memory host copy: byte addresses, both range ends included ----
+  const char* set_data_range(uint32_t start, uint32_t end);
+  const char* read_data_mem(uint32_t address, uint32_t* value);
+  const char* write_data_mem(uint32_t address, uint32_t value);
+  const char* reset_data_mem(uint32_t value);
+  // Direction 0 reads the card into the copy, 1 writes the copy to the card.
+  const char* up_down_load_data_mem(int direction);
+  const char* up_down_load_data_mem_range(int direction, uint32_t from, uint32_t to);
+  // As text of hex bytes, four words a line.
+  const char* save_load_data_mem(int load, const char* file);
 
   // ---- analyzer ----
   const char* start_la();
@@ -178,6 +239,16 @@ class Vornclass {
   void tell_host(const char* text);
   // Brings the graph's PerfCounterRun node and what it depends on up to date.
   ErrorClass update_perf_counter_run();
+  template <class Node, class... Args>
+  Node* add_xref(Args&&... args);
+  // Whether a node of the graph depends on the card setting.
+  bool graph_holds(const char* key) const;
+  // A generic parameter group of the exerciser, programmed or read back.
+  const char* exerciser_group(vx_paramtype group, int program_task, int read_task, int direction);
+  // Checks of the data-memory methods: the copy exists, the address is a
+  // whole word inside the range.
+  const char* data_address_check(uint32_t address) const;
+  uint32_t* data_word(uint32_t address) { return &data_mem_[(address - data_start_) / 4]; }
 
   Prop host_;
   Prop card_;
@@ -188,4 +259,10 @@ class Vornclass {
   std::unique_ptr<PerformancePort> perf_;
   char decoder_text_[HW_DEC_TEXT_SIZE] = {};
   const char* compiler_err_ = nullptr;
+  std::vector<std::unique_ptr<XrefNode>> xrefs_;
+  XrefNode* perf_counter_run_ = nullptr;
+  // Empty until a range is set.
+  std::vector<uint32_t> data_mem_;
+  uint32_t data_start_ = 0;
+  uint32_t data_end_ = 0;
 };

@@ -8,3 +8,13 @@ const char* Vornclass::start_exe(ExerciserCommand command) {
   if (c != 5) error_.Reset();
   return error_text();
 }
+
+const char* Vornclass::get_compiler_err(const char** text) {
+  if (text) *text = compiler_err_ ? compiler_err_ : "";
+  return nullptr;
+}
+
+const char* Vornclass::ExerciserControl(vx_exeprogtype task, cardapiPropType prop, uint32_t value1,
+                                        uint32_t value2, uint32_t* result) {
+  return session_text(hw_->ExerciserControl(task, prop, value1, value2, result));
+}

@@ -7,12 +7,20 @@ constexpr int kMaxPendingBucket = 5;
 constexpr int kPendingChartRows = 16;
 constexpr int kPendingRow = 0;
 
+uint32_t id_key(const SequenceIdClass& id) {
+  return (static_cast<uint32_t>(id.bus & 0xFF) << 16) |
+         (static_cast<uint32_t>(id.device & 0x1F) << 11) |
+         (static_cast<uint32_t>(id.function & 0x7) << 8) | static_cast<uint32_t>(id.tag & 0x1F);
+}
+
 }  // namespace
 
 void ProcessTransactionClass::Reset() {
   pending_time_chart_ = std::make_unique<ChartClass>(0, kMaxPendingBucket, 1, ChartClass::kLinear,
                                                      kPendingChartRows, ChartClass::kLongZCells);
   first_sequence_ = std::make_unique<SequenceClass>();
+  last_sequence_ = first_sequence_.get();
+  open_.clear();
   all_measures_ = std::make_unique<MeasureClass>();
   prev_start_ = LongZ();
   prev_clocks_ = LongZ();
@@ -35,22 +43,42 @@ std::unique_ptr<SequenceClass> ProcessTransactionClass::Start(MeasureClass* tran
   // A transaction offered again after an overflow has had its clocks counted
   // already.
   bool counted = false;
-  SequenceClass* sequence = first_sequence_.get();
-  for (;;) {
+  auto file = [&](SequenceClass* sequence) {
     const StoreResult result = sequence->Store(&t);
     Account(result, clocks, !counted);
     counted = counted || (result != STORE_NOT_MINE && result != STORE_ORPHAN);
-    if (sequence->complete && !sequence->invalid) {
-      std::unique_ptr<SequenceClass> done = CutOut(sequence);
-      StoreInAllMeasures(done->measure.get());
-      return done;
-    }
-    if (result == STORE_NOT_MINE) {
-      sequence = sequence->next ? sequence->next.get() : PasteIn();
-    } else if (result != STORE_OVERFLOW) {
-      return nullptr;
+    return result;
+  };
+  auto finish = [&](SequenceClass* sequence) {
+    std::unique_ptr<SequenceClass> done = CutOut(sequence);
+    StoreInAllMeasures(done->measure.get());
+    return done;
+  };
+  // The first open sequence of the transaction's identity takes it; every
+  // sequence before it in the list would have refused it.
+  const uint32_t key = id_key(t.sequence_id);
+  if (auto found = open_.find(key); found != open_.end()) {
+    std::deque<SequenceClass*>& candidates = found->second;
+    for (size_t i = 0; i < candidates.size();) {
+      SequenceClass* sequence = candidates[i];
+      const StoreResult result = file(sequence);
+      if (result == STORE_NOT_MINE) {
+        ++i;
+        continue;
+      }
+      if (result == STORE_CONTINUED) return nullptr;
+      candidates.erase(candidates.begin() + static_cast<std::ptrdiff_t>(i));
+      if (result == STORE_COMPLETED) return finish(sequence);
+      // STORE_OVERFLOW: the transaction travels on.
     }
   }
+  // Only the last element of the list may start a sequence.
+  SequenceClass* last = last_sequence_;
+  if (last->started || last->invalid || last->complete) last = PasteIn();
+  const StoreResult result = file(last);
+  if (result == STORE_STARTED) open_[key].push_back(last);
+  if (last->complete && !last->invalid) return finish(last);
+  return nullptr;
 }
 
 void ProcessTransactionClass::Account(StoreResult result, LongZ clocks, bool add_clocks) {
@@ -123,11 +151,11 @@ void ProcessTransactionClass::CountInvalidTransactions(LongZ (&report)[kInvalidR
 }
 
 SequenceClass* ProcessTransactionClass::PasteIn() {
-  SequenceClass* last = first_sequence_.get();
-  while (last->next) last = last->next.get();
+  SequenceClass* last = last_sequence_;
   last->next = std::make_unique<SequenceClass>();
   last->next->prev = last;
-  return last->next.get();
+  last_sequence_ = last->next.get();
+  return last_sequence_;
 }
 
 std::unique_ptr<SequenceClass> ProcessTransactionClass::CutOut(SequenceClass* sequence) {
@@ -144,6 +172,7 @@ std::unique_ptr<SequenceClass> ProcessTransactionClass::CutOut(SequenceClass* se
     if (successor) successor->prev = sequence->prev;
     owner = std::move(successor);
   }
+  if (cut.get() == last_sequence_) last_sequence_ = head ? first_sequence_.get() : sequence->prev;
   cut->prev = nullptr;
   return cut;
 }

@@ -4,7 +4,9 @@
 // 0 to 5 (and 6 or more) requests pending.
 #pragma once
 
+#include <deque>
 #include <memory>
+#include <unordered_map>
 
 #include "trace/chart.h"
 #include "trace/longz.h"
@@ -50,6 +52,11 @@ class ProcessTransactionClass {
 
   std::unique_ptr<ChartClass> pending_time_chart_;
   std::unique_ptr<SequenceClass> first_sequence_;
+  SequenceClass* last_sequence_ = nullptr;
+  // Started sequences that can still take transactions, by identity, in
+  // list order: a transaction goes to the first of its identity, else to
+  // the list's last element, so the rest of the list need not be walked.
+  std::unordered_map<uint32_t, std::deque<SequenceClass*>> open_;
   std::unique_ptr<MeasureClass> all_measures_;
   LongZ prev_start_;
   LongZ prev_clocks_;

@@ -1,9 +1,9 @@
+#include "hwlayer/xrefnode.h"
+
 #include <gtest/gtest.h>
 
 #include <regex>
 #include <string>
-
-#include "hwlayer/xrefnode.h"
 
 namespace {
 
@@ -49,6 +49,104 @@ TEST(XrefNode, BaseProgramAndRefreshDoNothing) {
   ErrorClass e = p.program();
   EXPECT_EQ(e.Error(), 0);
   EXPECT_EQ(e == VX_OK, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Logs its programs; fails them while fail is set.
+class LoggingNode : public XrefNode {
+ public:
+  LoggingNode(const char* name, std::string* log) : XrefNode(name), log_(log) {}
+  ErrorClass program() override {
+    *log_ += std::string(name()) + " ";
+    ErrorClass err;
+    if (fail) err = "program failed";
+    return err;
+  }
+  bool fail = false;
+
+ private:
+  std::string* log_;
+};
+
+// Re-stamps itself on every look, like a card that keeps reporting resets.
+class RestampingNode : public XrefNode {
+ public:
+  void refresh() override { stamp(); }
+};
+
+TEST(XrefGraph, UpdateProgramsOnlyWhatIsOutOfDate) {
+  std::string log;
+  XrefProperty setting("Meas0.StdSetting", "PCI Utilization");
+  LoggingNode seq("seq", &log), run("run", &log), lone("lone", &log);
+  EXPECT_FALSE(seq.add_dependency(&setting).Error());
+  EXPECT_FALSE(run.add_dependency(&seq).Error());
+
+  // New nodes have stamp 0: everything on the path is programmed, in
+  // dependency order; a node without dependencies never is.
+  EXPECT_FALSE(run.update().Error());
+  EXPECT_FALSE(lone.update().Error());
+  EXPECT_EQ(log, "seq run ");
+  EXPECT_GT(run.change_stamp(), seq.change_stamp());
+  EXPECT_GT(seq.change_stamp(), setting.change_stamp());
+
+  log.clear();
+  EXPECT_FALSE(run.update().Error());
+  EXPECT_EQ(log, "") << "nothing changed";
+
+  log.clear();
+  run.clear_stamp();
+  EXPECT_FALSE(run.update().Error());
+  EXPECT_EQ(log, "run ");
+
+  log.clear();
+  setting.set_value("PCI Throughput");
+  EXPECT_FALSE(run.update().Error());
+  EXPECT_EQ(log, "seq run ");
+}
+
+TEST(XrefGraph, FailedProgramKeepsTheStampAndEndsTheUpdate) {
+  std::string log;
+  XrefProperty setting("K", "V");
+  LoggingNode seq("seq", &log), run("run", &log);
+  EXPECT_FALSE(seq.add_dependency(&setting).Error());
+  EXPECT_FALSE(run.add_dependency(&seq).Error());
+  seq.fail = true;
+  ErrorClass err = run.update();
+  EXPECT_STREQ(err.ErrStr(), "program failed");
+  EXPECT_EQ(log, "seq ");
+  EXPECT_EQ(seq.change_stamp(), 0);
+  EXPECT_EQ(run.change_stamp(), 0);
+
+  log.clear();
+  seq.fail = false;
+  EXPECT_FALSE(run.update().Error());
+  EXPECT_EQ(log, "seq run ") << "the failed node is tried again";
+}
+
+TEST(XrefGraph, RefreshCanForceReprogramming) {
+  std::string log;
+  RestampingNode reset;
+  LoggingNode seq("seq", &log);
+  EXPECT_FALSE(seq.add_dependency(&reset).Error());
+  EXPECT_FALSE(seq.update().Error());
+  EXPECT_FALSE(seq.update().Error());
+  EXPECT_EQ(log, "seq seq ");
+  const int before = reset.change_stamp();
+  EXPECT_GT(reset.refreshed_stamp(), before);
+}
+
+TEST(XrefGraph, ThirtyThirdDependencyIsRefused) {
+  XrefNode node("full");
+  XrefNode deps[XrefNode::kMaxDependencies + 1];
+  for (int i = 0; i < XrefNode::kMaxDependencies; ++i)
+    EXPECT_FALSE(node.add_dependency(&deps[i]).Error()) << i;
+  ErrorClass err = node.add_dependency(&deps[XrefNode::kMaxDependencies]);
+  EXPECT_STREQ(err.ErrStr(), "The settings graph node full cannot take more dependencies.");
+  EXPECT_EQ(node.dependency_count(), XrefNode::kMaxDependencies);
+  EXPECT_EQ(node.dependency(XrefNode::kMaxDependencies - 1), &deps[XrefNode::kMaxDependencies - 1]);
 }
 
 }  // namespace

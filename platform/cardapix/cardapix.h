@@ -18,6 +18,7 @@
 #include "platform/cardapix/vx_params.h"
 #include "platform/cardapix/vx_perf.h"
 #include "platform/cardapix/vx_resources.h"
+#include "platform/cardapix/vx_service.h"
 #include "platform/cardapix/vx_target.h"
 #include "platform/cardapix/vx_trace.h"
 #include "platform/cardapix/vx_types.h"

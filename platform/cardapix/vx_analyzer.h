@@ -90,3 +90,8 @@ vx_errtype VornXAnalyzerRun(int handle);
 vx_errtype VornXAnalyzerStop(int handle);
 vx_errtype VornXTraceRun(int handle);
 vx_errtype VornXTraceStop(int handle);
+
+// Writes the whole current trace to the file, as VornXTraceDumpAdv.
+vx_errtype VornXTraceDump(int handle, const char* file);
+// Trace memory depth in lines.
+vx_errtype VornXTraceMemorySize(int handle, uint32_t* lines);

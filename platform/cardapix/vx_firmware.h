@@ -32,3 +32,24 @@ vx_errtype VornXHardwareCheck(vx_hwtype type, vx_porttype port, uint32_t portnum
 // null.
 vx_errtype VornXHardwareUpdate(vx_hwtype type, vx_porttype port, uint32_t portnum,
                                const char* const paths[VX_IMAGE_COUNT], vx_hwprintfunc print);
+
+// Images loaded through a card handle. A check answers *need 1 while the
+// image was not loaded from that file through this handle, else 0.
+vx_errtype VornXXilinxLoad(int handle, const char* file);
+vx_errtype VornXXilinxCheck(int handle, const char* file, uint32_t* need);
+vx_errtype VornXJalkLoad(int handle, const char* file);
+vx_errtype VornXJalkCheck(int handle, const char* file, uint32_t* need);
+vx_errtype VornXCoreLoad(int handle, const char* file);
+vx_errtype VornXCoreCheck(int handle, const char* file, uint32_t* need);
+vx_errtype VornXBiosLoad(int handle, const char* file);
+vx_errtype VornXBiosCheck(int handle, const char* file, uint32_t* need);
+vx_errtype VornXAlteraLoad(int handle, const char* file);
+vx_errtype VornXAlteraCheck(int handle, const char* file, uint32_t* need);
+vx_errtype VornXPelmLoad(int handle, const char* file);
+vx_errtype VornXOrvelLoad(int handle, uint32_t image, const char* file);
+vx_errtype VornXOrvelLoadAdv(int handle, uint32_t image, uint32_t maxbytes, const char* file);
+vx_errtype VornXOrvelCheck(int handle, uint32_t image, const char* file, uint32_t* need);
+vx_errtype VornXOrvelImageErase(int handle, uint32_t image);
+vx_errtype VornXOrvelSectorsErase(int handle, uint32_t image, uint32_t sector);
+// Seven build dates (seconds since 1970) of the Altera chain.
+vx_errtype VornXAlteraDateGet(int handle, uint32_t* dates);

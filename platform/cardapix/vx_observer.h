@@ -19,3 +19,9 @@ vx_errtype VornXObsFirstErrorGet(int handle, vx_obsruletype rule, uint32_t* valu
 vx_errtype VornXObsAccuErrorGet(int handle, vx_obsruletype rule, uint32_t* value);
 // The rule's description (library-owned).
 vx_errtype VornXObsRuleStringGet(int handle, vx_obsruletype rule, const char** text);
+// One line on the observer: "no protocol error" while no rule fired.
+vx_errtype VornXObsStatusGet(int handle, const char** text);
+// The rule's bit in the status words (the rule's own number).
+vx_errtype VornXObsBitPosGet(int handle, vx_obsruletype rule, uint32_t* bitpos);
+// Type 0: the rule's description; other types: its bit position as text.
+vx_errtype VornXObsRuleInfoGet(int handle, vx_obsruletype rule, uint32_t type, const char** text);

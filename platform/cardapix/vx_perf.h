@@ -45,3 +45,12 @@ vx_errtype VornXPerfCondGet(int handle, uint32_t meas, uint32_t line, vx_perfcon
 vx_errtype VornXPerfDefaultSet(int handle, uint32_t meas);
 vx_errtype VornXPerfProg(int handle, uint32_t meas);
 vx_errtype VornXPerfCtrRead(int handle, uint32_t meas, vx_perfctrtype counter, uint32_t* value);
+
+// A line's transition and condition settings (TranCond) or its conditions
+// alone back to the defaults.
+vx_errtype VornXPerfCondDefaultSet(int handle, uint32_t meas, uint32_t line);
+vx_errtype VornXPerfTranCondDefaultSet(int handle, uint32_t meas, uint32_t line);
+// Run control of the measures; accepted and logged.
+vx_errtype VornXPerfRun(int handle);
+vx_errtype VornXPerfStop(int handle);
+vx_errtype VornXPerfUpdate(int handle);

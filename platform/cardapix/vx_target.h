@@ -57,3 +57,6 @@ vx_errtype VornXCTSplitCondRead(int handle);
 // conditions.
 vx_errtype VornXCTProg(int handle);
 vx_errtype VornXCTRead(int handle, uint32_t option);
+
+// Base address (low and high word) of the decoder in the card copy.
+vx_errtype VornXTDecoderAddrRead(int handle, vx_dectype dec, uint32_t* addr, uint32_t* addr_hi);

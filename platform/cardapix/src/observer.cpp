@@ -83,3 +83,39 @@ vx_errtype VornXObsRuleStringGet(int h, vx_obsruletype rule, const char** text) 
       },
       rule, text);
 }
+
+vx_errtype VornXObsStatusGet(int h, const char** text) {
+  return on_card(
+      "VornXObsStatusGet", h,
+      [&](Card& c) {
+        if (!text) return c.fail(VX_ERR_NULL_POINTER, "VornXObsStatusGet: null text address");
+        *text = "no protocol error";
+        return VX_OK;
+      },
+      text);
+}
+
+vx_errtype VornXObsBitPosGet(int h, vx_obsruletype rule, uint32_t* bitpos) {
+  return on_card(
+      "VornXObsBitPosGet", h,
+      [&](Card& c) {
+        if (!bitpos) return c.fail(VX_ERR_NULL_POINTER, "VornXObsBitPosGet: null address");
+        if (!rule_of(c, rule)) return VX_ERR_BAD_ARGUMENT;
+        *bitpos = rule;
+        return VX_OK;
+      },
+      rule, bitpos);
+}
+
+vx_errtype VornXObsRuleInfoGet(int h, vx_obsruletype rule, uint32_t type, const char** text) {
+  return on_card(
+      "VornXObsRuleInfoGet", h,
+      [&](Card& c) {
+        if (!text) return c.fail(VX_ERR_NULL_POINTER, "VornXObsRuleInfoGet: null text address");
+        const vx_param_infotype* d = rule_of(c, rule);
+        if (!d) return VX_ERR_BAD_ARGUMENT;
+        *text = type == 0 ? d->shortname : c.keep("bit " + std::to_string(rule));
+        return VX_OK;
+      },
+      rule, type, text);
+}

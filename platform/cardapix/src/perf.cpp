@@ -1,4 +1,5 @@
 // Performance sequencers and counters.
+#include "platform/cardapix/src/kept.h"
 #include "platform/cardapix/src/settings.h"
 
 namespace s = cardapix::settings;
@@ -94,3 +95,26 @@ vx_errtype VornXPerfCtrRead(int h, uint32_t meas, vx_perfctrtype counter, uint32
       },
       meas, counter, value);
 }
+
+vx_errtype VornXPerfCondDefaultSet(int h, uint32_t meas, uint32_t line) {
+  return s::line_default("VornXPerfCondDefaultSet", VX_PARAM_PERFCOND, h, perf_line(meas, line));
+}
+
+vx_errtype VornXPerfTranCondDefaultSet(int h, uint32_t meas, uint32_t line) {
+  return cardapix::on_card(
+      "VornXPerfTranCondDefaultSet", h,
+      [&](cardapix::Card& c) {
+        const uint32_t at = perf_line(meas, line);
+        if (at == VX_PERF_MEASURES * VX_PERF_LINES)
+          return c.fail(VX_ERR_BAD_ARGUMENT, "No sequencer line " + std::to_string(line) +
+                                                 " in measure " + std::to_string(meas));
+        for (int group : {VX_PARAM_PERFTRAN, VX_PARAM_PERFCOND})
+          s::clear_lines(c.lib, group, at, 1);
+        return VX_OK;
+      },
+      meas, line);
+}
+
+vx_errtype VornXPerfRun(int h) { return cardapix::accept("VornXPerfRun", h); }
+vx_errtype VornXPerfStop(int h) { return cardapix::accept("VornXPerfStop", h); }
+vx_errtype VornXPerfUpdate(int h) { return cardapix::accept("VornXPerfUpdate", h); }

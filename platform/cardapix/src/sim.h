@@ -81,6 +81,11 @@ struct Card {
   bool board_reset = false;
   bool debug = false;
   CardTrace trace;
+  // Numbers of the calls only the command language reaches, by (unit, key).
+  std::map<std::pair<std::string, uint32_t>, uint32_t> kept;
+  std::vector<uint8_t> exprom;     // bytes written to the expansion ROM
+  std::vector<uint32_t> mailbox;   // values sent, not yet received
+  std::map<std::string, std::string> versions_loaded;  // image file by image/slot
   vx_fmtprintfunc fmtprint = nullptr;
   vx_printfunc print = nullptr;
   vx_queryfunc query = nullptr;

@@ -151,3 +151,16 @@ vx_errtype VornXCTProg(int h) { return s::prog("VornXCTProg", h, kCompleterTarge
 vx_errtype VornXCTRead(int h, uint32_t option) {
   return s::read("VornXCTRead", h, kCompleterTarget, option);
 }
+
+vx_errtype VornXTDecoderAddrRead(int h, vx_dectype dec, uint32_t* addr, uint32_t* addr_hi) {
+  return cardapix::on_card(
+      "VornXTDecoderAddrRead", h,
+      [&](cardapix::Card& c) {
+        if (!addr || !addr_hi)
+          return c.fail(VX_ERR_NULL_POINTER, "VornXTDecoderAddrRead: null address");
+        *addr = s::card_value(c, VX_PARAM_DECPROP, dec, VX_DECP_BASEADDR);
+        *addr_hi = s::card_value(c, VX_PARAM_DECPROP, dec, VX_DECP_BASEADDR_HI);
+        return VX_OK;
+      },
+      dec, addr, addr_hi);
+}

@@ -46,3 +46,14 @@ vx_errtype VornXTraceDataReadAdv(int handle, uint32_t first, uint32_t count, uin
     return VX_OK;
   }, first, count, buffer, first_read, state);
 }
+
+vx_errtype VornXTraceMemorySize(int handle, uint32_t* lines) {
+  return on_card(
+      "VornXTraceMemorySize", handle,
+      [&](Card& c) {
+        if (!lines) return c.fail(VX_ERR_NULL_POINTER, "VornXTraceMemorySize: null address");
+        *lines = trace_depth(c);
+        return VX_OK;
+      },
+      lines);
+}

@@ -106,3 +106,13 @@ vx_errtype VornXTraceDumpAdv(int handle, const char* file, int32_t before, int32
     return dump(c, file, before, after, progress, mode, compress);
   }, file, before, after, progress, mode, compress);
 }
+
+vx_errtype VornXTraceDump(int handle, const char* file) {
+  return on_card(
+      "VornXTraceDump", handle,
+      [&](Card& c) {
+        if (!file) return c.fail(VX_ERR_NULL_POINTER, "VornXTraceDump: null file name");
+        return dump(c, file, -1, -1, nullptr, 0, 0);
+      },
+      file);
+}

@@ -1,0 +1,483 @@
+// The session command table: parameters, value lists and answer formats of
+// every session command, each calling the session method of its name.
+#include "cmdlang/session_commands.h"
+
+#include "cmdlang/ignore_case.h"
+#include "session/vornclass.h"
+
+namespace {
+
+constexpr SessionParam text(const char* name, const char* short_name = "") {
+  return {.name = name, .short_name = short_name, .kind = ParamKind::kText};
+}
+constexpr SessionParam number(const char* name, const char* short_name = "") {
+  return {.name = name, .short_name = short_name, .kind = ParamKind::kNumber};
+}
+constexpr SessionParam choice(const char* name, std::span<const ValueEntry> values,
+                              const char* short_name = "") {
+  return {.name = name, .short_name = short_name, .kind = ParamKind::kChoice, .values = values};
+}
+
+constexpr ValueEntry kSupportQuestions[] = {
+    {"VX_HW_SUPPORTS_ANALYZER", "", 0},    {"VX_HW_SUPPORTS_EXERCISER", "", 1},
+    {"VX_HW_SUPPORTS_PERFORMANCE", "", 2}, {"VX_HW_SUPPORTS_WDX", "", 3},
+    {"VX_HW_SUPPORTS_ZQT", "", 4},         {"VX_HW_HAS_QUANDREL", "", 5},
+};
+constexpr ValueEntry kCounterTasks[] = {
+    {"P_CTRRUN", "", 0},    {"P_CTRSTOP", "", 1},   {"P_CTRUPDATE", "", 2}, {"P_CTRREAD", "", 3},
+    {"P_CTRSTATUS", "", 4}, {"P_CTRSELECT", "", 5}, {"P_CTRMODE", "", 6},
+};
+constexpr ValueEntry kExerciserTasks[] = {
+    {"START_EXE", "", 0}, {"START_MASTER", "", 1}, {"REINIT", "", 2},
+    {"COMPILE", "", 3},   {"INIT_TARGET", "", 4},  {"DECODE_RELOAD", "", 5},
+};
+constexpr ValueEntry kConfigTasks[] = {
+    {"CONF_REGSET", "", 0},
+    {"CONF_REGSETRW", "", 1},
+    {"CONF_REGGET", "", 2},
+    {"CONF_REGREAD", "", 3},
+    {"CONF_MASKSET", "", 4},
+    {"CONF_MASKGET", "", 5},
+    {"CONF_PROG", "", 6},
+    {"CONF_READ", "", 7},
+    {"CONF_CHECKMATCH", "", 8},
+    {"CONF_GETRESPECTBIOS", "", 9},
+    {"CONF_SETRESPECTBIOS", "", 10},
+};
+constexpr ValueEntry kDecoderTasks[] = {
+    {"DEC_PROPSET", "", 0},    {"DEC_PROPGET", "", 1},       {"DEC_INFO", "", 2},
+    {"DEC_DECINFO", "", 3},    {"DEC_PROPINFO_LIST", "", 4}, {"DEC_PROPINFO_MINMAX", "", 5},
+    {"DEC_PROG", "", 6},       {"DEC_PROGPU", "", 7},        {"DEC_READ", "", 8},
+    {"DEC_CHECKMATCH", "", 9}, {"DEC_SPLITSET", "", 10},     {"DEC_SPLITGET", "", 11},
+};
+constexpr ValueEntry kDecoders[] = {
+    {"VX_DEC_BAR0", "bar0", 0},     {"VX_DEC_BAR1", "bar1", 1}, {"VX_DEC_BAR2", "bar2", 2},
+    {"VX_DEC_BAR3", "bar3", 3},     {"VX_DEC_BAR4", "bar4", 4}, {"VX_DEC_BAR5", "bar5", 5},
+    {"VX_DEC_EXPROM", "exprom", 6}, {"VX_DEC_RT", "rtdec", 7},  {"VX_DEC_CONFIG", "config", 8},
+};
+constexpr ValueEntry kDecoderProps[] = {
+    {"VX_DECP_SIZE", "size", 0},
+    {"VX_DECP_PREFETCH", "prefetch", 1},
+    {"VX_DECP_LOCATION", "location", 2},
+    {"VX_DECP_BASEADDR", "baseaddr", 3},
+    {"VX_DECP_BASEADDR_HI", "baseaddrhi", 4},
+    {"VX_DECP_RESOURCE", "resource", 5},
+    {"VX_DECP_RESBASE", "resbase", 6},
+    {"VX_DECP_RESSIZE", "ressize", 7},
+    {"VX_DECP_COMPARE", "compare", 8},
+};
+constexpr ValueEntry kPowerUpTasks[] = {
+    {"DLL_POWERUP_STORE", "", 0}, {"DLL_POWERUP_DEFAULT", "", 1}, {"DLL_POWERUP_LA", "", 2},
+    {"DLL_POWERUP_OBS", "", 3},   {"DLL_POWERUP_WDX", "", 4},     {"DLL_POWERUP_LOAD", "", 5},
+};
+// "serial" is the spelling the about window sends.
+constexpr ValueEntry kVersionKinds[] = {
+    {"VX_VERSION_PRODUCT", "product", 0},
+    {"VX_VERSION_SERIALNO", "serialno", 1, "serial"},
+    {"VX_VERSION_BOARDID", "boardid", 2},
+    {"VX_VERSION_XILINX", "xilinx", 3},
+    {"VX_VERSION_FIRMWARE", "firmware", 4},
+    {"VX_VERSION_CORE", "core", 5},
+    {"VX_VERSION_ALTERA", "altera", 6},
+    {"VX_VERSION_CARDAPI", "cardapi", 7},
+    {"VX_VERSION_QUANDREL", "quandrel", 8},
+    {"VX_VERSION_PELM", "pelm", 9},
+    {"VX_VERSION_FIRMWARE_DATE", "firmwaredate", 10},
+    {"VX_VERSION_ORVEL", "orvel", 11},
+    {"VX_VERSION_TIBO", "tibo", 12},
+};
+constexpr ValueEntry kMetaQuestions[] = {
+    {"HW_HAS_QUANDREL", "", 0},       {"HW_IS_7731_SERIES", "", 1},
+    {"HW_HAS_DEEP", "", 2},           {"HW_IS_COMPACT", "", 3},
+    {"HW_IS_7731_DEEP", "", 4},       {"HW_GIVE_REAL_HW", "", 5},
+    {"HW_GIVE_SERIES", "", 6},        {"HW_SUPPORTS_ANALYZER", "", 7},
+    {"HW_SUPPORTS_EXERCISER", "", 8}, {"HW_SUPPORTS_PERFORMANCE", "", 9},
+    {"HW_SUPPORTS_WDX", "", 10},      {"HW_SUPPORTS_ZQT", "", 11},
+    {"HW_ENHANCED_DESCR", "", 12},
+};
+constexpr ValueEntry kTableColumns[] = {
+    {"VX_HW_PRODUCT_STRING", "", 0},
+    {"VX_HW_NODEEP_PRODUCT_STRING", "", 1},
+    {"VX_HW_ENHANCED_PRODUCT_STRING", "", 2},
+    {"VX_HW_SUPPORT_FLAG", "", 3},
+    {"VX_HW_OPTIONS_FLAG", "", 4},
+    {"VX_HW_TOOLTIP", "", 5},
+};
+
+using V = const SessionValues&;
+using A = SessionAnswer&;
+
+uint32_t u(V v, size_t i) { return static_cast<uint32_t>(v.number[i]); }
+
+// Calls a getter with an int out value.
+template <typename Method, typename... Args>
+const char* int_answer(Method method, Vornclass& s, A a, Args... args) {
+  int out = 0;
+  const char* error = (s.*method)(args..., &out);
+  a.number = out;
+  return error;
+}
+
+template <typename Method, typename... Args>
+const char* u32_answer(Method method, Vornclass& s, A a, Args... args) {
+  uint32_t out = 0;
+  const char* error = (s.*method)(args..., &out);
+  a.number = out;
+  return error;
+}
+
+template <typename Method, typename... Args>
+const char* text_answer(Method method, Vornclass& s, A a, Args... args) {
+  return (s.*method)(args..., &a.text);
+}
+
+const SessionCommand kCommands[] =
+    {
+        {"BHWSupport",
+         {choice("quest", kSupportQuestions)},
+         AnswerFormat::kInt,
+         [](Vornclass& s, V v, A a) {
+           return int_answer(&Vornclass::BHWSupport, s, a,
+                             static_cast<vx_hwsupporttype>(v.number[0]));
+         }},
+        {"SetIniProp",
+         {text("property"), text("value").in_slot()},
+         AnswerFormat::kNone,
+         [](Vornclass& s, V v, A) { return s.SetIniProp(v.text[0], v.text[1]); }},
+        {"SetVrnProp",
+         {text("property"), text("value").in_slot()},
+         AnswerFormat::kNone,
+         [](Vornclass& s, V v, A) { return s.SetVrnProp(v.text[0], v.text[1]); }},
+        {"SetVrnPropChecked",
+         {text("property"), text("value").in_slot()},
+         AnswerFormat::kNone,
+         [](Vornclass& s, V v, A) { return s.SetVrnPropChecked(v.text[0], v.text[1]); }},
+        {"GetIniProp",
+         {text("property").in_slot()},
+         AnswerFormat::kText,
+         [](Vornclass& s, V v, A a) {
+           return text_answer(&Vornclass::GetIniProp, s, a, v.text[0]);
+         }},
+        {"GetVrnProp",
+         {text("property").in_slot()},
+         AnswerFormat::kText,
+         [](Vornclass& s, V v, A a) {
+           return text_answer(&Vornclass::GetVrnProp, s, a, v.text[0]);
+         }},
+        {"GetVrnPropChecked",
+         {text("property").in_slot()},
+         AnswerFormat::kText,
+         [](Vornclass& s, V v, A a) {
+           return text_answer(&Vornclass::GetVrnPropChecked, s, a, v.text[0]);
+         }},
+        {"DelVrnProp",
+         {text("property").in_slot()},
+         AnswerFormat::kNone,
+         [](Vornclass& s, V v, A) { return s.DelVrnProp(v.text[0]); }},
+        {"GetVrnDefaultProp",
+         {text("property").in_slot()},
+         AnswerFormat::kText,
+         [](Vornclass& s, V v, A a) {
+           return text_answer(&Vornclass::GetVrnDefaultProp, s, a, v.text[0]);
+         }},
+        {"vrn_file_saveload",
+         {text("filename"), number("action").in_slot()},
+         AnswerFormat::kNone,
+         [](Vornclass& s, V v, A) { return s.vrn_file_saveload(v.text[0], v.number[1]); }},
+        {"vrn_reset", {}, AnswerFormat::kNone, [](Vornclass& s, V, A) { return s.vrn_reset(); }},
+        {"VrnPropModified",
+         {},
+         AnswerFormat::kInt,
+         [](Vornclass& s, V, A a) { return int_answer(&Vornclass::VrnPropModified, s, a); }},
+        {"VrnPropTouch",
+         {},
+         AnswerFormat::kNone,
+         [](Vornclass& s, V, A) { return s.VrnPropTouch(); }},
+        {"GetOS",
+         {},
+         AnswerFormat::kText,
+         [](Vornclass& s, V, A a) { return text_answer(&Vornclass::GetOS, s, a); }},
+        {"GetTriggerMode",
+         {},
+         AnswerFormat::kText,
+         [](Vornclass& s, V, A a) { return text_answer(&Vornclass::GetTriggerMode, s, a); }},
+        {"reset_new_hw",
+         {},
+         AnswerFormat::kNone,
+         [](Vornclass& s, V, A) { return s.reset_new_hw(); }},
+        {"PingPort",
+         {text("port"), number("portnum"), number("baudrate").in_slot()},
+         AnswerFormat::kText,
+         [](Vornclass& s, V v, A a) {
+           return text_answer(&Vornclass::PingPort, s, a, v.text[0], u(v, 1), u(v, 2));
+         }},
+        {"start_la", {}, AnswerFormat::kNone, [](Vornclass& s, V, A) { return s.start_la(); }},
+        {"stop_la", {}, AnswerFormat::kNone, [](Vornclass& s, V, A) { return s.stop_la(); }},
+        {"trigger_info",
+         {},
+         AnswerFormat::kTrigger,
+         [](Vornclass& s, V, A a) {
+           int triggered = 0;
+           const char* error = s.trigger_info(&a.position, &a.lines, &triggered);
+           a.number = triggered;
+           return error;
+         }},
+        {"la_status",
+         {},
+         AnswerFormat::kInt,
+         [](Vornclass& s, V, A a) { return int_answer(&Vornclass::la_status, s, a); }},
+        {"GetMaxTraceSize",
+         {},
+         AnswerFormat::kLong,
+         [](Vornclass& s, V, A a) { return u32_answer(&Vornclass::GetMaxTraceSize, s, a); }},
+        {"GetDataMemSize",
+         {},
+         AnswerFormat::kLong,
+         [](Vornclass& s, V, A a) { return u32_answer(&Vornclass::GetDataMemSize, s, a); }},
+        // The main window names the flags "options".
+        {"la_result",
+         {text("load_file"), text("save_file"), number("perfbit").also("options").in_slot()},
+         AnswerFormat::kNone,
+         [](Vornclass& s, V v, A) { return s.la_result(v.text[0], v.text[1], v.number[2]); }},
+        {"get_obs_mask",
+         {number("obsrule").in_slot()},
+         AnswerFormat::kInt,
+         [](Vornclass& s, V v, A a) {
+           return int_answer(&Vornclass::get_obs_mask, s, a, v.number[0]);
+         }},
+        {"set_obs_mask",
+         {number("obsrule"), number("val").in_slot()},
+         AnswerFormat::kNone,
+         [](Vornclass& s, V v, A) { return s.set_obs_mask(v.number[0], v.number[1]); }},
+        {"prog_obs", {}, AnswerFormat::kNone, [](Vornclass& s, V, A) { return s.prog_obs(); }},
+        {"read_obs", {}, AnswerFormat::kNone, [](Vornclass& s, V, A) { return s.read_obs(); }},
+        {"obs_clear_err",
+         {},
+         AnswerFormat::kNone,
+         [](Vornclass& s, V, A) { return s.obs_clear_err(); }},
+        {"get_obs_status",
+         {number("task"), number("bitpos").in_slot()},
+         AnswerFormat::kULong,
+         [](Vornclass& s, V v, A a) {
+           return u32_answer(&Vornclass::get_obs_status, s, a, v.number[0], v.number[1]);
+         }},
+        {"obs_err_list",
+         {},
+         AnswerFormat::kText,
+         [](Vornclass& s, V, A a) { return text_answer(&Vornclass::obs_err_list, s, a); }},
+        {"obs_err_str",
+         {number("errornum").in_slot()},
+         AnswerFormat::kText,
+         [](Vornclass& s, V v, A a) {
+           return text_answer(&Vornclass::obs_err_str, s, a, u(v, 0));
+         }},
+        {"performance_start",
+         {},
+         AnswerFormat::kNone,
+         [](Vornclass& s, V, A) { return s.performance_start(); }},
+        {"performance_stop",
+         {},
+         AnswerFormat::kNone,
+         [](Vornclass& s, V, A) { return s.performance_stop(); }},
+        {"performance_reset",
+         {text("load_file"), text("save_file"), number("options").in_slot()},
+         AnswerFormat::kLong,
+         [](Vornclass& s, V v, A a) {
+           int32_t out = 0;
+           const char* error = s.performance_reset(v.text[0], v.text[1], v.number[2], &out);
+           a.number = out;
+           return error;
+         }},
+        // The main window asks for the plain report without naming the mode.
+        {"performance_report",
+         {number("httpmode").or_number(0).in_slot()},
+         AnswerFormat::kText,
+         [](Vornclass& s, V v, A a) {
+           return text_answer(&Vornclass::performance_report, s, a, v.number[0]);
+         }},
+        // The session fills neither answer; they show as an empty text and 0.
+        {"performance_lister",
+         {number("linenum").in_slot()},
+         AnswerFormat::kText,
+         [](Vornclass& s, V v, A a) {
+           char* out = nullptr;
+           const char* error = s.performance_lister(u(v, 0), &out);
+           a.text = out;
+           return error;
+         }},
+        {"performance_busactlines",
+         {},
+         AnswerFormat::kLong,
+         [](Vornclass& s, V, A a) {
+           int32_t out = 0;
+           const char* error = s.performance_busactlines(&out);
+           a.number = out;
+           return error;
+         }},
+        {"performance_busacthash",
+         {number("dir"), number("linenum").in_slot()},
+         AnswerFormat::kLong,
+         [](Vornclass& s, V v, A a) {
+           int32_t out = 0;
+           const char* error = s.performance_busacthash(v.number[0], v.number[1], &out);
+           a.number = out;
+           return error;
+         }},
+        {"performance_ctr_control",
+         {choice("perftask", kCounterTasks), number("measure"), number("in_value").in_slot()},
+         AnswerFormat::kHex8,
+         [](Vornclass& s, V v, A a) {
+           return u32_answer(&Vornclass::performance_ctr_control, s, a,
+                             static_cast<vx_perfcntprogtype>(v.number[0]), v.number[1], u(v, 2));
+         }},
+        {"start_exe",
+         {choice("task", kExerciserTasks)},
+         AnswerFormat::kNone,
+         [](Vornclass& s, V v, A) {
+           return s.start_exe(static_cast<ExerciserCommand>(v.number[0]));
+         }},
+        {"stop_exe", {}, AnswerFormat::kNone, [](Vornclass& s, V, A) { return s.stop_exe(); }},
+        {"get_compiler_err",
+         {},
+         AnswerFormat::kText,
+         [](Vornclass& s, V, A a) { return text_answer(&Vornclass::get_compiler_err, s, a); }},
+        {"read_data_mem",
+         {number("addr").in_slot()},
+         AnswerFormat::kHex,
+         [](Vornclass& s, V v, A a) {
+           return u32_answer(&Vornclass::read_data_mem, s, a, u(v, 0));
+         }},
+        {"write_data_mem",
+         {number("addr"), number("data").in_slot()},
+         AnswerFormat::kNone,
+         [](Vornclass& s, V v, A) { return s.write_data_mem(u(v, 0), u(v, 1)); }},
+        {"up_down_load_data_mem",
+         {number("task").in_slot()},
+         AnswerFormat::kNone,
+         [](Vornclass& s, V v, A) { return s.up_down_load_data_mem(v.number[0]); }},
+        {"up_down_load_data_mem_range",
+         {number("task"), number("start"), number("end").in_slot()},
+         AnswerFormat::kNone,
+         [](Vornclass& s, V v, A) {
+           return s.up_down_load_data_mem_range(v.number[0], u(v, 1), u(v, 2));
+         }},
+        {"DebugMode",
+         {number("debug").in_slot()},
+         AnswerFormat::kNone,
+         [](Vornclass& s, V v, A) { return s.DebugMode(v.number[0]); }},
+        {"set_data_range",
+         {number("start"), number("end").in_slot()},
+         AnswerFormat::kNone,
+         [](Vornclass& s, V v, A) { return s.set_data_range(u(v, 0), u(v, 1)); }},
+        {"reset_data_mem",
+         {number("val").in_slot()},
+         AnswerFormat::kNone,
+         [](Vornclass& s, V v, A) { return s.reset_data_mem(u(v, 0)); }},
+        {"save_load_data_mem",
+         {number("task"), text("filename").in_slot()},
+         AnswerFormat::kNone,
+         [](Vornclass& s, V v, A) { return s.save_load_data_mem(v.number[0], v.text[1]); }},
+        {"ConfigRegControl",
+         {choice("task", kConfigTasks), number("offset", "offs").or_number(0),
+          number("inValue", "value").or_number(0).in_slot()},
+         AnswerFormat::kHex,
+         [](Vornclass& s, V v, A a) {
+           return u32_answer(&Vornclass::ConfigRegControl, s, a,
+                             static_cast<ConfigRegTaskType>(v.number[0]), u(v, 1), u(v, 2));
+         }},
+        {"TDecoderControl",
+         {choice("task", kDecoderTasks), choice("decoder", kDecoders, "dec").or_number(9),
+          choice("prop", kDecoderProps).or_number(0),
+          text("inStr", "value").or_text("NULL").in_slot()},
+         AnswerFormat::kText,
+         [](Vornclass& s, V v, A a) {
+           return text_answer(&Vornclass::TDecoderControl, s, a,
+                              static_cast<TDecodeTaskType>(v.number[0]),
+                              static_cast<vx_dectype>(v.number[1]),
+                              static_cast<vx_decproptype>(v.number[2]), v.text[3]);
+         }},
+        {"vorn_status_get",
+         {},
+         AnswerFormat::kHex8,
+         [](Vornclass& s, V, A a) { return u32_answer(&Vornclass::vorn_status_get, s, a); }},
+        {"power_up_properties",
+         {choice("task", kPowerUpTasks), number("value").or_number(0).in_slot()},
+         AnswerFormat::kNone,
+         [](Vornclass& s, V v, A) {
+           return s.power_up_properties(static_cast<vx_poweruptype>(v.number[0]), u(v, 1));
+         }},
+        {"generate_interrupt",
+         {number("assert").in_slot()},
+         AnswerFormat::kNone,
+         [](Vornclass& s, V v, A) { return s.generate_interrupt(v.number[0]); }},
+        {"disconnect_hardware",
+         {},
+         AnswerFormat::kNone,
+         [](Vornclass& s, V, A) { return s.disconnect_hardware(); }},
+        {"HwInfo",
+         {choice("vertyp", kVersionKinds)},
+         AnswerFormat::kText,
+         [](Vornclass& s, V v, A a) {
+           return text_answer(&Vornclass::HwInfo, s, a, static_cast<vx_versiontype>(v.number[0]));
+         }},
+        {"CheckHw",
+         {text("Port"), number("Portnum").in_slot()},
+         AnswerFormat::kText,
+         [](Vornclass& s, V v, A a) {
+           return text_answer(&Vornclass::CheckHw, s, a, v.text[0], u(v, 1));
+         }},
+        {"HwUpdate",
+         {text("Port"), number("Portnum").in_slot()},
+         AnswerFormat::kText,
+         [](Vornclass& s, V v, A a) {
+           return text_answer(&Vornclass::HwUpdate, s, a, v.text[0], u(v, 1));
+         }},
+        {"HwCheck",
+         {},
+         AnswerFormat::kText,
+         [](Vornclass& s, V, A a) { return text_answer(&Vornclass::HwCheck, s, a); }},
+        {"hw_connection_check",
+         {},
+         AnswerFormat::kNone,
+         [](Vornclass& s, V, A) { return s.hw_connection_check(); }},
+        {"pci_search_list",
+         {},
+         AnswerFormat::kText,
+         [](Vornclass& s, V, A a) { return text_answer(&Vornclass::pci_search_list, s, a); }},
+        {"BHWMetaInfoBool",
+         {choice("metainfo", kMetaQuestions)},
+         AnswerFormat::kInt,
+         [](Vornclass& s, V v, A a) {
+           return int_answer(&Vornclass::BHWMetaInfoBool, s, a,
+                             static_cast<vx_metainfotype>(v.number[0]));
+         }},
+        {"BHWTableInfo",
+         {choice("quest", kTableColumns), number("index").in_slot()},
+         AnswerFormat::kText,
+         [](Vornclass& s, V v, A a) {
+           return text_answer(&Vornclass::BHWTableInfo, s, a,
+                              static_cast<vx_hwmetainfotype>(v.number[0]), v.number[1]);
+         }},
+        {"BHWMetaCount",
+         {},
+         AnswerFormat::kInt,
+         [](Vornclass& s, V, A a) { return int_answer(&Vornclass::BHWMetaCount, s, a); }},
+        {"StatusRead",
+         {number("task").in_slot()},
+         AnswerFormat::kHex0x,
+         [](Vornclass& s, V v, A a) { return u32_answer(&Vornclass::StatusRead, s, a, u(v, 0)); }},
+        {"StatusClear",
+         {number("task").in_slot()},
+         AnswerFormat::kNone,
+         [](Vornclass& s, V v, A) { return s.StatusClear(u(v, 0)); }},
+};
+
+}  // namespace
+
+std::span<const SessionCommand> session_commands() { return kCommands; }
+
+const SessionCommand* find_session_command(const char* name) {
+  for (const SessionCommand& row : kCommands)
+    if (equals_ignore_case(name, row.name)) return &row;
+  return nullptr;
+}

@@ -1,0 +1,25 @@
+// Value lists of choice parameters: a parameter names an entry by its name,
+// its short name or its number, and the entry's number is what is passed on.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+struct ValueEntry {
+  const char* name;
+  const char* short_name = "";  // "" when the entry has none
+  int32_t number = 0;
+  // A further accepted spelling that the list of valid values does not show.
+  const char* alias = nullptr;
+};
+
+// The first entry whose name, short name or alias equals text ignoring case,
+// or whose number equals the number that text begins with (C notation:
+// 0x hexadecimal, leading 0 octal); null when none.
+const ValueEntry* match_value(std::span<const ValueEntry> list, const char* text);
+
+// "ERROR: <text> is an invalid value for parameter <name> [<short>].\n Valid
+// values are:\n" and one line per entry.
+std::string invalid_value_message(const char* text, const char* name, const char* short_name,
+                                  std::span<const ValueEntry> list);
