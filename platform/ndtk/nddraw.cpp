@@ -98,11 +98,11 @@ NDFont::NDFont() = default;
 
 NDFont NDFont::Res(const char* module, const char* name) {
   NDFont f;
-  const std::string spec = NDRes::QueryString(module, name);
-  const auto comma = spec.find(',');
-  if (!spec.empty()) {
-    f.family_ = spec.substr(0, comma);
-    if (comma != std::string::npos) f.points_ = std::atoi(spec.c_str() + comma + 1);
+  const std::string desc = NDRes::QueryString(module, name);
+  const auto comma = desc.find(',');
+  if (!desc.empty()) {
+    f.family_ = desc.substr(0, comma);
+    if (comma != std::string::npos) f.points_ = std::atoi(desc.c_str() + comma + 1);
   } else {
     f.fixed_ = std::string_view(name) == "Fixed";
   }
