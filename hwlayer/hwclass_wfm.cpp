@@ -165,7 +165,7 @@ ErrorClass Hwclass::CreateWfmFile(const char* file, int (*progress)(int), int mo
   int32_t before = -1;
   int32_t after = -1;
   uint64_t count = stored;
-  if (const char* window = card_->get("Trace.WfmSaveMode"); window && decimal32(window) != 0) {
+  if (const char* window = card_get("Trace.WfmSaveMode"); window && decimal32(window) != 0) {
     const char* second = std::strchr(window, ',');
     const char* third = second ? std::strchr(second + 1, ',') : nullptr;
     int32_t b = second ? decimal32(second + 1) : 0;
@@ -212,13 +212,16 @@ ErrorClass Hwclass::ReadWfmFile(uint32_t* trigger, uint32_t* lines, int* flags, 
     }
     wfm_compressed_ = t.size() > 10 && t[10] == "COMP_1";
 
-    card_->set("WfmFile.ProductString", t[5].c_str());
-    uint32_t speed = (word >> 3) & 0xFF;
-    if (speed) card_->set("PCIBus.BusSpeed", std::to_string(speed).c_str());
-    card_->set("PCIBus.BusWidth", (word & 0x2) ? " 64" : " 32");
-    char reset[16];
-    std::snprintf(reset, sizeof reset, "0x%01x", (word >> 11) & 0xF);
-    card_->set("PCIBus.ResetCode", reset);
+    // Without a card store the header still answers; only its keys are lost.
+    if (card_) {
+      card_->set("WfmFile.ProductString", t[5].c_str());
+      uint32_t speed = (word >> 3) & 0xFF;
+      if (speed) card_->set("PCIBus.BusSpeed", std::to_string(speed).c_str());
+      card_->set("PCIBus.BusWidth", (word & 0x2) ? " 64" : " 32");
+      char reset[16];
+      std::snprintf(reset, sizeof reset, "0x%01x", (word >> 11) & 0xF);
+      card_->set("PCIBus.ResetCode", reset);
+    }
     int f_word = (word & 0x4) ? HW_TRC_TRIGGERED : 0;
     if (trigger) *trigger = trig;
     if (lines) *lines = stored;
@@ -230,7 +233,7 @@ ErrorClass Hwclass::ReadWfmFile(uint32_t* trigger, uint32_t* lines, int* flags, 
 
   if (wfm_record_len_ == 0) {
     if (wfm_compressed_) {
-      const char* code = card_->get("PCIBus.ResetCode");
+      const char* code = card_get("PCIBus.ResetCode");
       bool mode1 = code && (std::strtoul(code, nullptr, 0) & 0x8);
       wfm_record_len_ = mode1 ? VX_TRACE_BYTES_MODE1 : VX_TRACE_BYTES_MODE2;
     } else {

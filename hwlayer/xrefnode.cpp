@@ -24,6 +24,11 @@ int XrefNode::refreshed_stamp() {
 
 ErrorClass XrefNode::add_dependency(XrefNode* node) {
   ErrorClass err;
+  // A missing node (a key no store knows) would crash the next update.
+  if (!node) {
+    err = ("The settings graph node " + name_ + " cannot depend on a missing node.").c_str();
+    return err;
+  }
   if (dependency_count_ >= kMaxDependencies) {
     err = ("The settings graph node " + name_ + " cannot take more dependencies.").c_str();
     return err;
@@ -33,6 +38,20 @@ ErrorClass XrefNode::add_dependency(XrefNode* node) {
 }
 
 ErrorClass XrefNode::update() {
+  ErrorClass err;
+  // A node reached again while it updates lies on a cycle, which would
+  // recurse without end.
+  if (updating_) {
+    err = ("The settings graph node " + name_ + " depends on itself.").c_str();
+    return err;
+  }
+  updating_ = true;
+  err = update_from_dependencies();
+  updating_ = false;
+  return err;
+}
+
+ErrorClass XrefNode::update_from_dependencies() {
   ErrorClass err;
   for (int i = 0; i < dependency_count_; ++i) {
     err = dependencies_[i]->update();

@@ -28,12 +28,12 @@ class XrefNode {
   void clear_stamp() { stamp_ = 0; }
   // The stamp after the node has had its look at the card.
   int refreshed_stamp();
-  // Appends a dependency; a full list is refused with an error and left as
-  // it was.
+  // Appends a dependency; a null node or a full list is refused with an
+  // error and the list left as it was.
   ErrorClass add_dependency(XrefNode* node);
   // Make-like: brings the dependencies up to date, then programs the node
   // when one of them is at least as new as it; a successful program stamps
-  // the node. Answers the first error met.
+  // the node. Answers the first error met; a cycle is an error.
   ErrorClass update();
 
   int change_stamp() const { return stamp_; }
@@ -55,6 +55,9 @@ class XrefNode {
   XrefNode* dependencies_[kMaxDependencies] = {};
 
  private:
+  ErrorClass update_from_dependencies();
+
+  bool updating_ = false;
   static int counter_;
 };
 

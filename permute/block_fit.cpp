@@ -1,5 +1,7 @@
 #include "permute/block_fit.h"
 
+#include <numeric>
+
 #include "permute/memory.h"
 #include "permute/zqt_ids.h"
 
@@ -44,6 +46,9 @@ class Fitter {
   }
 
   uint32_t lines() const { return lines_; }
+  // Placements, and placements and skipped nodes, so far.
+  uint64_t placed() const { return placed_; }
+  uint64_t changes() const { return changes_; }
 
   vx_errtype place(const Block& b) {
     // Odd blocks fill from the low end, even ones from the high end.
@@ -72,9 +77,11 @@ class Fitter {
         ZqtBlockNode* skipped = new_node(b.perm, start, b.size, b.byten, adb);
         if (!skipped) return VX_ERR_NO_MEMORY;
         link_after(plan_, gap, skipped);
+        ++changes_;
         return VX_OK;
       }
     lines_ -= cost;
+    ++placed_, ++changes_;
     return split(gap, start, before, after, b);
   }
 
@@ -106,7 +113,31 @@ class Fitter {
   const ZqtFitParams& params_;
   ZqtBlkPlan& plan_;
   uint32_t lines_;
+  uint64_t placed_ = 0, changes_ = 0;
 };
+
+// Permutations after which the block values and the walk direction repeat.
+uint64_t block_period(const ZqtListSlot* const (&slots)[3]) {
+  uint64_t period = 2;  // odd and even walk different ways
+  for (const ZqtListSlot* s : slots) {
+    if (s->period == 0) continue;
+    const uint64_t step = period / std::gcd(period, uint64_t{s->period});
+    if (step > UINT64_MAX / s->period) return UINT64_MAX;
+    period = step * s->period;
+  }
+  return period;
+}
+
+// Whether some gap is at least as large as the smallest block could be.
+bool room_left(const ZqtBlkPlan& plan, const ZqtListSlot& bytes) {
+  const ZqtValueList& list = *bytes.list;
+  uint32_t smallest = list.values[0];
+  for (uint32_t i = 1; bytes.period && i < list.count; ++i)
+    if (list.values[i] < smallest) smallest = list.values[i];
+  for (const ZqtBlockNode* n = plan.first; n; n = n->next)
+    if (free_gap(*n) && n->size >= smallest) return true;
+  return false;
+}
 
 // Gaps in ADB class 2 swallow a neighbour (which is then skipped); gaps of
 // the other classes stay marked as unusable.
@@ -149,11 +180,27 @@ vx_errtype blk_fit(const ZqtFitParams& params, const ZqtGroup& group, ZqtBlkPlan
   if (vx_errtype rc = group_slot(group, plan.slots, VXZQT_RIBLK_NUMBYTES, &bytes)) return rc;
   if (vx_errtype rc = group_slot(group, plan.slots, VXZQT_RIBLK_BYTEN, &byten)) return rc;
   Fitter fitter(params, plan);
-  for (uint64_t perm = params.first; perm <= plan.permutations; ++perm) {
+  // Placing depends only on the free gaps, the lines left and the block
+  // values, so the walk may end early without changing the outcome: once no
+  // gap can take any block, or once a whole period left the chain alone.
+  const uint64_t period = block_period({align, bytes, byten});
+  uint64_t placed = 0, changes = 0, idle = 0;
+  bool room = room_left(plan, *bytes);
+  for (uint64_t perm = params.first; room && perm <= plan.permutations; ++perm) {
     const uint32_t p = static_cast<uint32_t>(perm);
     const Block b{p, slot_value(*align, p), slot_value(*bytes, p), slot_value(*byten, p)};
     if (vx_errtype rc = fitter.place(b)) return rc;
     if (fitter.lines() == 0) break;
+    if (fitter.placed() != placed) {
+      placed = fitter.placed();
+      room = room_left(plan, *bytes);
+    }
+    if (fitter.changes() != changes) {
+      changes = fitter.changes();
+      idle = 0;
+    } else if (++idle >= period) {
+      break;
+    }
   }
   return params.adb ? adb_merge(plan) : VX_OK;
 }

@@ -496,6 +496,27 @@ INSTANTIATE_TEST_SUITE_P(SaveMode, WfmDumpWindow,
                                            WindowCase{nullptr, nullptr, 13456, -1, -1, 0},
                                            WindowCase{nullptr, "yes", 100, -1, -1, 0}));
 
+TEST_F(WfmTest, WorksWithoutACardStore) {
+  // A connection made without a card store dumps and reads files all the same.
+  Hwclass bare(&host_, nullptr, nullptr);
+  ASSERT_FALSE(bare.OpenVorn(HW_OPEN_FROM_SETTINGS, VX_PORT_OFFLINE, 0, 0).Error());
+  const std::string path = dir_ + "bare.wfm";
+  ErrorClass e = bare.CreateWfmFile(path.c_str(), nullptr, 0);
+  ASSERT_FALSE(e.Error()) << text_of(e);
+
+  bare.UseWfmFile(path.c_str());
+  bare.set_longs_per_lines(static_cast<int>(VX_TRACE_WORDS_MODE1));
+  uint32_t trigger = kUnset, lines = kUnset;
+  int flags = -1;
+  e = bare.TrcTriggerInfo(&trigger, &lines, &flags, nullptr);
+  ASSERT_FALSE(e.Error()) << text_of(e);
+  EXPECT_EQ(lines, 4096u);
+  std::vector<uint32_t> words(2 * VX_TRACE_WORDS_MODE1, kUnset);
+  e = bare.TrcUploadData(0, 2, words.data());
+  ASSERT_FALSE(e.Error()) << text_of(e);
+  EXPECT_EQ(std::count(words.begin(), words.end(), kUnset), 0);
+}
+
 // ---- round trip ----
 
 class WfmRoundTrip : public WfmTest, public ::testing::WithParamInterface<bool> {};

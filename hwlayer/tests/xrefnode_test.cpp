@@ -149,4 +149,33 @@ TEST(XrefGraph, ThirtyThirdDependencyIsRefused) {
   EXPECT_EQ(node.dependency(XrefNode::kMaxDependencies - 1), &deps[XrefNode::kMaxDependencies - 1]);
 }
 
+TEST(XrefGraph, MissingNodeIsRefused) {
+  XrefNode node("counter");
+  ErrorClass err = node.add_dependency(nullptr);
+  EXPECT_STREQ(err.ErrStr(), "The settings graph node counter cannot depend on a missing node.");
+  EXPECT_EQ(node.dependency_count(), 0);
+  EXPECT_FALSE(node.update().Error());
+}
+
+TEST(XrefGraph, CycleEndsTheUpdateWithAnError) {
+  std::string log;
+  LoggingNode a("a", &log), b("b", &log), self("self", &log);
+  EXPECT_FALSE(a.add_dependency(&b).Error());
+  EXPECT_FALSE(b.add_dependency(&a).Error());
+  EXPECT_FALSE(self.add_dependency(&self).Error());
+  EXPECT_STREQ(a.update().ErrStr(), "The settings graph node a depends on itself.");
+  EXPECT_STREQ(self.update().ErrStr(), "The settings graph node self depends on itself.");
+  EXPECT_EQ(log, "");
+
+  // Shared dependencies are no cycle.
+  LoggingNode top("top", &log), left("left", &log), right("right", &log);
+  XrefProperty setting("K", "V");
+  EXPECT_FALSE(left.add_dependency(&setting).Error());
+  EXPECT_FALSE(right.add_dependency(&setting).Error());
+  EXPECT_FALSE(top.add_dependency(&left).Error());
+  EXPECT_FALSE(top.add_dependency(&right).Error());
+  EXPECT_FALSE(top.update().Error());
+  EXPECT_EQ(log, "left right top ");
+}
+
 }  // namespace

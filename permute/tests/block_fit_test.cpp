@@ -243,6 +243,47 @@ TEST_F(BlockFitTest, GapsByIndexAndField) {
   EXPECT_EQ(v, 0xDEADu);
 }
 
+// With the largest permutation count the walk must still end quickly once
+// nothing more can be placed, and give the chain of a short walk.
+TEST_F(BlockFitTest, AFullOrUnusableRegionEndsTheWalkEarly) {
+  const struct {
+    uint32_t size, align;
+    std::vector<Node> chain;
+  } cases[] = {
+      // Full: no gap is left.
+      {0x200,
+       0,
+       {{1, 0x1000, 0x80, 0, 0},
+        {3, 0x1080, 0x80, 0, 0},
+        {4, 0x1100, 0x80, 0, 0},
+        {2, 0x1180, 0x80, 0, 0}}},
+      // The gap is large enough, but the alignment never lets a block in.
+      {0xC0, 0x50, {{0, 0x1000, 0xC0, 0, 0}}},
+  };
+  for (const auto& c : cases) {
+    lists(VXZQT_RIBLK_ALIGN, std::to_string(c.align).c_str());
+    std::vector<Node> out;
+    ASSERT_EQ(on_context(h,
+                         [&](ZqtContext& context) {
+                           ZqtResults r{};
+                           vx_errtype rc = results_compute(context, r);
+                           if (rc == VX_OK) {
+                             ZqtBlkPlan& plan = r.block;
+                             blk_chain_free(plan);
+                             plan.permutations = UINT32_MAX;
+                             const ZqtFitParams fit{0x1000, c.size, 1000, 1, false, false};
+                             rc = blk_fit(fit, context.groups[kRIBlk], plan);
+                             for (const ZqtBlockNode* n = plan.first; n; n = n->next)
+                               out.push_back({n->perm, n->start, n->size, n->byten, n->adb});
+                           }
+                           results_free(r);
+                           return rc;
+                         }),
+              VX_OK);
+    EXPECT_EQ(out, c.chain) << c.size;
+  }
+}
+
 TEST_F(BlockFitTest, ADisabledBlockGroupHasNoResultsAndNoGaps) {
   ASSERT_EQ(VornXZqtGenSet(h, VXZQT_GEN_USE_RIBLK, 0), VX_OK);
   EXPECT_EQ(result(VXZQT_RIBLKRES_ACTUALSIZE), 0u);

@@ -38,10 +38,12 @@ void cardsim_fault_clear();
 // Status item of an open card, read back until cleared or set again.
 vx_errtype cardsim_status_set(int handle, vx_statustype item, uint32_t value);
 // Figures of an open card, and the figures offline opens start from (the
-// hardware type then comes from the port number).
+// hardware type then comes from the port number). Figures whose hardware
+// type names no board (0-9) are refused and change nothing.
 vx_errtype cardsim_figures_set(int handle, const cardsim_figures& figures);
 void cardsim_offline_figures_set(const cardsim_figures& figures);
-// A card on a non-offline port: it opens, pings and appears in port scans.
+// A card on a non-offline port: it opens, pings and appears in port scans;
+// ignored for a hardware type that names no board.
 void cardsim_place_card(vx_porttype port, uint32_t portnum, const cardsim_figures& figures);
 // A simulated board reset, as VornXBoardReset.
 vx_errtype cardsim_board_reset(int handle);

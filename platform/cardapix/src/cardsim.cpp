@@ -1,12 +1,16 @@
 // The test API.
 #include "platform/cardapix/cardsim.h"
 
+#include "platform/cardapix/src/hardware.h"
 #include "platform/cardapix/src/sim.h"
 #include "platform/cardapix/src/tracemem.h"
 
 using namespace cardapix;
 
 namespace {
+
+// Every call on a card looks its board up; a type of no board would crash them.
+bool known_board(const cardsim_figures& figures) { return hw_info(figures.hw) != nullptr; }
 
 template <class Body>
 vx_errtype with_card(int handle, Body body) {
@@ -54,15 +58,18 @@ vx_errtype cardsim_status_set(int handle, vx_statustype item, uint32_t value) {
 }
 
 vx_errtype cardsim_figures_set(int handle, const cardsim_figures& figures) {
+  if (!known_board(figures)) return VX_ERR_BAD_ARGUMENT;
   return with_card(handle, [&](Card& c) { c.fig = figures; });
 }
 
 void cardsim_offline_figures_set(const cardsim_figures& figures) {
+  if (!known_board(figures)) return;
   std::lock_guard guard(lock());
   state().offline = figures;
 }
 
 void cardsim_place_card(vx_porttype port, uint32_t portnum, const cardsim_figures& figures) {
+  if (!known_board(figures)) return;
   std::lock_guard guard(lock());
   state().placed[{port, portnum}] = figures;
 }

@@ -66,9 +66,12 @@ vx_errtype VornXDirectBlockRead(int h, uint32_t addr, uint32_t size, uint32_t au
         if (!buffer && numbytes)
           return c.fail(VX_ERR_NULL_POINTER, "VornXDirectBlockRead: null buffer");
         const uint32_t step = size == 0 ? 4 : size;
-        for (uint32_t done = 0; done < numbytes; done += step) {
-          const uint32_t reg = kept_value(c, kDirect, autoinc ? addr + done : addr, 0);
-          std::memcpy(buffer + done, &reg, std::min<uint32_t>({step, 4, numbytes - done}));
+        // 64 bits, so that a step near the 32-bit limit cannot wrap the count.
+        for (uint64_t done = 0; done < numbytes; done += step) {
+          const uint32_t at = static_cast<uint32_t>(autoinc ? addr + done : addr);
+          const uint32_t reg = kept_value(c, kDirect, at, 0);
+          const uint64_t n = std::min<uint64_t>({step, 4, numbytes - done});
+          std::memcpy(buffer + done, &reg, static_cast<size_t>(n));
         }
         return VX_OK;
       },

@@ -93,4 +93,26 @@ TEST_F(cardapixSim, LocksAreRecursiveAndCheckNull) {
   EXPECT_EQ(VornXEnterCriticalSection(&cs), VX_ERR_NULL_POINTER);
 }
 
+TEST_F(cardapixSim, FiguresOfNoBoardAreRefused) {
+  const int h = open_offline(VX_HW_T4481A);
+  cardsim_figures bad;
+  bad.hw = VX_HW_NONE;
+  EXPECT_EQ(cardsim_figures_set(h, bad), VX_ERR_BAD_ARGUMENT);
+  cardsim_place_card(VX_PORT_PCI_CONF, 4, bad);
+  cardsim_offline_figures_set(bad);
+
+  vx_hwtype hw = VX_HW_NONE;
+  EXPECT_EQ(VornXGetHWFromHandle(h, &hw), VX_OK);
+  EXPECT_EQ(hw, VX_HW_T4481A);
+  EXPECT_EQ(VornXIsDeep(h), 0);
+  int pci = VX_NO_HANDLE;
+  EXPECT_EQ(VornXOpenAdv(&pci, VX_PORT_PCI_CONF, 4, nullptr, 3, 1), VX_ERR_NO_CARD);
+  // An offline number naming no board opens a card of the offline figures.
+  int other = VX_NO_HANDLE;
+  ASSERT_EQ(VornXOpenAdv(&other, VX_PORT_OFFLINE, 0x7300F, nullptr, 3, 1), VX_OK);
+  EXPECT_EQ(VornXGetHWFromHandle(other, &hw), VX_OK);
+  EXPECT_EQ(hw, VX_HW_T4475A);
+  EXPECT_EQ(VornXHasQuandrel(other), 1);
+}
+
 }  // namespace
