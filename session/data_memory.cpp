@@ -81,11 +81,12 @@ const char* Vornclass::up_down_load_data_mem_range(int direction, uint32_t from,
   if (!whole_word(from) || !whole_word(to)) return kBoundary;
   if (from < data_start_ || to > data_end_ || from > to) return kIllegalRange;
   // The card moves whole 8-byte blocks; a block sticking out of the copy
-  // is cut at the copy's ends.
+  // is cut at the copy's ends; in 64 bits, as the block end wraps at the
+  // top of the address space.
   const uint32_t first = std::max(from & ~7u, data_start_);
-  const uint32_t last = std::min((to & ~7u) + 8, data_end_ + 4);
-  return session_text(
-      hw_->DataMemControl(mem_task(direction), first, last - first, data_word(first)));
+  const uint64_t last = std::min(uint64_t{to & ~7u} + 8, uint64_t{data_end_} + 4);
+  return session_text(hw_->DataMemControl(mem_task(direction), first,
+                                          static_cast<uint32_t>(last - first), data_word(first)));
 }
 
 const char* Vornclass::save_load_data_mem(int load, const char* file) {

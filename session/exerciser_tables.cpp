@@ -45,7 +45,7 @@ const char* Vornclass::GetTableParam(vx_ememtype memory, int32_t column, char* n
   if (!m) return kUnknownMemory;
   const vx_generic_infotype* group = nullptr;
   const vx_param_infotype* desc = nullptr;
-  error_ = hw_->DynamicDataGet(m->column_group, &group, static_cast<uint32_t>(column - 1),
+  error_ = hw_->DynamicDataGet(m->column_group, &group, static_cast<uint32_t>(column) - 1u,
                                VX_INDEX_SEARCH, &desc);
   if (error_.Error()) return error_text();
   if (name) std::snprintf(name, VRN_TABLE_NAME_SIZE, "%s", desc->shortname);
@@ -66,11 +66,11 @@ const char* Vornclass::GetTableData(vx_ememtype memory, int32_t row, int32_t col
   if (!m) return kUnknownMemory;
   const vx_generic_infotype* group = nullptr;
   const vx_param_infotype* desc = nullptr;
-  error_ = hw_->DynamicDataGet(m->column_group, &group, static_cast<uint32_t>(column - 1),
+  error_ = hw_->DynamicDataGet(m->column_group, &group, static_cast<uint32_t>(column) - 1u,
                                VX_INDEX_SEARCH, &desc);
   if (error_.Error()) return error_text();
   uint32_t cell = 0;
-  error_ = hw_->ExerciserControl(task(m->cell_read), desc->propid, static_cast<uint32_t>(row - 1),
+  error_ = hw_->ExerciserControl(task(m->cell_read), desc->propid, static_cast<uint32_t>(row) - 1u,
                                  0, &cell);
   if (error_.Error()) return error_text();
   if (value) *value = static_cast<int32_t>(cell);
@@ -88,7 +88,7 @@ const char* Vornclass::SetTableData(vx_ememtype memory, int32_t row, int32_t col
   if (!m) return kUnknownMemory;
   const vx_generic_infotype* group = nullptr;
   const vx_param_infotype* desc = nullptr;
-  error_ = hw_->DynamicDataGet(m->column_group, &group, static_cast<uint32_t>(column - 1),
+  error_ = hw_->DynamicDataGet(m->column_group, &group, static_cast<uint32_t>(column) - 1u,
                                VX_INDEX_SEARCH, &desc);
   if (error_.Error()) return error_text();
   auto number = static_cast<uint32_t>(value);
@@ -99,5 +99,5 @@ const char* Vornclass::SetTableData(vx_ememtype memory, int32_t row, int32_t col
     if (err.Error()) return session_text(err);
   }
   return session_text(hw_->ExerciserControl(task(m->cell_program), desc->propid,
-                                            static_cast<uint32_t>(row - 1), number, nullptr));
+                                            static_cast<uint32_t>(row) - 1u, number, nullptr));
 }

@@ -440,7 +440,8 @@ void command_texts(const InvasmStep& s) {
       s.text(fIdle, "Inverse Assembler out of sync");
       return;
     case RSVD_CMD:
-      s.textf(fCommands, "Reserved %-3x", static_cast<unsigned>(d.sig[kCbe]));
+      // Only C/BE#[3:0]: the label may carry more bits than the command decode uses.
+      s.textf(fCommands, "Reserved %-3x", static_cast<unsigned>(d.sig[kCbe] & 0xF));
       report_rule(s, rH3);
       break;
     default:

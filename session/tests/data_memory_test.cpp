@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <fstream>
 #include <string>
 
@@ -113,6 +114,25 @@ TEST_F(DataMemory, PartialTransfersStayInsideTheCopy) {
   EXPECT_STREQ(s_->up_down_load_data_mem_range(0, 0x100, 0x108), kIllegal);
   EXPECT_STREQ(s_->up_down_load_data_mem_range(0, 0x104, 0x118), kIllegal);
   EXPECT_STREQ(s_->up_down_load_data_mem_range(0, 0x106, 0x108), kBoundary);
+}
+
+TEST_F(DataMemory, PartialTransfersAtTheTopOfTheAddressSpaceStayInsideTheCopy) {
+  // Three words ending at 0xFFFFFFFB: the block after the last one wraps to 0.
+  ASSERT_EQ(s_->set_data_range(0xFFFFFFF0, 0xFFFFFFF8), nullptr);
+  cardsim_log_enable(true);
+  const struct {
+    uint32_t from, to;
+    const char* call;
+  } cases[] = {
+      {0xFFFFFFF8, 0xFFFFFFF8, "VornXDataMemRead(1, 4294967288, 4, ptr)"},
+      {0xFFFFFFF0, 0xFFFFFFF8, "VornXDataMemRead(1, 4294967280, 12, ptr)"},
+  };
+  // The card may refuse these addresses; the transfer asked for is what counts.
+  for (const auto& c : cases) {
+    s_->up_down_load_data_mem_range(0, c.from, c.to);
+    const auto log = cardsim_log();
+    EXPECT_NE(std::find(log.begin(), log.end(), c.call), log.end()) << c.call;
+  }
 }
 
 TEST_F(DataMemory, SaveWritesFourWordsALine) {

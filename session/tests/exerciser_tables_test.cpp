@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <string>
 
 #include "session/tests/session_fixture.h"
@@ -48,6 +49,19 @@ TEST_F(ExerciserTables, ShapeOfEachMemory) {
     EXPECT_NE(s_->GetTableParam(memory(c.memory), columns + 1, nullptr, nullptr, nullptr, nullptr,
                                 nullptr),
               nullptr);
+  }
+}
+
+TEST_F(ExerciserTables, ExtremeRowsAndColumnsAreRefused) {
+  ASSERT_EQ(s_->SetTableRows(memory(0), 2), nullptr);
+  int32_t n = 0;
+  char text[VRN_TABLE_TEXT_SIZE];
+  for (int32_t i : {INT32_MIN, 0, INT32_MAX}) {
+    EXPECT_NE(s_->GetTableParam(memory(0), i, nullptr, &n, &n, &n, nullptr), nullptr) << i;
+    EXPECT_NE(s_->GetTableData(memory(0), 1, i, &n, text), nullptr) << i;
+    EXPECT_NE(s_->GetTableData(memory(0), i, 1, &n, text), nullptr) << i;
+    EXPECT_NE(s_->SetTableData(memory(0), 1, i, 0, nullptr), nullptr) << i;
+    EXPECT_NE(s_->SetTableData(memory(0), i, 1, 0, nullptr), nullptr) << i;
   }
 }
 
