@@ -25,7 +25,7 @@ class Display : public WaveTest {
     paint();
     std::vector<std::string> names;
     for (const std::string& t : drawn_texts())
-      for (const auto& s : src.signals())
+      for (const auto& s : src.list())
         if (t == s.name) names.push_back(t);
     return names;
   }

@@ -131,12 +131,51 @@ NDWgt* WaveTest::wgt(const std::string& name) const {
 
 std::string WaveTest::text(const std::string& widget) const { return wgt(widget)->QueryText(); }
 
-std::vector<std::string> WaveTest::drawn_texts() const {
+std::vector<std::string> WaveTest::drawn_texts() {
   static const std::regex kText(R"re(^Text -?\d+ -?\d+ -?\d+ -?\d+ \d+ "(.*)"$)re");
   std::vector<std::string> out;
   std::smatch m;
-  for (const std::string& r : const_cast<ndtest::Harness&>(h).Drawing())
+  for (const std::string& r : h.Drawing())
     if (std::regex_match(r, m, kText)) out.push_back(m[1]);
+  return out;
+}
+
+// The rows are drawn between the clip to the data area and the clip to the
+// header row that the division ticks open.
+std::vector<WaveTest::Line> WaveTest::row_lines() {
+  auto clip = [](const NDBox& b) {
+    return "Clip " + std::to_string(b.x) + " " + std::to_string(b.y) + " " + std::to_string(b.w) +
+           " " + std::to_string(b.h);
+  };
+  const NDBox data = wave->area()->QueryPartBox(NDSArea::Part::Data);
+  const std::string data_clip = clip(data);
+  const std::string header_clip = clip(wave->area()->QueryPartBox(NDSArea::Part::HeaderRow));
+  std::vector<Line> out;
+  bool in_rows = false;
+  for (const std::string& r : h.Drawing()) {
+    if (r == data_clip) in_rows = true;
+    if (r == header_clip) break;
+    Line l{};
+    if (!in_rows ||
+        std::sscanf(r.c_str(), "Line %d %d %d %d pen %d", &l.x1, &l.y1, &l.x2, &l.y2, &l.pen) != 5)
+      continue;
+    const bool across =
+        l.x1 == l.x2 && std::min(l.y1, l.y2) <= data.y && std::max(l.y1, l.y2) >= data.y + data.h;
+    if (!across) out.push_back(l);
+  }
+  return out;
+}
+
+std::vector<NDBox> WaveTest::text_boxes(const std::string& text) {
+  std::vector<NDBox> out;
+  const std::string tail = " \"" + text + "\"";
+  for (const std::string& r : h.Drawing()) {
+    NDBox b;
+    int placement = 0;
+    if (r.ends_with(tail) &&
+        std::sscanf(r.c_str(), "Text %d %d %d %d %d", &b.x, &b.y, &b.w, &b.h, &placement) == 5)
+      out.push_back(b);
+  }
   return out;
 }
 

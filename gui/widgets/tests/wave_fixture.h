@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -30,7 +31,7 @@ class FakeSource : public dig_data_access {
 
   FakeSource();
   void set_signals(std::vector<Signal> list);
-  const std::vector<Signal>& signals() const { return signals_; }
+  const std::vector<Signal>& list() const { return signals_; }
 
   int32_t trigger = 0;
   double clock = 10.0;
@@ -71,7 +72,19 @@ class WaveTest : public ::testing::Test {
   std::string text(const std::string& widget) const;
   NDWgt* wgt(const std::string& name) const;
   // Texts drawn by the last paint, in order.
-  std::vector<std::string> drawn_texts() const;
+  std::vector<std::string> drawn_texts();
+  struct Line {
+    int x1, y1, x2, y2, pen;
+    bool operator==(const Line&) const = default;
+    friend void PrintTo(const Line& l, std::ostream* os) {
+      *os << "(" << l.x1 << "," << l.y1 << ")-(" << l.x2 << "," << l.y2 << ") pen " << l.pen;
+    }
+  };
+  // Lines of the rows drawn by the last paint (widget coordinates), without
+  // the gap lines across the view.
+  std::vector<Line> row_lines();
+  // Boxes of the texts drawn by the last paint, by text.
+  std::vector<NDBox> text_boxes(const std::string& text);
   // Widget coordinates of a data-area document x and y.
   int wx(int doc_x) const;
   int wy(int doc_y) const;
