@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 #include "gui/widgets/wave_display.h"
 #include "gui/widgets/wave_util.h"
@@ -71,6 +72,8 @@ void bit_data::draw_data(int32_t first, int32_t last, int32_t top, int32_t botto
   NDSArea* area = wave_.area();
   const int32_t last_held = first_held_ + held_ - 1;
   int32_t ex = x_of(first), ey = level(first);
+  // Zoomed out, many edges share a pixel column; the first one covers it.
+  int32_t edge_x = std::numeric_limits<int32_t>::min();
   for (int32_t s = first; s <= last; ++s) {
     const bool change = s < last_held && level(s + 1) != ey;
     if (s == last || change) {
@@ -80,8 +83,11 @@ void bit_data::draw_data(int32_t first, int32_t last, int32_t top, int32_t botto
       ex = x;
     }
     if (change) {
-      area->SetPen(NDPen::Solid);
-      wave_.draw_line(ex, ey, ex, level(s + 1));
+      if (ex != edge_x) {
+        area->SetPen(NDPen::Solid);
+        wave_.draw_line(ex, ey, ex, level(s + 1));
+        edge_x = ex;
+      }
       ey = level(s + 1);
     }
   }
@@ -201,13 +207,19 @@ void bus_data::draw_data(int32_t first, int32_t last, int32_t top, int32_t botto
     wave_.draw_line(ex, mid, ex + o, top);
     ex += o;
   }
+  // Below two pixels a sample a crossing is one upright line, and the
+  // crossings that share a pixel column are drawn once.
+  int32_t cross_x = std::numeric_limits<int32_t>::min();
   for (int32_t s = first; s <= last; ++s) {
     if (s < last_held && !eq(value(s), value(s + 1))) {
       const int32_t a = x_of(s) + w - o;
-      wave_.draw_line(ex, top, a, top);
-      wave_.draw_line(ex, bottom, a, bottom);
-      wave_.draw_line(a, top, a + m, bottom);
-      wave_.draw_line(a, bottom, a + m, top);
+      if (m > 0 || a != cross_x) {
+        wave_.draw_line(ex, top, a, top);
+        wave_.draw_line(ex, bottom, a, bottom);
+        wave_.draw_line(a, top, a + m, bottom);
+        if (m > 0) wave_.draw_line(a, bottom, a + m, top);
+        cross_x = a;
+      }
       ex = a + m;
     } else if (s == last) {
       const int32_t x = x_of(last + 1);

@@ -112,6 +112,26 @@ TEST_F(Render, LabelsNarrowerThanTheirTextAreLeftOut) {
       0);
 }
 
+// Zoomed out to four samples a pixel, a signal that changes at every
+// sample costs a line a pixel column, not a line a change.
+TEST_F(Render, ZoomedOutChangesDrawAtMostALineAPixel) {
+  src.set_signals({{"BUS", 1, 8, [](int32_t s) { return uint32_t(s & 0xFF); }},
+                   {"BIT", 0, 1, [](int32_t s) { return uint32_t(s & 1); }}});
+  open();
+  for (int i = 0; i < 7; ++i) wave->_zoom(0);
+  ASSERT_EQ(wave->pixels_per_sample(), 0.25);
+  paint();
+  const int columns = wave->view().w;
+  for (int k = 0; k < 2; ++k) {
+    const std::vector<Line> lines = lines_of(k);
+    const auto upright = std::count_if(lines.begin(), lines.end(),
+                                       [](const Line& l) { return l.x1 == l.x2 && l.y1 != l.y2; });
+    EXPECT_GT(upright, columns / 2) << k;
+    EXPECT_LE(upright, columns + 2) << k;
+    EXPECT_LE(lines.size(), size_t(3 * columns + 4)) << k;
+  }
+}
+
 TEST_F(Render, BitLevelsAndPens) {
   // High up to f + 2, low on f + 3 .. f + 5, high again from f + 6.
   int f = 0;
