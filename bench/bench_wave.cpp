@@ -102,58 +102,54 @@ struct WaveScreen {
   }
 };
 
-void Report(benchmark::State& state, const WaveScreen& s, int64_t screens) {
-  state.counters["samples"] = static_cast<double>(s.source.samples) / static_cast<double>(screens);
+// The screen of a benchmark's arguments, painted once; null after an error.
+std::unique_ptr<WaveScreen> Open(benchmark::State& state) {
+  auto s = std::make_unique<WaveScreen>(static_cast<uint32_t>(state.range(0)));
+  if (s->error) {
+    state.SkipWithError(s->error);
+    return nullptr;
+  }
+  if (state.range(1)) s->zoom_out();
+  s->paint();
+  s->source.samples = 0;
+  return s;
+}
+
+void Report(benchmark::State& state, const WaveScreen& s) {
+  state.counters["samples"] =
+      static_cast<double>(s.source.samples) / static_cast<double>(state.iterations());
   state.counters["lines"] = static_cast<double>(s.wave->sample_count());
 }
 
 void BM_WaveRedraw(benchmark::State& state) {
-  WaveScreen s(static_cast<uint32_t>(state.range(0)));
-  if (s.error) {
-    state.SkipWithError(s.error);
-    return;
-  }
-  if (state.range(1)) s.zoom_out();
-  s.paint();
-  s.source.samples = 0;
-  for (auto _ : state) s.paint();
-  Report(state, s, state.iterations());
+  auto s = Open(state);
+  if (!s) return;
+  for (auto _ : state) s->paint();
+  Report(state, *s);
 }
 
 void BM_WaveNewTrace(benchmark::State& state) {
-  WaveScreen s(static_cast<uint32_t>(state.range(0)));
-  if (s.error) {
-    state.SkipWithError(s.error);
-    return;
-  }
-  if (state.range(1)) s.zoom_out();
-  s.paint();
-  s.source.samples = 0;
+  auto s = Open(state);
+  if (!s) return;
   for (auto _ : state) {
-    s.wave->data_changed();
-    s.paint();
+    s->wave->data_changed();
+    s->paint();
   }
-  Report(state, s, state.iterations());
+  Report(state, *s);
 }
 
 void BM_WaveScroll(benchmark::State& state) {
-  WaveScreen s(static_cast<uint32_t>(state.range(0)));
-  if (s.error) {
-    state.SkipWithError(s.error);
-    return;
-  }
-  if (state.range(1)) s.zoom_out();
-  s.paint();
-  s.source.samples = 0;
-  NDSArea* area = s.wave->area();
-  const int step = 5 * s.wave->view().w;
+  auto s = Open(state);
+  if (!s) return;
+  NDSArea* area = s->wave->area();
+  const int step = 5 * s->wave->view().w;
   int dir = 1;
   for (auto _ : state) {
     area->SetViewOrigin({area->QueryViewOrigin().x + dir * step, area->QueryViewOrigin().y});
     dir = -dir;
-    s.paint();
+    s->paint();
   }
-  Report(state, s, state.iterations());
+  Report(state, *s);
 }
 
 // Lines, and 0 at one sample a division or 1 at 200.

@@ -65,56 +65,54 @@ template class sample_data<dig_status_tri_state_t>;
 template class sample_data<char*>;
 
 // Bit and tri-state signals walk their samples keeping the end point of the
-// last segment; a level is drawn as one line up to the next change.
-void bit_data::draw_data(int32_t first, int32_t last, int32_t top, int32_t bottom) {
-  if (!clip_to_held(first, last)) return;
-  auto level = [&](int32_t s) { return at(s) == 1 ? top : bottom; };
+// last segment; a level is drawn as one line up to the next change, the low
+// level with its own pen. Zoomed out, many edges share a pixel column: an
+// edge already covered there is not drawn again.
+template <class Level>
+void sig_data::draw_levels(int32_t first, int32_t last, int32_t bottom, Level level) {
   NDSArea* area = wave_.area();
   const int32_t last_held = first_held_ + held_ - 1;
   int32_t ex = x_of(first), ey = level(first);
-  // Zoomed out, many edges share a pixel column; the first one covers it.
-  int32_t edge_x = std::numeric_limits<int32_t>::min();
+  int32_t edge_x = std::numeric_limits<int32_t>::min(), edge_lo = 0, edge_hi = 0;
   for (int32_t s = first; s <= last; ++s) {
-    const bool change = s < last_held && level(s + 1) != ey;
-    if (s == last || change) {
+    const int32_t next = s < last_held ? level(s + 1) : ey;
+    if (s == last || next != ey) {
       const int32_t x = x_of(s + 1);
-      area->SetPen(ey == top ? NDPen::Solid : NDPen::Low);
+      area->SetPen(ey == bottom ? NDPen::Low : NDPen::Solid);
       wave_.draw_line(ex, ey, x, ey);
       ex = x;
     }
-    if (change) {
-      if (ex != edge_x) {
-        area->SetPen(NDPen::Solid);
-        wave_.draw_line(ex, ey, ex, level(s + 1));
-        edge_x = ex;
-      }
-      ey = level(s + 1);
+    if (next == ey) continue;
+    const int32_t lo = std::min(ey, next), hi = std::max(ey, next);
+    if (ex != edge_x) {
+      edge_x = ex;
+      edge_lo = lo;
+      edge_hi = hi;
+    } else if (lo >= edge_lo && hi <= edge_hi) {
+      ey = next;
+      continue;
+    } else {
+      edge_lo = std::min(edge_lo, lo);
+      edge_hi = std::max(edge_hi, hi);
     }
+    area->SetPen(NDPen::Solid);
+    wave_.draw_line(ex, ey, ex, next);
+    ey = next;
   }
+}
+
+void bit_data::draw_data(int32_t first, int32_t last, int32_t top, int32_t bottom) {
+  if (!clip_to_held(first, last)) return;
+  draw_levels(first, last, bottom, [&](int32_t s) { return at(s) == 1 ? top : bottom; });
 }
 
 void tri_state_data::draw_data(int32_t first, int32_t last, int32_t top, int32_t bottom) {
   if (!clip_to_held(first, last)) return;
   const int32_t middle = top + (bottom - top) / 2;
   // 0 high, 2 low; anything else is the released middle level.
-  auto level = [&](int32_t s) { return at(s) == 0 ? top : at(s) == 2 ? bottom : middle; };
-  NDSArea* area = wave_.area();
-  const int32_t last_held = first_held_ + held_ - 1;
-  int32_t ex = x_of(first), ey = level(first);
-  for (int32_t s = first; s <= last; ++s) {
-    const bool change = s < last_held && level(s + 1) != ey;
-    if (s == last || change) {
-      const int32_t x = x_of(s + 1);
-      area->SetPen(ey == bottom ? NDPen::Low : NDPen::Solid);
-      wave_.draw_line(ex, ey, x, ey);
-      ex = x;
-    }
-    if (change) {
-      area->SetPen(NDPen::Solid);
-      wave_.draw_line(ex, ey, ex, level(s + 1));
-      ey = level(s + 1);
-    }
-  }
+  draw_levels(first, last, bottom, [&](int32_t s) {
+    return at(s) == 0 ? top : at(s) == 2 ? bottom : middle;
+  });
 }
 
 text_data::~text_data() { free_texts(); }

@@ -47,6 +47,9 @@ class sig_data {
   // Left edge of sample s in the document, shifted by the signal's offset.
   int32_t x_of(int32_t s);
   int32_t offset_px() const;
+  // Draws a signal of levels (document y of each sample) over first .. last.
+  template <class Level>
+  void draw_levels(int32_t first, int32_t last, int32_t bottom, Level level);
 
   waveform_display& wave_;
   dig_data_access& source_;

@@ -96,10 +96,10 @@ void FakeSource::get_gap(int32_t first, int32_t& count, uint32_t** values, gap_m
 
 void WaveTest::TearDown() { wave.reset(); }
 
-void WaveTest::open(int time_mode) {
+void WaveTest::open(int time_mode, dig_data_access* source) {
   win = new NDWin("wavetest", "Win", nullptr);
   wave = std::make_unique<waveform_display>(
-      win, 2, 2, 600, 438, &src, time_mode, [this](const std::string& command) {
+      win, 2, 2, 600, 438, source ? source : &src, time_mode, [this](const std::string& command) {
         commands.push_back(command);
         return command.starts_with("GetIniProp") ? visible_setting : std::string();
       });

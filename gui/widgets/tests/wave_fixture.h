@@ -63,8 +63,9 @@ class WaveTest : public ::testing::Test {
  protected:
   void TearDown() override;
 
-  // Builds the display in the test window as the waveform window does.
-  void open(int time_mode = 0);
+  // Builds the display in the test window as the waveform window does, over
+  // the fake source unless another is given.
+  void open(int time_mode = 0, dig_data_access* source = nullptr);
   // Repaints the signal area and gives what was drawn.
   const std::vector<std::string>& paint();
   // The user's typing into a field, ended with Enter.

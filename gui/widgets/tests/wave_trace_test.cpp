@@ -29,19 +29,6 @@ class SimTrace : public WaveTest {
     hw_.reset();
     cardsim_reset();
   }
-  // The display as the waveform window opens it over the session's source.
-  void open_on_trace() {
-    win = new NDWin("wavetest", "Win", nullptr);
-    wave = std::make_unique<waveform_display>(
-        win, 2, 2, 600, 438, la_.get(), 0, [this](const std::string& command) {
-          commands.push_back(command);
-          return command.starts_with("GetIniProp") ? visible_setting : std::string();
-        });
-    wave->GetProps();
-    wave->configure_per_div_choice();
-    win->Show();
-    h.Pump();
-  }
   uint32_t ad32_at(int32_t s) {
     for (int i = 0; i < la_->get_num_sig(); ++i) {
       const dig_sig_t& sig = la_->get_sig_info()[i];
@@ -61,7 +48,7 @@ class SimTrace : public WaveTest {
 
 TEST_F(SimTrace, ShowsTheCapturedBusCycles) {
   visible_setting = "FRAME;IRDY;TRDY;DEVSEL;STOP;AD32;CBE3_0;REQ64;ACK64";
-  open_on_trace();
+  open(0, la_.get());
   EXPECT_EQ(wave->get_trigger(), 2048);
   EXPECT_EQ(wave->sample_count(), 4096);
   EXPECT_EQ(text("TAreaRange"), "Range -2047 to 2048 sa");
