@@ -197,7 +197,7 @@ void waveform_display::create_controls(NDPanel* parent, int16_t x, int16_t y, ui
         made = NDCBox::Create(outer_, c.name, box, NDCBox::EditList, 0);
         break;
       case Kind::Overview: {
-        box.w = w - side_w_ - 16;
+        box.w = w - side_w_ - kOverviewSpare;
         auto* frame = new QFrame(panel);
         frame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         q = frame;

@@ -62,6 +62,8 @@ class waveform_display : public waveform_view {
  public:
   static constexpr int kTableSize = 11;
   static constexpr int kHeaderHeight = 22;
+  // The overview spans the panel from the side panel on, less this.
+  static constexpr int kOverviewSpare = 16;
   static constexpr const char* kVisibleSignalsKey = "WaveLister.VisibleSignals";
 
   // time_mode 0 shows samples, any other value nanoseconds. The channel
@@ -126,7 +128,6 @@ class waveform_display : public waveform_view {
   bool clip_to(NDSArea::Part part);
 
   double samples_per_div() const { return samples_per_div_; }
-  double ns_per_div() const { return ns_per_div_; }
   int16_t side_panel_width() const { return side_w_; }
   int16_t value_column_x() const { return value_x_; }
   int32_t first_visible() const { return first_viz_; }
@@ -191,7 +192,7 @@ class waveform_display : public waveform_view {
 
   // Painting.
   void RedrawSArea();
-  void draw_side_panel(bool values_only, bool with_values);
+  void draw_side_panel();
   void draw_side_panel_titles();
   // Resolves 0 (the visible range with one sample more on each side) and
   // limits the range to the trace; false when it is empty.
@@ -245,7 +246,7 @@ class waveform_display : public waveform_view {
   int32_t sample_of(int32_t v) const;
   int32_t distance_shown(int32_t d) const;
   bool field_sample(Ctl c, int32_t& s) const;
-  void update_marker_text(int n, int32_t s = 0);
+  void update_marker_text(int n);
   void update_atob_text();
   void update_sample_range();
 

@@ -26,7 +26,7 @@ void waveform_display::RedrawSArea() {
   area_->SetTransparent(true);
   area_->SetPen(NDPen::Solid);
   draw_side_panel_titles();
-  draw_side_panel(false, true);
+  draw_side_panel();
   draw_data(0, 0);
   draw_divisions();
   draw_marker(1);
@@ -51,7 +51,8 @@ bool waveform_display::row_in_view(int k) const {
   return top < view_.y + view_.h && top + row_h_ + row_gap_ > view_.y;
 }
 
-void waveform_display::draw_side_panel(bool values_only, bool with_values) {
+// Names with a separator along each row's top edge, and the values at A.
+void waveform_display::draw_side_panel() {
   const NDBox part = area_->QueryPartBox(NDSArea::Part::LeftHeader);
   area_->SetFgColor(kForeground);
   area_->SetPen(NDPen::Solid);
@@ -60,15 +61,13 @@ void waveform_display::draw_side_panel(bool values_only, bool with_values) {
     sig_data& r = *renderers_[size_t(visible_[k] - 1)];
     const int32_t top = row_top(int(k));
     const NDBox box = doc_to_wgt(NDSArea::Part::LeftHeader, {0, top, side_w_, row_h_});
-    if (!values_only) {
-      const NDBox clip = wave_intersect(box, part);
-      if (area_->DrawClipRect(clip)) {
-        area_->DrawText({box.x + indent_, box.y, box.w - indent_, box.h}, r.name(), kWavePlaceLeft);
-        if (clip.y == box.y)
-          area_->DrawLine(box.x + 10, box.y, box.x + side_w_ + indent_ - 20, box.y);
-      }
+    const NDBox clip = wave_intersect(box, part);
+    if (area_->DrawClipRect(clip)) {
+      area_->DrawText({box.x + indent_, box.y, box.w - indent_, box.h}, r.name(), kWavePlaceLeft);
+      if (clip.y == box.y)
+        area_->DrawLine(box.x + 10, box.y, box.x + side_w_ + indent_ - 20, box.y);
     }
-    if (with_values && marker_a_ != 0) r.draw_data_label(marker_a_, value_x_, top, top + row_h_);
+    if (marker_a_ != 0) r.draw_data_label(marker_a_, value_x_, top, top + row_h_);
   }
   area_->DrawClipReset();
 }

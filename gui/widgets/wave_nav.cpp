@@ -24,7 +24,7 @@ constexpr int kIndicatorHalf = 6;
 // The overview's track lies 3 pixels inside its frame.
 constexpr int kTrackInset = 3;
 
-int32_t clamp64(int64_t v) {
+int32_t narrow32(int64_t v) {
   return static_cast<int32_t>(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(),
                                                   std::numeric_limits<int32_t>::max()));
 }
@@ -44,7 +44,7 @@ int32_t waveform_display::tickno_to_pixels(int32_t s) {
 }
 
 int32_t waveform_display::pixels_to_tickno(int32_t x) {
-  const int32_t s = clamp64(int64_t(wave_trunc(x / pixels_per_sample_)) + 1);
+  const int32_t s = narrow32(int64_t(wave_trunc(x / pixels_per_sample_)) + 1);
   tickno_to_pixels(s);
   return s;
 }
@@ -175,9 +175,9 @@ void waveform_display::scroll_to_middle_sample() {
 }
 
 void waveform_display::page_scroll(bool right) {
-  const int32_t quarter = clamp64((int64_t(last_viz_) - first_viz_) * 3 / 4);
+  const int32_t quarter = narrow32((int64_t(last_viz_) - first_viz_) * 3 / 4);
   set_field(kFieldLeft,
-            num(shown_value(clamp64(int64_t(first_viz_) + (right ? quarter : -quarter)))));
+            num(shown_value(narrow32(int64_t(first_viz_) + (right ? quarter : -quarter)))));
   ValidateLeftLimitText();
 }
 
@@ -201,7 +201,7 @@ void waveform_display::ValidateLeftLimitText() {
 void waveform_display::ValidateRightLimitText() {
   int32_t s = 0;
   if (!field_sample(kFieldRight, s)) return;
-  hor_scroll(tickno_to_pixels(clamp64(int64_t(s) + 1)) - view_.w, true);
+  hor_scroll(tickno_to_pixels(narrow32(int64_t(s) + 1)) - view_.w, true);
   update_right_limit();
 }
 
@@ -364,19 +364,19 @@ void waveform_display::show_sample_range(int32_t a, int32_t b) {
 
 int32_t waveform_display::shown_value(int32_t s) const {
   const int64_t d = int64_t(s) - trigger_;
-  return time_mode_ ? wave_round(static_cast<double>(d) * clock_ns_) : clamp64(d);
+  return time_mode_ ? wave_round(static_cast<double>(d) * clock_ns_) : narrow32(d);
 }
 
 // In nanosecond mode a marker shows the time of its sample's centre.
 int32_t waveform_display::shown_marker_value(int32_t s) const {
-  return clamp64(int64_t(shown_value(s)) + (time_mode_ ? wave_trunc(clock_ns_ / 2) : 0));
+  return narrow32(int64_t(shown_value(s)) + (time_mode_ ? wave_trunc(clock_ns_ / 2) : 0));
 }
 
 // A typed time picks the sample whose span holds it (to the nearest
 // nanosecond), so that every time shown reads back as its own sample.
 int32_t waveform_display::sample_of(int32_t v) const {
-  if (!time_mode_) return clamp64(int64_t(v) + trigger_);
-  return clamp64(int64_t(std::floor((v + 0.5) / clock_ns_)) + trigger_);
+  if (!time_mode_) return narrow32(int64_t(v) + trigger_);
+  return narrow32(int64_t(std::floor((v + 0.5) / clock_ns_)) + trigger_);
 }
 
 int32_t waveform_display::distance_shown(int32_t d) const {
@@ -390,9 +390,8 @@ bool waveform_display::field_sample(Ctl c, int32_t& s) const {
   return true;
 }
 
-void waveform_display::update_marker_text(int n, int32_t s) {
-  if (s <= 0) s = get_marker(n);
-  if (s > 0) set_field(n == 1 ? kFieldA : kFieldB, num(shown_marker_value(s)));
+void waveform_display::update_marker_text(int n) {
+  if (get_marker(n) > 0) write_marker_field(n, get_marker(n));
 }
 
 void waveform_display::update_atob_text() {
@@ -453,7 +452,7 @@ void waveform_display::ValidateAtoBText() {
   if (!is_numeric(text) || marker_a_ == 0) return;
   const int32_t v = field_int(text);
   const int32_t d = time_mode_ ? wave_round(v / clock_ns_) : v;
-  _set_marker(2, clamp64(int64_t(marker_a_) + d));
+  _set_marker(2, narrow32(int64_t(marker_a_) + d));
 }
 
 void waveform_display::write_marker_field(int n, int32_t s) {
@@ -501,7 +500,7 @@ int32_t waveform_display::track_x() const { return side_w_ + 2 + kTrackInset; }
 // From the panel's width rather than the overview's box, which follows the
 // panel only after the signal area has seen the resize.
 int32_t waveform_display::track_width() const {
-  return std::max(0, outer_->QueryBox().w - side_w_ - 16 - 2 * kTrackInset);
+  return std::max(0, outer_->QueryBox().w - side_w_ - kOverviewSpare - 2 * kTrackInset);
 }
 
 int32_t waveform_display::sample_to_mouse(int32_t s) const {
