@@ -1,5 +1,7 @@
 #include "gui/widgets/dualchooser.h"
 
+#include <QFrame>
+#include <QStyle>
 #include <algorithm>
 
 #include "platform/ndtk/ndevent.h"
@@ -57,14 +59,22 @@ bool McdlgMcDlgWin::Run(NDColor background, const std::vector<std::string>& all,
 
 // One row per item from the top; the rows below stay empty.
 void McdlgMcDlgWin::Fill(NDLBox* box, const std::vector<std::string>& items) {
-  const int fit = box->QueryPartBox(NDSArea::Part::Data).h / std::max(1, box->QueryRowHeight(1));
-  box->SetCounts(std::max(int(items.size()), fit), 1);
-  box->SetColWidths(1, 1, box->QueryPartBox(NDSArea::Part::Data).w);
+  // From the widget's box: the viewport may not be laid out yet.
+  const int frame = 2 * static_cast<QFrame*>(box->QtWidget())->frameWidth();
+  const NDBox b = box->QueryBox();
+  const int fit = (b.h - frame) / std::max(1, box->QueryRowHeight(1));
+  const int rows = std::max(int(items.size()), fit);
+  const int bar = rows > fit ? box->QtWidget()->style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
+  box->SetCounts(rows, 1);
+  box->SetColWidths(1, 1, b.w - frame - bar);
   box->UnselectAll();
 }
 
 void McdlgMcDlgWin::Init(NDWgt*, NDEvent*) {
-  for (NDLBox* box : {available_box_, chosen_box_}) box->SetTitleExt(0, 0);
+  for (NDLBox* box : {available_box_, chosen_box_}) {
+    box->SetTitleExt(0, 0);
+    box->SetHVFlags(NDSArea::VBar);
+  }
   Fill(available_box_, available_);
   Fill(chosen_box_, chosen_);
   rightDis_->SetVisible(false);

@@ -272,6 +272,10 @@ void Grid::Repaint() {
     page_->Update();
   };
   auto ensureAll = [this] {
+    if (colTitles_ && rowTitles_) {
+      box_->GoCell(0, 0);
+      EnsureCell(0, 0);
+    }
     if (colTitles_)
       for (int lc = page_->FirstCol(); lc <= page_->LastCol(); ++lc) {
         box_->GoCell(0, lc);
