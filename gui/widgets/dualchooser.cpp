@@ -64,7 +64,8 @@ void McdlgMcDlgWin::Fill(NDLBox* box, const std::vector<std::string>& items) {
   const NDBox b = box->QueryBox();
   const int fit = (b.h - frame) / std::max(1, box->QueryRowHeight(1));
   const int rows = std::max(int(items.size()), fit);
-  const int bar = rows > fit ? box->QtWidget()->style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
+  const int bar =
+      rows > fit ? box->QtWidget()->style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
   box->SetCounts(rows, 1);
   box->SetColWidths(1, 1, b.w - frame - bar);
   box->UnselectAll();

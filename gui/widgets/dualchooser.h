@@ -24,7 +24,6 @@ class McdlgMcDlgWin : public NDWin {
 
   const std::vector<std::string>& Available() const { return available_; }
   const std::vector<std::string>& Chosen() const { return chosen_; }
-  bool Accepted() const { return accepted_; }
 
  private:
   void Init(NDWgt*, NDEvent*);

@@ -171,6 +171,7 @@ Grid::~Grid() {
   EndEdit();
   box_->Clear();
   dropped_.clear();
+  context_.reset();  // no more watching while the widgets go
   page_.reset();
   vbar_.reset();
   hbar_.reset();
@@ -217,36 +218,28 @@ void Grid::ApplySizes(bool force) {
     appliedPanelBox_ = pb;
   }
   page_->Update();
-  const int listCols = box_->QueryCols(), listRows = box_->QueryRows();
-  const int firstCol = hbar_->Pos() + 1, firstRow = vbar_->Pos() + 1;
-  if ((!firstRedrawDone_ || colTitles_) && (force || firstCol != appliedCol_)) {
-    appliedCol_ = firstCol;
+  // One direction: list lines from the first visible one get the sizes of the table lines they
+  // show, run by run, until the extent is covered or the list or the table ends.
+  auto apply = [&](bool titles, int firstTable, int& applied, int firstList, int listCount,
+                   int tableCount, int extent, const GridSizeMap& map, auto set) {
+    if (!((!firstRedrawDone_ || titles) && (force || firstTable != applied))) return;
+    applied = firstTable;
     int covered = 0;
-    for (int lc = page_->FirstCol(), tc = firstCol;
-         lc <= listCols && tc <= cols_ && covered < pb.w;) {
+    for (int l = firstList, t = firstTable;
+         l <= listCount && t <= tableCount && covered < extent;) {
       const GridSizeMap::Part part =
-          colMap_->RunExtent(tc, std::min(listCols - lc + 1, cols_ - tc + 1));
+          map.RunExtent(t, std::min(listCount - l + 1, tableCount - t + 1));
       if (part.count <= 0) break;
-      box_->SetColWidths(lc, part.count, part.size);
+      (box_->*set)(l, part.count, part.size);
       covered += part.extent;
-      lc += part.count;
-      tc += part.count;
+      l += part.count;
+      t += part.count;
     }
-  }
-  if ((!firstRedrawDone_ || rowTitles_) && (force || firstRow != appliedRow_)) {
-    appliedRow_ = firstRow;
-    int covered = 0;
-    for (int lr = page_->FirstRow(), tr = firstRow;
-         lr <= listRows && tr <= rows_ && covered < pb.h;) {
-      const GridSizeMap::Part part =
-          rowMap_->RunExtent(tr, std::min(listRows - lr + 1, rows_ - tr + 1));
-      if (part.count <= 0) break;
-      box_->SetRowHeights(lr, part.count, part.size);
-      covered += part.extent;
-      lr += part.count;
-      tr += part.count;
-    }
-  }
+  };
+  apply(colTitles_, hbar_->Pos() + 1, appliedCol_, page_->FirstCol(), box_->QueryCols(), cols_,
+        pb.w, *colMap_, &NDLBox::SetColWidths);
+  apply(rowTitles_, vbar_->Pos() + 1, appliedRow_, page_->FirstRow(), box_->QueryRows(), rows_,
+        pb.h, *rowMap_, &NDLBox::SetRowHeights);
 }
 
 void Grid::UpdateScrollBars() {

@@ -176,7 +176,6 @@ class ChoiceCell : public GridCell {
   bool HasOwnEditor() const override { return true; }
   void OpenEditor() override;
   int Choose(int64_t value, int how) override;
-  int Index() const { return index_; }
 
  protected:
   void Read(int row, int column) override;

@@ -30,7 +30,6 @@ class CellEditor {
   void Show();
   void Hide();
   bool IsVisible() const;
-  NDWgt* Widget() const { return wgt_; }
 
  protected:
   // Takes the widget made in the grid's panel and lays it over the current cell.

@@ -103,11 +103,6 @@ void GridScrollBar::ShowLikeArea() {
   own->setVisible(shown);
 }
 
-void GridScrollBar::Hide() {
-  bar_->SetVisible(false);
-  if (!AreaBar()->isVisibleTo(area_->QtWidget())) SetPos(1);
-}
-
 void GridPage::Update() {
   firstRow_ = box_->QueryFirstViewRow();
   firstCol_ = box_->QueryFirstViewCol();

@@ -30,8 +30,6 @@ class GridScrollBar {
 
   // Shows the own bar where and when the area's bar shows.
   void ShowLikeArea();
-  // Hides the own bar; back to position 0 when the area's bar is hidden too.
-  void Hide();
   bool IsShown() const;
   NDSb* Bar() const { return bar_; }
 
@@ -81,7 +79,6 @@ class GridPage {
   int LastFullRow() const { return lastFullRow_; }
   int LastFullCol() const { return lastFullCol_; }
   int VisibleRows() const { return visRows_; }
-  int VisibleCols() const { return visCols_; }
   int FullRows() const { return lastFullRow_ - firstRow_ + 1; }
   int FullCols() const { return lastFullCol_ - firstCol_ + 1; }
 

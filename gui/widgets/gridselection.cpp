@@ -60,37 +60,32 @@ void GridSelection::SetLines(int firstRow, int rowCount, int firstColumn, int co
   anchorCol_ = WholeRows() ? 0 : firstColumn;
 }
 
-// Scrolling towards the anchor shrinks the far end; away from it the selection grows.
-void GridSelection::ScrolledRows(bool forward) {
-  if (WholeColumns() || Empty()) return;
+namespace {
+
+// One axis of the rectangle scrolled one line: towards the anchor the far end goes, away from it
+// the rectangle grows, within 0..limit.
+void ScrollAxis(int& first, int& count, int anchor, int limit, bool forward) {
   if (!forward) {
-    if (firstRow_ >= anchorRow_ && rowCount_ > 1) {
-      --rowCount_;
-    } else if (firstRow_ > 0) {
-      --firstRow_;
-      ++rowCount_;
+    if (first >= anchor && count > 1) {
+      --count;
+    } else if (first > 0) {
+      --first;
+      ++count;
     }
-  } else if (firstRow_ < anchorRow_) {
-    ++firstRow_;
-    --rowCount_;
-  } else if (LastRow() < rows_) {
-    ++rowCount_;
+  } else if (first < anchor) {
+    ++first;
+    --count;
+  } else if (first + count - 1 < limit) {
+    ++count;
   }
 }
 
+}  // namespace
+
+void GridSelection::ScrolledRows(bool forward) {
+  if (!WholeColumns() && !Empty()) ScrollAxis(firstRow_, rowCount_, anchorRow_, rows_, forward);
+}
+
 void GridSelection::ScrolledColumns(bool forward) {
-  if (WholeRows() || Empty()) return;
-  if (!forward) {
-    if (firstCol_ >= anchorCol_ && colCount_ > 1) {
-      --colCount_;
-    } else if (firstCol_ > 0) {
-      --firstCol_;
-      ++colCount_;
-    }
-  } else if (firstCol_ < anchorCol_) {
-    ++firstCol_;
-    --colCount_;
-  } else if (LastColumn() < cols_) {
-    ++colCount_;
-  }
+  if (!WholeRows() && !Empty()) ScrollAxis(firstCol_, colCount_, anchorCol_, cols_, forward);
 }

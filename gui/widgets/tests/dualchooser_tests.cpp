@@ -1,10 +1,9 @@
-#include "gui/widgets/dualchooser.h"
-
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QWidget>
 
+#include "gui/widgets/dualchooser.h"
 #include "gui/widgets/tests/gridtestsource.h"
 #include "platform/ndtk/ndlbox.h"
 #include "platform/ndtk/ndwidgets.h"

@@ -1,16 +1,15 @@
 // The grid over a test source: table size and page, scrolling, keyboard, mouse and selection,
 // deferred work.
-#include "gui/widgets/grid.h"
-
 #include <gtest/gtest.h>
 
 #include <QAbstractScrollArea>
 #include <QApplication>
-#include <QWheelEvent>
 #include <QDir>
 #include <QScrollBar>
+#include <QWheelEvent>
 #include <Qt>
 
+#include "gui/widgets/grid.h"
 #include "gui/widgets/gridcell.h"
 #include "gui/widgets/gridselection.h"
 #include "gui/widgets/tests/gridtestsource.h"
@@ -54,14 +53,16 @@ TEST(Grid, ShowsTheSourcesCellsAndScrollsWithItsOwnBar) {
 }
 
 TEST(Grid, GoCellToTheLastCellFillsTheLastPage) {
-  GridFixture f([](TestSource& s) {
-    s.rows = 200;
-    s.cols = 30;
-  }, [] {
-    static GridOptions o;
-    o.areaB = 1;  // a horizontal bar too
-    return &o;
-  }());
+  GridFixture f(
+      [](TestSource& s) {
+        s.rows = 200;
+        s.cols = 30;
+      },
+      [] {
+        static GridOptions o;
+        o.areaB = 1;  // a horizontal bar too
+        return &o;
+      }());
   EXPECT_EQ(f.grid->GoCell(201, 1, false), 0);
   EXPECT_EQ(f.grid->GoCell(200, 30, false), 1);
   f.h.Pump();
@@ -247,7 +248,9 @@ TEST(GridDrag, BeyondTheEdgesTheSelectionGrowsALinePerMove) {
   EXPECT_EQ(f.source.log.back(), "SelectionChanged 7,10");
   const NDBox again = f.CellBox(5, 2);
   f.h.Drag(f.win, GridFixture::kBox,
-           {{again.x + 5, again.y + 5}, {right, again.y + 5}, {right, again.y + 5},
+           {{again.x + 5, again.y + 5},
+            {right, again.y + 5},
+            {right, again.y + 5},
             {right, again.y + 5}});
   EXPECT_EQ(f.grid->QueryHPos(), 2);
   EXPECT_EQ(f.grid->Selection().FirstColumn(), 2);

@@ -1,7 +1,5 @@
 // The cell kinds over a test source: what each shows, what it accepts and refuses, and how its
 // editor hands values back.
-#include "gui/widgets/gridcell.h"
-
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -11,6 +9,7 @@
 #include <Qt>
 
 #include "gui/widgets/grid.h"
+#include "gui/widgets/gridcell.h"
 #include "gui/widgets/tests/gridtestsource.h"
 #include "platform/ndtk/ndlbox.h"
 #include "platform/ndtk/ndwidgets.h"
@@ -115,6 +114,26 @@ class CellTest : public ::testing::Test {
     f.TypeInEditor(text);
     f.Key(Qt::Key_Return);
   }
+  // Puts typed into the line editor of the cell in row (past the editor's own limit, to reach
+  // the cell's length rules) and commits with Return: set is the expected Set call, followed by
+  // CellChanged; without one the input is refused with alert.
+  void Commit(int row, const char* typed, const std::optional<std::string>& set,
+              const char* alert) {
+    const size_t alerts = f.h.Alerts().size();
+    Activate(row);
+    f.Editor()->SetMaxLength(100);
+    f.Editor()->SetText(typed);
+    f.Key(Qt::Key_Return);
+    if (set) {
+      EXPECT_EQ(log(), (Log{*set, "CellChanged " + std::to_string(row) + ",1"})) << typed;
+      EXPECT_EQ(f.Display(row, 1), typed);
+    } else {
+      EXPECT_TRUE(log().empty()) << typed;
+      ASSERT_EQ(f.h.Alerts().size(), alerts + 1) << typed;
+      EXPECT_EQ(f.h.Alerts().back(), alert) << typed;
+      f.Key(Qt::Key_Escape);
+    }
+  }
   // The own editor widget now shown over a cell.
   template <class Q>
   Q* ShownEditor() {
@@ -143,8 +162,8 @@ TEST_F(CellTest, PictureOfEveryKind) {
 
 TEST_F(CellTest, EachKindShowsItsValue) {
   const std::pair<int, const char*> shown[] = {
-      {kLabelRow, "readonlytext"}, {kTextRow, "Trigger"},    {kRangeRow, "ff\\h"},
-      {kMaskRow, "00001x0x\\b"},  {kNumberRow, "1234"},     {kBoolRow, "False"},
+      {kLabelRow, "readonlytext"}, {kTextRow, "Trigger"},      {kRangeRow, "ff\\h"},
+      {kMaskRow, "00001x0x\\b"},   {kNumberRow, "1234"},       {kBoolRow, "False"},
       {kListRow, "I/O"},           {kMultiRow, "FRAME, TRDY"}, {kSpinRow, "15"},
       {kNoneRow, "<none>"},
   };
@@ -283,20 +302,11 @@ TEST_F(CellTest, MaskCommitsAndRefusals) {
     cell.mask = GridMaskValue{};
     cell.format = c.format;
     f.grid->ReloadCell(kMaskRow, 1);
-    log().clear();
-    const size_t alerts = f.h.Alerts().size();
-    Enter(kMaskRow, c.typed);
-    if (c.stored) {
-      EXPECT_EQ(log(), (Log{std::string("SetMaskValue 4,1 ") + c.stored + " " + c.typed,
-                            "CellChanged 4,1"}))
-          << c.typed;
-      EXPECT_EQ(f.Display(kMaskRow, 1), c.typed);
-    } else {
-      EXPECT_TRUE(log().empty()) << c.typed;
-      ASSERT_EQ(f.h.Alerts().size(), alerts + 1) << c.typed;
-      EXPECT_EQ(f.h.Alerts().back(), c.alert) << c.typed;
-      f.Key(Qt::Key_Escape);
-    }
+    Commit(kMaskRow, c.typed,
+           c.stored ? std::optional<std::string>(std::string("SetMaskValue 4,1 ") + c.stored + " " +
+                                                 c.typed)
+                    : std::nullopt,
+           c.alert);
   }
 }
 
@@ -320,21 +330,10 @@ TEST_F(CellTest, NumberCommitsAndRefusals) {
   for (const Case& c : cases) {
     f.source.At(kNumberRow, 1).format = c.format;
     f.grid->ReloadCell(kNumberRow, 1);
-    log().clear();
-    const size_t alerts = f.h.Alerts().size();
-    Activate(kNumberRow);
-    f.Editor()->SetMaxLength(32);  // past the cell's own limit, to reach the length rule
-    f.Editor()->SetText(c.typed);
-    f.Key(Qt::Key_Return);
-    if (c.stored) {
-      EXPECT_EQ(log(), (Log{std::string("SetNumberValue 5,1 ") + c.stored, "CellChanged 5,1"}))
-          << c.typed;
-    } else {
-      EXPECT_TRUE(log().empty()) << c.typed;
-      ASSERT_EQ(f.h.Alerts().size(), alerts + 1) << c.typed;
-      EXPECT_EQ(f.h.Alerts().back(), c.alert) << c.typed;
-      f.Key(Qt::Key_Escape);
-    }
+    Commit(kNumberRow, c.typed,
+           c.stored ? std::optional<std::string>(std::string("SetNumberValue 5,1 ") + c.stored)
+                    : std::nullopt,
+           c.alert);
   }
 }
 
