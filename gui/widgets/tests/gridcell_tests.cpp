@@ -2,6 +2,7 @@
 // editor hands values back.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -436,6 +437,21 @@ TEST_F(CellTest, MultiChoiceFromAPopupMenu) {
   EXPECT_EQ(log(), (Log{"SelectionChanged 8,8", "SetMultiChoiceValue 8,1 STOP", "CellChanged 8,1",
                         "SelectionChanged 8,8"}));
   EXPECT_EQ(f.Display(kMultiRow, 1), "STOP");
+}
+
+TEST_F(CellTest, LosingTheFocusCommitsSilentlyAndHidesOwnEditors) {
+  QApplication::setActiveWindow(f.win->QtWidget());
+  NDWgt* other = f.win->GetNamedWgt("PButOther");
+  Activate(kTextRow);
+  f.TypeInEditor("Pattern");
+  other->SetFocus();
+  EXPECT_FALSE(f.Box()->IsEditing());
+  EXPECT_EQ(log(), (Log{"SetParams 2,1 Pattern", "CellChanged 2,1"}));
+  Activate(kListRow);
+  ASSERT_NE(ShownCombo(), nullptr);
+  other->SetFocus();
+  EXPECT_EQ(ShownCombo(), nullptr);
+  EXPECT_EQ(f.Display(kListRow, 1), "I/O") << "the cell draws its text again";
 }
 
 TEST_F(CellTest, ACellOfUnknownKindIsEmptyAndInert) {
