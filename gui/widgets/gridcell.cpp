@@ -17,8 +17,8 @@
 namespace {
 
 constexpr int kEditorDefaultLength = 256;  // the line editor's own limit
-constexpr int kShortMaskLength = 34;       // 32 digits and a suffix
-constexpr int kLongMaskLength = 66;        // 64 digits and a suffix
+constexpr int kSuffixed32Length = 34;      // 32 digits and a suffix
+constexpr int kSuffixed64Length = 66;      // 64 digits and a suffix
 constexpr const char* kInvalidChar = "Invalid character!";
 constexpr const char* kOutOfRange = "Input is out of range!";
 
@@ -211,7 +211,7 @@ void RangeCell::Read(int row, int column) {
 bool RangeCell::IsLineEdited() const { return !editor_ && range_.step == 0; }
 
 void RangeCell::PrepareLineEditor() {
-  if (!editor_) grid_.LineEditor()->SetMaxLength(kShortMaskLength);
+  if (!editor_) grid_.LineEditor()->SetMaxLength(kSuffixed32Length);
 }
 
 void RangeCell::OpenEditor() {
@@ -300,7 +300,7 @@ void MaskCell::Read(int row, int column) {
 }
 
 void MaskCell::PrepareLineEditor() {
-  grid_.LineEditor()->SetMaxLength(format_.bits <= 32 ? kShortMaskLength : kLongMaskLength);
+  grid_.LineEditor()->SetMaxLength(format_.bits <= 32 ? kSuffixed32Length : kSuffixed64Length);
 }
 
 int MaskCell::Commit(bool silent) {
