@@ -90,7 +90,7 @@ class WaveTest : public ::testing::Test {
   int wx(int doc_x) const;
   int wy(int doc_y) const;
 
-  ndtest::Harness h{WAVE_TEST_LAYOUTS};
+  ndtest::Harness h{GUIWIDGETS_TEST_LAYOUTS};
   FakeSource src;
   NDWin* win = nullptr;
   std::vector<std::string> commands;

@@ -66,13 +66,13 @@ TEST_F(SimTrace, ShowsTheCapturedBusCycles) {
     EXPECT_EQ(text_boxes(name).size(), 1u) << name;
   EXPECT_TRUE(text_boxes("ACK64").empty()) << "below the view";
   EXPECT_FALSE(row_lines().empty());
-  const std::string png = std::string(WAVE_TEST_OUTPUT) + "/wave_pcix_trace.png";
+  const std::string png = std::string(GUIWIDGETS_PNG_DIR) + "/wave_pcix_trace.png";
   ASSERT_TRUE(h.SavePng(win, png));
   std::printf("waveform picture: %s\n", png.c_str());
   // The whole trace at the coarsest scale.
   for (int i = 0; i < waveform_display::kTableSize; ++i) wave->_zoom(0);
   EXPECT_EQ(wave->samples_per_div(), 200);
-  ASSERT_TRUE(h.SavePng(win, std::string(WAVE_TEST_OUTPUT) + "/wave_pcix_trace_coarse.png"));
+  ASSERT_TRUE(h.SavePng(win, std::string(GUIWIDGETS_PNG_DIR) + "/wave_pcix_trace_coarse.png"));
   wave.reset();
   EXPECT_EQ(commands.back(),
             "SetIniProp(property=\"WaveLister.VisibleSignals\",value=\"FRAME;IRDY;TRDY;DEVSEL;"
