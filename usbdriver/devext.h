@@ -6,7 +6,6 @@
 #include <memory>
 #include <mutex>
 #include <span>
-#include <string>
 
 #include "platform/ntkernel/ntio.h"
 #include "platform/ntkernel/ntpool.h"
@@ -35,8 +34,7 @@ struct DeviceExtension {
   DEVICE_OBJECT* self = nullptr;
   DEVICE_OBJECT* physical = nullptr;
   DEVICE_OBJECT* lower = nullptr;  // every request that goes down goes here
-  uint16_t instance = 0;
-  std::string link_name;
+  uint16_t instance = 0;           // names the device and its link
 
   std::atomic<bool> started{false};
   std::atomic<int32_t> open_handles{0};
@@ -61,6 +59,14 @@ struct DeviceExtension {
   // The running stream; set from its start until its last request ended.
   std::mutex stream_lock;
   std::shared_ptr<IsoStream> stream;
+
+  // At removal: what the device owns goes. The extension itself is never
+  // destroyed: its storage, with the counters that a request arriving
+  // through a handle still open checks, goes with the device object.
+  void release() {
+    device_descriptor = PoolBuffer();
+    set_interface_info(nullptr);
+  }
 
  private:
   mutable std::mutex info_lock;

@@ -120,13 +120,10 @@ NTSTATUS remove_device(DeviceExtension& dev, IRP* irp) {
   KeWaitForSingleObject(&dev.remove_event);
   const NTSTATUS status = pass_down(dev, irp);
 
-  DEVICE_OBJECT* self = dev.self;
-  DEVICE_OBJECT* lower = dev.lower;
-  const std::string link = dev.link_name;
-  dev.~DeviceExtension();
-  IoDeleteSymbolicLink(link);
-  IoDetachDevice(lower);
-  IoDeleteDevice(self);
+  dev.release();
+  IoDeleteSymbolicLink(usbport_link_name(dev.instance));
+  IoDetachDevice(dev.lower);
+  IoDeleteDevice(dev.self);
   return status;
 }
 
@@ -229,7 +226,6 @@ NTSTATUS add_device(DRIVER_OBJECT* driver, DEVICE_OBJECT* physical) {
   dev->physical = physical;
   dev->lower = IoAttachDeviceToDeviceStack(device, physical);
   dev->instance = instance;
-  dev->link_name = usbport_link_name(instance);
   KeInitializeEvent(&dev->remove_event, NotificationEvent, false);
   return STATUS_SUCCESS;
 }

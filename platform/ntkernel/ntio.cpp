@@ -103,20 +103,48 @@ NTSTATUS IoCreateDevice(DRIVER_OBJECT* driver, size_t extension_size, const std:
   return STATUS_SUCCESS;
 }
 
-void IoDeleteDevice(DEVICE_OBJECT* device) {
-  {
-    std::lock_guard guard(names().lock);
-    if (!device->Name.empty()) names().devices.erase(ntkernel::lower_case(device->Name));
-    ::operator delete(device->DeviceExtension);
-    device->DeviceExtension = nullptr;
-    device->Deleted = true;
-  }
-  ntkernel::release_device(device);
+namespace {
+
+// With the namespace lock held.
+void free_if_unused(DEVICE_OBJECT* device) {
+  if (!device->Deleted || device->OpenCount || device->Calls) return;
+  ::operator delete(device->DeviceExtension);
+  delete device;
 }
 
-void ntkernel::release_device(DEVICE_OBJECT* device) {
-  std::unique_lock guard(names().lock);
-  if (device->Deleted && device->OpenCount == 0) delete device;
+}  // namespace
+
+void IoDeleteDevice(DEVICE_OBJECT* device) {
+  std::lock_guard guard(names().lock);
+  if (!device->Name.empty()) names().devices.erase(ntkernel::lower_case(device->Name));
+  device->Deleted = true;
+  free_if_unused(device);
+}
+
+NTSTATUS ntkernel::open_device(const std::string& name, DEVICE_OBJECT** device) {
+  std::string key = lower_case(name);
+  std::lock_guard guard(names().lock);
+  if (auto link = names().links.find(key); link != names().links.end()) key = link->second;
+  auto it = names().devices.find(key);
+  if (it == names().devices.end()) return STATUS_OBJECT_NAME_NOT_FOUND;
+  DEVICE_OBJECT* d = it->second;
+  if ((d->Flags & DO_EXCLUSIVE) && d->OpenCount > 0) return STATUS_ACCESS_DENIED;
+  ++d->OpenCount;
+  *device = d;
+  return STATUS_SUCCESS;
+}
+
+bool ntkernel::enter_device(DEVICE_OBJECT* device, int DEVICE_OBJECT::*count) {
+  std::lock_guard guard(names().lock);
+  if (device->Deleted) return false;
+  ++(device->*count);
+  return true;
+}
+
+void ntkernel::leave_device(DEVICE_OBJECT* device, int DEVICE_OBJECT::*count) {
+  std::lock_guard guard(names().lock);
+  --(device->*count);
+  free_if_unused(device);
 }
 
 NTSTATUS IoCreateSymbolicLink(const std::string& link, const std::string& device_name) {
@@ -132,14 +160,6 @@ NTSTATUS IoDeleteSymbolicLink(const std::string& link) {
   std::lock_guard guard(names().lock);
   return names().links.erase(ntkernel::lower_case(link)) ? STATUS_SUCCESS
                                                          : STATUS_OBJECT_NAME_NOT_FOUND;
-}
-
-DEVICE_OBJECT* ntkernel::find_device(const std::string& name) {
-  std::string key = lower_case(name);
-  std::lock_guard guard(names().lock);
-  if (auto link = names().links.find(key); link != names().links.end()) key = link->second;
-  auto it = names().devices.find(key);
-  return it == names().devices.end() ? nullptr : it->second;
 }
 
 bool ntsim_object_exists(const std::string& name) {

@@ -88,8 +88,11 @@ struct DEVICE_OBJECT {
   uint32_t Characteristics = 0;
   int8_t StackSize = 1;
   std::string Name;  // empty: unnamed
-  // Kept by the I/O manager: open handles, and whether the driver deleted it.
+  // Kept by the I/O manager: open handles, calls in progress through them,
+  // and whether the driver deleted it. A deleted device object, with its
+  // extension, lives on until the last handle and call are gone.
   int OpenCount = 0;
+  int Calls = 0;
   bool Deleted = false;
 };
 
@@ -160,7 +163,8 @@ struct IRP {
   IO_STATUS_BLOCK* UserIosb = nullptr;
 };
 
-// Devices, names and stacks.
+// Devices, names and stacks. Deleting a device takes its name at once; the
+// object and its extension go once no handle refers to it.
 NTSTATUS IoCreateDevice(DRIVER_OBJECT* driver, size_t extension_size, const std::string& name,
                         uint32_t device_type, uint32_t characteristics, bool exclusive,
                         DEVICE_OBJECT** device);

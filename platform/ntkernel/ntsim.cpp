@@ -93,15 +93,17 @@ NTSTATUS ntsim_power(DEVICE_OBJECT* physical, uint8_t minor) {
 
 NTSTATUS ntsim_open(const std::string& name, int* handle) {
   *handle = 0;
-  DEVICE_OBJECT* device = ntkernel::find_device(name);
-  if (!device) return STATUS_OBJECT_NAME_NOT_FOUND;
-  if ((device->Flags & DO_EXCLUSIVE) && device->OpenCount > 0) return STATUS_ACCESS_DENIED;
-  const NTSTATUS status = send(device, STATUS_SUCCESS, [](IRP*, IO_STACK_LOCATION* next) {
-                            next->MajorFunction = IRP_MJ_CREATE;
-                          }).Status;
+  DEVICE_OBJECT* device;
+  NTSTATUS status = ntkernel::open_device(name, &device);
   if (!NT_SUCCESS(status)) return status;
+  status = send(device, STATUS_SUCCESS, [](IRP*, IO_STACK_LOCATION* next) {
+             next->MajorFunction = IRP_MJ_CREATE;
+           }).Status;
+  if (!NT_SUCCESS(status)) {
+    ntkernel::leave_device(device, &DEVICE_OBJECT::OpenCount);
+    return status;
+  }
   std::lock_guard guard(handles().lock);
-  ++device->OpenCount;
   *handle = handles().next++;
   handles().open[*handle] = device;
   return status;
@@ -117,15 +119,13 @@ NTSTATUS ntsim_close(int handle) {
     handles().open.erase(it);
   }
   NTSTATUS status = STATUS_SUCCESS;
-  if (!device->Deleted)
+  if (ntkernel::enter_device(device, &DEVICE_OBJECT::Calls)) {
     status = send(device, STATUS_SUCCESS, [](IRP*, IO_STACK_LOCATION* next) {
                next->MajorFunction = IRP_MJ_CLOSE;
              }).Status;
-  {
-    std::lock_guard guard(handles().lock);
-    --device->OpenCount;
+    ntkernel::leave_device(device, &DEVICE_OBJECT::Calls);
   }
-  ntkernel::release_device(device);
+  ntkernel::leave_device(device, &DEVICE_OBJECT::OpenCount);
   return status;
 }
 
@@ -139,7 +139,7 @@ NTSTATUS ntsim_ioctl(int handle, uint32_t code, std::span<const uint8_t> in, std
     if (it == handles().open.end()) return STATUS_INVALID_HANDLE;
     device = it->second;
   }
-  if (device->Deleted) return STATUS_DELETE_PENDING;
+  if (!ntkernel::enter_device(device, &DEVICE_OBJECT::Calls)) return STATUS_DELETE_PENDING;
 
   const uint32_t method = code & 3;
   const bool buffered = method == METHOD_BUFFERED;
@@ -162,6 +162,7 @@ NTSTATUS ntsim_ioctl(int handle, uint32_t code, std::span<const uint8_t> in, std
     next->Parameters.DeviceIoControl.Type3InputBuffer =
         method == METHOD_NEITHER ? in.data() : nullptr;
   });
+  ntkernel::leave_device(device, &DEVICE_OBJECT::Calls);
   const NTSTATUS status = done.Status;
   const uintptr_t info = done.Information;
   if (NT_SUCCESS(status) && info > out.size()) {

@@ -1,3 +1,4 @@
+#include <atomic>
 #include <thread>
 
 #include "usbdriver/tests/usbport_fixture.h"
@@ -255,6 +256,26 @@ TEST_F(UsbPortTest, RemovalWaitsForTheBulkTransferInFlight) {
   EXPECT_EQ(removal, STATUS_SUCCESS);
   EXPECT_FALSE(ntsim_object_exists(usbport_device_name(0)));
   EXPECT_EQ(ioctl(IOCTL_USBPORT_NO_OPERATION), STATUS_DELETE_PENDING) << "the device is gone";
+}
+
+TEST_F(UsbPortTest, RequestsRacingTheRemovalAreRefusedCleanly) {
+  std::atomic<bool> removed{false};
+  std::vector<NTSTATUS> statuses;
+  std::thread caller([&] {
+    for (int refused_after = 0; refused_after < 20;) {
+      const bool was_removed = removed;
+      Bytes version(6);
+      const NTSTATUS status = ioctl(IOCTL_USBPORT_GET_DRIVER_VERSION, {}, version);
+      statuses.push_back(status);
+      refused_after += was_removed;
+    }
+  });
+  EXPECT_EQ(ntsim_pnp(card_->pdo(), IRP_MN_REMOVE_DEVICE), STATUS_SUCCESS);
+  removed = true;
+  caller.join();
+  for (NTSTATUS s : statuses)
+    EXPECT_TRUE(s == STATUS_SUCCESS || s == STATUS_DELETE_PENDING) << std::hex << s;
+  EXPECT_EQ(statuses.back(), STATUS_DELETE_PENDING);
 }
 
 }  // namespace
