@@ -277,9 +277,8 @@ void IoCompleteRequest(IRP* irp, int8_t) {
     IO_STACK_LOCATION& location = irp->Stack[at];
     irp->PendingReturned = location.Control & SL_PENDING_RETURNED;
     const NTSTATUS status = irp->IoStatus.Status;
-    const bool wanted = (NT_SUCCESS(status) && (location.Control & SL_INVOKE_ON_SUCCESS)) ||
-                        (!NT_SUCCESS(status) && (location.Control & SL_INVOKE_ON_ERROR)) ||
-                        (irp->Cancel && (location.Control & SL_INVOKE_ON_CANCEL));
+    const bool wanted =
+        location.Control & (NT_SUCCESS(status) ? SL_INVOKE_ON_SUCCESS : SL_INVOKE_ON_ERROR);
     PIO_COMPLETION_ROUTINE routine = wanted ? location.CompletionRoutine : nullptr;
     void* context = location.Context;
     irp->CurrentLocation = static_cast<int8_t>(at + 1);

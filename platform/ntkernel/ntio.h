@@ -131,10 +131,6 @@ struct IO_STACK_LOCATION {
     struct {
       DEVICE_CAPABILITIES* Capabilities = nullptr;
     } DeviceCapabilities;
-    struct {
-      uint32_t Type = 0;
-      uint32_t State = 0;
-    } Power;
   } Parameters;
   DEVICE_OBJECT* DeviceObject = nullptr;
   PIO_COMPLETION_ROUTINE CompletionRoutine = nullptr;
@@ -151,7 +147,6 @@ struct IRP {
   MDL* MdlAddress = nullptr;
   void* UserBuffer = nullptr;
   bool PendingReturned = false;
-  bool Cancel = false;
   int8_t StackCount = 0;
   int8_t CurrentLocation = 0;  // StackCount while no driver holds it
   IO_STACK_LOCATION Stack[kMaxStackSize];
@@ -188,6 +183,8 @@ IO_STACK_LOCATION* IoGetCurrentIrpStackLocation(IRP* irp);
 IO_STACK_LOCATION* IoGetNextIrpStackLocation(IRP* irp);
 void IoSkipCurrentIrpStackLocation(IRP* irp);
 void IoCopyCurrentIrpStackLocationToNext(IRP* irp);
+// Nothing is cancelled here: a request that ends early completes with an
+// error status, so on_cancel has no effect of its own.
 void IoSetCompletionRoutine(IRP* irp, PIO_COMPLETION_ROUTINE routine, void* context,
                             bool on_success, bool on_error, bool on_cancel);
 void IoMarkIrpPending(IRP* irp);
