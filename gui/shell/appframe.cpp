@@ -143,6 +143,7 @@ int AppFrame::IsVrnPropModified() {
   if (CmdError) {
     const std::string text = CmdError;
     ShowMessage(text.c_str(), "Close");
+    SetCursorAll(false);
     return 1;
   }
   return CmdAnswer && CmdAnswer[0] == '0' ? 0 : 1;

@@ -183,6 +183,9 @@ class AppFrame {
   static void PlaceWin(NDWin* win);
   // The label gets " (product on port)" and, with withFile, " [loaded waveform file]".
   int SetWinTitle(NDWin* win, int withFile);
+  // The text of the row of the connection's port; nullopt when the port setting does not
+  // answer or no row fits.
+  std::optional<std::string> ConnectionText(std::span<const PortTitle> table);
   // 1 and the chosen path in *path; lastFolder is where the dialog starts and what it left.
   // The process's current folder is the same afterwards.
   int SelectFile(const FileChoice& choice, std::string* lastFolder, std::string* path);

@@ -203,6 +203,7 @@ unsigned AppFrame::QueryTriggerMode() {
   if (CmdError) {
     const std::string text = CmdError;
     ShowMessage(text.c_str(), "OK");
+    SetCursorAll(false);
     return 1;
   }
   const std::string mode = CmdAnswer ? CmdAnswer : "";
@@ -334,24 +335,26 @@ void AppFrame::PlaceWin(NDWin* win) {
   win->SetFramePos(std::max(0, x), std::max(0, y));
 }
 
-int AppFrame::SetWinTitle(NDWin* win, int withFile) {
+std::optional<std::string> AppFrame::ConnectionText(std::span<const PortTitle> table) {
   SendCommand("GetIniProp(property=\"TestcardConfig.HostIF.Port\")");
-  if (CmdError || !CmdAnswer) return 0;
+  if (CmdError || !CmdAnswer) return std::nullopt;
   const std::string port = CmdAnswer;
-  const PortTitle* row = nullptr;
-  for (const PortTitle& p : variant_.portTitles)
-    if (EqualsIgnoreCase(port, p.port)) row = &p;
-  if (!row) return 0;
-  std::string label = win->QueryText() + " (" + hw.texts[0];
-  if (!row->numberKey) {
-    label += row->text;
-  } else if (const std::string n =
-                 AnswerOf(FormatCommand("GetIniProp(property=\"%s\")", row->numberKey));
-             !n.empty()) {
-    label += row->text +
-             std::to_string(static_cast<unsigned short>(std::strtol(n.c_str(), nullptr, 10)));
-  }
-  label += ")";
+  const auto row = std::find_if(table.begin(), table.end(), [&](const PortTitle& p) {
+    return !p.port || EqualsIgnoreCase(port, p.port);
+  });
+  if (row == table.end()) return std::nullopt;
+  if (!row->numberKey) return row->text;
+  const std::string n = AnswerOf(FormatCommand("GetIniProp(property=\"%s\")", row->numberKey));
+  if (n.empty()) return "";
+  // The number is a 16-bit one.
+  return row->text +
+         std::to_string(static_cast<unsigned short>(std::strtol(n.c_str(), nullptr, 10)));
+}
+
+int AppFrame::SetWinTitle(NDWin* win, int withFile) {
+  const std::optional<std::string> connection = ConnectionText(variant_.portTitles);
+  if (!connection) return 0;
+  std::string label = win->QueryText() + " (" + hw.texts[0] + *connection + ")";
   if (withFile && !loadedWaveformFile.empty())
     label += " [" + fs::path(HostPath(loadedWaveformFile.c_str())).filename().string() + "]";
   win->SetText(label);
@@ -379,15 +382,20 @@ int AppFrame::SelectFile(const FileChoice& choice, std::string* lastFolder, std:
   std::string file = fs::absolute(chosen, ec).lexically_normal().string();
   if (choice.extension && fs::path(file).filename().string().find('.') == std::string::npos)
     file += choice.extension;
-  if (choice.checkWritable && fs::exists(file, ec) &&
-      ShowMessage(file + "\nThis file already exists.\nReplace existing File ?", "Yes", "No") != 0)
-    return 0;
-  if (choice.checkReadable && !CanOpen(file, false)) {
-    ShowMessage("ERROR: Cannot open file for reading:\n" + file, "OK");
-    return 0;
+  // Anything but Yes keeps the file.
+  if (choice.checkWritable && fs::exists(file, ec)) {
+    const int replace =
+        ShowMessage(file + "\nThis file already exists.\nReplace existing File ?", "Yes", "No");
+    SetCursorAll(false);
+    if (replace != 0) return 0;
   }
-  if (choice.checkWritable && !CanOpen(file, true)) {
-    ShowMessage("ERROR: Cannot open file for writing:\n" + file, "OK");
+  for (const bool writing : {false, true}) {
+    if (!(writing ? choice.checkWritable : choice.checkReadable) || CanOpen(file, writing))
+      continue;
+    ShowMessage(std::string("ERROR: Cannot open file for ") + (writing ? "writing" : "reading") +
+                    ":\n" + file,
+                "OK");
+    SetCursorAll(false);
     return 0;
   }
   *path = file;

@@ -33,9 +33,9 @@ std::unique_ptr<WinHandle> MakeHandle(WinKind kind, const char* fullName) {
   return std::make_unique<H>(kind, fullName);
 }
 
-// How a window title names the connection: the port setting's value (ignoring case), the text
-// added, and the host setting whose number follows that text; with a number key the text is
-// added only when that setting answers a number.
+// How a text names the connection: the port setting's value (ignoring case; null matches any
+// port), the text, and the host setting whose number follows that text; with a number key the
+// text is given only when that setting answers one.
 struct PortTitle {
   const char* port;
   const char* text;

@@ -1,5 +1,7 @@
 #include "gui/shell/winhandle.h"
 
+#include <stdexcept>
+
 #include "gui/shell/appframe.h"
 #include "gui/shell/vorn2_winmain.h"
 #include "platform/ndtk/ndwin.h"
@@ -11,13 +13,20 @@ WinHandle::~WinHandle() = default;
 
 NDWin* WinHandle::Window() const { return AppFrame::FindTopLevelWin(fullName_); }
 
+// A window whose layout cannot be loaded is said so, and does not open.
 NDWin* WinHandle::PopUp() {
   if (NDWin* w = Window()) {
     w->Restore();
     w->SelfPopToFront();
     return w;
   }
-  return Open();
+  try {
+    return Open();
+  } catch (const std::exception& e) {
+    ShowMessage(std::string("ERROR: ") + e.what(), "OK");
+    AppFrame::SetCursorAll(false);
+    return nullptr;
+  }
 }
 
 void WinHandle::Close() {

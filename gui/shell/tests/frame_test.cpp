@@ -271,3 +271,29 @@ TEST_F(FrameTest, VersionMismatchEndsBeforeTheMainWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+class MissingWin : public NDWin {
+ public:
+  MissingWin() : NDWin("nosuch", "WinNone", nullptr) {}
+};
+
+// A handle opens its window once and raises it after; a window whose layout is missing is said
+// so and does not open; a plain handle (a window a later part brings) opens nothing.
+TEST_F(FrameTest, HandlesOpenRaiseAndFail) {
+  Frame(false);
+  WinClassHandle<TestWinMain> main(WinKind::Main, "vorn2.WinMain");
+  NDWin* w = main.PopUp();
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(main.PopUp(), w);
+  EXPECT_EQ(main.Window(), w);
+  main.Close();
+  EXPECT_EQ(main.Window(), nullptr);
+  WinClassHandle<MissingWin> missing(WinKind::Capture, "nosuch.WinNone");
+  EXPECT_EQ(missing.PopUp(), nullptr);
+  EXPECT_EQ(h.Alerts(), Texts{"ERROR: layout not found: nosuch.WinNone.ui"});
+  EXPECT_EQ(TheFrame->Handle(WinKind::Cli)->PopUp(), nullptr);
+}
+
+}  // namespace

@@ -1,5 +1,6 @@
 #include <unistd.h>
 
+#include <QCursor>
 #include <filesystem>
 #include <fstream>
 
@@ -153,6 +154,30 @@ TEST_F(ServicesTest, WindowBoxes) {
   win->SetBox({10, 20, 300, 200});
   f.SaveWinBox(win, "Test.Box");
   EXPECT_EQ(rec.Texts(), Texts{"SetIniProp(property=\"Test.Box\",value=\"10;20;300;200\")"});
+}
+
+// Centred on the mouse pointer, but never past the display's right or bottom edge nor at
+// negative coordinates.
+TEST_F(ServicesTest, PlacedOnTheMouse) {
+  Frame(false);
+  auto* win = new NDWin("process", "WinProcess", nullptr);
+  win->Show();
+  int dw = 0, dh = 0;
+  NDDsply::QueryExt(dw, dh);
+  const NDBox f = win->QueryRelFrame();
+  struct Case {
+    int mx, my, x, y;
+  } cases[] = {{dw / 2, dh / 2, dw / 2 - f.w / 2, dh / 2 - f.h / 2},
+               {dw - 1, dh - 1, dw - f.w, dh - f.h},
+               {5, 5, 0, 0}};
+  for (const Case& c : cases) {
+    QCursor::setPos(c.mx, c.my);
+    AppFrame::PlaceWin(win);
+    EXPECT_EQ((std::pair{win->QueryRelFrame().x, win->QueryRelFrame().y}), (std::pair{c.x, c.y}));
+  }
+  AppFrame::CenterWin(win);
+  EXPECT_EQ(win->QueryBox().x, (dw - win->QueryBox().w) / 2);
+  win->Terminate();
 }
 
 TEST(StripInsideDisplayTest, OnlyAStripFullyOffTheDisplayMoves) {
