@@ -8,6 +8,7 @@ namespace {
 
 constexpr vx_vertype kProgramVersion = {3, 0, 0, 6};
 constexpr vx_vertype kCardLibraryVersion = {3, 0, 0, 6};
+constexpr const char* kLayoutSets[] = {"vornx", "shell"};
 
 // Construction order. Windows that later parts of the program bring have plain handles until
 // then; the set-up, exerciser and analyzer overviews, the counter display, the performance
@@ -67,7 +68,7 @@ constexpr PortTitle kPortTitles[] = {
 
 ShellVariant MakeVariant() {
   ShellVariant v;
-  v.layoutSet = "vornx";
+  v.layoutSets = kLayoutSets;
   v.versionCheck = [] {
     return sw_version(&kProgramVersion, &kCardLibraryVersion, nullptr, nullptr, nullptr, nullptr,
                       nullptr, nullptr, nullptr);

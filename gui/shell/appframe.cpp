@@ -1,8 +1,6 @@
 // The frame's life, its command channel, the message box and the registry of windows.
 #include "gui/shell/appframe.h"
 
-#include <strings.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -10,7 +8,6 @@
 #include "platform/ndtk/ndalrtw.h"
 #include "platform/ndtk/ndevent.h"
 #include "platform/ndtk/ndsys.h"
-#include "platform/ndtk/ndwidgets.h"
 #include "platform/ndtk/ndwin.h"
 
 AppFrame* TheFrame = nullptr;
@@ -59,11 +56,11 @@ AppFrame::AppFrame(const ShellVariant& variant, ShellOptions options)
                                 : std::make_unique<WinHandle>(row.kind, row.fullName));
 }
 
-// The handles go in table order, the main window's first; the interpreter is gone already
-// unless the main window never opened.
+// The interpreter is gone already unless the main window never closed; the handles go in table
+// order, the main window's first.
 AppFrame::~AppFrame() {
+  DeleteInterpreter();
   for (auto& h : handles_) h.reset();
-  channel_.reset();
 }
 
 int AppFrame::CreateInterpreter() {
@@ -130,30 +127,18 @@ std::string AppFrame::AnswerOf(const std::optional<std::string>& command) {
 
 // The text is copied first: the message box lets events through, and a poll may send a command
 // meanwhile.
-int AppFrame::CheckCmdError() {
+int AppFrame::CheckCmdError(const char* button) {
   if (!CmdError) return 1;
   const std::string text = CmdError;
-  ShowMessage(text.c_str(), "OK");
+  ShowMessage(text.c_str(), button);
   SetCursorAll(false);
   return 0;
 }
 
 int AppFrame::IsVrnPropModified() {
   SendCommand("VrnPropModified()");
-  if (CmdError) {
-    const std::string text = CmdError;
-    ShowMessage(text.c_str(), "Close");
-    SetCursorAll(false);
-    return 1;
-  }
+  if (!CheckCmdError("Close")) return 1;
   return CmdAnswer && CmdAnswer[0] == '0' ? 0 : 1;
-}
-
-void AppFrame::SetToggleFromResult(NDButton* toggle, int byDefault) {
-  if (CmdAnswer && *CmdAnswer)
-    toggle->SetValue(strcasecmp(CmdAnswer, "TRUE") == 0);
-  else
-    toggle->SetValue(byDefault != 0);
 }
 
 WinHandle* AppFrame::Handle(WinKind kind) const {

@@ -23,7 +23,6 @@
 #include "gui/shell/winhandle.h"
 
 class AppFrame;
-class NDButton;
 class NDWin;
 class ProcessWinProcess;
 class Vornclass;
@@ -106,11 +105,11 @@ class AppFrame {
   }
   // A command whose last parameter, or whose answer, goes through the data slot.
   void SendWithData(const char* command, void** data);
-  // Shows CmdError with "OK" and gives 0, or gives 1 when the last command succeeded.
-  int CheckCmdError();
+  // Shows CmdError (with an "OK" button) and gives 0, or gives 1 when the last command
+  // succeeded.
+  int CheckCmdError(const char* button = "OK");
   // 0 only when the card settings are known to be unchanged since the last load or save.
   int IsVrnPropModified();
-  void SetToggleFromResult(NDButton* toggle, int byDefault);
 
   // ---- window handles ----
   // Null when this program has no window of that kind.
@@ -126,8 +125,8 @@ class AppFrame {
   static NDWin* FindTopLevelWin(const std::string& fullName);
   // The wait cursor (at that animation step) or the arrow on every window.
   static void SetCursorAll(bool wait, int step = 100);
-  // Terminates every window but the main window and those named in keep, the last opened
-  // first; closing() is true meanwhile.
+  // Asks every window but the main window and those named in keep to close (its terminate
+  // handler runs), the last opened first; Closing() is true meanwhile.
   void CloseTopLevelWins(const std::vector<std::string>* keep = nullptr);
   int IsClosableTopLevelWin(NDWin* win, const std::vector<std::string>* keep) const;
   bool Closing() const { return closing_; }

@@ -200,12 +200,7 @@ int AppFrame::IsOffline() {
 
 unsigned AppFrame::QueryTriggerMode() {
   SendCommand("GetTriggerMode()");
-  if (CmdError) {
-    const std::string text = CmdError;
-    ShowMessage(text.c_str(), "OK");
-    SetCursorAll(false);
-    return 1;
-  }
+  if (!CheckCmdError()) return 1;
   const std::string mode = CmdAnswer ? CmdAnswer : "";
   if (EqualsIgnoreCase(mode, "Performance")) return 2;
   if (EqualsIgnoreCase(mode, "Standard")) return 1;

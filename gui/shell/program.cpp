@@ -32,8 +32,10 @@ int ProgramMain(int argc, char** argv, const ShellVariant& variant) {
   NDArgs::Init(argc, argv);
   ToolkitInit(argc, argv);
   const fs::path layouts = fs::path(options.programDir) / ".." / "layouts";
-  NDRLib::SetFolders({(layouts / variant.layoutSet).lexically_normal().string(),
-                      (layouts / "shell").lexically_normal().string()});
+  std::vector<std::string> folders;
+  for (const char* set : variant.layoutSets)
+    folders.push_back((layouts / set).lexically_normal().string());
+  NDRLib::SetFolders(std::move(folders));
   const int code = RunProgram(variant, options);
   ToolkitTerm();
   return code;

@@ -43,8 +43,9 @@ struct PortTitle {
 };
 
 struct ShellVariant {
-  // Sub-folder of the program's layouts beside the shared set (layouts/<name>, layouts/shell).
-  const char* layoutSet;
+  // The layout sets (folders under layouts/) the program's windows come from, searched in
+  // order: a layout in an earlier set shadows one of the same name in a later set.
+  std::span<const char* const> layoutSets;
   // Null when the interpreter and libraries are those the program was built for, else the
   // mismatch text to show.
   std::function<const char*()> versionCheck;

@@ -44,6 +44,14 @@ TEST(VornxBinaryTest, WrongOptionsPrintTheUsageLine) {
   }
 }
 
+// The build puts the layouts where the program looks for them: ../layouts beside its folder.
+TEST(VornxBinaryTest, LayoutsLieBesideTheProgram) {
+  const fs::path layouts = fs::path(VORNX_BINARY).parent_path() / ".." / "layouts";
+  EXPECT_TRUE(fs::exists(layouts / "vornx" / "vorn2.WinMain.ui"));
+  EXPECT_TRUE(fs::exists(layouts / "shell" / "process.WinProcess.ui"));
+  EXPECT_TRUE(fs::exists(layouts / "shell" / "report.WinReport.ui"));
+}
+
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path);
   return std::string((std::istreambuf_iterator<char>(in)), {});
@@ -55,7 +63,7 @@ class VornxTest : public ::testing::Test {
  protected:
   void SetUp() override {
     cardsim_reset();
-    dir = TestDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir = TestDir();
     before = fs::current_path();
     fs::current_path(dir);
     variant.makeChannel = rec.Factory(true);

@@ -1,5 +1,7 @@
 #include "gui/shell/testing/test_program.h"
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 
 #include "gui/shell/report_win.h"
@@ -34,7 +36,6 @@ void TestWinMain::OnMenu(NDWgt*, NDEvent*) {
 
 ShellVariant TestVariant(ChannelRecorder& recorder, bool interpreter) {
   ShellVariant v;
-  v.layoutSet = "test";
   v.versionCheck = [] { return static_cast<const char*>(nullptr); };
   v.makeChannel = recorder.Factory(interpreter);
   v.handles = kHandles;
@@ -57,8 +58,10 @@ FrameScope::~FrameScope() {
   TheFrame = nullptr;
 }
 
-std::string TestDir(const std::string& name) {
-  const fs::path dir = fs::path(VORN_TEST_OUTPUT) / "files" / name;
+std::string TestDir() {
+  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  const fs::path dir = fs::path(VORN_TEST_OUTPUT) / "files" /
+                       (std::string(test->test_suite_name()) + "." + test->name());
   fs::remove_all(dir);
   fs::create_directories(dir / "bin");
   return dir.string();

@@ -34,8 +34,8 @@ class FrameScope {
   AppFrame* operator->() const { return TheFrame; }
 };
 
-// An empty folder of the build tree for one test's files.
-std::string TestDir(const std::string& name);
+// An empty folder of the build tree for the running test's files ("Suite.Test").
+std::string TestDir();
 // Options of a program installed in <TestDir>/bin with its host settings in that folder.
 ShellOptions TestOptions(const std::string& dir);
 // Where a test saves the PNG of a window: <build>/test-output/png/<name>.png.

@@ -35,6 +35,19 @@ TEST_F(FrameTest, ChannelSendsExactTextsAndRefusesQuotes) {
   EXPECT_EQ(f.CheckCmdError(), 1);
 }
 
+// The data slot carries the value of the last parameter in, or the answer out.
+TEST_F(FrameTest, DataSlot) {
+  AppFrame& f = Frame();
+  char value[] = "a \"quoted\" title";
+  void* in = value;
+  f.SendWithData("SetVrnProp(property=\"Main.Title\")", &in);
+  void* out = nullptr;
+  f.SendWithData("GetVrnProp(property=\"Main.Title\")", &out);
+  ASSERT_NE(out, nullptr);
+  EXPECT_STREQ(static_cast<const char*>(out), value);
+  EXPECT_TRUE(rec.Log()[0].withData);
+}
+
 TEST_F(FrameTest, WithoutInterpreterEveryCommandFails) {
   AppFrame& f = Frame(false);
   f.DeleteInterpreter();

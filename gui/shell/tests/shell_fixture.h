@@ -14,7 +14,7 @@ class ShellTest : public ::testing::Test {
  protected:
   void SetUp() override {
     cardsim_reset();
-    dir = TestDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir = TestDir();
     options = TestOptions(dir);
   }
   // The frame of the test program with its channel made; the channel runs the interpreter, or
