@@ -3,6 +3,7 @@
 #include <QCursor>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 
 #include "gui/shell/tests/shell_fixture.h"
 #include "platform/ndtk/ndsys.h"
@@ -329,6 +330,50 @@ TEST_F(ServicesTest, TriggerModeAndSystem) {
   rec.Answer("GetOS()", "OS_BEOS");
   EXPECT_EQ(f.QueryOS(), 5);
   EXPECT_EQ(h.Alerts(), Texts{"no card"});
+}
+
+}  // namespace
+
+namespace {
+
+// What the shell relies on, against the interpreter over the offline simulated card.
+TEST_F(ServicesTest, ShellCommandsAgainstTheInterpreter) {
+  AppFrame& f = Frame();
+  struct Case {
+    const char* command;
+    const char* answer;  // a regular expression; null: no answer
+  } cases[] = {
+      {"BHWMetaInfoBool(metainfo=0)", "[01]"},
+      {"BHWMetaInfoBool(metainfo=3)", "[01]"},
+      {"BHWTableInfo(quest=0,index=65535)", "T4475A"},
+      {"BHWTableInfo(quest=3,index=65535)", "[0-9a-fA-F]+"},
+      {"BHWTableInfo(quest=4,index=65535)", "[0-9a-fA-F]+"},
+      {"BHWMetaCount()", "[0-9]+"},
+      {"BHWSupport quest=0", "1"},
+      {"BHWSupport quest=1", "1"},
+      {"GetTriggerMode()", "Standard"},
+      {"GetOS()", "OS_UNIX"},
+      {"VrnPropModified()", "0"},
+      {"SetIniProp(property=\"Main.SubTitle\",value=\"demo\")", nullptr},
+      {"GetIniProp(property=\"Main.SubTitle\")", "demo"},
+      {"DebugMode(debug=1)", nullptr},
+      {"DebugMode(debug=0)", nullptr},
+      {"SystemInfo(infotyp=speed)", "[0-9]+"},
+  };
+  for (const Case& c : cases) {
+    f.SendCommand(c.command);
+    EXPECT_EQ(CmdError ? CmdError : "", std::string()) << c.command;
+    if (c.answer) {
+      ASSERT_NE(CmdAnswer, nullptr) << c.command;
+      EXPECT_TRUE(std::regex_match(CmdAnswer, std::regex(c.answer)))
+          << c.command << ": " << CmdAnswer;
+    } else {
+      EXPECT_TRUE(!CmdAnswer || !*CmdAnswer) << c.command;
+    }
+  }
+  f.ReadHwInfo();
+  EXPECT_EQ(f.hw.texts[0], "T4475A");
+  EXPECT_EQ(f.hw.usable, (std::array<int, 4>{1, 1, 1, 1}));
 }
 
 }  // namespace
