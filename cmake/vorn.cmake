@@ -21,3 +21,13 @@ function(vorn_add_tests name)
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
     ENVIRONMENT_MODIFICATION "LSAN_OPTIONS=set:suppressions=${CMAKE_SOURCE_DIR}/cmake/lsan.supp")
 endfunction()
+
+# vorn_add_layouts(<set> <folder>)
+# A set of window layouts: copied to <build>/layouts/<set> at every build, where the programs
+# (in <build>/bin) find them as ../layouts/<set>, and installed to the same place.
+function(vorn_add_layouts set folder)
+  add_custom_target(layouts_${set} ALL
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${folder} ${CMAKE_BINARY_DIR}/layouts/${set}
+    COMMENT "Window layouts ${set}")
+  install(DIRECTORY ${folder}/ DESTINATION layouts/${set})
+endfunction()

@@ -95,6 +95,15 @@ constexpr ValueEntry kMetaQuestions[] = {
     {"HW_SUPPORTS_WDX", "", 10},      {"HW_SUPPORTS_ZQT", "", 11},
     {"HW_ENHANCED_DESCR", "", 12},
 };
+// The GUI shell's bus questions; the card has no CompactPCI geographic address to give.
+constexpr int kNoGeoAddress = -1;
+constexpr ValueEntry kSystemInfoKinds[] = {
+    {"speed", "", VX_STAT_BUSSPEED},
+    {"width", "", VX_STAT_BUSWIDTH},
+    {"cpciga", "", kNoGeoAddress},
+};
+constexpr const char* kGeoAddressUnknown = "ERROR: The card has no geographic address.";
+
 constexpr ValueEntry kTableColumns[] = {
     {"VX_HW_PRODUCT_STRING", "", 0},
     {"VX_HW_NODEEP_PRODUCT_STRING", "", 1},
@@ -466,6 +475,13 @@ const SessionCommand kCommands[] =
          {number("task").in_slot()},
          AnswerFormat::kHex0x,
          [](Vornclass& s, V v, A a) { return u32_answer(&Vornclass::StatusRead, s, a, u(v, 0)); }},
+        {"SystemInfo",
+         {choice("infotyp", kSystemInfoKinds)},
+         AnswerFormat::kULong,
+         [](Vornclass& s, V v, A a) {
+           if (v.number[0] == kNoGeoAddress) return kGeoAddressUnknown;
+           return u32_answer(&Vornclass::SystemInfo, s, a, static_cast<vx_statustype>(v.number[0]));
+         }},
         {"StatusClear",
          {number("task").in_slot()},
          AnswerFormat::kNone,

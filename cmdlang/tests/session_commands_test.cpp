@@ -89,6 +89,10 @@ TEST_F(SessionCommandsTest, AnswerFormats) {
       {"BHWMetaCount()", "5", nullptr},
       {"StatusRead(task=35)", "0x00000008", nullptr},
       {"StatusClear(task=35)", nullptr, nullptr},
+      // Offline the bus figures come from the card settings, here their defaults.
+      {"SystemInfo(infotyp=speed)", "33000000", nullptr},
+      {"SystemInfo(infotyp=width)", "32", nullptr},
+      {"SystemInfo(infotyp=cpciga)", nullptr, "ERROR: The card has no geographic address."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.cmd);
@@ -105,7 +109,7 @@ TEST_F(SessionCommandsTest, EveryRowIsReachedByItsNameInAnyCase) {
     for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     EXPECT_EQ(find_session_command(upper.c_str()), &row);
   }
-  EXPECT_EQ(session_commands().size(), 68u);
+  EXPECT_EQ(session_commands().size(), 69u);
 }
 
 TEST_F(SessionCommandsTest, ParameterMessages) {

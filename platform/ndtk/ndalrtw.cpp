@@ -15,9 +15,10 @@ int NDAlrtW::Process(const std::string& text) {
   std::vector<std::string> labels = info_.labels;
   if (labels.empty()) labels.push_back("OK");
   if (labels.size() > 3) labels.resize(3);
-  if (NDTestHooks().alert) return NDTestHooks().alert(text, labels);
-  QMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(),
-                  QString::fromStdString(text));
+  if (NDTestHooks().alert) return NDTestHooks().alert(text, labels, info_.title);
+  const QString title =
+      info_.title.empty() ? QApplication::applicationName() : QString::fromStdString(info_.title);
+  QMessageBox box(QMessageBox::NoIcon, title, QString::fromStdString(text));
   std::vector<QPushButton*> buttons;
   for (const std::string& l : labels)
     buttons.push_back(box.addButton(QString::fromStdString(l), QMessageBox::AcceptRole));
@@ -29,3 +30,7 @@ int NDAlrtW::Process(const std::string& text) {
 }
 
 void NDAlrtW::ShowInfo(const std::string& text) { NDAlrtW(NDAlrtWInfo{}).Process(text); }
+
+void NDAlrtW::ReportError(const std::string& text) {
+  NDAlrtW(NDAlrtWInfo{{}, "Error"}).Process(text);
+}

@@ -10,7 +10,12 @@ void NDDs::RegisterView(NDWgt* view) {
 
 void NDDs::UnregisterView(NDWgt* view) { std::erase(views_, view); }
 
+void NDVarDs::RegisterView(NDWgt* view) {
+  NDDs::RegisterView(view);
+  view->SetText(value_);
+}
+
 void NDVarDs::SetValue(const std::string& value) {
   value_ = value;
-  for (NDWgt* v : Views()) v->SetText(value);
+  for (NDWgt* v : QueryViews()) v->SetText(value);
 }

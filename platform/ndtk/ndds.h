@@ -11,9 +11,7 @@ class NDDs {
   virtual ~NDDs() = default;
   void RegisterView(NDWgt* view);
   void UnregisterView(NDWgt* view);
-
- protected:
-  const std::vector<NDWgt*>& Views() const { return views_; }
+  const std::vector<NDWgt*>& QueryViews() const { return views_; }
 
  private:
   std::vector<NDWgt*> views_;
@@ -21,6 +19,8 @@ class NDDs {
 
 class NDVarDs : public NDDs {
  public:
+  // A view shows the value from its registration on.
+  void RegisterView(NDWgt* view);
   void SetValue(const std::string& value);
   const std::string& QueryValue() const { return value_; }
 

@@ -16,6 +16,7 @@ void NDFileW::AddFilter(const std::string& pattern, const std::string& label) {
 
 const char* NDFileW::ProcessGetResult() {
   std::optional<std::string> chosen;
+  dir_ = req_.dir;
   if (NDTestHooks().file) {
     chosen = NDTestHooks().file(req_);
   } else {
@@ -28,10 +29,12 @@ const char* NDFileW::ProcessGetResult() {
     dlg.setFileMode(req_.mode == Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     if (dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty())
       chosen = dlg.selectedFiles().front().toStdString();
+    dir_ = dlg.directory().absolutePath().toStdString();
   }
   if (!chosen) return nullptr;
   result_ = *chosen;
   CurDir() = std::filesystem::path(result_).parent_path().string();
+  dir_ = CurDir();
   return result_.c_str();
 }
 

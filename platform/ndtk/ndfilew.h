@@ -18,8 +18,11 @@ class NDFileW {
   const char* ProcessGetResult();
   // Folder of the last chosen file.
   static const std::string& QueryCurDir();
+  // The folder this dialog showed last: that of the chosen file, or where it was left on cancel.
+  const std::string& QueryDir() const { return dir_; }
 
  private:
   NDFileWRequest req_;
   std::string result_;
+  std::string dir_;
 };

@@ -27,8 +27,10 @@ struct NDHelpRequest {
 };
 
 struct NDHooks {
-  // Returns the id of the pressed button, 0 when dismissed.
-  std::function<int(const std::string& text, const std::vector<std::string>& labels)> alert;
+  // Returns the id of the pressed button, 0 when dismissed. title is "" for the program's name.
+  std::function<int(const std::string& text, const std::vector<std::string>& labels,
+                    const std::string& title)>
+      alert;
   std::function<std::optional<std::string>(const NDFileWRequest&)> file;
   std::function<void(const std::string& record)> draw;
   // The PDF file a print goes to; nullopt cancels it.

@@ -22,8 +22,8 @@ NDIcon& NDIcon::operator=(const NDIcon& other) {
 
 NDIcon NDIcon::Res(const char* module, const char* name) {
   NDIcon icon;
-  const std::string path = NDRLib::Folder() + "/" + module + "." + name + ".png";
-  if (icon.pixmap_->load(QString::fromStdString(path))) icon.name_ = name;
+  const std::string path = NDRLib::FindFile(std::string(module) + "." + name + ".png");
+  if (!path.empty() && icon.pixmap_->load(QString::fromStdString(path))) icon.name_ = name;
   return icon;
 }
 

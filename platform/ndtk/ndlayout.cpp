@@ -65,9 +65,11 @@ std::string NDWgtName(const QObject* qt) {
 }
 
 NDWgtInit NDLoadLayout(const std::string& module, const std::string& window, NDWin* win) {
-  const std::string path = NDRLib::Folder() + "/" + module + "." + window + ".ui";
+  const std::string name = module + "." + window + ".ui";
+  const std::string path = NDRLib::FindFile(name);
   QFile file(QString::fromStdString(path));
-  if (!file.open(QFile::ReadOnly)) throw std::runtime_error("layout not found: " + path);
+  if (path.empty() || !file.open(QFile::ReadOnly))
+    throw std::runtime_error("layout not found: " + name);
   Loader loader;
   QWidget* top = loader.load(&file);
   if (!top)

@@ -6,9 +6,9 @@
 
 namespace {
 
-std::string& FolderRef() {
-  static std::string folder = ".";
-  return folder;
+std::vector<std::string>& FoldersRef() {
+  static std::vector<std::string> folders{"."};
+  return folders;
 }
 
 using StringFile = std::multimap<std::string, std::string>;
@@ -28,10 +28,10 @@ std::string Unescape(const std::string& s) {
 
 const StringFile& Strings(const std::string& module) {
   static std::map<std::string, StringFile> cache;
-  const std::string key = FolderRef() + "/" + module;
-  auto [it, added] = cache.try_emplace(key);
-  if (added) {
-    std::ifstream in(key + ".str");
+  const std::string path = NDRLib::FindFile(module + ".str");
+  auto [it, added] = cache.try_emplace(path.empty() ? "/" + module : path);
+  if (added && !path.empty()) {
+    std::ifstream in(path);
     std::string line;
     while (std::getline(in, line)) {
       if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -68,18 +68,31 @@ std::vector<std::string> NDRes::QueryStringList(const std::string& module,
   return list;
 }
 
-void NDRLib::SetFolder(const std::string& folder) { FolderRef() = folder; }
+void NDRLib::SetFolder(const std::string& folder) { FoldersRef() = {folder}; }
 
-const std::string& NDRLib::Folder() { return FolderRef(); }
+void NDRLib::SetFolders(std::vector<std::string> folders) { FoldersRef() = std::move(folders); }
+
+const std::vector<std::string>& NDRLib::Folders() { return FoldersRef(); }
+
+std::string NDRLib::FindFile(const std::string& file) {
+  std::error_code ec;
+  for (const std::string& folder : FoldersRef()) {
+    const std::string path = folder + "/" + file;
+    if (std::filesystem::is_regular_file(path, ec)) return path;
+  }
+  return {};
+}
 
 bool NDRLib::LoadLibFile(const std::string& file) {
   namespace fs = std::filesystem;
   const std::string module = fs::path(file).stem().string();
-  std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(FolderRef(), ec)) {
-    const std::string name = entry.path().filename().string();
-    if (name == module + ".str" || (name.starts_with(module + ".") && name.ends_with(".ui")))
-      return true;
+  for (const std::string& folder : FoldersRef()) {
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+      const std::string name = entry.path().filename().string();
+      if (name == module + ".str" || (name.starts_with(module + ".") && name.ends_with(".ui")))
+        return true;
+    }
   }
   return false;
 }

@@ -28,9 +28,13 @@ class NDRes {
 
 class NDRLib {
  public:
-  // The folder holding this program's layouts and string files.
+  // The folders holding this program's layouts, string files and images, searched in order:
+  // a program's own set comes first and shadows, by file name, the shared set after it.
   static void SetFolder(const std::string& folder);
-  static const std::string& Folder();
+  static void SetFolders(std::vector<std::string> folders);
+  static const std::vector<std::string>& Folders();
+  // "<folder>/<file>" of the first folder that holds file; "" when none does.
+  static std::string FindFile(const std::string& file);
   // Makes a resource module ("vorn2.dat" or "vorn2") known; false when the folder holds
   // neither a layout nor a string file of it.
   static bool LoadLibFile(const std::string& file);

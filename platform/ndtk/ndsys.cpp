@@ -1,6 +1,7 @@
 #include "platform/ndtk/ndsys.h"
 
 #include <QClipboard>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -15,6 +16,12 @@ void NDCursor::WaitCursor(NDWin* win, int step) {
 }
 
 void NDCursor::ArrowCursor(NDWin* win) { win->QtWidget()->setCursor(Qt::ArrowCursor); }
+
+void NDCursor::QueryPos(int& x, int& y) {
+  const QPoint p = QCursor::pos();
+  x = p.x();
+  y = p.y();
+}
 
 void NDClipboard::SetText(const std::string& text) {
   QGuiApplication::clipboard()->setText(QString::fromStdString(text));

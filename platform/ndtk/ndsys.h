@@ -12,6 +12,8 @@ class NDCursor {
   // The wait cursor on a window; the number picks the animation step.
   static void WaitCursor(NDWin* win, int step);
   static void ArrowCursor(NDWin* win);
+  // The mouse pointer's position on the screen.
+  static void QueryPos(int& x, int& y);
 };
 
 class NDClipboard {

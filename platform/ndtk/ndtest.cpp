@@ -44,12 +44,17 @@ QWidget* MouseTarget(NDWin* win, const std::string& name) {
 
 }  // namespace
 
-Harness::Harness(const std::string& layoutFolder) {
+Harness::Harness(const std::string& layoutFolder)
+    : Harness(std::vector<std::string>{layoutFolder}) {}
+
+Harness::Harness(std::vector<std::string> layoutFolders) {
   EnsureApp();
-  NDRLib::SetFolder(layoutFolder);
+  NDRLib::SetFolders(std::move(layoutFolders));
   NDSetClock(this);
-  NDTestHooks().alert = [this](const std::string& text, const std::vector<std::string>&) {
+  NDTestHooks().alert = [this](const std::string& text, const std::vector<std::string>&,
+                               const std::string& title) {
     alerts_.push_back(text);
+    alertTitles_.push_back(title);
     for (auto it = alertScript_.begin(); it != alertScript_.end(); ++it)
       if (text.find(it->first) != std::string::npos) {
         const int id = it->second;

@@ -19,8 +19,9 @@ namespace ndtest {
 
 class Harness : public NDClock {
  public:
-  // layoutFolder becomes the toolkit's resource folder.
+  // layoutFolder becomes the toolkit's resource folder; several are searched in order.
   explicit Harness(const std::string& layoutFolder);
+  explicit Harness(std::vector<std::string> layoutFolders);
   ~Harness() override;  // terminates the windows left open, removes the script
 
   // Virtual clock: alarms due by now + ms fire in due order; alarms of 0 ms fire at the next
@@ -52,6 +53,8 @@ class Harness : public NDClock {
   // The next file dialog gets path; nullopt cancels it.
   void AnswerFile(std::optional<std::string> path);
   const std::vector<std::string>& Alerts() const { return alerts_; }
+  // The label of each alert, "" for the program's name.
+  const std::vector<std::string>& AlertTitles() const { return alertTitles_; }
   const std::vector<std::string>& Unanswered() const { return unanswered_; }
   const std::vector<NDFileWRequest>& FileRequests() const { return fileRequests_; }
 
@@ -75,6 +78,7 @@ class Harness : public NDClock {
   std::deque<std::pair<std::string, int>> alertScript_;
   std::deque<std::optional<std::string>> fileScript_;
   std::vector<std::string> alerts_;
+  std::vector<std::string> alertTitles_;
   std::vector<std::string> unanswered_;
   std::vector<NDFileWRequest> fileRequests_;
   std::vector<std::string> drawing_;

@@ -98,6 +98,16 @@ void NDWgt::SetBackground(NDColor c) {
   qt_->setAutoFillBackground(true);
 }
 
+NDColor NDWgt::QueryBgColor() const {
+  const QColor c = qt_->palette().color(QPalette::Window);
+  return NDColor::Rgb(c.red(), c.green(), c.blue());
+}
+
+NDColor NDWgt::QueryFgColor() const {
+  const QColor c = qt_->palette().color(QPalette::WindowText);
+  return NDColor::Rgb(c.red(), c.green(), c.blue());
+}
+
 std::string NDWgt::QueryText() const { return qt_->windowTitle().toStdString(); }
 
 void NDWgt::SetText(const std::string& text) { qt_->setWindowTitle(QString::fromStdString(text)); }

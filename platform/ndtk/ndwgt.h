@@ -71,6 +71,9 @@ class NDWgt : public NDDraw, public NDRes {
   bool HasFocus() const;
   void SetHelpStr(const std::string& text);  // tool tip
   void SetBackground(NDColor c);
+  // The colours the widget's palette paints its background and its text with.
+  NDColor QueryBgColor() const;
+  NDColor QueryFgColor() const;
 
   // How the box follows the parent's resizing: one hex digit for the vertical (high) and one
   // for the horizontal (low) direction; bit 1 keeps the distance to the top / left edge, bit 2

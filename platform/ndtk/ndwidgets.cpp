@@ -91,6 +91,10 @@ void NDMTEd::Append(const std::string& text) {
   c.insertText(Q(text));
 }
 
+void NDMTEd::InsertText(const std::string& text) {
+  As<QPlainTextEdit>(this)->textCursor().insertText(Q(text));
+}
+
 void NDMTEd::SetReadOnly(bool on) { As<QPlainTextEdit>(this)->setReadOnly(on); }
 
 void NDMTEd::SetTabWidth(int chars) {
@@ -104,6 +108,13 @@ void NDMTEd::SetInsertPos(int pos) {
   auto* e = As<QPlainTextEdit>(this);
   QTextCursor c = e->textCursor();
   c.setPosition(pos);
+  e->setTextCursor(c);
+}
+
+void NDMTEd::SetInsertPosEnd() {
+  auto* e = As<QPlainTextEdit>(this);
+  QTextCursor c = e->textCursor();
+  c.movePosition(QTextCursor::End);
   e->setTextCursor(c);
 }
 

@@ -52,11 +52,13 @@ class NDMTEd : public NDWgt {
   void SetMaxLength(int n) { maxLen_ = n; }
   std::string QueryText() const override;
   void SetText(const std::string& text) override;
-  void Append(const std::string& text);  // at the end, without a line break of its own
+  void Append(const std::string& text);      // at the end, without a line break of its own
+  void InsertText(const std::string& text);  // at the insertion point, which ends up behind it
   void SetReadOnly(bool on);
   void SetTabWidth(int chars);
   int QueryInsertPos() const;
   void SetInsertPos(int pos);
+  void SetInsertPosEnd();
   void SetSelection(int start, int length);
   std::string QuerySelectedText() const;
 

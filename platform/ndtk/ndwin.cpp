@@ -172,6 +172,12 @@ void NDWin::Terminate() {
   if (TopLevel().empty()) QCoreApplication::quit();
 }
 
+void NDWin::RequestTerminate() {
+  if (terminated_) return;
+  NDEvent ev;
+  Notify(this, NDNfy::WinTerminate, ev);
+}
+
 void* NDWin::ModalProcess() {
   Init();
   QtWidget()->setWindowModality(Qt::ApplicationModal);
@@ -197,6 +203,8 @@ NDBox NDWin::QueryRelFrame() const {
   const QRect r = QtWidget()->frameGeometry();
   return {r.x(), r.y(), r.width(), r.height()};
 }
+
+void NDWin::SetFramePos(int x, int y) { QtWidget()->move(x, y); }
 
 NDWin* NDWin::GetNthTopLevelWin(int n) {
   const auto& wins = TopLevel();

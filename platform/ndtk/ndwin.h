@@ -72,14 +72,19 @@ class NDWin : public NDPanel {
   void Restore();  // back from minimised
   void Terminate();
   bool IsTerminated() const { return terminated_; }
+  // A close request, as the close box makes: runs the terminate notification (171), whose
+  // handler decides whether the window ends.
+  void RequestTerminate();
 
   // Runs the window modally until ModalReturn; returns the value given there.
   void* ModalProcess();
   void ModalReturn(void* result);
 
   NDMBar* QueryMBar() const { return mbar_.get(); }
-  // The window's frame on the screen.
+  // The window's frame on the screen (with its title strip), and a move of it; QueryBox and
+  // SetBox give the inner box.
   NDBox QueryRelFrame() const;
+  void SetFramePos(int x, int y);
 
   // Open windows in creation order; nullptr past the last.
   static NDWin* GetNthTopLevelWin(int n);

@@ -1,0 +1,93 @@
+#include "gui/pcix/pcix_variant.h"
+
+#include "cmdlang/version_check.h"
+#include "gui/pcix/pcix_winmain.h"
+#include "gui/shell/report_win.h"
+
+namespace {
+
+constexpr vx_vertype kProgramVersion = {3, 0, 0, 6};
+constexpr vx_vertype kCardLibraryVersion = {3, 0, 0, 6};
+constexpr const char* kLayoutSets[] = {"vornx", "shell"};
+
+// Construction order. Windows that later parts of the program bring have plain handles until
+// then; the set-up, exerciser and analyzer overviews, the counter display, the performance
+// about window and the bus activity lister are never opened by vornx.
+// clang-format off
+constexpr HandleRow kHandles[] = {
+    {WinKind::Main,            "vorn2.WinMain",            MakeHandle<MainWinHandle>},
+    {WinKind::Cli,             "cli.WinCli"},
+    {WinKind::WaveDisp,        "wavedisp.WinWaveDisp"},
+    {WinKind::BLister,         "blister.WinBLister"},
+    {WinKind::Xlister,         "xlister.WinXlister"},
+    {WinKind::Egen,            "egen.WinEgen"},
+    {WinKind::Edit0,           "edit.WinEdit"},
+    {WinKind::Edit1,           "edit.WinEdit"},
+    {WinKind::Edit2,           "edit.WinEdit"},
+    {WinKind::Edit3,           "edit.WinEdit"},
+    {WinKind::Edit4,           "edit.WinEdit"},
+    {WinKind::DataEdit,        "dataedit.WinDataEdit"},
+    {WinKind::Capture,         "capture.WinCapture"},
+    {WinKind::ProtChek,        "protchek.WinProtChek"},
+    {WinKind::DebugOutput,     "report.WinReport",         MakeHandle<DebugOutputHandle>},
+    {WinKind::MessageLog,      "report.WinReport",         MakeHandle<MessageLogHandle>},
+    {WinKind::Setup,           "setup.WinSetup"},
+    {WinKind::Exercise,        "exercise.WinExercise"},
+    {WinKind::Analyzer,        "analyzer.WinAnalyzer"},
+    {WinKind::RunOpt,          "runopt.WinRunOpt"},
+    {WinKind::CardStatus,      "runopt.WinCompareStatus"},
+    {WinKind::AnalyzerStatus,  "runopt.WinCompareStatus"},
+    {WinKind::ExerciserStatus, "runopt.WinCompareStatus"},
+    {WinKind::About,           "abou.WinAbout"},
+    {WinKind::CfgSpace,        "cfgspace.WinCfgSpace"},
+    {WinKind::ConStart,        "constart.WinConStart"},
+    {WinKind::TDecode,         "tdecode.WinTDecode"},
+    {WinKind::IntGen,          "intgen.WinIntGen"},
+    {WinKind::TraceSet,        "traceset.WinTraceSet"},
+    {WinKind::PReport,         "p_repor.WinPReport"},
+    {WinKind::PDisplay,        "p_displ.WinPDisplay"},
+    {WinKind::CountDis,        "countdis.WinCountDis"},
+    {WinKind::PAbout,          "p_about.WinPAbout"},
+    {WinKind::BusAct,          "p_busact.WinBusAct"},
+};
+constexpr WinKind kRefreshOrder[] = {
+    WinKind::Main,  WinKind::Setup, WinKind::Exercise, WinKind::Analyzer, WinKind::ConStart,
+    WinKind::RunOpt, WinKind::Egen, WinKind::Edit0,    WinKind::Edit1,    WinKind::Edit2,
+    WinKind::Edit3, WinKind::Edit4, WinKind::CfgSpace, WinKind::TDecode,  WinKind::TraceSet,
+    WinKind::Xlister, WinKind::BLister,
+};
+constexpr PortTitle kPortTitles[] = {
+    {"PCI",      " on PCI-X"},
+    {"PARALLEL", " on LPT",  "TestcardConfig.HostIF.Lpt"},
+    {"FHIF",     " on FHIF", "TestcardConfig.HostIF.FHIF"},
+    {"USB",      " on USB",  "TestcardConfig.HostIF.USB"},
+    {"OFFLINE",  " - Offline"},
+    {"RS232",    " on COM",  "TestcardConfig.HostIF.Com"},
+};
+// clang-format on
+
+ShellVariant MakeVariant() {
+  ShellVariant v;
+  v.layoutSets = kLayoutSets;
+  v.versionCheck = [] {
+    return sw_version(&kProgramVersion, &kCardLibraryVersion, nullptr, nullptr, nullptr, nullptr,
+                      nullptr, nullptr, nullptr);
+  };
+  v.makeChannel = MakeInterpreterChannel;
+  v.handles = kHandles;
+  v.refreshOrder = kRefreshOrder;
+  v.portTitles = kPortTitles;
+  v.openMainWin = [] {
+    auto* w = new PcixWinMain;
+    w->Show();
+    return static_cast<NDWin*>(w);
+  };
+  return v;
+}
+
+}  // namespace
+
+const ShellVariant& PcixVariant() {
+  static const ShellVariant variant = MakeVariant();
+  return variant;
+}

@@ -1,0 +1,49 @@
+#include "gui/shell/options.h"
+
+#include <cstring>
+
+#include "trace/debugflags.h"
+
+int OptionScanner::Next(int argc, const char* const* argv, const char* letters) {
+  if (optind >= argc) return -1;
+  ++optind;
+  const char* arg = optind < argc ? argv[optind] : nullptr;
+  if (!arg || arg[0] != '-') return -1;
+  const char letter = arg[1];
+  const char* spec = letter && letter != ':' ? std::strchr(letters, letter) : nullptr;
+  if (!spec) return '?';
+  optarg = nullptr;
+  if (spec[1] == ':') {
+    if (arg[2]) {
+      optarg = arg + 2;
+    } else {
+      ++optind;
+      optarg = optind < argc ? argv[optind] : nullptr;
+    }
+  }
+  return letter;
+}
+
+bool ParseCommandLine(int argc, const char* const* argv, ShellOptions& out) {
+  OptionScanner scan;
+  for (int letter; (letter = scan.Next(argc, argv, kOptionLetters)) != -1;) {
+    // A value-taking option as the last argument has no value: treated as a wrong option.
+    if (letter == '?' || !scan.optarg) return false;
+    switch (letter) {
+      case 'p':
+        out.iniFile = scan.optarg;
+        out.iniNamed = true;
+        break;
+      case 'd':
+        set_dbg(scan.optarg);
+        break;
+      case 'b':
+        out.reportFile = scan.optarg;
+        break;
+      default:
+        return false;
+    }
+  }
+  if (scan.optind < argc) out.settingsFile = argv[scan.optind];
+  return true;
+}

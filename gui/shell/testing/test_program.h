@@ -1,0 +1,44 @@
+// A small GUI program for the shell's tests, and the pieces every window test needs: the
+// frame made and removed around a test, a fresh folder for its files, PNGs of windows.
+#pragma once
+
+#include <string>
+
+#include "gui/shell/appframe.h"
+#include "gui/shell/testing/recording_channel.h"
+#include "gui/shell/vorn2_winmain.h"
+
+// Its main window: a status line and an Exit menu (id 105) over the shared init and close.
+class TestWinMain : public Vorn2WinMain {
+ public:
+  TestWinMain();
+  int refreshes = 0;
+  void RefreshMenus() override { ++refreshes; }
+
+ private:
+  void OnMenu(NDWgt*, NDEvent*);
+};
+
+// Handles of the main window, the two report windows and a plain "cli.WinCli"; titles name
+// the offline and the USB port; channels from the recorder.
+ShellVariant TestVariant(ChannelRecorder& recorder, bool interpreter = true);
+
+// The frame of a test: TheFrame for the scope's life.
+class FrameScope {
+ public:
+  FrameScope(const ShellVariant& variant, ShellOptions options);
+  ~FrameScope();
+  FrameScope(const FrameScope&) = delete;
+  FrameScope& operator=(const FrameScope&) = delete;
+  AppFrame& operator*() const { return *TheFrame; }
+  AppFrame* operator->() const { return TheFrame; }
+};
+
+// An empty folder of the build tree for the running test's files ("Suite.Test").
+std::string TestDir();
+// Options of a program installed in <TestDir>/bin with its host settings in that folder.
+ShellOptions TestOptions(const std::string& dir);
+// Where a test saves the PNG of a window: <build>/test-output/png/<name>.png.
+std::string PngPath(const std::string& name);
+// The layout folders of the shell's tests: the test program's set before the shared one.
+std::vector<std::string> ShellLayouts();

@@ -1,0 +1,62 @@
+// What one GUI program puts into the shared shell: its layout set, its interpreter, its version
+// check, its window handles and main window, and the few texts in which the programs differ.
+// The shell asks this table wherever the programs differ, never the program's name.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <span>
+
+#include "gui/shell/channel.h"
+#include "gui/shell/winhandle.h"
+
+class NDWin;
+class ProcessWinProcess;
+
+// A long job run under the modal progress window; it reports through SetProgress and ends
+// early when that answers a cancel. Its result ends the window.
+struct ProgressJob {
+  int task;
+  void* (*run)(ProcessWinProcess* progress);
+};
+
+// One row of a program's handle table; make null gives a plain handle (a window that a later
+// part of the program brings; its PopUp opens nothing).
+struct HandleRow {
+  WinKind kind;
+  const char* fullName;
+  std::unique_ptr<WinHandle> (*make)(WinKind kind, const char* fullName) = nullptr;
+};
+
+template <class H>
+std::unique_ptr<WinHandle> MakeHandle(WinKind kind, const char* fullName) {
+  return std::make_unique<H>(kind, fullName);
+}
+
+// How a text names the connection: the port setting's value (ignoring case; null matches any
+// port), the text, and the host setting whose number follows that text; with a number key the
+// text is given only when that setting answers one.
+struct PortTitle {
+  const char* port;
+  const char* text;
+  const char* numberKey = nullptr;
+};
+
+struct ShellVariant {
+  // The layout sets (folders under layouts/) the program's windows come from, searched in
+  // order: a layout in an earlier set shadows one of the same name in a later set.
+  std::span<const char* const> layoutSets;
+  // Null when the interpreter and libraries are those the program was built for, else the
+  // mismatch text to show.
+  std::function<const char*()> versionCheck;
+  ChannelFactory makeChannel;
+  // Construction and destruction order; the main window's handle first.
+  std::span<const HandleRow> handles;
+  // The windows RefreshAll asks, in order, after the card settings changed as a whole.
+  std::span<const WinKind> refreshOrder;
+  std::span<const PortTitle> portTitles;
+  // Creates, initialises and shows the main window.
+  std::function<NDWin*()> openMainWin;
+  // The jobs of the progress window by task number (ProcessWinProcess::RunTask).
+  std::span<const ProgressJob> progressJobs;
+};

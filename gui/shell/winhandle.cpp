@@ -1,0 +1,55 @@
+#include "gui/shell/winhandle.h"
+
+#include <stdexcept>
+
+#include "gui/shell/appframe.h"
+#include "gui/shell/vorn2_winmain.h"
+#include "platform/ndtk/ndwin.h"
+
+WinHandle::WinHandle(WinKind kind, std::string fullName)
+    : kind_(kind), fullName_(std::move(fullName)) {}
+
+WinHandle::~WinHandle() = default;
+
+NDWin* WinHandle::Window() const { return AppFrame::FindTopLevelWin(fullName_); }
+
+// A window whose layout cannot be loaded is said so, and does not open.
+NDWin* WinHandle::PopUp() {
+  if (NDWin* w = Window()) {
+    w->Restore();
+    w->SelfPopToFront();
+    return w;
+  }
+  try {
+    return Open();
+  } catch (const std::exception& e) {
+    ShowMessage(std::string("ERROR: ") + e.what(), "OK");
+    AppFrame::SetCursorAll(false);
+    return nullptr;
+  }
+}
+
+void WinHandle::Close() {
+  if (NDWin* w = Window()) w->RequestTerminate();
+}
+
+void MainWinHandle::SetStatusLine(const std::string& text, const NDColor* colour) {
+  Source(1).SetValue(text);
+  if (colour)
+    for (NDWgt* view : Source(1).QueryViews()) view->SetBackground(*colour);
+}
+
+void MainWinHandle::RefreshMenus() {
+  if (auto* main = dynamic_cast<Vorn2WinMain*>(FindMainWin())) main->RefreshMenus();
+}
+
+int MainWinHandle::OpenMainWin() {
+  if (const char* mismatch = TheFrame->Variant().versionCheck()) {
+    const std::string text = mismatch;
+    ShowMessage(text.c_str(), "OK");
+    return 0;
+  }
+  return PopUp() ? 1 : 0;
+}
+
+NDWin* MainWinHandle::Open() { return TheFrame->Variant().openMainWin(); }
