@@ -1,0 +1,50 @@
+// Error texts and the per-handle last error.
+#include <map>
+
+#include "platform/cardapia/src/sim.h"
+
+namespace cardapia {
+
+const char* error_text(b_errtype code) {
+  static const std::map<int, const char*> kTexts = {
+      {B_ERR_INVALID_HANDLE, "Invalid card handle"},
+      {B_ERR_NO_CARD, "No card on port"},
+      {B_ERR_NULL_POINTER, "Null pointer argument"},
+      {B_ERR_RANGE, "Value out of range"},
+      {B_ERR_UNKNOWN_GROUP, "Unknown parameter group"},
+      {B_ERR_BAD_ARGUMENT, "Invalid argument"},
+      {B_ERR_FILE, "Cannot write file"},
+      {B_ERR_CANCELLED, "Cancelled by the caller"},
+      {B_ERR_RUNNING, "The analyzer is still capturing"},
+  };
+  if (auto it = kTexts.find(code); it != kTexts.end()) return it->second;
+  // Other codes (injected ones) get a text of their own, kept for the process.
+  static std::map<int, std::string> others;
+  std::lock_guard guard(lock());
+  auto [it, fresh] = others.try_emplace(code);
+  if (fresh) it->second = "Card error " + std::to_string(code);
+  return it->second.c_str();
+}
+
+}  // namespace cardapia
+
+using namespace cardapia;
+
+const char* VornErrorStringGet(b_errtype code) {
+  std::lock_guard guard(lock());
+  if (auto fault = begin_call("VornErrorStringGet", code)) return nullptr;
+  return code == B_OK ? nullptr : error_text(code);
+}
+
+int VornLastErrorGet(int handle) {
+  return card_value<int>("VornLastErrorGet", handle, B_ERR_INVALID_HANDLE,
+                         [](Card& c) { return static_cast<int>(c.error); });
+}
+
+const char* VornLastErrorStringGet(int handle) {
+  return card_value<const char*>(
+      "VornLastErrorStringGet", handle, error_text(B_ERR_INVALID_HANDLE), [](Card& c) {
+        if (c.error == B_OK) return c.keep("No error");
+        return c.keep(c.error_text.empty() ? error_text(c.error) : c.error_text);
+      });
+}
