@@ -20,6 +20,8 @@
 const char* VornErrorStringGet(b_errtype code);
 int VornLastErrorGet(int handle);
 const char* VornLastErrorStringGet(int handle);
+// Records the code (0 too) as the handle's last error and returns it.
+b_errtype VornLastErrorSet(int handle, b_errtype code);
 
 // Opening. A port and number already open give back the same handle.
 // `capabilities` is not used; any mode opens.
@@ -56,12 +58,16 @@ b_errtype VornTraceDataRead(int handle, uint32_t first, uint32_t count, uint32_t
 // Writes the stored trace as a waveform text file: the lines from `before`
 // lines before the trigger to `after` lines after it, clipped to the stored
 // lines (a negative count: every line on that side). Header "Trigger: t
-// Lines: n Hardware: model Mode: word SW: version"; mode word bit 0 =
-// bit 3 of mode (a performance trace), bit 1 64-bit bus, bit 2 triggered,
-// bits 3-10 bus MHz, bit 11 gap lines carry clock counts. Then one line
-// per trace line of "%08x" words joined by blanks. progress (may be null)
+// Lines: n Hardware: model Mode: word SW: version", the mode word of the
+// B_WFM_* bits; then one line per trace line of "%08x" words joined by
+// blanks. Bit 3 of mode marks a performance trace. progress (may be null)
 // gets percentages 0..100; a non-zero answer cancels (B_ERR_CANCELLED) and
 // removes the file.
+constexpr uint32_t B_WFM_PERFORMANCE = 0x1;
+constexpr uint32_t B_WFM_64BIT = 0x2;
+constexpr uint32_t B_WFM_TRIGGERED = 0x4;
+constexpr uint32_t B_WFM_MHZ_SHIFT = 3;  // bits 3-10: the bus clock in MHz
+constexpr uint32_t B_WFM_GAPCLOCKS = 0x800;
 b_errtype VornTraceMemoryFileDumpAdv(int handle, const char* file, int32_t before, int32_t after,
                                      int (*progress)(int), int mode);
 

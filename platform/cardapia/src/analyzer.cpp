@@ -34,8 +34,8 @@ b_errtype not_while_running(Card& c) {
 // The mode word of a waveform file header.
 uint32_t file_mode(const Card& c, int mode) {
   const uint32_t mhz = std::min<uint32_t>(c.fig.bus_speed_hz / 1000000, 0xFF);
-  return (mode & 8 ? 0x1 : 0) | (c.fig.bus_width == 64 ? 0x2 : 0) | 0x4 | mhz << 3 |
-         (c.trace.gap_clocks ? 0x800 : 0);
+  return (mode & 8 ? B_WFM_PERFORMANCE : 0) | (c.fig.bus_width == 64 ? B_WFM_64BIT : 0) |
+         B_WFM_TRIGGERED | mhz << B_WFM_MHZ_SHIFT | (c.trace.gap_clocks ? B_WFM_GAPCLOCKS : 0);
 }
 
 b_errtype dump(Card& c, const char* file, int32_t before, int32_t after, int (*progress)(int),

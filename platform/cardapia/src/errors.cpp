@@ -48,3 +48,15 @@ const char* VornLastErrorStringGet(int handle) {
         return c.keep(c.error_text.empty() ? error_text(c.error) : c.error_text);
       });
 }
+
+b_errtype VornLastErrorSet(int handle, b_errtype code) {
+  const b_errtype rc = card_call(
+      "VornLastErrorSet", handle,
+      [&](Card& c) {
+        c.error = code;
+        c.error_text.clear();
+        return B_OK;
+      },
+      code);
+  return rc == B_OK ? code : rc;
+}
