@@ -51,6 +51,10 @@ class Fld_Array {
   int count_;
 };
 
+// The two listers.
+constexpr int kBusCycleLister = 10;
+constexpr int kTransactionLister = 11;
+
 // Column flags of a lister layout.
 constexpr int kColumnShown = 0x1;
 constexpr int kColumnUnplaced = 0x2;

@@ -47,7 +47,7 @@ const char* LogicAnalyzer::vorn_result(const char* read_file, const char* save_f
   error_ = cache_->reset_trace();
   if (error_.Error()) return error_text();
   card_->UseWfmFile(file_or_null(read_file));
-  invasm_ = std::make_unique<InvasmResult>();
+  raw_.start();
   return lister_->prepare(cache_.get());
 }
 
@@ -60,9 +60,7 @@ void LogicAnalyzer::reset() {
 }
 
 void LogicAnalyzer::clear_all() {
-  transactions_.reset();
-  invasm_.reset();
-  bus_cycles_ = nullptr;
+  raw_.clear();
   error_.Reset();
 }
 
