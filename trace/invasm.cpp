@@ -25,8 +25,8 @@ namespace {
 constexpr uint32_t kDebug = 0x8000;
 
 constexpr const char* kLabelNames[kLabels] = {
-    "FRAME",  "IRDY", "TRDY",  "CBE3_0", "DEVSEL", "STOP", "LOCK",   "PERR", "SERR",  "IDSEL",
-    "CBE7_4", "AD64", "PAR64", "AD32",   "PAR",    "REQ",  nullptr,  "GNT",  "ACK64", "REQ64",
+    "FRAME",  "IRDY", "TRDY",  "CBE3_0", "DEVSEL", "STOP", "LOCK",  "PERR", "SERR",  "IDSEL",
+    "CBE7_4", "AD64", "PAR64", "AD32",   "PAR",    "REQ",  nullptr, "GNT",  "ACK64", "REQ64",
 };
 
 // Without these the 64-bit parity check is off.

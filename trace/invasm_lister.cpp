@@ -161,8 +161,8 @@ const char* InvasmLister::read(InvasmSource& source, const InvasmOptions& option
   while (names[columns]) ++columns;
   std::vector<int> flags(columns, kColumnShown | kColumnUnplaced), positions(columns, 0),
       widths(columns, 0);
-  str2column(settings ? settings->get(key) : nullptr, flags.data(), positions.data(),
-             widths.data(), columns);
+  str2column(settings ? settings->get(key) : nullptr, flags.data(), positions.data(), widths.data(),
+             columns);
   for (uint32_t j = 0; j < count; ++j) {
     const long r = row0 + static_cast<long>(j);
     rows[j] = nullptr;

@@ -82,12 +82,7 @@ void LogicAnalyzer::split_search(uint32_t line, uint32_t* found, char** texts, i
   lister_->split_search(line, found, texts, result);
 }
 
-void LogicAnalyzer::erase_lister(char** rows, uint32_t count) {
-  for (uint32_t i = 0; rows && i < count; ++i) {
-    delete[] rows[i];
-    rows[i] = nullptr;
-  }
-}
+void LogicAnalyzer::erase_lister(char** rows, uint32_t count) { free_texts(rows, count); }
 
 const char* LogicAnalyzer::trigger_info(uint32_t* trigger, uint32_t* lines, int* flags) {
   cache_->trace_figures(trigger, lines, flags);

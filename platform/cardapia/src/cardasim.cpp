@@ -10,6 +10,12 @@ using namespace cardapia;
 namespace {
 
 template <class Body>
+auto locked(Body body) {
+  std::lock_guard guard(lock());
+  return body(state());
+}
+
+template <class Body>
 b_errtype with_card(int handle, Body body) {
   std::lock_guard guard(lock());
   Card* c = card_of(handle);
@@ -26,41 +32,35 @@ const b_trace_label* stored_row(const Card& c, b_sigkind kind) {
 }  // namespace
 
 void cardasim_reset() {
-  std::lock_guard guard(lock());
-  state() = State{};
+  locked([](State& s) { s = State{}; });
 }
 
 void cardasim_log_enable(bool on) {
-  std::lock_guard guard(lock());
-  state().log_on = on;
+  locked([&](State& s) { s.log_on = on; });
 }
 
 std::vector<std::string> cardasim_log() {
-  std::lock_guard guard(lock());
-  return state().log;
+  return locked([](State& s) { return s.log; });
 }
 
 void cardasim_log_clear() {
-  std::lock_guard guard(lock());
-  state().log.clear();
+  locked([](State& s) { s.log.clear(); });
 }
 
 int cardasim_calls(const std::string& prefix) {
-  std::lock_guard guard(lock());
-  const auto& log = state().log;
-  return static_cast<int>(std::count_if(log.begin(), log.end(), [&](const std::string& line) {
-    return line.compare(0, prefix.size(), prefix) == 0;
-  }));
+  return locked([&](State& s) {
+    return static_cast<int>(std::count_if(s.log.begin(), s.log.end(), [&](const std::string& l) {
+      return l.compare(0, prefix.size(), prefix) == 0;
+    }));
+  });
 }
 
 void cardasim_fault(const std::string& function, b_errtype code, bool always) {
-  std::lock_guard guard(lock());
-  state().faults[function] = Fault{code, always};
+  locked([&](State& s) { s.faults[function] = Fault{code, always}; });
 }
 
 void cardasim_fault_clear() {
-  std::lock_guard guard(lock());
-  state().faults.clear();
+  locked([](State& s) { s.faults.clear(); });
 }
 
 b_errtype cardasim_figures_set(int handle, const cardasim_figures& figures) {
@@ -78,8 +78,7 @@ b_errtype cardasim_figures_set(int handle, const cardasim_figures& figures) {
 
 void cardasim_place_card(b_porttype port, uint32_t portnum, const cardasim_figures& figures) {
   if (!model_of(figures.hw)) return;
-  std::lock_guard guard(lock());
-  state().placed[{port, portnum}] = figures;
+  locked([&](State& s) { s.placed[{port, portnum}] = figures; });
 }
 
 b_errtype cardasim_trace_generate(int handle, uint32_t lines, uint32_t trigger, uint32_t seed,

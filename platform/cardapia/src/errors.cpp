@@ -18,12 +18,10 @@ const char* error_text(b_errtype code) {
       {B_ERR_RUNNING, "The analyzer is still capturing"},
   };
   if (auto it = kTexts.find(code); it != kTexts.end()) return it->second;
-  // Other codes (injected ones) get a text of their own, kept for the process.
-  static std::map<int, std::string> others;
-  std::lock_guard guard(lock());
-  auto [it, fresh] = others.try_emplace(code);
-  if (fresh) it->second = "Card error " + std::to_string(code);
-  return it->second.c_str();
+  // Another code (an injected one): valid until the thread asks again.
+  thread_local std::string other;
+  other = "Card error " + std::to_string(code);
+  return other.c_str();
 }
 
 }  // namespace cardapia

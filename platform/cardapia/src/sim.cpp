@@ -4,25 +4,32 @@
 
 namespace cardapia {
 
-std::recursive_mutex& lock() {
-  static std::recursive_mutex m;
-  return m;
+namespace {
+
+struct Library {
+  std::recursive_mutex lock;
+  State state;
+};
+
+Library& library() {
+  static Library the_library;
+  return the_library;
 }
 
-State& state() {
-  static State s;
-  return s;
-}
+}  // namespace
+
+std::recursive_mutex& lock() { return library().lock; }
+State& state() { return library().state; }
 
 Card* card_of(int handle) {
-  auto it = state().cards.find(handle);
-  return it == state().cards.end() ? nullptr : &it->second;
+  const auto it = state().cards.find(handle);
+  return it != state().cards.end() ? &it->second : nullptr;
 }
 
 const char* Card::keep(std::string text) {
-  std::string& slot = texts[next_text++ % texts.size()];
-  slot = std::move(text);
-  return slot.c_str();
+  texts.push_back(std::move(text));
+  if (texts.size() > kKeptTexts) texts.pop_front();
+  return texts.back().c_str();
 }
 
 b_errtype Card::fail(b_errtype code, std::string text) {

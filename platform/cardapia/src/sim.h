@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -19,6 +20,7 @@
 namespace cardapia {
 
 constexpr const char* kLibraryVersion = "6.0.2.2";
+constexpr size_t kKeptTexts = 16;
 
 // The stored trace: `words` 32-bit words a line.
 struct Trace {
@@ -50,10 +52,8 @@ struct Card {
   bool board_reset = false;
   uint32_t baud = 9600;
   std::array<std::string, B_PATT_TERMS> patterns;
-  // Returned texts rotate through these so that a pointer outlives a few
-  // later calls.
-  std::array<std::string, 16> texts;
-  unsigned next_text = 0;
+  // The last texts handed out, so that a pointer outlives a few later calls.
+  std::deque<std::string> texts;
 
   const char* keep(std::string text);
   b_errtype fail(b_errtype code, std::string text);
