@@ -1,6 +1,7 @@
-// The boards of the PCI-X family that the hardware layer knows: their names,
-// descriptions, hardware type, the bits that make a simulated card of that
-// type, and what each supports.
+// The boards that the hardware layer knows: their names, descriptions,
+// hardware type, the bits that make a simulated card of that type, and what
+// each supports. The rows are the card family's: each build links one set
+// (card_family.h).
 #pragma once
 
 #include <cstdint>
@@ -21,10 +22,11 @@ struct vx_hwinfo_type {
 // Bits of the hardware-support mask.
 constexpr uint32_t HW_SUPPORT_LIVE_SYSTEM_INFO = 0x800;  // the card answers system values itself
 constexpr uint32_t HW_SUPPORT_GAP_LINES = 0x1000;
+constexpr uint32_t HW_SUPPORT_GAP_OVERFLOW = 0x40000;  // gap counts carry an overflow label
 
 // The rows, then a terminating row with null names and type 255.
 extern const vx_hwinfo_type hw_board_table[];
-constexpr int HW_BOARD_COUNT = 5;
+extern const int HW_BOARD_COUNT;
 
 // Row of that name (exact case), else the terminating row.
 const vx_hwinfo_type& hw_board_by_name(const char* name);

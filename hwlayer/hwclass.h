@@ -47,6 +47,7 @@ constexpr size_t HW_DEC_TEXT_SIZE = VX_VALUELIST_SIZE;
 // Flags of TrcTriggerInfo and ReadWfmFile.
 constexpr int HW_TRC_RUNNING = 0x1;
 constexpr int HW_TRC_TRIGGERED = 0x2;
+constexpr int HW_TRC_GAP_CLOCKS = 0x4;  // gap lines carry clock counts (classic cards)
 
 class Hwclass {
  public:
@@ -113,7 +114,12 @@ class Hwclass {
   const char* wfm_path() const { return wfm_path_.c_str(); }
   ErrorClass TrcTriggerInfo(uint32_t* trigger, uint32_t* lines, int* flags, int* mode);
   ErrorClass TrcUploadData(uint32_t first, uint32_t count, uint32_t* buffer);
+  // The lines of the "Trace.WfmSaveMode" window, else the whole trace.
   ErrorClass CreateWfmFile(const char* file, int (*progress)(int), int mode);
+  // The lines from `before` lines before the trigger to `after` lines after
+  // it; a negative count takes every line on that side.
+  ErrorClass CreateWfmFile(const char* file, int32_t before, int32_t after, int (*progress)(int),
+                           int mode);
   ErrorClass ReadWfmFile(uint32_t* trigger, uint32_t* lines, int* flags, int* mode, uint32_t first,
                          uint32_t count, uint32_t* buffer);
 

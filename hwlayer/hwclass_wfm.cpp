@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "hwlayer/card_family.h"
 #include "hwlayer/hwclass.h"
 #include "platform/hostpath/hostpath.h"
 
@@ -102,8 +103,11 @@ ErrorClass Hwclass::wfm_fail(const char* text) {
 
 ErrorClass Hwclass::TrcTriggerInfo(uint32_t* trigger, uint32_t* lines, int* flags, int* mode) {
   if (!wfm_path_.empty()) {
-    ErrorClass e = ReadWfmFile(trigger, lines, flags, mode, 0, 0, nullptr);
-    if (!e.Error() && mode) *mode &= 0x3;
+    int word = 0;
+    ErrorClass e = ReadWfmFile(trigger, lines, flags, &word, 0, 0, nullptr);
+    if (e.Error()) return e;
+    family_trace_figures(*this, true, flags, &word);
+    if (mode) *mode = word;
     return e;
   }
   if (mode) *mode = pmode_;
@@ -129,6 +133,7 @@ ErrorClass Hwclass::TrcTriggerInfo(uint32_t* trigger, uint32_t* lines, int* flag
       if (!e.Error() && lines) *lines = stored;
     }
   }
+  if (!e.Error()) family_trace_figures(*this, false, flags, mode);
   return e;
 }
 
@@ -155,16 +160,8 @@ ErrorClass Hwclass::TrcUploadData(uint32_t first, uint32_t count, uint32_t* buff
 }
 
 ErrorClass Hwclass::CreateWfmFile(const char* file, int (*progress)(int), int mode) {
-  uint32_t stored = 0;
-  int flags = 0;
-  ErrorClass e = TrcTriggerInfo(nullptr, &stored, &flags, nullptr);
-  if (e.Error()) return e;
-  e = implicit_open();
-  if (e.Error()) return e;
-
   int32_t before = -1;
   int32_t after = -1;
-  uint64_t count = stored;
   if (const char* window = card_get("Trace.WfmSaveMode"); window && decimal32(window) != 0) {
     const char* second = std::strchr(window, ',');
     const char* third = second ? std::strchr(second + 1, ',') : nullptr;
@@ -173,8 +170,22 @@ ErrorClass Hwclass::CreateWfmFile(const char* file, int (*progress)(int), int mo
     before =
         b < 0 ? static_cast<int32_t>(std::min<int64_t>(-static_cast<int64_t>(b), INT32_MAX)) : 0;
     after = a < 0 ? 1 : a;
-    count = static_cast<uint64_t>(before) + static_cast<uint64_t>(after) + 1;
   }
+  return CreateWfmFile(file, before, after, progress, mode);
+}
+
+ErrorClass Hwclass::CreateWfmFile(const char* file, int32_t before, int32_t after,
+                                  int (*progress)(int), int mode) {
+  uint32_t stored = 0;
+  int flags = 0;
+  ErrorClass e = TrcTriggerInfo(nullptr, &stored, &flags, nullptr);
+  if (e.Error()) return e;
+  e = implicit_open();
+  if (e.Error()) return e;
+
+  const uint64_t count = before < 0 || after < 0
+                             ? stored
+                             : static_cast<uint64_t>(before) + static_cast<uint64_t>(after) + 1;
   int compress = count > kCompressAbove || host_true("WfmFile.Compress") ? 1 : 0;
 
   ErrorClass r(handle_);

@@ -33,6 +33,10 @@ struct dig_status_bus_t {
 };
 struct dig_status_tri_state_t {};
 
+// The record of a trace label shown as a signal: a bus when wider than one
+// bit; every signal but the first is flagged.
+dig_sig_t dig_signal(const char* name, int width, int index);
+
 class dig_data_access {
  public:
   dig_data_access() = default;
@@ -70,6 +74,9 @@ class dig_data_access {
                        gap_mode_type& mode) = 0;
 
  protected:
+  // The global record: the 64-bit gap channel.
+  void describe_gap_channel();
+
   dig_sig_t* sig_array = nullptr;
   dig_sig_t gsig = {};  // describes the gap channel, not a displayable signal
   int16_t sig_count = 0;

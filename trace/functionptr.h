@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 
 #include "trace/messages.h"
@@ -31,14 +32,20 @@ class FunctionPtr {
   using BufferFn = void (*)(char*);
   using PrintFn = void (*)(char*, ...);
   using ProgressFn = int (*)(double percent, char* text);
+  // The classic card layers' two card-error callbacks (card handle, error
+  // code[, details]), answering an error code; handed on, never called here.
+  using CardErrorInfoFn = int (*)(int handle, uint32_t code, uint32_t* info);
+  using CardErrorFn = int (*)(int handle, uint32_t code);
 
-  // Dialog flavour.
+  // Dialog flavour; the classic hosts give the two card-error callbacks too.
   FunctionPtr(StatusLineFn status_line, QuestionFn question, QueryFn cb3, TextFn cb4, TextFn cb5,
-              BufferFn cb6, PrintFn cb7, ProgressFn progress);
-  // Console flavour.
+              BufferFn cb6, PrintFn cb7, ProgressFn progress,
+              CardErrorInfoFn card_error_info = nullptr, CardErrorFn card_error = nullptr);
+  // Console flavour; likewise.
   FunctionPtr(ConsoleStatusFn status, ConsoleNoteFn note, QueryFn cb3, TextFn cb4, TextFn cb5,
               ConsoleMemQueryFn mem_query, QueryFn seq_query, QueryFn stop_query,
-              ConsoleSelftestFn selftest);
+              ConsoleSelftestFn selftest, CardErrorInfoFn card_error_info = nullptr,
+              CardErrorFn card_error = nullptr);
 
   FunctionPtr& operator=(const FunctionPtr&) = default;
 
@@ -73,6 +80,8 @@ class FunctionPtr {
   BufferFn host_cb6 = nullptr;
   PrintFn host_cb7 = nullptr;
   ProgressFn progress = nullptr;  // an answer other than 0 cancels
+  CardErrorInfoFn card_error_info = nullptr;
+  CardErrorFn card_error = nullptr;
 };
 
 // Defined here so that every library of the card stack, the hardware layer
@@ -80,7 +89,8 @@ class FunctionPtr {
 
 inline FunctionPtr::FunctionPtr(StatusLineFn status_line, QuestionFn question, QueryFn cb3,
                                 TextFn cb4, TextFn cb5, BufferFn cb6, PrintFn cb7,
-                                ProgressFn progress)
+                                ProgressFn progress, CardErrorInfoFn card_error_info,
+                                CardErrorFn card_error)
     : dialog(1),
       status_line(status_line),
       question(question),
@@ -89,11 +99,14 @@ inline FunctionPtr::FunctionPtr(StatusLineFn status_line, QuestionFn question, Q
       host_cb5(cb5),
       host_cb6(cb6),
       host_cb7(cb7),
-      progress(progress) {}
+      progress(progress),
+      card_error_info(card_error_info),
+      card_error(card_error) {}
 
 inline FunctionPtr::FunctionPtr(ConsoleStatusFn status, ConsoleNoteFn note, QueryFn cb3, TextFn cb4,
                                 TextFn cb5, ConsoleMemQueryFn mem_query, QueryFn seq_query,
-                                QueryFn stop_query, ConsoleSelftestFn selftest)
+                                QueryFn stop_query, ConsoleSelftestFn selftest,
+                                CardErrorInfoFn card_error_info, CardErrorFn card_error)
     : dialog(0),
       console_status(status),
       console_note(note),
@@ -103,7 +116,9 @@ inline FunctionPtr::FunctionPtr(ConsoleStatusFn status, ConsoleNoteFn note, Quer
       console_selftest(selftest),
       host_cb3(cb3),
       host_cb4(cb4),
-      host_cb5(cb5) {}
+      host_cb5(cb5),
+      card_error_info(card_error_info),
+      card_error(card_error) {}
 
 // The console callbacks are printf-style themselves: the formatted text goes
 // to them as an argument of "%s", never as their format, so that a '%' in it

@@ -25,8 +25,8 @@ namespace {
 constexpr uint32_t kDebug = 0x8000;
 
 constexpr const char* kLabelNames[kLabels] = {
-    "FRAME",  "IRDY", "TRDY",  "CBE3_0", "DEVSEL", "STOP", "LOCK",   "PERR", "SERR",  "IDSEL",
-    "CBE7_4", "AD64", "PAR64", "AD32",   "PAR",    "REQ",  "BSTATE", "GNT",  "ACK64", "REQ64",
+    "FRAME",  "IRDY", "TRDY",  "CBE3_0", "DEVSEL", "STOP", "LOCK",  "PERR", "SERR",  "IDSEL",
+    "CBE7_4", "AD64", "PAR64", "AD32",   "PAR",    "REQ",  nullptr, "GNT",  "ACK64", "REQ64",
 };
 
 // Without these the 64-bit parity check is off.
@@ -225,24 +225,25 @@ void InvasmResult::drop_window() {
 }
 
 std::string invasm_basics(InvasmSource& source, uint32_t trigger, uint32_t line_count,
-                          InvasmResult& result) {
+                          InvasmResult& result, const char* state_label) {
   result.trigger = trigger;
   result.line_count = line_count;
   result.wide = true;
   std::string missing;
   for (int k = 0; k < kLabels; ++k) {
+    const char* wanted = k == kBstate ? state_label : kLabelNames[k];
     int& pos = result.labels[k];
     pos = -1;
     for (int j = 0; j < source.label_count(); ++j) {
       const char* name = source.label_name(j);
-      if (name && strcasecmp(name, kLabelNames[k]) == 0) pos = j;
+      if (name && strcasecmp(name, wanted) == 0) pos = j;
     }
     if (pos >= 0) continue;
     if (optional_label(k)) {
       pos = 0;
       result.wide = false;
     } else {
-      missing += std::string("\"") + kLabelNames[k] + "\",";
+      missing += std::string("\"") + wanted + "\",";
     }
   }
   debug_line(kDebug, "1st checkpoint");

@@ -61,9 +61,11 @@ struct InvasmResult {
 // Bus-cycle column names, in field order, null-terminated.
 extern const char* const kBusCycleColumns[ia::kFields + 1];
 
-// Finds the labels; the text names the missing ones, empty when all are there.
+// Finds the labels by name, without regard to case; the bus-state label's
+// name is the card family's. The text names the missing ones, empty when all
+// are there.
 std::string invasm_basics(InvasmSource& source, uint32_t trigger, uint32_t line_count,
-                          InvasmResult& result);
+                          InvasmResult& result, const char* state_label = "BSTATE");
 
 struct InvasmOptions {
   uint32_t error_mask = 0;         // bit n masks rule n, bit 31 the parity checks

@@ -11,6 +11,13 @@ char* copy_text(const char* text) {
   return copy;
 }
 
+void free_texts(char** rows, uint32_t count) {
+  for (uint32_t i = 0; rows && i < count; ++i) {
+    delete[] rows[i];
+    rows[i] = nullptr;
+  }
+}
+
 namespace {
 
 char* joined(const char* a, const char* sep, const char* b) {

@@ -9,6 +9,8 @@
 
 // Copy of a text in new[] storage (free with delete[]); null gives "".
 char* copy_text(const char* text);
+// Frees the first count texts of a row array (copy_text texts) and nulls them.
+void free_texts(char** rows, uint32_t count);
 
 class Fld_Array {
  public:
@@ -50,6 +52,10 @@ class Fld_Array {
   char* text_ = nullptr;
   int count_;
 };
+
+// The two listers.
+constexpr int kBusCycleLister = 10;
+constexpr int kTransactionLister = 11;
 
 // Column flags of a lister layout.
 constexpr int kColumnShown = 0x1;

@@ -47,7 +47,7 @@ const char* LogicAnalyzer::vorn_result(const char* read_file, const char* save_f
   error_ = cache_->reset_trace();
   if (error_.Error()) return error_text();
   card_->UseWfmFile(file_or_null(read_file));
-  invasm_ = std::make_unique<InvasmResult>();
+  raw_.start();
   return lister_->prepare(cache_.get());
 }
 
@@ -60,9 +60,7 @@ void LogicAnalyzer::reset() {
 }
 
 void LogicAnalyzer::clear_all() {
-  transactions_.reset();
-  invasm_.reset();
-  bus_cycles_ = nullptr;
+  raw_.clear();
   error_.Reset();
 }
 
@@ -84,12 +82,7 @@ void LogicAnalyzer::split_search(uint32_t line, uint32_t* found, char** texts, i
   lister_->split_search(line, found, texts, result);
 }
 
-void LogicAnalyzer::erase_lister(char** rows, uint32_t count) {
-  for (uint32_t i = 0; rows && i < count; ++i) {
-    delete[] rows[i];
-    rows[i] = nullptr;
-  }
-}
+void LogicAnalyzer::erase_lister(char** rows, uint32_t count) { free_texts(rows, count); }
 
 const char* LogicAnalyzer::trigger_info(uint32_t* trigger, uint32_t* lines, int* flags) {
   cache_->trace_figures(trigger, lines, flags);

@@ -9,7 +9,7 @@
 
 #include "hwlayer/errorclass.h"
 #include "trace/dig_data_access.h"
-#include "trace/invasm.h"
+#include "trace/invasm_lister.h"
 #include "trace/lister_rows.h"
 #include "trace/trace_cache.h"
 #include "trace/xlister.h"
@@ -92,11 +92,8 @@ class LogicAnalyzer : public dig_data_access {
   // Value of a signal at a line: looked up, or computed for the ECC signals
   // and the mode-2 byte enables; -1 when a lookup fails.
   int signal_value(int sig, uint32_t line, uint32_t* value);
-  // Inverse assembler and transaction builder of the current window.
+  // Finds the inverse assembler's labels in the trace.
   const char* set_basics();
-  const char* invasm(int flags);
-  const char* cyclecomp();
-  const char* find_window(uint32_t first, uint32_t count);
 
   int sequence_ = 0;
   int instance_;
@@ -111,11 +108,6 @@ class LogicAnalyzer : public dig_data_access {
   int32_t errors_[7] = {};  // written by the inverse assembler
   FunctionPtr* callbacks_;
   LabelIndices idx_;
-  std::unique_ptr<InvasmResult> invasm_;  // created empty for each new trace
-  Lister_Table* bus_cycles_ = nullptr;    // view of the result's rows
-  std::unique_ptr<Lister_Table> transactions_;
-  uint32_t window_first_ = 0;
-  uint32_t window_end_ = 0;
-  std::string basics_error_;
+  InvasmLister raw_;    // started for each new trace
   bool mode2_ = false;  // of the signal list
 };

@@ -6,6 +6,7 @@
 #include "hwlayer/hwclass.h"
 #include "hwlayer/prop.h"
 #include "platform/cardapix/vx_trace.h"
+#include "trace/gap_samples.h"
 #include "trace/logic_analyzer.h"
 
 namespace {
@@ -15,16 +16,6 @@ namespace {
 constexpr int kEccCodes[8] = {23, 24, 25, 14, 43, 44, 45, 46};
 constexpr int kEccBit[8] = {7, 6, 1, 0, 2, 3, 4, 5};
 constexpr const char* kEccNames[4] = {"ECC", "ECC_2", "ECC_3", "ECC_4"};
-
-dig_sig_t signal(const char* name, int width, int index) {
-  dig_sig_t s = {};
-  std::strncpy(s.sig_name, name, sizeof s.sig_name - 1);
-  s.sig_type = width != 1 ? 1 : 0;
-  s.sig_index = static_cast<int16_t>(index);
-  s.sig_bits = static_cast<int16_t>(width);
-  s.sig_flag = index != 0 ? 1 : 0;
-  return s;
-}
 
 bool double_rate(uint32_t command, uint32_t phase) {
   return (command == 15 || command == 9 || command == 12 || command == 5) &&
@@ -81,19 +72,15 @@ void LogicAnalyzer::prepare_label_info() {
         break;
     }
     if (l.name && std::strcmp(l.name, "overflow") == 0) idx_.overflow = j;
-    if (l.name && l.name[0] != '_') sig_array[sig_count++] = signal(l.name, l.width, j);
+    if (l.name && l.name[0] != '_') sig_array[sig_count++] = dig_signal(l.name, l.width, j);
   }
   const int ecc_names[4] = {orvel, orvel && mode2, orvel && qdr, orvel && qdr};
   for (int k = 0; k < 4; ++k) {
     if (!ecc_names[k]) continue;
     idx_.ecc[k] = count + k;
-    sig_array[sig_count++] = signal(kEccNames[k], 8, count + k);
+    sig_array[sig_count++] = dig_signal(kEccNames[k], 8, count + k);
   }
-  gsig = dig_sig_t{};
-  gsig.sig_type = 1;
-  gsig.sig_index = -1;
-  gsig.sig_bits = 64;
-  gsig.sig_flag = 1;
+  describe_gap_channel();
 }
 
 void LogicAnalyzer::get_data_info(int32_t& trigger, double& clock_ns, int32_t& lines) {
@@ -171,29 +158,8 @@ void LogicAnalyzer::get_data(int16_t sig, int32_t first, int32_t& count, uint8_t
 
 void LogicAnalyzer::get_gap(int32_t first, int32_t& count, uint32_t** values, gap_mode_type& mode) {
   mode = static_cast<gap_mode_type>(cache_->gap_mode());
-  const bool overflow_counts = cache_->hw_support() & 0x40000;
-  int32_t n = 0;
-  for (; n < count; ++n) {
-    const uint32_t line = static_cast<uint32_t>(first + n - 1);
-    uint32_t gap = 0, length = 0, more = 0;
-    if (cache_->lookup(idx_.gap, line, &gap) != 0 ||
-        cache_->lookup(idx_.gap_length, line, &length) != 0)
-      break;
-    if (overflow_counts) {
-      if (idx_.overflow >= 0 && cache_->lookup(idx_.overflow, line, &more) != 0) break;
-    } else {
-      more = length == 0 ? 1 : 0;
-    }
-    uint32_t* w = values[n];
-    if (!gap) {
-      w[0] = w[1] = 0;
-    } else if (mode == gap_clocks) {
-      w[0] = length;
-      w[1] = more;
-    } else {
-      w[0] = 1;
-      w[1] = 0;
-    }
-  }
-  count = n;
+  const GapLabels labels{idx_.gap, idx_.gap_length, idx_.overflow};
+  count = gap_samples(
+      [&](int label, uint32_t line, uint32_t* v) { return cache_->lookup(label, line, v) == 0; },
+      labels, cache_->hw_support() & 0x40000, mode, first, count, values);
 }

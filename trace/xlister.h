@@ -17,8 +17,6 @@ class Data_Container;
 class Hwclass;
 class Prop;
 
-constexpr int kBusCycleLister = 10;
-constexpr int kTransactionLister = 11;
 // Placeholder of data words the card does not capture.
 constexpr uint32_t kNotCaptured = 0xDEADBEEF;
 

@@ -1,0 +1,283 @@
+// The card-library calls the hardware layer makes, answered by the classic
+// card library: what the classic cards do the same way is passed on with
+// the classic numbers; what they do not have is refused, recorded as the
+// card's last error, or answered the way a card without it would.
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <tuple>
+
+#include "hwlayer/boardtable.h"
+#include "hwlayer/classic/classic_trace.h"
+#include "platform/cardapia/cardapia.h"
+#include "platform/cardapix/cardapix.h"
+
+namespace {
+
+vx_errtype as_vx(b_errtype code) { return static_cast<vx_errtype>(code); }
+
+// A call classic cards do not have, recorded as the card's last error.
+vx_errtype refuse(int handle, b_errtype code = B_ERR_BAD_ARGUMENT) {
+  return as_vx(VornLastErrorSet(handle, code));
+}
+
+b_porttype classic_port(vx_porttype port) {
+  switch (port) {
+    case VX_PORT_RS232:
+      return B_PORT_RS232;
+    case VX_PORT_PARALLEL:
+      return B_PORT_PARALLEL;
+    case VX_PORT_FASTHIF:
+      return B_PORT_FASTHIF;
+    case VX_PORT_PCI_CONF:
+      return B_PORT_PCI;
+    case VX_PORT_PCI_IO:
+      return B_PORT_PCI_IO;
+    case VX_PORT_OFFLINE:
+      return B_PORT_OFFLINE;
+    default:
+      return B_PORT_NONE;
+  }
+}
+
+// The parameter groups the classic cards share with the hardware layer.
+bool classic_group(vx_paramtype group, b_paramtype* out) {
+  if (group != VX_PARAM_TRACE) return false;
+  *out = B_PARAM_TRACE;
+  return true;
+}
+
+// The records handed out, in the layer's own form: one per question asked,
+// each kept until the same question is asked again or the card closes.
+struct Records {
+  std::mutex lock;
+  std::map<std::pair<int, int>, vx_generic_infotype> groups;
+  std::map<std::tuple<int, int, uint32_t, uint32_t>, vx_param_infotype> params;
+};
+Records& records() {
+  static Records r;
+  return r;
+}
+
+// A status flag of the stored trace.
+vx_errtype trace_flag(int handle, uint32_t bit, uint32_t* value) {
+  uint32_t status = 0;
+  const b_errtype rc = VornTraceStatusGet(handle, B_TRC_STAT, &status);
+  if (rc == B_OK) *value = status & bit ? 1 : 0;
+  return as_vx(rc);
+}
+
+const char* board_name(int handle) {
+  b_hwtype hw = B_HW_NONE;
+  if (VornGetHWFromHandle(handle, &hw) != B_OK) return nullptr;
+  return hw_board_name(static_cast<vx_hwtype>(hw));
+}
+
+}  // namespace
+
+const char* VornXErrorStringGet(vx_errtype code) {
+  return VornErrorStringGet(static_cast<b_errtype>(code));
+}
+
+const char* VornXLastErrorStringGet(int handle) { return VornLastErrorStringGet(handle); }
+
+// Classic cards keep no error parameters.
+vx_errtype VornXLastErrorAllParamsGet(int, int* p0, int* p1, int* p2, int* p3, int* p4) {
+  for (int* p : {p0, p1, p2, p3, p4})
+    if (p) *p = 0;
+  return VX_OK;
+}
+
+int GetOsVersionShort(int) { return 0; }
+
+vx_errtype VornXOpenAdv(int* handle, vx_porttype port, uint32_t portnum, void*, int mode, int) {
+  return as_vx(VornOpenAdv(handle, classic_port(port), portnum, nullptr, mode));
+}
+
+vx_errtype VornXClose(int handle) {
+  {
+    std::lock_guard guard(records().lock);
+    std::erase_if(records().groups, [&](const auto& e) { return e.first.first == handle; });
+    std::erase_if(records().params, [&](const auto& e) { return std::get<0>(e.first) == handle; });
+  }
+  return as_vx(VornClose(handle));
+}
+
+// Classic cards hold no connection and have no debug switch.
+vx_errtype VornXConnect(int) { return VX_OK; }
+vx_errtype VornXDisconnect(int) { return VX_OK; }
+vx_errtype VornXDebug(int, int) { return VX_OK; }
+
+vx_errtype VornXPing(int handle) { return as_vx(VornPing(handle)); }
+
+vx_errtype VornXRS232BaudRateSet(int handle, uint32_t baud) {
+  return as_vx(VornRS232BaudRateSet(handle, baud));
+}
+
+vx_errtype VornXBoardReset(int handle) { return as_vx(VornBoardReset(handle)); }
+
+vx_errtype VornXGetHWFromHandle(int handle, vx_hwtype* hw) {
+  b_hwtype type = B_HW_NONE;
+  const b_errtype rc = VornGetHWFromHandle(handle, hw ? &type : nullptr);
+  if (rc == B_OK) *hw = static_cast<vx_hwtype>(type);
+  return as_vx(rc);
+}
+
+// The generation with decoded bus-state labels answers the first meta question.
+int VornXHasQuandrel(int handle) { return VornHasTessaro(handle); }
+int VornXHasOrvel(int) { return 0; }
+int VornXIsCore(int) { return 0; }
+
+int VornXIsDeep(int handle) {
+  const char* name = board_name(handle);
+  return name && std::strstr(name, "_DEEP") ? 1 : 0;
+}
+
+vx_hwseriestype VornXHwSeriesGet(int handle) {
+  const char* name = board_name(handle);
+  if (!name || std::strlen(name) < 6) return VX_HWSERIES_UNKNOWN;
+  return name[5] == 'A' ? VX_HWSERIES_A : name[5] == 'B' ? VX_HWSERIES_B : VX_HWSERIES_UNKNOWN;
+}
+
+vx_errtype VornXVersionRead(int handle, vx_versiontype which, const char** text) {
+  switch (which) {
+    case VX_VERSION_PRODUCT:
+      return as_vx(VornVersionGet(handle, B_VER_PRODUCT, text));
+    case VX_VERSION_SERIALNO:
+      return as_vx(VornVersionGet(handle, B_VER_SERIAL, text));
+    case VX_VERSION_FIRMWARE:
+      return as_vx(VornVersionGet(handle, B_VER_FIRMWARE, text));
+    case VX_VERSION_CARDAPI:
+      return as_vx(VornVersionGet(handle, B_VER_CARDAPI, text));
+    default:
+      return refuse(handle);
+  }
+}
+
+vx_errtype VornXBasicIsBoardReset(int handle, int* answer) {
+  return as_vx(VornBasicIsBoardReset(handle, answer));
+}
+
+// The classic library scans no PCI system.
+vx_errtype VornXScanPCIDevices(uint32_t* count, const uint32_t** list) {
+  if (!count || !list) return VX_ERR_NULL_POINTER;
+  static const uint32_t kNone[1] = {};
+  *count = 0;
+  *list = kNone;
+  return VX_OK;
+}
+
+vx_errtype VornXStatusRead(int handle, vx_statustype item, uint32_t* value) {
+  if (!value) return refuse(handle, B_ERR_NULL_POINTER);
+  switch (item) {
+    case VX_STAT_TRC_RUNNING:
+      return trace_flag(handle, B_TRCSTAT_RUNNING, value);
+    case VX_STAT_TRC_TRIGGER:
+      return trace_flag(handle, B_TRCSTAT_TRIGGERED, value);
+    case VX_STAT_TRC_TRIGPOS:
+      return as_vx(VornTraceStatusGet(handle, B_TRC_TRIGPOS, value));
+    case VX_STAT_TRC_LINES:
+      return as_vx(VornTraceStatusGet(handle, B_TRC_LINES, value));
+    case VX_STAT_BUSSPEED:
+    case VX_STAT_PLLSPEED:
+      return as_vx(VornSystemInfoGet(handle, B_SINFO_BUSSPEED, value));
+    case VX_STAT_BUSWIDTH:
+      return as_vx(VornSystemInfoGet(handle, B_SINFO_BUSWIDTH, value));
+    default:
+      return refuse(handle);
+  }
+}
+
+// A classic card has no last-reset item to clear.
+vx_errtype VornXStatusClear(int handle, vx_statustype item) {
+  return item == VX_STAT_LASTRESET ? VX_OK : refuse(handle);
+}
+
+vx_errtype VornXGenInfoGet(int handle, vx_paramtype group, const vx_generic_infotype** out) {
+  b_paramtype classic = B_PARAM_TRACE;
+  if (!classic_group(group, &classic)) return refuse(handle, B_ERR_UNKNOWN_GROUP);
+  const b_generic_infotype* info = nullptr;
+  const b_errtype rc = VornGenInfoGet(handle, classic, out ? &info : nullptr);
+  if (rc != B_OK) return as_vx(rc);
+  std::lock_guard guard(records().lock);
+  vx_generic_infotype& r = records().groups[{handle, group}];
+  r = {info->name, info->size, info->count, info->bytesperline, 0};
+  *out = &r;
+  return VX_OK;
+}
+
+vx_errtype VornXParamInfoGet(int handle, vx_paramtype group, uint32_t key,
+                             const vx_param_infotype** out, uint32_t mode) {
+  b_paramtype classic = B_PARAM_TRACE;
+  if (!classic_group(group, &classic)) return refuse(handle, B_ERR_UNKNOWN_GROUP);
+  const b_param_infotype* p = nullptr;
+  const b_errtype rc = VornParamInfoGet(handle, classic, key, 0, out ? &p : nullptr,
+                                        mode == VX_ID_SEARCH ? B_ID_SEARCH : B_INDEX_SEARCH);
+  if (rc != B_OK) return as_vx(rc);
+  std::lock_guard guard(records().lock);
+  vx_param_infotype& r = records().params[{handle, group, key, mode}];
+  r = hw_label_record(*p);
+  *out = &r;
+  return VX_OK;
+}
+
+vx_errtype VornXTrigDefaultSet(int handle) { return as_vx(VornTrigSeqPropDefaultSet(handle)); }
+
+vx_errtype VornXTrigTranSet(int handle, uint32_t line, vx_trigtrantype prop, uint32_t value) {
+  const b_trigseqtype classic = prop == VX_TRIGTRAN_STATE ? B_TRIGSEQ_STATE : B_TRIGSEQ_NEXTSTATE;
+  return as_vx(VornTrigSeqTranPropSet(handle, line, classic, value));
+}
+
+vx_errtype VornXTrigCondSet(int handle, uint32_t line, vx_trigcondtype prop, const char* cond) {
+  switch (prop) {
+    case VX_TRIGCOND_X:
+      return as_vx(VornTrigSeqTranCondPropSet(handle, line, B_TRIGSEQ_XCOND, cond));
+    case VX_TRIGCOND_TRIG:
+      return as_vx(VornTrigSeqTranCondPropSet(handle, line, B_TRIGSEQ_TRIGCOND, cond));
+    case VX_TRIGCOND_SQ:
+      return as_vx(VornTrigSeqTranCondPropSet(handle, line, B_TRIGSEQ_SQCOND, cond));
+    default:
+      return refuse(handle);
+  }
+}
+
+vx_errtype VornXTrigProg(int handle) { return as_vx(VornTrigSeqProg(handle)); }
+
+vx_errtype VornXPattGet(int handle, vx_patttype term, const char** pattern) {
+  return as_vx(VornPattGet(handle, static_cast<uint32_t>(term), pattern));
+}
+
+// A pattern term is programmed when it is set.
+vx_errtype VornXPattProg(int handle, vx_patttype term, const char* pattern) {
+  return as_vx(VornPattSet(handle, static_cast<uint32_t>(term), pattern));
+}
+
+vx_errtype VornXPattDefaultSet(int handle) { return as_vx(VornPattDefaultSet(handle)); }
+
+// Classic cards have no heartbeat trigger.
+vx_errtype VornXTraceWrite(int handle, vx_tracetype prop, uint32_t value) {
+  if (prop != VX_TRACE_TRIG_HISTORY) return refuse(handle);
+  return as_vx(VornTracePropSet(handle, B_TRC_TRIG_HISTORY, value));
+}
+
+vx_errtype VornXAnalyzerRun(int handle) { return as_vx(VornTraceRun(handle)); }
+
+vx_errtype VornXAnalyzerStop(int handle) { return as_vx(VornAnalyzerStop(handle)); }
+
+vx_errtype VornXTraceDataRead(int handle, uint32_t first, uint32_t count, uint32_t* buffer) {
+  return as_vx(VornTraceDataRead(handle, first, count, buffer));
+}
+
+// Classic cards read any lines in any order: a continuing read is a read.
+vx_errtype VornXTraceDataReadAdv(int handle, uint32_t first, uint32_t count, uint32_t* buffer, int,
+                                 uint32_t* state) {
+  const b_errtype rc = VornTraceDataRead(handle, first, count, buffer);
+  if (rc == B_OK && state) *state = first + count;
+  return as_vx(rc);
+}
+
+// Classic waveform files are always text.
+vx_errtype VornXTraceDumpAdv(int handle, const char* file, int32_t before, int32_t after,
+                             int (*progress)(int), int mode, int) {
+  return as_vx(VornTraceMemoryFileDumpAdv(handle, file, before, after, progress, mode));
+}

@@ -1,0 +1,166 @@
+// The hardware layer built for the classic cards, over the simulated
+// classic card library.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "hwlayer/classic/classic_trace.h"
+#include "hwlayer/hwclass.h"
+#include "platform/cardapia/cardasim.h"
+
+namespace {
+
+class HwlaypTest : public ::testing::Test {
+ protected:
+  void SetUp() override { cardasim_reset(); }
+  void TearDown() override {
+    hw_.CloseVorn();
+    cardasim_reset();
+    if (!path_.empty()) std::filesystem::remove(path_);
+  }
+  void open(const char* board) {
+    host_.set("TestcardConfig.TestCard.MainBoard", board);
+    ASSERT_FALSE(hw_.OpenVorn(HW_OPEN_FROM_SETTINGS, VX_PORT_OFFLINE, 0, 0).Error());
+  }
+  std::vector<hw_trace_label> labels() {
+    const vx_generic_infotype* info = nullptr;
+    EXPECT_FALSE(hw_.DynamicDataGet(VX_PARAM_TRACE, &info, 0, VX_INDEX_SEARCH, nullptr).Error());
+    std::vector<hw_trace_label> out;
+    for (uint32_t i = 0; info && i < info->count; ++i) {
+      const vx_param_infotype* p = nullptr;
+      EXPECT_FALSE(hw_.DynamicDataGet(VX_PARAM_TRACE, &info, i, VX_INDEX_SEARCH, &p).Error());
+      out.push_back(hw_label_of(*p));
+    }
+    return out;
+  }
+
+  Prop host_, card_;
+  Hwclass hw_{&host_, nullptr, &card_};
+  std::string path_;
+};
+
+// Each board row opens the card model of its name, and what the row says
+// the board supports is what its card's label table shows.
+TEST_F(HwlaypTest, BoardRowsAgreeWithTheirCards) {
+  int rows = 0;
+  ASSERT_FALSE(hw_.HwTableCount(&rows).Error());
+  ASSERT_EQ(rows, 13);
+  for (int row = 0; row < rows; ++row) {
+    const char* name = nullptr;
+    ASSERT_FALSE(hw_.HwTableInfo(VX_HW_PRODUCT_STRING, row, &name).Error());
+    SCOPED_TRACE(name);
+    open(name);
+    vx_hwtype type = VX_HW_NONE;
+    int decoded = -1;
+    ASSERT_FALSE(hw_.HWMetaInfo(VX_HW_GIVE_REAL_HW, nullptr, nullptr, &type, nullptr).Error());
+    ASSERT_FALSE(hw_.HWMetaInfo(VX_HW_HAS_QUANDREL, &decoded, nullptr, nullptr, nullptr).Error());
+    EXPECT_STREQ(hw_board_name(type), name);
+    EXPECT_EQ(decoded, std::strcmp(name, "T4471A") != 0);
+    uint32_t support = 0;
+    ASSERT_FALSE(hw_.CurrHwSupport(&support).Error());
+    bool counts = false, overflow = false;
+    for (const hw_trace_label& l : labels()) {
+      if (l.kind == B_SIG_GAPCLOCKS) counts = l.width != 0;
+      if (l.kind == B_SIG_OVERFLOW) overflow = true;
+    }
+    EXPECT_EQ((support & HW_SUPPORT_GAP_LINES) != 0, counts);
+    EXPECT_EQ((support & HW_SUPPORT_GAP_OVERFLOW) != 0, overflow);
+    hw_.CloseVorn();
+  }
+}
+
+TEST_F(HwlaypTest, LabelsKeepTheirPlaceShiftAndFixedValue) {
+  open("T4471B");
+  const std::vector<hw_trace_label> l = labels();
+  const auto by_kind = [&](int kind) {
+    for (const hw_trace_label& x : l)
+      if (x.kind == kind) return x;
+    ADD_FAILURE() << "no label of kind " << kind;
+    return hw_trace_label{};
+  };
+  EXPECT_STREQ(by_kind(B_SIG_BSTATE).name, "b_state");
+  EXPECT_EQ(by_kind(B_SIG_BSTATE).bitpos, 64u);
+  EXPECT_EQ(by_kind(B_SIG_BSTATE).width, 4u);
+  EXPECT_EQ(by_kind(B_SIG_BSTATE).shift, 0);
+  EXPECT_EQ(by_kind(B_SIG_TERM).shift, 8);
+  EXPECT_EQ(by_kind(B_SIG_GAPADDR_LO).shift, -2) << "stored without its two low bits";
+  EXPECT_EQ(by_kind(B_SIG_REQ64).width, 0u) << "a 32-bit card";
+  EXPECT_EQ(by_kind(B_SIG_REQ64).fixed, 1u);
+}
+
+TEST_F(HwlaypTest, TriggerFiguresOfALiveTrace) {
+  open("T4483A");
+  ASSERT_EQ(cardasim_trace_generate(hw_.handle(), 3000, 1200, 4, true), B_OK);
+  hw_.set_pmode(HW_PMODE_PERFORMANCE | HW_PMODE_64BIT);
+  uint32_t trigger = 0, lines = 0;
+  int flags = 0, mode = 0;
+  ASSERT_FALSE(hw_.TrcTriggerInfo(&trigger, &lines, &flags, &mode).Error());
+  EXPECT_EQ(trigger, 1200u);
+  EXPECT_EQ(lines, 3000u);
+  EXPECT_EQ(flags, HW_TRC_TRIGGERED | HW_TRC_GAP_CLOCKS);
+  EXPECT_EQ(mode, HW_PMODE_PERFORMANCE | HW_PMODE_64BIT) << "the mode word handed out unchanged";
+
+  ASSERT_EQ(cardasim_trace_generate(hw_.handle(), 3000, 1200, 4, false), B_OK);
+  ASSERT_FALSE(hw_.TrcTriggerInfo(&trigger, &lines, &flags, &mode).Error());
+  EXPECT_EQ(flags, HW_TRC_TRIGGERED) << "only performance traces fold gaps";
+}
+
+TEST_F(HwlaypTest, AWaveformFileServesTheSameLinesAndFigures) {
+  open("T4483A");
+  const int h = hw_.handle();
+  ASSERT_EQ(cardasim_trace_generate(h, 3000, 1200, 4, true), B_OK);
+  std::vector<uint32_t> card(31 * 6);
+  hw_.set_longs_per_lines(6);
+  ASSERT_FALSE(hw_.TrcUploadData(1190, 31, card.data()).Error());
+
+  path_ = ::testing::TempDir() + "hwlayp_trace.wfm";
+  ASSERT_FALSE(
+      hw_.CreateWfmFile(path_.c_str(), 10, 20, nullptr, HW_PMODE_PERFORMANCE | HW_PMODE_64BIT)
+          .Error());
+  hw_.UseWfmFile(path_.c_str());
+  uint32_t trigger = 0, lines = 0;
+  int flags = 0, mode = 0;
+  ASSERT_FALSE(hw_.TrcTriggerInfo(&trigger, &lines, &flags, &mode).Error());
+  EXPECT_EQ(trigger, 10u);
+  EXPECT_EQ(lines, 31u);
+  EXPECT_EQ(flags, HW_TRC_TRIGGERED | HW_TRC_GAP_CLOCKS);
+  EXPECT_EQ(mode, HW_PMODE_PERFORMANCE | HW_PMODE_64BIT);
+  std::vector<uint32_t> file(31 * 6);
+  ASSERT_FALSE(hw_.TrcUploadData(0, 31, file.data()).Error());
+  EXPECT_EQ(file, card);
+}
+
+TEST_F(HwlaypTest, TheAnalyzerRunsAndStopsOnTheCard) {
+  open("T4472B");
+  card_.set("Capture.Trigger.PreHistory", "25");
+  cardasim_log_enable(true);
+  ASSERT_FALSE(hw_.TrcPatternSet("b_state=3", VX_PATT_BUS0).Error());
+  ASSERT_FALSE(hw_.LaRun().Error());
+  EXPECT_EQ(cardasim_calls("VornPattSet(" + std::to_string(hw_.handle()) + ", 0, \"b_state=3\")"),
+            2)
+      << "set, then programmed again with the run";
+  EXPECT_EQ(cardasim_calls("VornTraceRun("), 1);
+  ASSERT_FALSE(hw_.LaStop().Error());
+  uint32_t trigger = 0, lines = 0;
+  int flags = 0;
+  ASSERT_FALSE(hw_.TrcTriggerInfo(&trigger, &lines, &flags, nullptr).Error());
+  EXPECT_EQ(lines, 65536u);
+  EXPECT_EQ(trigger, 65535u - (65535u - 65535u * 25 / 100)) << "a quarter of the lines before";
+}
+
+TEST_F(HwlaypTest, WhatClassicCardsLackIsRefusedWithTheLibrarysText) {
+  open("T4472B");
+  uint32_t value = 0;
+  ErrorClass e = hw_.StatusRead(VX_STAT_OBS_ERR, &value);
+  ASSERT_TRUE(e.Error());
+  EXPECT_STREQ(e.ErrStr(), "Invalid argument");
+  const vx_generic_infotype* info = nullptr;
+  e = hw_.DynamicDataGet(VX_PARAM_DATA_MEM, &info, 0, VX_INDEX_SEARCH, nullptr);
+  EXPECT_STREQ(e.ErrStr(), "Unknown parameter group");
+  EXPECT_TRUE(hw_.TriggerMode(static_cast<vx_triggermodetype>(0), 5).Error()) << "no heartbeat";
+}
+
+}  // namespace

@@ -1,0 +1,44 @@
+// Parameter groups of the classic card function library: a group record,
+// one record per parameter. Records are library-owned and stay valid while
+// the card is open and its figures do not change.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/cardapia/b_types.h"
+
+enum b_paramtype : int {
+  B_PARAM_TRACE = 15,  // the trace memory: one record per label
+};
+
+// Search modes of VornParamInfoGet.
+constexpr int B_INDEX_SEARCH = 1;
+constexpr int B_ID_SEARCH = 2;
+
+struct b_generic_infotype {
+  const char* name;
+  uint32_t size;          // trace group: depth in lines
+  uint32_t count;         // records of the group
+  uint32_t bytesperline;  // trace group: bytes of one line
+};
+
+struct b_param_infotype {
+  const char* name;
+  const char* description;
+  uint32_t min;
+  uint32_t max;
+  uint32_t id;  // trace labels: the signal kind (b_sigkind)
+  // Trace labels: where the value sits and how it reads. value = (word at
+  // bitpos / 32 AND width ones << bitpos % 32), shifted right by shift
+  // (left by -shift when negative). Width 0: not stored, reads `fixed`.
+  uint32_t bitpos;
+  uint32_t width;
+  int32_t shift;
+  uint32_t fixed;
+};
+
+b_errtype VornGenInfoGet(int handle, b_paramtype group, const b_generic_infotype** out);
+// Mode B_INDEX_SEARCH: key is the record's index; B_ID_SEARCH: its id.
+// `reserved` is not used.
+b_errtype VornParamInfoGet(int handle, b_paramtype group, uint32_t key, int reserved,
+                           const b_param_infotype** out, int mode);

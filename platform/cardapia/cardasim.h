@@ -1,0 +1,101 @@
+// Test API of the simulated classic card library: call log, fault
+// injection, per-card figures, cards on real ports, and the card's trace:
+// generated from a seed, written as a script of bus transactions, or
+// patched line by line. Not for production callers.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/cardapia/cardapia.h"
+
+// Figures of one simulated card. An offline open takes them from the
+// model its port number names (cardasim_model_figures).
+struct cardasim_figures {
+  b_hwtype hw = B_HW_T4472B;
+  bool decoded = true;  // the generation with decoded bus-state labels
+  uint32_t bus_width = 64;
+  uint32_t bus_speed_hz = 33333333;
+  uint32_t depth = 65536;       // trace memory lines
+  bool gap_counters = true;     // performance traces fold idle stretches
+  bool overflow_label = false;  // gap lines carry an overflow label
+  std::string serial = "SIMC000001";
+};
+
+// The figures of the model named by an offline hardware word; a word that
+// names no model gives the default figures.
+cardasim_figures cardasim_model_figures(uint32_t offline_word);
+// The offline hardware word of a model (B_HW_NONE for an unknown type).
+uint32_t cardasim_offline_word(b_hwtype hw);
+
+// Back to power-on: closes every handle, removes placed cards, clears the
+// log and every armed fault.
+void cardasim_reset();
+
+// Call log: one line per public call, "Name(arg, arg, ...)"; pointers show
+// as "ptr" or "null", texts quoted. Off until enabled.
+void cardasim_log_enable(bool on);
+std::vector<std::string> cardasim_log();
+void cardasim_log_clear();
+// How many logged calls start with the text.
+int cardasim_calls(const std::string& prefix);
+
+// The next call of the named function (or every call, with always) fails
+// with code, recorded as the handle's last error; calls that answer no
+// code answer their failure value (0 or null).
+void cardasim_fault(const std::string& function, b_errtype code, bool always = false);
+void cardasim_fault_clear();
+
+// Figures of an open card; its label table follows them and its trace is
+// generated again (seed 1). A type naming no model is refused.
+b_errtype cardasim_figures_set(int handle, const cardasim_figures& figures);
+// A card on a non-offline port: it opens and pings.
+void cardasim_place_card(b_porttype port, uint32_t portnum, const cardasim_figures& figures);
+
+// How a transaction ends.
+enum class cardasim_end {
+  complete,
+  retry,         // STOP# on the first data phase, no data
+  disconnect_a,  // STOP# with TRDY# on the last phase, then one more phase
+  disconnect_b,  // STOP# with TRDY# on the last phase
+  disconnect,    // STOP# without data after the data phases
+  target_abort,  // STOP# with DEVSEL# released, no data
+  master_abort,  // no DEVSEL#
+};
+
+struct cardasim_xact {
+  uint32_t command = 6;       // C/BE# of the address phase
+  uint64_t address = 0x1000;  // above 4 GB: a dual address cycle
+  uint32_t data = 1;          // data phases (retry and the aborts move none)
+  uint32_t decode = 1;        // clocks until DEVSEL#: 1 fast .. 4 subtractive
+  uint32_t waits = 0;         // target wait clocks before each data phase
+  uint32_t master_waits = 0;  // master wait clocks before each later data phase
+  cardasim_end end = cardasim_end::complete;
+  bool wide = false;          // 64-bit data phases (64-bit cards only)
+  uint32_t master = 1;        // arbitration line of the master; 1 is the card
+  uint32_t byte_enables = 0;  // active low; I/O cycles enable the addressed byte
+};
+
+struct cardasim_step {
+  enum Kind { xact, idle, interrupt } kind = idle;
+  cardasim_xact transaction;  // kind xact
+  uint64_t clocks = 1;        // kind idle: clocks
+  uint32_t lines = 0;         // kind interrupt: INTx# lines asserted (bit 0 INTA#)
+};
+// An interrupt is released by the next interrupt acknowledge (command 0).
+
+// The card's trace: a mix of bus traffic drawn from the seed, `lines`
+// long; in a performance trace idle stretches of a card with gap counters
+// are folded into gap lines. A card opens with 4096 lines, triggered at
+// 1024, seed 1.
+b_errtype cardasim_trace_generate(int handle, uint32_t lines, uint32_t trigger, uint32_t seed,
+                                  bool performance = false);
+// The trace of a script; its length is what the steps take. Data words
+// are drawn from the seed.
+b_errtype cardasim_trace_script(int handle, const std::vector<cardasim_step>& steps,
+                                uint32_t trigger, uint32_t seed = 1, bool performance = false);
+// Overwrites a stored label of one line (parity stays as it was).
+b_errtype cardasim_trace_patch(int handle, uint32_t line, b_sigkind kind, uint32_t value);
+// A label of the card's table under another name.
+b_errtype cardasim_label_rename(int handle, b_sigkind kind, const std::string& name);

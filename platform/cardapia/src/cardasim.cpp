@@ -1,0 +1,129 @@
+// The test API.
+#include <algorithm>
+
+#include "platform/cardapia/src/models.h"
+#include "platform/cardapia/src/render.h"
+#include "platform/cardapia/src/sim.h"
+
+using namespace cardapia;
+
+namespace {
+
+template <class Body>
+auto locked(Body body) {
+  std::lock_guard guard(lock());
+  return body(state());
+}
+
+template <class Body>
+b_errtype with_card(int handle, Body body) {
+  std::lock_guard guard(lock());
+  Card* c = card_of(handle);
+  return c ? body(*c) : B_ERR_INVALID_HANDLE;
+}
+
+// The row of a kind the card stores, or null.
+const b_trace_label* stored_row(const Card& c, b_sigkind kind) {
+  for (const b_trace_label& row : b_trace_layout)
+    if (row.kind == kind && stored(row, c.fig)) return &row;
+  return nullptr;
+}
+
+}  // namespace
+
+void cardasim_reset() {
+  locked([](State& s) { s = State{}; });
+}
+
+void cardasim_log_enable(bool on) {
+  locked([&](State& s) { s.log_on = on; });
+}
+
+std::vector<std::string> cardasim_log() {
+  return locked([](State& s) { return s.log; });
+}
+
+void cardasim_log_clear() {
+  locked([](State& s) { s.log.clear(); });
+}
+
+int cardasim_calls(const std::string& prefix) {
+  return locked([&](State& s) {
+    return static_cast<int>(std::count_if(s.log.begin(), s.log.end(), [&](const std::string& l) {
+      return l.compare(0, prefix.size(), prefix) == 0;
+    }));
+  });
+}
+
+void cardasim_fault(const std::string& function, b_errtype code, bool always) {
+  locked([&](State& s) { s.faults[function] = Fault{code, always}; });
+}
+
+void cardasim_fault_clear() {
+  locked([](State& s) { s.faults.clear(); });
+}
+
+b_errtype cardasim_figures_set(int handle, const cardasim_figures& figures) {
+  if (!model_of(figures.hw) || figures.depth == 0 ||
+      (figures.bus_width != 32 && figures.bus_width != 64))
+    return B_ERR_BAD_ARGUMENT;
+  return with_card(handle, [&](Card& c) {
+    c.fig = figures;
+    describe(c);
+    const uint32_t lines = std::min<uint32_t>(4096, c.fig.depth);
+    c.trace = generate(c.fig, lines, std::min<uint32_t>(1024, lines - 1), 1, false);
+    return B_OK;
+  });
+}
+
+void cardasim_place_card(b_porttype port, uint32_t portnum, const cardasim_figures& figures) {
+  if (!model_of(figures.hw)) return;
+  locked([&](State& s) { s.placed[{port, portnum}] = figures; });
+}
+
+b_errtype cardasim_trace_generate(int handle, uint32_t lines, uint32_t trigger, uint32_t seed,
+                                  bool performance) {
+  return with_card(handle, [&](Card& c) {
+    if (lines == 0 || lines > c.fig.depth || trigger >= lines) return B_ERR_RANGE;
+    c.capture_reads = 0;
+    c.trace = generate(c.fig, lines, trigger, seed, performance);
+    return B_OK;
+  });
+}
+
+b_errtype cardasim_trace_script(int handle, const std::vector<cardasim_step>& steps,
+                                uint32_t trigger, uint32_t seed, bool performance) {
+  return with_card(handle, [&](Card& c) {
+    Renderer r(c.fig, seed, performance, c.fig.depth);
+    for (const cardasim_step& s : steps) r.add(s);
+    if (r.length() == 0 || r.length() > c.fig.depth || trigger >= r.length()) return B_ERR_RANGE;
+    c.capture_reads = 0;
+    c.trace = r.finish(trigger);
+    return B_OK;
+  });
+}
+
+b_errtype cardasim_trace_patch(int handle, uint32_t line, b_sigkind kind, uint32_t value) {
+  return with_card(handle, [&](Card& c) {
+    const b_trace_label* row = stored_row(c, kind);
+    if (!row) return B_ERR_BAD_ARGUMENT;
+    if (line >= c.trace.lines) return B_ERR_RANGE;
+    const uint32_t mask = (row->width >= 32 ? 0xFFFFFFFFu : (1u << row->width) - 1)
+                          << (row->pos % 32);
+    uint32_t& word = c.trace.data[size_t{line} * c.trace.words + row->pos / 32];
+    word = (word & ~mask) | (((value >> row->scale) << (row->pos % 32)) & mask);
+    return B_OK;
+  });
+}
+
+b_errtype cardasim_label_rename(int handle, b_sigkind kind, const std::string& name) {
+  return with_card(handle, [&](Card& c) {
+    const auto described_row = std::find_if(
+        std::begin(b_trace_layout), std::end(b_trace_layout),
+        [&](const b_trace_label& row) { return row.kind == kind && described(row, c.fig); });
+    if (described_row == std::end(b_trace_layout)) return B_ERR_BAD_ARGUMENT;
+    c.renamed[kind] = name;
+    describe(c);
+    return B_OK;
+  });
+}

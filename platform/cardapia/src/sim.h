@@ -1,0 +1,153 @@
+// Inside of the simulated classic card library: everything behind one lock,
+// the simulated cards and the entry every public call goes through (call
+// log, fault injection, handle look-up, error recording).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "platform/cardapia/cardasim.h"
+
+namespace cardapia {
+
+constexpr const char* kLibraryVersion = "6.0.2.2";
+constexpr size_t kKeptTexts = 16;
+
+// The stored trace: `words` 32-bit words a line.
+struct Trace {
+  uint32_t lines = 0;
+  uint32_t trigger = 0;
+  uint32_t words = B_TRACE_WORDS_32;
+  bool gap_clocks = false;  // idle stretches folded into gap lines with clock counts
+  bool performance = false;
+  std::vector<uint32_t> data;
+};
+
+struct Card {
+  int handle = 0;
+  b_porttype port = B_PORT_OFFLINE;
+  uint32_t portnum = 0;
+  cardasim_figures fig;
+  b_errtype error = B_OK;
+  std::string error_text;  // call-specific text; empty: the generic one
+  std::string why;         // left by a failing call, recorded by the entry
+  // The trace-memory group as the figures describe it.
+  b_generic_infotype trace_info{};
+  std::vector<b_param_infotype> labels;
+  std::map<int, std::string> renamed;  // by kind
+  Trace trace;
+  uint32_t seed = 1;  // of the next captured trace
+  uint32_t perf_mode = 0;
+  uint32_t history = 0;
+  uint32_t capture_reads = 0;  // status reads until a started capture ends; 0 idle
+  bool board_reset = false;
+  uint32_t baud = 9600;
+  std::array<std::string, B_PATT_TERMS> patterns;
+  // The last texts handed out, so that a pointer outlives a few later calls.
+  std::deque<std::string> texts;
+
+  const char* keep(std::string text);
+  b_errtype fail(b_errtype code, std::string text);
+};
+
+struct Fault {
+  b_errtype code;
+  bool always;
+};
+
+struct State {
+  std::map<int, Card> cards;
+  std::map<std::pair<int, uint32_t>, cardasim_figures> placed;  // (port, number)
+  bool log_on = false;
+  std::vector<std::string> log;
+  std::map<std::string, Fault, std::less<>> faults;
+};
+
+std::recursive_mutex& lock();
+State& state();
+Card* card_of(int handle);
+
+// A card's label table and trace-memory record from its figures.
+void describe(Card& card);
+// Analyzer settings back to their defaults.
+void analyzer_defaults(Card& card);
+
+// ---- one public call ----
+
+inline void put_arg(std::ostream& os, const char* s) {
+  if (s) {
+    os << '"' << s << '"';
+  } else {
+    os << "null";
+  }
+}
+template <class T>
+void put_arg(std::ostream& os, const T& v) {
+  if constexpr (std::is_pointer_v<T>) {
+    os << (v ? "ptr" : "null");
+  } else if constexpr (std::is_enum_v<T>) {
+    os << static_cast<long long>(v);
+  } else {
+    os << v;
+  }
+}
+
+// Logs the call when the log is on and takes the fault armed for it.
+template <class... A>
+std::optional<b_errtype> begin_call(const char* fn, const A&... args) {
+  State& s = state();
+  if (s.log_on) {
+    std::ostringstream line;
+    line << fn << '(';
+    const char* sep = "";
+    ((line << sep, put_arg(line, args), sep = ", "), ...);
+    line << ')';
+    s.log.push_back(line.str());
+  }
+  auto it = s.faults.find(std::string_view(fn));
+  if (it == s.faults.end()) return std::nullopt;
+  const b_errtype code = it->second.code;
+  if (!it->second.always) s.faults.erase(it);
+  return code;
+}
+
+// A call on a card answering a code: body(Card&) returns it; a failing
+// body leaves its text with Card::fail.
+template <class Body, class... A>
+b_errtype card_call(const char* fn, int handle, Body body, const A&... args) {
+  std::lock_guard guard(lock());
+  const std::optional<b_errtype> fault = begin_call(fn, handle, args...);
+  Card* card = card_of(handle);
+  if (!card) return fault.value_or(B_ERR_INVALID_HANDLE);
+  card->why.clear();
+  const b_errtype rc = fault ? *fault : body(*card);
+  if (rc != B_OK) {
+    card->error = rc;
+    card->error_text = fault ? "injected fault in " + std::string(fn) : card->why;
+  }
+  return rc;
+}
+
+// A call on a card answering a value; a fault or an unknown handle answers
+// `fallback`.
+template <class R, class Body, class... A>
+R card_value(const char* fn, int handle, R fallback, Body body, const A&... args) {
+  std::lock_guard guard(lock());
+  const std::optional<b_errtype> fault = begin_call(fn, handle, args...);
+  Card* card = card_of(handle);
+  return fault || !card ? fallback : body(*card);
+}
+
+// Generic text of a code (never null).
+const char* error_text(b_errtype code);
+
+}  // namespace cardapia

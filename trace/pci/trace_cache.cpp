@@ -1,0 +1,240 @@
+#include "trace/pci/trace_cache.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdio>
+#include <cstdlib>
+
+#include "hwlayer/boardtable.h"
+#include "hwlayer/classic/classic_trace.h"
+#include "hwlayer/hwclass.h"
+#include "hwlayer/prop.h"
+#include "platform/cardapia/b_trace.h"
+#include "trace/functionptr.h"
+
+namespace {
+
+Label_Record record_of(const hw_trace_label& l) {
+  Label_Record r;
+  r.kind = l.kind;
+  r.word = static_cast<int>(l.bitpos / 32);
+  r.width = static_cast<int>(l.width);
+  const uint32_t ones = l.width >= 32 ? 0xFFFFFFFFu : (1u << l.width) - 1;
+  r.mask = ones << (l.bitpos % 32);
+  r.shift = l.shift;
+  r.fixed = l.fixed;
+  r.name = l.name;
+  return r;
+}
+
+constexpr uint64_t k2to32 = uint64_t{1} << 32;
+
+}  // namespace
+
+Data_Container::Data_Container(Hwclass* card, FunctionPtr* callbacks, long limit)
+    : card_(card), callbacks_(callbacks) {
+  const vx_generic_infotype* info = nullptr;
+  std::vector<Label_Record> labels;
+  bool ok = !card_->CurrHwSupport(&support_).Error() &&
+            !card_->DynamicDataGet(VX_PARAM_TRACE, &info, 0, VX_INDEX_SEARCH, nullptr).Error() &&
+            info;
+  for (uint32_t i = 0; ok && i < info->count; ++i) {
+    const vx_generic_infotype* g = nullptr;
+    const vx_param_infotype* p = nullptr;
+    ok = !card_->DynamicDataGet(VX_PARAM_TRACE, &g, i, VX_INDEX_SEARCH, &p).Error() && p;
+    if (ok) labels.push_back(record_of(hw_label_of(*p)));
+  }
+  if (ok) {
+    // The largest power of two that the limit, else the depth, allows.
+    const uint64_t depth = info->size;
+    const uint64_t room = limit >= 1 && static_cast<uint64_t>(limit) < depth
+                              ? static_cast<uint64_t>(limit)
+                              : std::max<uint64_t>(depth, kPageLines);
+    const uint64_t cache_lines = std::max<uint64_t>(std::bit_floor(room), kPageLines);
+    pages_.resize(cache_lines / kPageLines);
+    words_ = static_cast<int>(info->bytesperline / 4);
+    card_->set_longs_per_lines(words_);
+    labels_ = std::move(labels);
+    label_count_ = static_cast<int>(labels_.size());
+  }
+  labels_.emplace_back();  // kind 255
+}
+
+ErrorClass Data_Container::prepare(int trace_memory_k, int percent) {
+  memory_lines_ = static_cast<int64_t>(static_cast<uint32_t>(trace_memory_k) & 0xFFFFFF) * 1024;
+  ErrorClass e = card_->TrcTriggerInfo(&trigger_, &lines_, &mode_, &fourth_);
+  if (e.Error()) return e;
+  for (Page& p : pages_) p.block = -1;
+  window_start_ = 0;
+  window_end_ = -1;
+  const int64_t m = memory_lines_, t = trigger_, l = lines_;
+  const int64_t p = std::clamp(percent, 0, 100);
+  if (m < l) {
+    if (p == 0 || t < p * m / 100) {
+      window_end_ = m;
+    } else if (p == 100 || l - t < m * (100 - p) / 100) {
+      window_start_ = static_cast<uint32_t>(l - m);
+      window_end_ = l;
+    } else {
+      window_start_ = static_cast<uint32_t>(t - p * m / 100 + 1);
+      window_end_ = t + (100 - p) * m / 100 + 1;
+    }
+  }
+  return e;
+}
+
+uint32_t Data_Container::visible() const {
+  return memory_lines_ >= 0 && memory_lines_ < lines_ ? static_cast<uint32_t>(memory_lines_)
+                                                      : lines_;
+}
+
+void Data_Container::trigger_figures(uint32_t* trigger, uint32_t* lines, int* mode) const {
+  if (trigger) *trigger = trigger_ - window_start_;
+  if (lines) *lines = visible();
+  if (mode) *mode = mode_;
+}
+
+int Data_Container::read(int label, uint32_t line, uint32_t* value) {
+  if (label < 0 || label >= label_count_ || pages_.empty() || line > visible()) return -1;
+  const Label_Record& l = labels_[label];
+  if (line == visible() || l.mask == 0) {
+    *value = l.fixed;
+    return 0;
+  }
+  // A label outside the line (the card's table against its own geometry)
+  // cannot be read.
+  if (l.word >= words_) return 1;
+  const uint32_t at = line + window_start_;
+  if (at >= lines_) return 1;
+  Page& page = pages_[(at / kPageLines) % pages_.size()];
+  const uint32_t block = at & ~(kPageLines - 1);
+  if (page.block != static_cast<long>(block)) {
+    if (!page.lines) page.lines = std::make_unique<uint32_t[]>(size_t{kPageLines} * words_);
+    page.block = -1;
+    page.last = std::min(block + kPageLines - 1, lines_ - 1);
+    if (card_->TrcUploadData(block, page.last - block + 1, page.lines.get()).Error()) return 1;
+    page.block = block;
+  }
+  if (at > page.last) return 1;
+  const uint32_t bits = page.lines[size_t{at - block} * words_ + l.word] & l.mask;
+  if (l.width == 1) {
+    *value = bits ? 1 : 0;
+  } else {
+    *value = l.shift >= 0 ? bits >> l.shift : bits << -l.shift;
+  }
+  return 0;
+}
+
+ErrorClass Data_Container::bus_info(uint32_t* width, uint32_t* clock) {
+  ErrorClass e = card_->SystemInfo(VX_STAT_BUSSPEED, clock);
+  if (!e.Error()) e = card_->SystemInfo(VX_STAT_BUSWIDTH, width);
+  return e;
+}
+
+void Data_Container::start_records(uint32_t first) {
+  record_line_ = first;
+  progress_count_ = 0;
+  rec_ = RecordLabels();
+  uint32_t width = 32, clock = 0;
+  if (bus_info(&width, &clock).Error()) width = 32;
+  // The first label of each kind.
+  auto find = [&](int kind, int& at) {
+    for (int j = 0; j < label_count_ && at < 0; ++j)
+      if (labels_[j].kind == kind) at = j;
+  };
+  find(B_SIG_BSTATE, rec_.state);
+  find(B_SIG_STOP, rec_.stop);
+  find(B_SIG_CBE3_0, rec_.cbe);
+  find(B_SIG_FRAME, rec_.frame);
+  find(B_SIG_DEVSEL, rec_.devsel);
+  find(B_SIG_IRDY, rec_.irdy);
+  find(B_SIG_TRDY, rec_.trdy);
+  find(B_SIG_GAP, rec_.gap);
+  find(B_SIG_OVERFLOW, rec_.overflow);
+  find(B_SIG_GAPCLOCKS, rec_.gap_clocks);
+  find(B_SIG_AD32, rec_.ad);
+  for (int n = 0; n < 4; ++n) find(B_SIG_INTA + n, rec_.interrupts[n]);
+  for (int n = 0; n < B_ARB_LINES; ++n) find(B_SIG_ARB1 + n, rec_.arb[n]);
+  if (width == 64) {
+    find(B_SIG_CBE7_4, rec_.cbe_hi);
+    find(B_SIG_REQ64, rec_.req64);
+    find(B_SIG_ACK64, rec_.ack64);
+  }
+}
+
+// Gap lines from the record line on, folded into the record's clocks.
+int Data_Container::fold_gaps(perform_data_type& record, int& consumed) {
+  int rc = 0;
+  while (record_line_ < visible()) {
+    uint32_t gap = 0, count = 0, overflow = 0;
+    if ((rc = read(rec_.gap, record_line_, &gap)) != 0 || gap != 1) break;
+    if ((rc = read(rec_.gap_clocks, record_line_, &count)) != 0) break;
+    if (support_ & HW_SUPPORT_GAP_OVERFLOW) {
+      if ((rc = read(rec_.overflow, record_line_, &overflow)) != 0) break;
+    } else {
+      overflow = count == 0;
+    }
+    ++record_line_;
+    ++consumed;
+    record.clocks += overflow ? LongZ(1u, 0u) : LongZ(count);
+    if (!overflow) break;
+  }
+  return rc;
+}
+
+int Data_Container::next_record(perform_data_type& record, int& consumed, long upload,
+                                Prop* card_settings) {
+  if (rec_.state < 0 || rec_.stop < 0 || rec_.cbe < 0 || rec_.ad < 0) return -1;
+  consumed = 0;
+  record.clocks = LongZ();
+  if (support_ & HW_SUPPORT_GAP_LINES) {
+    const int rc = fold_gaps(record, consumed);
+    if (consumed > 0 || rc != 0) return rc;
+  }
+  int rc = 0;
+  auto get = [&](int label, uint32_t absent, uint32_t line) {
+    uint32_t v = absent;
+    if (label >= 0) {
+      const int r = read(label, line, &v);
+      if (r != 0) rc = r;
+    }
+    return v;
+  };
+  const uint32_t at = record_line_;
+  record.cbe = static_cast<int32_t>(get(rec_.cbe, 0, at));
+  record.cbe_hi = static_cast<int32_t>(get(rec_.cbe_hi, 255, at));
+  record.req64 = static_cast<int32_t>(get(rec_.req64, 1, at));
+  record.ack64 = static_cast<int32_t>(get(rec_.ack64, 1, at));
+  record.stop = static_cast<int32_t>(get(rec_.stop, 1, at));
+  record.frame = static_cast<int32_t>(get(rec_.frame, 1, at));
+  record.devsel = static_cast<int32_t>(get(rec_.devsel, 1, at));
+  record.irdy = static_cast<int32_t>(get(rec_.irdy, 1, at));
+  record.trdy = static_cast<int32_t>(get(rec_.trdy, 1, at));
+  record.state = static_cast<int32_t>(get(rec_.state, 0, at));
+  record.ad = get(rec_.ad, 0, at);
+  record.ad_next =
+      record.state == B_STATE_DAC_LO && at + 1 < visible() ? get(rec_.ad, 0, at + 1) : 0;
+  record.int_bits = 0;
+  for (int n = 0; n < 4; ++n) record.int_bits |= (get(rec_.interrupts[n], 1, at) & 1) << n;
+  record.arb_bits = 0;
+  for (int n = 0; n < B_ARB_LINES; ++n)
+    if (rec_.arb[n] >= 0 && get(rec_.arb[n], 1, at) == 0) record.arb_bits |= 1u << (n + 1);
+  record.clocks = LongZ(1u);
+  ++record_line_;
+  if (rc == 0) rc = progress(upload, card_settings);
+  return rc;
+}
+
+// One report to the host per 10,000 lines; 100 when it asks to cancel.
+int Data_Container::progress(long upload, Prop* card_settings) {
+  if (!callbacks_ || !callbacks_->progress || record_line_ / 10000 != uint32_t(progress_count_))
+    return 0;
+  const char* memory = card_settings ? card_settings->get("Mode.Analyzer.TraceMem") : nullptr;
+  const long k = memory && std::atoi(memory) ? std::atol(memory) : 4096;
+  const long total = std::max(1L, std::min<long>(k * 1024, visible()));
+  char text[96];
+  std::snprintf(text, sizeof text, "%ld / %ld lines; Upload %ld", static_cast<long>(record_line_),
+                total, upload);
+  ++progress_count_;
+  return callbacks_->progress(100.0 * record_line_ / total, text) ? 100 : 0;
+}

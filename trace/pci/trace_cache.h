@@ -1,0 +1,103 @@
+// The classic trace cache: random access to the captured trace without
+// holding it. Lines are uploaded in pages of 128 into a direct-mapped set
+// of pages whose count is a power of two sized from the trace depth and the
+// host's memory limit. It computes the visible window of a trace longer
+// than the trace memory from the trigger and the pre-trigger percentage,
+// and reads the per-line records of the performance analysis.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "hwlayer/errorclass.h"
+#include "trace/pci/perform_data.h"
+
+class FunctionPtr;
+class Hwclass;
+class Prop;
+
+// One label of the trace; a record of kind 255 closes the table.
+struct Label_Record {
+  int kind = 255;
+  int word = 0;        // word index in the line
+  uint32_t mask = 0;   // the label's bits in its word; 0: not stored
+  int shift = 0;       // positive right, negative left
+  uint32_t fixed = 0;  // value when not stored, and of the line past the end
+  int width = 0;
+  const char* name = nullptr;  // owned by the card library
+};
+
+class Data_Container {
+ public:
+  static constexpr uint32_t kPageLines = 128;
+
+  // limit: lines the host lets the cache hold, -1 for the trace depth.
+  Data_Container(Hwclass* card, FunctionPtr* callbacks, long limit);
+  Data_Container(const Data_Container&) = delete;
+  Data_Container& operator=(const Data_Container&) = delete;
+
+  // A new trace: its figures from the card, every page emptied, the window
+  // of a trace longer than `trace_memory_k` K lines.
+  ErrorClass prepare(int trace_memory_k, int percent);
+  // Trigger relative to the window, visible lines, mode word.
+  void trigger_figures(uint32_t* trigger, uint32_t* lines, int* mode) const;
+  // 0 and the value of a label at a window line; -1 for a line past the
+  // end or no such label, 1 when the upload failed.
+  int read(int label, uint32_t line, uint32_t* value);
+  int label_count() const { return label_count_; }
+  const Label_Record* labels() const { return labels_.data(); }
+  // 1 when gap lines carry clock counts.
+  int gap_mode() const { return (mode_ & 0x4) ? 1 : 0; }
+  // The fourth trigger figure: the trace mode word.
+  int sq_flag() const { return fourth_; }
+  // Bus clock (Hz) and width (bits); the error of the last question asked.
+  ErrorClass bus_info(uint32_t* width, uint32_t* clock);
+  uint32_t hw_support() const { return support_; }
+  int page_count() const { return static_cast<int>(pages_.size()); }
+  uint32_t window_start() const { return window_start_; }
+  long window_end() const { return window_end_; }
+
+  // The performance reader: records from `first` on. next_record answers 0,
+  // -1 when a basic label is missing, a failed read's code, or 100 when the
+  // host cancelled through its progress callback; `consumed` the extra
+  // lines folded into the record, `upload` goes into the progress text.
+  void start_records(uint32_t first);
+  int next_record(perform_data_type& record, int& consumed, long upload, Prop* card_settings);
+
+ private:
+  struct Page {
+    long block = -1;  // first line of the loaded page, -1 when empty
+    uint32_t last = 0;
+    std::unique_ptr<uint32_t[]> lines;
+  };
+  uint32_t visible() const;
+  int fold_gaps(perform_data_type& record, int& consumed);
+  int progress(long upload, Prop* card_settings);
+
+  std::vector<Page> pages_;
+  std::vector<Label_Record> labels_;
+  Hwclass* card_;
+  int label_count_ = 0;
+  uint32_t lines_ = 0;  // of the captured trace
+  uint32_t trigger_ = 0;
+  int mode_ = 0;
+  int fourth_ = 0;
+  uint32_t support_ = 0;
+  FunctionPtr* callbacks_;
+  long window_end_ = -1;
+  uint32_t window_start_ = 0;
+  int64_t memory_lines_ = -1;
+  int words_ = 0;
+
+  // The performance reader.
+  uint32_t record_line_ = 0;
+  int progress_count_ = 0;
+  struct RecordLabels {
+    int state = -1, stop = -1, cbe = -1, frame = -1, devsel = -1, irdy = -1, trdy = -1;
+    int gap = -1, overflow = -1, gap_clocks = -1, ad = -1;
+    int interrupts[4] = {-1, -1, -1, -1};
+    int arb[15] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    int cbe_hi = -1, req64 = -1, ack64 = -1;
+  } rec_;
+};
