@@ -45,6 +45,10 @@ void cardsim_offline_figures_set(const cardsim_figures& figures);
 // A card on a non-offline port: it opens, pings and appears in port scans;
 // ignored for a hardware type that names no board.
 void cardsim_place_card(vx_porttype port, uint32_t portnum, const cardsim_figures& figures);
+// Reads a simulated-cards file as the library does at start-up from the file
+// that CARDAPIX_SIM names (format in src/simfile.h): places its cards and sets
+// its offline figures. Answers the lines it skipped, with reasons ("" = all read).
+std::string cardsim_load_file(const std::string& path);
 // A simulated board reset, as VornXBoardReset.
 vx_errtype cardsim_board_reset(int handle);
 // The card's current trace: stored lines (1 .. trace depth), the trigger

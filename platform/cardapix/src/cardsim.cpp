@@ -3,6 +3,7 @@
 
 #include "platform/cardapix/src/hardware.h"
 #include "platform/cardapix/src/sim.h"
+#include "platform/cardapix/src/simfile.h"
 #include "platform/cardapix/src/tracemem.h"
 
 using namespace cardapix;
@@ -72,6 +73,11 @@ void cardsim_place_card(vx_porttype port, uint32_t portnum, const cardsim_figure
   if (!known_board(figures)) return;
   std::lock_guard guard(lock());
   state().placed[{port, portnum}] = figures;
+}
+
+std::string cardsim_load_file(const std::string& path) {
+  std::lock_guard guard(lock());
+  return load_sim_file(state(), path);
 }
 
 vx_errtype cardsim_board_reset(int handle) { return with_card(handle, board_reset); }

@@ -1,5 +1,7 @@
 #include "platform/cardapix/src/sim.h"
 
+#include "platform/cardapix/src/simfile.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -11,7 +13,11 @@ std::recursive_mutex& lock() {
 }
 
 State& state() {
-  static State s;
+  static State s = [] {
+    State first;
+    load_sim_file_from_environment(first);
+    return first;
+  }();
   return s;
 }
 
