@@ -86,7 +86,7 @@ class AppFilter : public QObject {
     if (theApp->PreTranslateMessage(&msg)) return true;
     if (t == QEvent::KeyPress && msg.wParam == unsigned(Qt::Key_F1) &&
         !(static_cast<QKeyEvent*>(ev)->modifiers() & Qt::ShiftModifier)) {
-      AfxHelpForFocus(dynamic_cast<CFrameWnd*>(theApp->m_pMainWnd));
+      AfxHelpFor(target, dynamic_cast<CFrameWnd*>(theApp->m_pMainWnd));
       return true;
     }
     return false;
@@ -106,8 +106,16 @@ void InstallAppFilter() {
 
 }  // namespace
 
-void AfxHelpForFocus(CFrameWnd* frame) {
-  CWnd* focus = CWnd::GetFocus();
+void AfxHelpFor(QWidget* start, CFrameWnd* frame) {
+  CWnd* focus = nullptr;
+  if (start) {
+    focus = AfxWindowOf(start);
+    if (!focus)
+      if (CWnd* parent = AfxNearestWindow(start)) focus = parent->GetDlgItem(AfxIdOf(start));
+    if (!focus) focus = AfxNearestWindow(start);
+  } else {
+    focus = CWnd::GetFocus();
+  }
   if (!focus && QApplication::activeWindow()) focus = AfxWindowOf(QApplication::activeWindow());
   HELPINFO info;
   info.hItem = focus;

@@ -390,9 +390,8 @@ int CProgressCtrl::StepIt() {
   if (!b) return 0;
   const int old = GetPos();
   const QVariant step = b->property("afxStep");
-  int next = old + (step.isValid() ? step.toInt() : 10);
-  if (next > b->maximum()) next = b->minimum() + (next - b->maximum()) - 1;
-  b->setValue(std::clamp(next, b->minimum(), b->maximum()));
+  const int next = old + (step.isValid() ? step.toInt() : 10);
+  b->setValue(next > b->maximum() ? b->minimum() : next);
   return old;
 }
 

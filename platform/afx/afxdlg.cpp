@@ -344,6 +344,8 @@ int CPropertySheet::DoModal() {
   for (int i = 0; i < tabs_->count(); ++i) tabs_->widget(i)->setMinimumSize(page);
   layout->addWidget(tabs_);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dlg);
+  buttons->button(QDialogButtonBox::Ok)->setProperty(kAfxId, unsigned(IDOK));
+  buttons->button(QDialogButtonBox::Cancel)->setProperty(kAfxId, unsigned(IDCANCEL));
   layout->addWidget(buttons);
   AttachWidget(dlg, true);
   QObject::connect(buttons->button(QDialogButtonBox::Ok), &QPushButton::clicked, dlg,

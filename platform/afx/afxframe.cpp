@@ -80,7 +80,7 @@ CFrameWnd::CFrameWnd() {
   BindCommand(ID_HELP_INDEX, [this] { WinHelp(0, HELP_INDEX); });
   BindCommand(ID_HELP_USING, [this] { WinHelp(0, HELP_HELPONHELP); });
   BindCommand(ID_CONTEXT_HELP, [this] { AfxEnterContextHelp(this); });
-  BindCommand(ID_HELP, [this] { AfxHelpForFocus(this); });
+  BindCommand(ID_HELP, [this] { AfxHelpFor(nullptr, this); });
   BindCommand(ID_VIEW_TOOLBAR, [this] {
     if (!toolBars_.empty())
       toolBars_.front()->ShowWindow(toolBars_.front()->IsWindowVisible() ? SW_HIDE : SW_SHOW);

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include "platform/afx/afxdc.h"
@@ -49,6 +50,17 @@ class ListState : public QObject {
   explicit ListState(QTableWidget* list) : QObject(list), list_(list) {}
   std::vector<unsigned> states;
   bool quiet = false;
+  bool focusPending = false;
+
+  // A click moves the focus before the selection; both are told together afterwards.
+  void FocusMoved() {
+    if (focusPending) return;
+    focusPending = true;
+    QTimer::singleShot(0, this, [this] {
+      focusPending = false;
+      Report();
+    });
+  }
 
   unsigned StateOf(int row) const {
     unsigned s = 0;
@@ -202,10 +214,10 @@ void NotifyDeleted(QTreeWidget* tree, QTreeWidgetItem* item) {
 CImageList::CImageList() = default;
 CImageList::~CImageList() = default;
 
-bool CImageList::Create(int cx, int cy, int, int) {
-  if (cx <= 0 || cy <= 0) return false;
-  cx_ = cx;
-  cy_ = cy;
+bool CImageList::Create(CSize size, int, int) {
+  if (size.cx <= 0 || size.cy <= 0) return false;
+  cx_ = size.cx;
+  cy_ = size.cy;
   images_.clear();
   overlays_.clear();
   return true;
@@ -291,7 +303,8 @@ void AfxSetupList(QTableWidget* list, uint32_t style) {
   list->setCurrentIndex(QModelIndex());
   auto* state = new ListState(list);
   QObject::connect(list, &QTableWidget::itemSelectionChanged, state, [state] { state->Report(); });
-  QObject::connect(list, &QTableWidget::currentCellChanged, state, [state] { state->Report(); });
+  QObject::connect(list, &QTableWidget::currentCellChanged, state,
+                   [state] { state->FocusMoved(); });
   QObject::connect(list, &QTableWidget::cellClicked, list,
                    [list](int row, int col) { NotifyRow(list, NM_CLICK, row, col); });
   QObject::connect(list, &QTableWidget::cellDoubleClicked, list,

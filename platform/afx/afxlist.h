@@ -27,8 +27,8 @@ class CImageList {
  public:
   CImageList();
   ~CImageList();
-  // An empty list of images of cx x cy pixels.
-  bool Create(int cx, int cy, int initial, int grow);
+  // An empty list of images of this size.
+  bool Create(CSize size, int initial, int grow);
   // The images of a bitmap resource, cx pixels wide each, with mask as the transparent colour.
   bool Create(unsigned bitmapId, int cx, int grow, COLORREF mask);
   // Appends the bitmap's images; the index of the first, -1 when none fits.

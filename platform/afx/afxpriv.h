@@ -38,8 +38,9 @@ CWnd* AfxNearestWindow(const QWidget* widget);
 // Sends the layer's events of a widget to its window.
 void AfxWatch(QWidget* widget);
 
-// A notification of a control widget, with or without an object of its own.
-void AfxDispatchNotify(QWidget* control, AfxNotify n);
+// A notification of a control widget, with or without an object of its own; the handlers'
+// result comes back in n.result.
+void AfxDispatchNotify(QWidget* control, AfxNotify& n);
 unsigned AfxIdOf(const QWidget* widget);
 
 // The object of the control's kind that GetDlgItem hands out for a bare control.
@@ -63,8 +64,9 @@ class AfxPaintWidget : public QWidget {
   void paintEvent(QPaintEvent* ev) override;
 };
 
-// Help of the window with the focus (F1): OnHelpInfo up its parents, else the frame's help.
-void AfxHelpForFocus(CFrameWnd* frame);
+// Help of a window (F1; nullptr: the one with the focus): OnHelpInfo of it and up its parents,
+// else the frame's help.
+void AfxHelpFor(QWidget* start, CFrameWnd* frame);
 // The next click asks the window under it for its help context (OnHelpHitTest).
 void AfxEnterContextHelp(CFrameWnd* frame);
 

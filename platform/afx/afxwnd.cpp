@@ -97,7 +97,7 @@ void AfxWatch(QWidget* widget) { widget->installEventFilter(&TheFilter()); }
 
 unsigned AfxIdOf(const QWidget* widget) { return widget ? widget->property(kAfxId).toUInt() : 0; }
 
-void AfxDispatchNotify(QWidget* control, AfxNotify n) {
+void AfxDispatchNotify(QWidget* control, AfxNotify& n) {
   if (CWnd* own = AfxWindowOf(control); own && own->GetSafeHwnd() == control) {
     own->SendNotify(n);
     return;
