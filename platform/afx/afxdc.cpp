@@ -68,7 +68,7 @@ bool CFont::CreateFont(int height, int weight, const std::string& face, int esca
   return CreateFontIndirect(&lf);
 }
 
-CBitmap::CBitmap() : image_(std::make_unique<QImage>()) {}
+CBitmap::CBitmap() : image_(std::make_shared<QImage>()) {}
 CBitmap::~CBitmap() = default;
 
 bool CBitmap::LoadBitmap(unsigned id) {
@@ -131,10 +131,11 @@ CFont* CDC::SelectObject(CFont* font) { return std::exchange(font_, font); }
 CBitmap* CDC::SelectObject(CBitmap* bitmap) {
   if (own_ && own_->isActive()) own_->end();
   CBitmap* old = std::exchange(bitmap_, bitmap);
-  if (bitmap_ && !bitmap_->IsNull()) {
-    own_ = std::make_unique<QPainter>(&bitmap_->Image());
+  image_ = bitmap_ ? bitmap_->image_ : nullptr;
+  if (image_ && !image_->isNull()) {
+    own_ = std::make_unique<QPainter>(image_.get());
     painter_ = own_.get();
-    clip_ = {0, 0, bitmap_->GetSize().cx, bitmap_->GetSize().cy};
+    clip_ = {0, 0, image_->width(), image_->height()};
   } else {
     painter_ = nullptr;
   }
@@ -310,9 +311,9 @@ bool CDC::BitBlt(int x, int y, int width, int height, CDC* src, int srcX, int sr
   Record("BitBlt " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(width) +
          " " + std::to_string(height) + " from " + std::to_string(srcX) + " " +
          std::to_string(srcY));
-  if (!painter_ || !src || !src->bitmap_ || src->bitmap_->IsNull()) return false;
+  if (!painter_ || !src || !src->image_ || src->image_->isNull()) return false;
   const QRect from(src->DevX(srcX), src->DevY(srcY), width, height);
-  painter_->drawImage(QRect(DevX(x), DevY(y), width, height), src->bitmap_->Image(), from);
+  painter_->drawImage(QRect(DevX(x), DevY(y), width, height), *src->image_, from);
   return true;
 }
 

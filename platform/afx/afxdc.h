@@ -108,7 +108,9 @@ class CBitmap {
   const QImage& Image() const { return *image_; }
 
  private:
-  std::unique_ptr<QImage> image_;
+  friend class CDC;
+  // Shared with a context it is selected into, so either may go first.
+  std::shared_ptr<QImage> image_;
 };
 
 struct TEXTMETRIC {
@@ -185,6 +187,7 @@ class CDC {
   QPaintDevice* Device() const;
 
   QPainter* painter_ = nullptr;
+  std::shared_ptr<QImage> image_;  // of the selected bitmap; declared before the painter on it
   std::unique_ptr<QPainter> own_;
   std::unique_ptr<QPrinter> ownPrinter_;
   QPrinter* printer_ = nullptr;

@@ -360,6 +360,61 @@ TEST_F(AppTest, ReplacingAPaneKeepsTheOtherPaneAndItsWidth) {
   EXPECT_EQ(app->Doc()->log.back(), "doc ping");
 }
 
+TEST_F(AppTest, TheFrameTakesItsPlaceFromPreCreateWindow) {
+  h.SetScreen(1280, 1024);
+  Start();
+  CRect r;
+  app->Frame()->GetWindowRect(&r);
+  EXPECT_EQ(r, (CRect{160, 128, 1120, 896})) << "three quarters of the screen, centred";
+  app->WriteProfileString("Settings", "WindowSize", "700,500");
+  Restart();
+  app->Frame()->GetWindowRect(&r);
+  EXPECT_EQ(r.Size(), (CSize{700, 500}));
+  EXPECT_FALSE(app->Frame()->IsZoomed());
+  app->WriteProfileInt("Settings", "WindowMaximized", 1);
+  Restart();
+  EXPECT_TRUE(app->Frame()->IsZoomed());
+}
+
+TEST_F(AppTest, ASecondViewMadeByHandTakesThePaneWhenItGetsTheFirstPaneId) {
+  struct Plain : CWinApp {
+    bool InitInstance() override {
+      RegisterResources();
+      AddDocTemplate(new CSingleDocTemplate(IDR_MAIN, RuntimeClass<SampleDoc>(),
+                                            RuntimeClass<CFrameWnd>(), RuntimeClass<SampleForm>()));
+      CCommandLineInfo info;
+      return ProcessShellCommand(info);
+    }
+  };
+  Plain plain;
+  ASSERT_TRUE(plain.InitInstance());
+  auto* frame = static_cast<CFrameWnd*>(plain.m_pMainWnd);
+  frame->ShowWindow(SW_SHOW);
+  frame->MoveWindow(CRect{0, 0, 640, 480});
+  CView* first = frame->GetActiveView();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->GetDlgCtrlID(), AFX_IDW_PANE_FIRST);
+  CCreateContext context;
+  context.m_pCurrentDoc = first->GetDocument();
+  auto* second = new SampleOtherForm;
+  ASSERT_TRUE(second->Create("History View", WS_CHILD, CRect{}, frame, AFX_IDW_PANE_FIRST + 1,
+                             &context));
+  second->OnInitialUpdate();
+  first->SetDlgCtrlID(AFX_IDW_PANE_FIRST + 1);
+  second->SetDlgCtrlID(AFX_IDW_PANE_FIRST);
+  first->ShowWindow(SW_HIDE);
+  second->ShowWindow(SW_SHOW);
+  frame->SetActiveView(second);
+  frame->RecalcLayout();
+  CRect client, view;
+  frame->GetClientRect(&client);
+  second->GetWindowRect(&view);
+  frame->ScreenToClient(&view);
+  EXPECT_EQ(view, client);
+  EXPECT_EQ(first->GetDocument()->GetViews().size(), 2u);
+  EXPECT_EQ(frame->GetActiveDocument(), first->GetDocument());
+}
+
 TEST_F(AppTest, ClosingTheFrameAsksForAModifiedDocument) {
   Start();
   app->Doc()->SetModifiedFlag(true);
@@ -402,6 +457,21 @@ TEST_F(AppTest, HelpComesFromTheFocusedFormOrTheWindowUnderTheNextClick) {
   h.Command(ID_HELP_FINDER);
   EXPECT_EQ(app->log.back(), "help 0 11");
   EXPECT_EQ(h.HelpRequests().back().command, HH_DISPLAY_TOPIC);
+}
+
+TEST_F(AppTest, TheHelpWindowsPlaceIsReadAndSet) {
+  Start();
+  HH_WINTYPE type;
+  type.rcWindowPos = {10, 20, 409, 319};
+  EXPECT_TRUE(HtmlHelp(app->Frame(), "dir\\prog.chm", HH_SET_WIN_TYPE, uintptr_t(&type)));
+  HH_WINTYPE read;
+  EXPECT_TRUE(HtmlHelp(app->Frame(), "dir\\prog.chm", HH_GET_WIN_TYPE, uintptr_t(&read)));
+  EXPECT_EQ(read.rcWindowPos, type.rcWindowPos);
+  EXPECT_EQ(h.HelpRequests().front().rect, type.rcWindowPos);
+  EXPECT_FALSE(HtmlHelp(app->Frame(), "x.chm", HH_GET_WIN_TYPE, 0)) << "no record to fill";
+  EXPECT_EQ(AfxHelpPage("C:\\prog\\manuals\\TVKUserGuide.CHM>$global_context", HH_HELP_CONTEXT, 768),
+            "C:/prog/manuals/TVKUserGuide/768.html");
+  EXPECT_EQ(AfxHelpPage("help/ref.chm", HH_DISPLAY_INDEX, 0), "help/ref/index.html");
 }
 
 TEST_F(AppTest, PreTranslateMessageSeesKeysFirstAndCanSwallowThem) {

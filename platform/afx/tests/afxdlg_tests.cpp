@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QWidget>
 #include <filesystem>
 
@@ -12,6 +13,10 @@ using Log = std::vector<std::string>;
 using namespace sample;
 
 constexpr unsigned IDD_SIZER = 300;
+constexpr unsigned IDD_REPORT = 301;
+constexpr unsigned IDM_REPORT = 302;
+constexpr unsigned ID_STATIC_REPORT = 32805;
+constexpr unsigned ID_ON_TOP = 32811;
 
 class DialogTest : public ::testing::Test {
  protected:
@@ -27,6 +32,11 @@ class DialogTest : public ::testing::Test {
                              0,
                              {{AfxCtl::RichEdit, 1, "", 4, 4, 112, 56, ES_READONLY},
                               {AfxCtl::PushButton, IDOK, "OK", 66, 62, 50, 14}}});
+    AfxResources::AddMenu(IDM_REPORT, {AfxPopup("View", {AfxItem("&Static Report", ID_STATIC_REPORT),
+                                                         AfxSeparator(),
+                                                         AfxItem("&Always on Top", ID_ON_TOP)})});
+    AfxResources::AddDialog({IDD_REPORT, "TVK Reporting", 200, 120, "Courier", WS_THICKFRAME,
+                             IDM_REPORT, {{AfxCtl::RichEdit, 1115, "", 0, 0, 200, 120, ES_READONLY}}});
     h.Pump();
   }
   void TearDown() override {
@@ -275,6 +285,42 @@ TEST_F(DialogTest, AFolderNameThatIsNoFolderGoesToTheProgram) {
   EXPECT_EQ(dlg.DoModal(), IDOK) << "an existing folder is taken as it is";
   EXPECT_EQ(asked.size(), 2u);
   EXPECT_EQ(dlg.DoModal(), IDCANCEL) << "no answer cancels";
+}
+
+TEST_F(DialogTest, ADialogsMenuSendsItsCommandsToTheDialogAndShowsItsStates) {
+  struct Report : CDialog {
+    Report() : CDialog(IDD_REPORT) {
+      BindCommand(ID_STATIC_REPORT, [this] { log.push_back("static"); });
+      BindCommand(ID_ON_TOP, [this] {
+        SetTopMost(!IsTopMost());
+        GetMenu()->CheckMenuItem(ID_ON_TOP, IsTopMost() ? MF_CHECKED : MF_UNCHECKED);
+      });
+    }
+    Log log;
+  };
+  Report report;
+  ASSERT_TRUE(report.Create(IDD_REPORT, app->Frame()));
+  QAction* onTop = nullptr;
+  QAction* statik = nullptr;
+  for (QAction* a : report.GetSafeHwnd()->findChildren<QAction*>()) {
+    if (a->data().toUInt() == ID_ON_TOP) onTop = a;
+    if (a->data().toUInt() == ID_STATIC_REPORT) statik = a;
+  }
+  ASSERT_TRUE(onTop && statik);
+  statik->trigger();
+  EXPECT_EQ(report.log, (Log{"static"}));
+  onTop->trigger();
+  EXPECT_TRUE(report.IsTopMost());
+  EXPECT_TRUE(onTop->isChecked());
+  report.GetMenu()->EnableMenuItem(ID_STATIC_REPORT, MF_GRAYED);
+  EXPECT_FALSE(statik->isEnabled());
+  CRect client, edit;
+  report.GetClientRect(&client);
+  report.GetDlgItem(1115)->GetWindowRect(&edit);
+  report.ScreenToClient(&edit);
+  EXPECT_EQ(edit.TopLeft(), (CPoint{0, 0})) << "the client area starts below the menu bar";
+  EXPECT_EQ(edit.Size(), client.Size());
+  report.DestroyWindow();
 }
 
 TEST_F(DialogTest, AModelessDialogLivesUntilItsWindowIsDestroyed) {

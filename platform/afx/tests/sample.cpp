@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <cstdio>
 #include <fstream>
 
 using namespace sample;
@@ -362,6 +363,20 @@ SampleFrame::SampleFrame() {
     sheet.AddPage(&folders);
     if (sheet.DoModal() == IDOK) log.push_back("options ok");
   });
+}
+
+bool SampleFrame::PreCreateWindow(CREATESTRUCT& cs) {
+  CWinApp* app = AfxGetApp();
+  if (app->GetProfileInt("Settings", "WindowMaximized", -1) > 0) {
+    cs.style |= WS_MAXIMIZE;
+    return true;
+  }
+  int w = 0, h = 0;
+  if (std::sscanf(app->GetProfileString("Settings", "WindowSize").c_str(), "%d,%d", &w, &h) == 2) {
+    cs.cx = w;
+    cs.cy = h;
+  }
+  return true;
 }
 
 int SampleFrame::OnCreate(CREATESTRUCT* cs) {

@@ -116,6 +116,8 @@ class SampleOtherForm : public CFormView {
 class SampleFrame : public CFrameWnd {
  public:
   SampleFrame();
+  // Size or maximised state from the profile, as a program keeps its window's place.
+  bool PreCreateWindow(CREATESTRUCT& cs) override;
   int OnCreate(CREATESTRUCT* cs) override;
   bool OnCreateClient(CREATESTRUCT* cs, CCreateContext* context) override;
   void OnTimer(unsigned id) override;
