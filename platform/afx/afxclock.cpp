@@ -75,8 +75,6 @@ void StopAll(const void* owner) {
   std::erase_if(Timers(), [owner](const auto& t) { return t.first.first == owner; });
 }
 
-bool IsRunning(const void* owner, unsigned id) { return Timers().contains({owner, id}); }
-
 int64_t NextDue() {
   int64_t due = std::numeric_limits<int64_t>::max();
   for (const auto& [key, t] : Timers()) due = std::min(due, t.due);

@@ -26,7 +26,6 @@ namespace AfxTimers {
 void Start(const void* owner, unsigned id, unsigned periodMs, std::function<void()> fire);
 bool Stop(const void* owner, unsigned id);  // false when it was not running
 void StopAll(const void* owner);
-bool IsRunning(const void* owner, unsigned id);
 // Fires every timer due on the current clock, earliest first.
 void FireDue();
 // The earliest due time, or INT64_MAX without timers.

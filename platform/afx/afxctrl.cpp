@@ -136,12 +136,6 @@ void CEdit::SetReadOnly(bool on) {
   if (auto* e = Multi(GetSafeHwnd())) e->setReadOnly(on);
 }
 
-bool CEdit::IsReadOnly() const {
-  if (auto* e = Line(GetSafeHwnd())) return e->isReadOnly();
-  if (auto* e = Multi(GetSafeHwnd())) return e->isReadOnly();
-  return false;
-}
-
 void CEdit::SetSel(int start, int end) {
   if (auto* e = Line(GetSafeHwnd())) {
     const int len = int(e->text().size());
@@ -168,10 +162,6 @@ void CEdit::SetSel(int start, int end) {
 void CEdit::ReplaceSel(const std::string& text) {
   if (auto* e = Line(GetSafeHwnd())) e->insert(Q(text));
   if (auto* m = Multi(GetSafeHwnd())) m->textCursor().insertText(Q(text));
-}
-
-void CEdit::LimitText(int chars) {
-  if (auto* e = Line(GetSafeHwnd())) e->setMaxLength(chars > 0 ? chars : 32767);
 }
 
 void CEdit::SetRect(const CRect& format) {
@@ -224,23 +214,6 @@ int CComboBox::AddString(const std::string& text) {
   const QSignalBlocker block(c);
   c->insertItem(at, q);
   return at;
-}
-
-int CComboBox::InsertString(int index, const std::string& text) {
-  QComboBox* c = Combo(GetSafeHwnd());
-  if (!c || index > c->count()) return CB_ERR;
-  if (index < 0) index = c->count();
-  const QSignalBlocker block(c);
-  c->insertItem(index, Q(text));
-  return index;
-}
-
-int CComboBox::DeleteString(int index) {
-  QComboBox* c = Combo(GetSafeHwnd());
-  if (!c || index < 0 || index >= c->count()) return CB_ERR;
-  const QSignalBlocker block(c);
-  c->removeItem(index);
-  return c->count();
 }
 
 void CComboBox::ResetContent() {
@@ -315,16 +288,6 @@ void CSliderCtrl::SetRange(int min, int max) {
   }
 }
 
-int CSliderCtrl::GetRangeMin() const {
-  const AfxSlider* s = Slider(GetSafeHwnd());
-  return s ? s->minimum() : 0;
-}
-
-int CSliderCtrl::GetRangeMax() const {
-  const AfxSlider* s = Slider(GetSafeHwnd());
-  return s ? s->maximum() : 0;
-}
-
 void CSliderCtrl::SetPos(int pos) {
   if (AfxSlider* s = Slider(GetSafeHwnd())) {
     const QSignalBlocker block(s);
@@ -346,17 +309,10 @@ void CSliderCtrl::SetPageSize(int size) {
 }
 
 void CSliderCtrl::SetTic(int pos) {
-  if (AfxSlider* s = Slider(GetSafeHwnd())) {
-    s->tics.push_back(pos);
-    s->update();
-  }
-}
-
-void CSliderCtrl::ClearTics() {
-  if (AfxSlider* s = Slider(GetSafeHwnd())) {
-    s->tics.clear();
-    s->update();
-  }
+  AfxSlider* s = Slider(GetSafeHwnd());
+  if (!s || std::find(s->tics.begin(), s->tics.end(), pos) != s->tics.end()) return;
+  s->tics.push_back(pos);
+  s->update();
 }
 
 std::vector<int> CSliderCtrl::GetTics() const {

@@ -40,11 +40,9 @@ class CEdit : public CWnd {
   // Seen before the program sets the modification flag.
   virtual void OnSetModify(bool /*modified*/) {}
   void SetReadOnly(bool on = true);
-  bool IsReadOnly() const;
   // Selection by character index; end -1 is the end of the text, start -1 removes it.
   void SetSel(int start, int end);
   void ReplaceSel(const std::string& text);
-  void LimitText(int chars);
   // Multi-line edits: the margin between the client area and the text, and the client position
   // of a character.
   void SetRect(const CRect& format);
@@ -62,8 +60,6 @@ class CEdit : public CWnd {
 class CComboBox : public CWnd {
  public:
   int AddString(const std::string& text);
-  int InsertString(int index, const std::string& text);
-  int DeleteString(int index);  // the items left, or CB_ERR
   void ResetContent();
   int GetCount() const;
   int GetCurSel() const;     // CB_ERR without selection
@@ -81,14 +77,11 @@ class CComboBox : public CWnd {
 class CSliderCtrl : public CWnd {
  public:
   void SetRange(int min, int max);
-  int GetRangeMin() const;
-  int GetRangeMax() const;
   void SetPos(int pos);
   int GetPos() const;
   void SetLineSize(int size);
   void SetPageSize(int size);
-  void SetTic(int pos);  // a tick mark at pos
-  void ClearTics();
+  void SetTic(int pos);  // a tick mark at pos (once)
   std::vector<int> GetTics() const;
 };
 

@@ -148,17 +148,12 @@ int CDC::SetBkMode(int mode) { return std::exchange(bkMode_, mode); }
 int CDC::SetMapMode(int mode) { return std::exchange(mapMode_, mode); }
 
 CPoint CDC::SetWindowOrg(int x, int y) { return std::exchange(windowOrg_, CPoint{x, y}); }
-CPoint CDC::SetViewportOrg(int x, int y) { return std::exchange(viewportOrg_, CPoint{x, y}); }
 
 double CDC::ScaleX() const { return mapMode_ == MM_TWIPS ? dpiX_ / 1440.0 : 1.0; }
 double CDC::ScaleY() const { return mapMode_ == MM_TWIPS ? -dpiY_ / 1440.0 : 1.0; }
 
-int CDC::DevX(int x) const {
-  return int(std::lround((x - windowOrg_.x) * ScaleX())) + viewportOrg_.x;
-}
-int CDC::DevY(int y) const {
-  return int(std::lround((y - windowOrg_.y) * ScaleY())) + viewportOrg_.y;
-}
+int CDC::DevX(int x) const { return int(std::lround((x - windowOrg_.x) * ScaleX())); }
+int CDC::DevY(int y) const { return int(std::lround((y - windowOrg_.y) * ScaleY())); }
 
 void CDC::Record(const std::string& line) const {
   if (AfxTestHooks().draw) AfxTestHooks().draw(line);
@@ -296,12 +291,8 @@ void CDC::GetTextMetrics(TEXTMETRIC* tm) const {
 
 void CDC::GetClipBox(CRect* rect) const {
   // Device to logical: invert the mapping of the corners.
-  const auto lx = [this](int dx) {
-    return int(std::lround((dx - viewportOrg_.x) / ScaleX())) + windowOrg_.x;
-  };
-  const auto ly = [this](int dy) {
-    return int(std::lround((dy - viewportOrg_.y) / ScaleY())) + windowOrg_.y;
-  };
+  const auto lx = [this](int dx) { return int(std::lround(dx / ScaleX())) + windowOrg_.x; };
+  const auto ly = [this](int dy) { return int(std::lround(dy / ScaleY())) + windowOrg_.y; };
   CRect r{lx(clip_.left), ly(clip_.top), lx(clip_.right), ly(clip_.bottom)};
   if (mapMode_ != MM_TWIPS) r.NormalizeRect();
   *rect = r;

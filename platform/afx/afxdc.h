@@ -147,9 +147,7 @@ class CDC {
   COLORREF SetBkColor(COLORREF color);
   int SetBkMode(int mode);
   int SetMapMode(int mode);
-  int GetMapMode() const { return mapMode_; }
   CPoint SetWindowOrg(int x, int y);  // the logical point at the device origin
-  CPoint SetViewportOrg(int x, int y);
 
   void MoveTo(int x, int y);
   void LineTo(int x, int y);
@@ -196,7 +194,6 @@ class CDC {
   double dpiX_ = 96, dpiY_ = 96;
   int mapMode_ = MM_TEXT;
   CPoint windowOrg_;
-  CPoint viewportOrg_;
   CPoint pos_;
   CPen defaultPen_{PS_SOLID, 0, 0};
   CBrush defaultBrush_{RGB(255, 255, 255)};

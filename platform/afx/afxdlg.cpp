@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <limits>
 
 #include "platform/afx/afxapp.h"
 #include "platform/afx/afxhelp.h"
@@ -87,25 +88,11 @@ void DDX_Text(CDataExchange* dx, unsigned id, std::string& value) {
     c->SetWindowText(value);
 }
 
-void DDX_Text(CDataExchange* dx, unsigned id, int& value) {
-  CWnd* c = dx->PrepareCtrl(id);
-  if (!c) return;
-  if (!dx->m_bSaveAndValidate) {
-    c->SetWindowText(std::to_string(value));
-    return;
-  }
-  const std::string text = Trim(c->GetWindowText());
-  errno = 0;
-  char* end = nullptr;
-  const long n = std::strtol(text.c_str(), &end, 10);
-  if (text.empty() || *end != '\0' || errno != 0 || n < INT_MIN || n > INT_MAX) {
-    AfxMessageBox("Please enter a whole number.", MB_ICONEXCLAMATION);
-    dx->Fail();
-  }
-  value = int(n);
-}
+namespace {
 
-void DDX_Text(CDataExchange* dx, unsigned id, unsigned& value) {
+// A whole number of T's range; a text that is none tells the user and fails the exchange.
+template <class T>
+void NumberText(CDataExchange* dx, unsigned id, T& value) {
   CWnd* c = dx->PrepareCtrl(id);
   if (!c) return;
   if (!dx->m_bSaveAndValidate) {
@@ -113,16 +100,38 @@ void DDX_Text(CDataExchange* dx, unsigned id, unsigned& value) {
     return;
   }
   const std::string text = Trim(c->GetWindowText());
+  constexpr bool isSigned = std::numeric_limits<T>::is_signed;
   errno = 0;
   char* end = nullptr;
-  const unsigned long long n = std::strtoull(text.c_str(), &end, 10);
-  if (text.empty() || text[0] == '-' || *end != '\0' || errno != 0 || n > UINT_MAX) {
-    AfxMessageBox("Please enter a whole number from 0 to " + std::to_string(UINT_MAX) + ".",
+  const long long n =
+      isSigned ? std::strtoll(text.c_str(), &end, 10)
+               : (text.starts_with('-') ? -1 : (long long)std::strtoull(text.c_str(), &end, 10));
+  if (text.empty() || (end && *end != '\0') || errno != 0 ||
+      n < (long long)std::numeric_limits<T>::min() ||
+      n > (long long)std::numeric_limits<T>::max()) {
+    AfxMessageBox(isSigned ? std::string("Please enter a whole number.")
+                           : "Please enter a whole number from 0 to " +
+                                 std::to_string(std::numeric_limits<T>::max()) + ".",
                   MB_ICONEXCLAMATION);
     dx->Fail();
   }
-  value = unsigned(n);
+  value = T(n);
 }
+
+template <class T>
+void MinMax(CDataExchange* dx, T value, T min, T max) {
+  if (!dx->m_bSaveAndValidate || (value >= min && value <= max)) return;
+  AfxMessageBox("Please enter a whole number from " + std::to_string(min) + " to " +
+                    std::to_string(max) + ".",
+                MB_ICONEXCLAMATION);
+  dx->Fail();
+}
+
+}  // namespace
+
+void DDX_Text(CDataExchange* dx, unsigned id, int& value) { NumberText(dx, id, value); }
+
+void DDX_Text(CDataExchange* dx, unsigned id, unsigned& value) { NumberText(dx, id, value); }
 
 void DDX_Check(CDataExchange* dx, unsigned id, bool& value) {
   if (!dx->PrepareCtrl(id)) return;
@@ -145,20 +154,10 @@ void DDX_Radio(CDataExchange* dx, unsigned firstId, int& value) {
   group->setExclusive(true);
 }
 
-void DDV_MinMaxInt(CDataExchange* dx, int value, int min, int max) {
-  if (!dx->m_bSaveAndValidate || (value >= min && value <= max)) return;
-  AfxMessageBox("Please enter a whole number from " + std::to_string(min) + " to " +
-                    std::to_string(max) + ".",
-                MB_ICONEXCLAMATION);
-  dx->Fail();
-}
+void DDV_MinMaxInt(CDataExchange* dx, int value, int min, int max) { MinMax(dx, value, min, max); }
 
 void DDV_MinMaxUInt(CDataExchange* dx, unsigned value, unsigned min, unsigned max) {
-  if (!dx->m_bSaveAndValidate || (value >= min && value <= max)) return;
-  AfxMessageBox("Please enter a whole number from " + std::to_string(min) + " to " +
-                    std::to_string(max) + ".",
-                MB_ICONEXCLAMATION);
-  dx->Fail();
+  MinMax(dx, value, min, max);
 }
 
 CDialog::CDialog(unsigned templateId, CWnd* parent) : templateId_(templateId), parent_(parent) {}

@@ -239,11 +239,6 @@ void CFrameWnd::InitialUpdateFrame(CDocument*, bool makeVisible) {
   }
 }
 
-void CFrameWnd::SetTitle(const std::string& title) {
-  title_ = title;
-  OnUpdateFrameTitle();
-}
-
 void CFrameWnd::OnUpdateFrameTitle() {
   if (!GetSafeHwnd()) return;
   CDocument* doc = GetActiveDocument();
@@ -257,8 +252,6 @@ void CFrameWnd::SetMessageText(const std::string& text) {
 }
 
 void CFrameWnd::SetMessageText(unsigned stringId) { SetMessageText(AfxLoadString(stringId)); }
-
-CStatusBar* CFrameWnd::GetStatusBar() const { return statusBar_; }
 
 void CFrameWnd::UpdateCommandUI() {
   for (CToolBar* bar : toolBars_) bar->UpdateButtons(*this);
@@ -376,17 +369,6 @@ bool CToolBar::LoadToolBar(unsigned resId) {
   return true;
 }
 
-int CToolBar::GetCount() const {
-  const auto* bar = qobject_cast<const QToolBar*>(GetSafeHwnd());
-  return bar ? int(bar->actions().size()) : 0;
-}
-
-unsigned CToolBar::GetItemID(int index) const {
-  const auto* bar = qobject_cast<const QToolBar*>(GetSafeHwnd());
-  if (!bar || index < 0 || index >= int(bar->actions().size())) return ID_SEPARATOR;
-  return bar->actions()[index]->data().toUInt();
-}
-
 void CToolBar::UpdateButtons(CCmdTarget& route) {
   auto* bar = qobject_cast<QToolBar*>(GetSafeHwnd());
   if (!bar) return;
@@ -472,12 +454,6 @@ bool CStatusBar::SetPaneText(int index, const std::string& text, bool update) {
 
 std::string CStatusBar::GetPaneText(int index) const {
   return index >= 0 && index < GetCount() ? S(panes_[size_t(index)].label->text()) : std::string();
-}
-
-int CStatusBar::CommandToIndex(unsigned id) const {
-  for (size_t i = 0; i < panes_.size(); ++i)
-    if (panes_[i].id == id) return int(i);
-  return -1;
 }
 
 void CStatusBar::UpdatePanes(CCmdTarget& route) {

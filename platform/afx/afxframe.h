@@ -40,14 +40,11 @@ class CFrameWnd : public CWnd {
   void InitialUpdateFrame(CDocument* doc, bool makeVisible);
   // The caption: "document title - frame title".
   void OnUpdateFrameTitle();
-  const std::string& GetTitle() const { return title_; }
-  void SetTitle(const std::string& title);
   unsigned GetResourceId() const { return resId_; }
 
   // The status bar's message pane (pane 0).
   void SetMessageText(const std::string& text);
   void SetMessageText(unsigned stringId);
-  CStatusBar* GetStatusBar() const;
 
   CMenu* GetMenu() const override { return menu_.get(); }
   // The states of the toolbar buttons and status panes from the update handlers.
@@ -86,8 +83,6 @@ class CToolBar : public CWnd {
  public:
   bool CreateEx(CFrameWnd* parent, unsigned id = AFX_IDW_TOOLBAR);
   bool LoadToolBar(unsigned resId);  // false when there is no such resource
-  int GetCount() const;
-  unsigned GetItemID(int index) const;  // ID_SEPARATOR for gaps
   void UpdateButtons(CCmdTarget& route);
 
  private:
@@ -111,7 +106,6 @@ class CStatusBar : public CWnd {
   void GetPaneInfo(int index, unsigned& id, unsigned& style, int& width) const;
   bool SetPaneText(int index, const std::string& text, bool update = true);
   std::string GetPaneText(int index) const;
-  int CommandToIndex(unsigned id) const;
   void UpdatePanes(CCmdTarget& route);
 
  private:

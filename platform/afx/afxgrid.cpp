@@ -495,66 +495,63 @@ int CGridCtrl::GetColumnCount() const { return Grid() ? Grid()->Cols() : 0; }
 int CGridCtrl::GetFixedRowCount() const { return Grid() ? Grid()->fixedRows : 0; }
 int CGridCtrl::GetFixedColumnCount() const { return Grid() ? Grid()->fixedCols : 0; }
 
-bool CGridCtrl::SetItemText(int row, int col, const std::string& text) {
-  Cell* c = Grid() ? Grid()->At(row, col) : nullptr;
+namespace {
+
+// A field of a cell; false (or def) for a cell outside the grid.
+template <class T, class V>
+bool SetField(AfxGrid* g, int row, int col, T Cell::*field, V value) {
+  Cell* c = g ? g->At(row, col) : nullptr;
   if (!c) return false;
-  c->text = text;
+  c->*field = value;
   return true;
+}
+
+template <class T>
+T GetField(const AfxGrid* g, int row, int col, T Cell::*field, T def) {
+  const Cell* c = g ? g->At(row, col) : nullptr;
+  return c ? c->*field : def;
+}
+
+}  // namespace
+
+bool CGridCtrl::SetItemText(int row, int col, const std::string& text) {
+  return SetField(Grid(), row, col, &Cell::text, text);
 }
 
 std::string CGridCtrl::GetItemText(int row, int col) const {
-  const Cell* c = Grid() ? Grid()->At(row, col) : nullptr;
-  return c ? c->text : std::string();
+  return GetField(Grid(), row, col, &Cell::text, std::string());
 }
 
 bool CGridCtrl::SetItemData(int row, int col, uintptr_t data) {
-  Cell* c = Grid() ? Grid()->At(row, col) : nullptr;
-  if (!c) return false;
-  c->data = data;
-  return true;
+  return SetField(Grid(), row, col, &Cell::data, data);
 }
 
 uintptr_t CGridCtrl::GetItemData(int row, int col) const {
-  const Cell* c = Grid() ? Grid()->At(row, col) : nullptr;
-  return c ? c->data : 0;
+  return GetField(Grid(), row, col, &Cell::data, uintptr_t(0));
 }
 
 bool CGridCtrl::SetItemFormat(int row, int col, unsigned format) {
-  Cell* c = Grid() ? Grid()->At(row, col) : nullptr;
-  if (!c) return false;
-  c->format = format;
-  return true;
+  return SetField(Grid(), row, col, &Cell::format, format);
 }
 
 unsigned CGridCtrl::GetItemFormat(int row, int col) const {
-  const Cell* c = Grid() ? Grid()->At(row, col) : nullptr;
-  return c ? c->format : 0;
+  return GetField(Grid(), row, col, &Cell::format, 0u);
 }
 
 bool CGridCtrl::SetItemState(int row, int col, unsigned state) {
-  Cell* c = Grid() ? Grid()->At(row, col) : nullptr;
-  if (!c) return false;
-  c->state = state;
-  return true;
+  return SetField(Grid(), row, col, &Cell::state, state);
 }
 
 unsigned CGridCtrl::GetItemState(int row, int col) const {
-  const Cell* c = Grid() ? Grid()->At(row, col) : nullptr;
-  return c ? c->state : 0;
+  return GetField(Grid(), row, col, &Cell::state, 0u);
 }
 
 bool CGridCtrl::SetItemBkColour(int row, int col, COLORREF colour) {
-  Cell* c = Grid() ? Grid()->At(row, col) : nullptr;
-  if (!c) return false;
-  c->bk = colour;
-  return true;
+  return SetField(Grid(), row, col, &Cell::bk, colour);
 }
 
 bool CGridCtrl::SetItemFgColour(int row, int col, COLORREF colour) {
-  Cell* c = Grid() ? Grid()->At(row, col) : nullptr;
-  if (!c) return false;
-  c->fg = colour;
-  return true;
+  return SetField(Grid(), row, col, &Cell::fg, colour);
 }
 
 void CGridCtrl::SetModified(bool modified, int row, int col) {

@@ -340,11 +340,6 @@ int CListCtrl::GetColumnCount() const {
   return l ? l->columnCount() : 0;
 }
 
-int CListCtrl::GetColumnWidth(int col) const {
-  const QTableWidget* l = List(GetSafeHwnd());
-  return l ? l->columnWidth(col) : 0;
-}
-
 int CListCtrl::InsertItem(int index, const std::string& text, int image) {
   QTableWidget* l = List(GetSafeHwnd());
   if (!l || l->columnCount() == 0) return -1;
@@ -418,12 +413,6 @@ uintptr_t CListCtrl::GetItemData(int item) const {
   const QTableWidget* l = List(GetSafeHwnd());
   const QTableWidgetItem* cell = l ? l->item(item, 0) : nullptr;
   return cell ? uintptr_t(cell->data(kDataRole).toULongLong()) : 0;
-}
-
-int CListCtrl::GetItemImage(int item) const {
-  const QTableWidget* l = List(GetSafeHwnd());
-  const QTableWidgetItem* cell = l ? l->item(item, 0) : nullptr;
-  return cell ? cell->data(kImageRole).toInt() : -1;
 }
 
 bool CListCtrl::SetItemState(int item, unsigned state, unsigned mask) {
@@ -503,13 +492,6 @@ void CListCtrl::ModifyStyle(uint32_t remove, uint32_t add) {
   if (remove & LVS_SINGLESEL) l->setSelectionMode(QAbstractItemView::ExtendedSelection);
   if (add & LVS_NOSORTHEADER) l->horizontalHeader()->setSectionsClickable(false);
   if (remove & LVS_NOSORTHEADER) l->horizontalHeader()->setSectionsClickable(true);
-}
-
-bool CListCtrl::EnsureVisible(int item) {
-  QTableWidget* l = List(GetSafeHwnd());
-  if (!l || !l->item(item, 0)) return false;
-  l->scrollToItem(l->item(item, 0));
-  return true;
 }
 
 // ---- tree controls
@@ -623,18 +605,6 @@ HTREEITEM CTreeCtrl::GetNextSiblingItem(HTREEITEM item) const {
   return at < t->topLevelItemCount() ? Handle(t->topLevelItem(at)) : nullptr;
 }
 
-HTREEITEM CTreeCtrl::GetPrevSiblingItem(HTREEITEM item) const {
-  QTreeWidgetItem* i = Item(item);
-  const QTreeWidget* t = Tree(GetSafeHwnd());
-  if (!i || !t) return nullptr;
-  if (QTreeWidgetItem* p = i->parent()) {
-    const int at = p->indexOfChild(i) - 1;
-    return at >= 0 ? Handle(p->child(at)) : nullptr;
-  }
-  const int at = t->indexOfTopLevelItem(i) - 1;
-  return at >= 0 ? Handle(t->topLevelItem(at)) : nullptr;
-}
-
 HTREEITEM CTreeCtrl::GetParentItem(HTREEITEM item) const {
   const QTreeWidgetItem* i = Item(item);
   return i ? Handle(i->parent()) : nullptr;
@@ -730,8 +700,6 @@ void CTreeCtrl::SetImageList(CImageList* images, int) {
   if (images) t->setIconSize(QSize(images->GetImageSize().cx, images->GetImageSize().cy));
   for (QTreeWidgetItemIterator it(t); *it; ++it) RefreshIcon(t, *it);
 }
-
-CImageList* CTreeCtrl::GetImageList(int) const { return ImagesOf(GetSafeHwnd()); }
 
 HTREEITEM CTreeCtrl::HitTest(CPoint point, unsigned* flags) const {
   const QTreeWidget* t = Tree(GetSafeHwnd());

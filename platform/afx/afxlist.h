@@ -67,7 +67,6 @@ class CListCtrl : public CWnd {
   int InsertColumn(int col, const std::string& heading, int format = LVCFMT_LEFT, int width = 80);
   bool DeleteColumn(int col);
   int GetColumnCount() const;
-  int GetColumnWidth(int col) const;
   int InsertItem(int index, const std::string& text,
                  int image = -1);  // index -1 or past the end appends
   bool DeleteItem(int index);
@@ -77,7 +76,6 @@ class CListCtrl : public CWnd {
   std::string GetItemText(int item, int subItem) const;
   bool SetItemData(int item, uintptr_t data);
   uintptr_t GetItemData(int item) const;
-  int GetItemImage(int item) const;
   bool SetItemState(int item, unsigned state, unsigned mask);
   unsigned GetItemState(int item, unsigned mask) const;
   // The next row after start (-1: the first) with all the flags' states; -1 when none.
@@ -88,7 +86,6 @@ class CListCtrl : public CWnd {
   void SetExtendedStyle(unsigned style);
   unsigned GetExtendedStyle() const;
   void ModifyStyle(uint32_t remove, uint32_t add);  // LVS_SINGLESEL, LVS_NOSORTHEADER
-  bool EnsureVisible(int item);
 };
 
 constexpr int TVSIL_NORMAL = 0;
@@ -115,7 +112,6 @@ class CTreeCtrl : public CWnd {
   HTREEITEM GetRootItem() const;
   HTREEITEM GetChildItem(HTREEITEM item) const;
   HTREEITEM GetNextSiblingItem(HTREEITEM item) const;
-  HTREEITEM GetPrevSiblingItem(HTREEITEM item) const;
   HTREEITEM GetParentItem(HTREEITEM item) const;
   bool ItemHasChildren(HTREEITEM item) const;
   HTREEITEM GetSelectedItem() const;
@@ -129,7 +125,6 @@ class CTreeCtrl : public CWnd {
   bool SetItemState(HTREEITEM item, unsigned state, unsigned mask);
   unsigned GetItemState(HTREEITEM item, unsigned mask) const;
   void SetImageList(CImageList* images, int which);
-  CImageList* GetImageList(int which) const;
   // The item at a client point and where on it (TVHT_ flags).
   HTREEITEM HitTest(CPoint point, unsigned* flags) const;
   // Opens the label editor of an item (as F2 does).

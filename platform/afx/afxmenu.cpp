@@ -30,15 +30,7 @@ void CMenu::Load(const std::vector<AfxMenuRes>& items) {
 }
 
 CMenu* CMenu::GetSubMenu(int pos) const {
-  return pos >= 0 && pos < GetMenuItemCount() ? items_[size_t(pos)].sub.get() : nullptr;
-}
-
-int CMenu::GetMenuItemCount() const { return int(items_.size()); }
-
-unsigned CMenu::GetMenuItemID(int pos) const {
-  if (pos < 0 || pos >= GetMenuItemCount()) return 0;
-  const Item& i = items_[size_t(pos)];
-  return i.sub ? ~0u : i.id;
+  return pos >= 0 && size_t(pos) < items_.size() ? items_[size_t(pos)].sub.get() : nullptr;
 }
 
 CMenu::Item* CMenu::Find(unsigned item, unsigned flags) {
@@ -81,38 +73,26 @@ void CMenu::Apply(Item& item) {
   item.action->setChecked(item.flags & MF_CHECKED);
 }
 
-unsigned CMenu::EnableMenuItem(unsigned item, unsigned flags) {
+unsigned CMenu::SetState(unsigned item, unsigned flags, uint32_t bit) {
   Item* i = Find(item, flags);
   if (!i) return ~0u;
-  const unsigned old = i->flags & MF_GRAYED;
-  i->flags = (flags & MF_GRAYED) ? i->flags | MF_GRAYED : i->flags & ~MF_GRAYED;
+  const unsigned old = i->flags & bit;
+  i->flags = (flags & bit) ? i->flags | bit : i->flags & ~bit;
   Apply(*i);
   return old;
 }
 
+unsigned CMenu::EnableMenuItem(unsigned item, unsigned flags) {
+  return SetState(item, flags, MF_GRAYED);
+}
+
 unsigned CMenu::CheckMenuItem(unsigned item, unsigned flags) {
-  Item* i = Find(item, flags);
-  if (!i) return ~0u;
-  const unsigned old = i->flags & MF_CHECKED;
-  i->flags = (flags & MF_CHECKED) ? i->flags | MF_CHECKED : i->flags & ~MF_CHECKED;
-  Apply(*i);
-  return old;
+  return SetState(item, flags, MF_CHECKED);
 }
 
 unsigned CMenu::GetMenuState(unsigned item, unsigned flags) const {
   const Item* i = Find(item, flags);
   return i ? i->flags & (MF_GRAYED | MF_CHECKED | MF_SEPARATOR | MF_POPUP) : ~0u;
-}
-
-std::string CMenu::GetMenuString(unsigned item, unsigned flags) const {
-  const Item* i = Find(item, flags);
-  return i ? i->text : std::string();
-}
-
-bool CMenu::AppendMenu(unsigned flags, unsigned id, const std::string& text) {
-  items_.push_back(
-      Item{text, id, flags & (MF_GRAYED | MF_CHECKED | MF_SEPARATOR), nullptr, nullptr});
-  return true;
 }
 
 void CMenu::Fill(QMenu* menu, const std::function<void(unsigned)>& run) {

@@ -35,15 +35,11 @@ class CMenu {
   bool LoadMenu(unsigned id);  // false when there is no such resource
   void Load(const std::vector<AfxMenuRes>& items);
   CMenu* GetSubMenu(int pos) const;
-  int GetMenuItemCount() const;
-  unsigned GetMenuItemID(int pos) const;  // 0 for separators, ~0u for popups
   // By command (searched in the submenus too) or by position.
   bool RemoveMenu(unsigned item, unsigned flags);
   unsigned EnableMenuItem(unsigned item, unsigned flags);  // returns the previous MF_GRAYED state
   unsigned CheckMenuItem(unsigned item, unsigned flags);   // returns the previous MF_CHECKED state
   unsigned GetMenuState(unsigned item, unsigned flags) const;
-  std::string GetMenuString(unsigned item, unsigned flags) const;
-  bool AppendMenu(unsigned flags, unsigned id, const std::string& text);
 
   // Shows the menu at a point of the screen; the chosen command goes to owner (OnCmdMsg), or is
   // returned with TPM_RETURNCMD. Returns the chosen id, 0 when none.
@@ -65,6 +61,7 @@ class CMenu {
   const Item* Find(unsigned item, unsigned flags) const;
   void Fill(QMenu* menu, const std::function<void(unsigned)>& run);
   static void Apply(Item& item);
+  unsigned SetState(unsigned item, unsigned flags, uint32_t bit);
   void ForgetActions();
 
   std::vector<Item> items_;

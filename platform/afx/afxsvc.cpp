@@ -260,8 +260,4 @@ std::string AfxGetModuleFileName() {
   return std::filesystem::read_symlink("/proc/self/exe", ec).string();
 }
 
-std::string AfxGetModuleFolder() {
-  return std::filesystem::path(AfxGetModuleFileName()).parent_path().string() + "/";
-}
-
 void AfxPumpMessages() { QCoreApplication::processEvents(); }

@@ -120,9 +120,8 @@ constexpr int SM_CXSCREEN = 0;
 constexpr int SM_CYSCREEN = 1;
 int GetSystemMetrics(int index);
 
-// The running program's file, and its folder with a trailing '/'.
+// The running program's file.
 std::string AfxGetModuleFileName();
-std::string AfxGetModuleFolder();
 
 // Delivers the pending events (input, timers, repaints) and returns.
 void AfxPumpMessages();

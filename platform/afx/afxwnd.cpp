@@ -297,10 +297,6 @@ int CWnd::IsDlgButtonChecked(unsigned id) const {
   return b && b->isChecked() ? 1 : 0;
 }
 
-void CWnd::CheckRadioButton(unsigned first, unsigned last, unsigned checked) {
-  for (unsigned id = first; id <= last; ++id) CheckDlgButton(id, id == checked ? 1 : 0);
-}
-
 bool CWnd::UpdateData(bool saveAndValidate) {
   CDataExchange dx(this, saveAndValidate);
   try {
@@ -457,31 +453,24 @@ void CWnd::GetClientRect(CRect* rect) const {
   *rect = c ? CRect{0, 0, c->width(), c->height()} : CRect{};
 }
 
-void CWnd::ScreenToClient(CPoint* point) const {
+void CWnd::MapPoint(CPoint* point, bool toScreen) const {
   if (const QWidget* c = ClientWidget()) {
-    const QPoint p = c->mapFromGlobal(QPoint(point->x, point->y));
+    const QPoint q(point->x, point->y);
+    const QPoint p = toScreen ? c->mapToGlobal(q) : c->mapFromGlobal(q);
     *point = {p.x(), p.y()};
   }
 }
 
-void CWnd::ScreenToClient(CRect* rect) const {
+void CWnd::MapRect(CRect* rect, bool toScreen) const {
   CPoint tl{rect->left, rect->top};
-  ScreenToClient(&tl);
+  MapPoint(&tl, toScreen);
   rect->OffsetRect(tl.x - rect->left, tl.y - rect->top);
 }
 
-void CWnd::ClientToScreen(CPoint* point) const {
-  if (const QWidget* c = ClientWidget()) {
-    const QPoint p = c->mapToGlobal(QPoint(point->x, point->y));
-    *point = {p.x(), p.y()};
-  }
-}
-
-void CWnd::ClientToScreen(CRect* rect) const {
-  CPoint tl{rect->left, rect->top};
-  ClientToScreen(&tl);
-  rect->OffsetRect(tl.x - rect->left, tl.y - rect->top);
-}
+void CWnd::ScreenToClient(CPoint* point) const { MapPoint(point, false); }
+void CWnd::ScreenToClient(CRect* rect) const { MapRect(rect, false); }
+void CWnd::ClientToScreen(CPoint* point) const { MapPoint(point, true); }
+void CWnd::ClientToScreen(CRect* rect) const { MapRect(rect, true); }
 
 void CWnd::MoveWindow(const CRect& rect, bool repaint) {
   if (!widget_) return;

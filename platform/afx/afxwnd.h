@@ -155,7 +155,6 @@ class CWnd : public CCmdTarget {
   std::string GetDlgItemText(unsigned id) const;
   void CheckDlgButton(unsigned id, int check);
   int IsDlgButtonChecked(unsigned id) const;
-  void CheckRadioButton(unsigned first, unsigned last, unsigned checked);
 
   // Data exchange between members and controls (see afxdlg.h); false when a value failed its
   // check (the user was told and the control has the focus).
@@ -276,6 +275,10 @@ class CWnd : public CCmdTarget {
   bool ReflectNotify(AfxNotify& n);
   // The handler bound to the notification; false when there is none.
   bool RunBoundNotify(AfxNotify& n);
+
+ private:
+  void MapPoint(CPoint* point, bool toScreen) const;
+  void MapRect(CRect* rect, bool toScreen) const;
 
  private:
   QWidget* widget_ = nullptr;

@@ -397,8 +397,8 @@ TEST_F(AppTest, ASecondViewMadeByHandTakesThePaneWhenItGetsTheFirstPaneId) {
   CCreateContext context;
   context.m_pCurrentDoc = first->GetDocument();
   auto* second = new SampleOtherForm;
-  ASSERT_TRUE(second->Create("History View", WS_CHILD, CRect{}, frame, AFX_IDW_PANE_FIRST + 1,
-                             &context));
+  ASSERT_TRUE(
+      second->Create("History View", WS_CHILD, CRect{}, frame, AFX_IDW_PANE_FIRST + 1, &context));
   second->OnInitialUpdate();
   first->SetDlgCtrlID(AFX_IDW_PANE_FIRST + 1);
   second->SetDlgCtrlID(AFX_IDW_PANE_FIRST);
@@ -469,8 +469,9 @@ TEST_F(AppTest, TheHelpWindowsPlaceIsReadAndSet) {
   EXPECT_EQ(read.rcWindowPos, type.rcWindowPos);
   EXPECT_EQ(h.HelpRequests().front().rect, type.rcWindowPos);
   EXPECT_FALSE(HtmlHelp(app->Frame(), "x.chm", HH_GET_WIN_TYPE, 0)) << "no record to fill";
-  EXPECT_EQ(AfxHelpPage("C:\\prog\\manuals\\TVKUserGuide.CHM>$global_context", HH_HELP_CONTEXT, 768),
-            "C:/prog/manuals/TVKUserGuide/768.html");
+  EXPECT_EQ(
+      AfxHelpPage("C:\\prog\\manuals\\TVKUserGuide.CHM>$global_context", HH_HELP_CONTEXT, 768),
+      "C:/prog/manuals/TVKUserGuide/768.html");
   EXPECT_EQ(AfxHelpPage("help/ref.chm", HH_DISPLAY_INDEX, 0), "help/ref/index.html");
 }
 

@@ -153,9 +153,10 @@ TEST_F(DrawTest, AViewPrintsEachOfItsPagesAndAPreviewOrCancelGoesTheSameRoad) {
   h.AnswerPrint(dir + "/out.pdf");
   h.Drawing().clear();
   ASSERT_TRUE(view.OnCmdMsg(ID_FILE_PRINT, AfxCmd::Execute, nullptr));
-  EXPECT_EQ(h.Drawing(), (Log{"StartDoc ", "StartPage", "Text 720 -720 \"page 1\" font  0 400 0 #000000",
-                              "EndPage", "StartPage",
-                              "Text 720 -720 \"page 2\" font  0 400 0 #000000", "EndPage", "EndDoc"}));
+  EXPECT_EQ(
+      h.Drawing(),
+      (Log{"StartDoc ", "StartPage", "Text 720 -720 \"page 1\" font  0 400 0 #000000", "EndPage",
+           "StartPage", "Text 720 -720 \"page 2\" font  0 400 0 #000000", "EndPage", "EndDoc"}));
   EXPECT_GT(fs::file_size(dir + "/out.pdf"), 500u);
   view.OnFilePrint();  // no answer: cancelled
   EXPECT_EQ(view.printed, 2);

@@ -32,11 +32,17 @@ class DialogTest : public ::testing::Test {
                              0,
                              {{AfxCtl::RichEdit, 1, "", 4, 4, 112, 56, ES_READONLY},
                               {AfxCtl::PushButton, IDOK, "OK", 66, 62, 50, 14}}});
-    AfxResources::AddMenu(IDM_REPORT, {AfxPopup("View", {AfxItem("&Static Report", ID_STATIC_REPORT),
-                                                         AfxSeparator(),
-                                                         AfxItem("&Always on Top", ID_ON_TOP)})});
-    AfxResources::AddDialog({IDD_REPORT, "TVK Reporting", 200, 120, "Courier", WS_THICKFRAME,
-                             IDM_REPORT, {{AfxCtl::RichEdit, 1115, "", 0, 0, 200, 120, ES_READONLY}}});
+    AfxResources::AddMenu(
+        IDM_REPORT, {AfxPopup("View", {AfxItem("&Static Report", ID_STATIC_REPORT), AfxSeparator(),
+                                       AfxItem("&Always on Top", ID_ON_TOP)})});
+    AfxResources::AddDialog({IDD_REPORT,
+                             "TVK Reporting",
+                             200,
+                             120,
+                             "Courier",
+                             WS_THICKFRAME,
+                             IDM_REPORT,
+                             {{AfxCtl::RichEdit, 1115, "", 0, 0, 200, 120, ES_READONLY}}});
     h.Pump();
   }
   void TearDown() override {

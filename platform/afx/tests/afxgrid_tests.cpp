@@ -32,7 +32,8 @@ class Host : public CDialog {
     grid.SetFixedRowCount(1);
     grid.SetFixedColumnCount(1);
     for (int r = 0; r < 5; ++r)
-      for (int c = 0; c < 3; ++c) grid.SetItemText(r, c, std::to_string(r) + "." + std::to_string(c));
+      for (int c = 0; c < 3; ++c)
+        grid.SetItemText(r, c, std::to_string(r) + "." + std::to_string(c));
     return true;
   }
   CGridCtrl grid;
