@@ -17,13 +17,6 @@ namespace fs = std::filesystem;
 using Log = std::vector<std::string>;
 using namespace sample;
 
-std::string FreshDir(const std::string& name) {
-  const std::string dir = (fs::path(testing::TempDir()) / ("afx_" + name)).lexically_normal();
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  return dir;
-}
-
 bool Has(const Log& log, const std::string& line) {
   return std::find(log.begin(), log.end(), line) != log.end();
 }
@@ -67,7 +60,7 @@ class AppTest : public ::testing::Test {
   }
   std::string WindowTitle() { return app->Frame()->GetSafeHwnd()->windowTitle().toStdString(); }
 
-  const std::string dir = FreshDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
+  const std::string dir = TestDir();
   afxtest::Harness h{dir};
   std::unique_ptr<SampleApp> app;
 };
@@ -314,7 +307,7 @@ TEST_F(AppTest, ProfileValuesSurviveARestart) {
 }
 
 TEST(ProfileTest, BrokenLinesAreSkippedAndKeptOutOfTheRewrittenFile) {
-  const std::string path = FreshDir("profile") + "/p.ini";
+  const std::string path = TestDir() + "/p.ini";
   std::ofstream(path) << "\xEF\xBB\xBF; written by hand\r\n[Options]\r\nAutosave=yes\r\nnoequals\n"
                          "=orphan\nTimeSpanFormat=99999999999\n[Broken\nLost=1\n[Settings]\n"
                          "DataDir=/data\n";

@@ -9,6 +9,7 @@
 
 #include "platform/afx/afx.h"
 #include "platform/afx/afxtest.h"
+#include "platform/afx/tests/sample.h"
 
 namespace {
 
@@ -103,7 +104,7 @@ class ControlTest : public ::testing::Test {
     panel.MoveWindow(CRect{20, 20, 720, 540});
     h.Pump();
   }
-  afxtest::Harness h{testing::TempDir() + "/afx_controls"};
+  afxtest::Harness h{sample::TestDir()};
   Panel panel;
 };
 
@@ -334,9 +335,7 @@ TEST_F(ControlTest, ALabelKeepsItsTextWithMnemonicsForTheProgram) {
 }
 
 TEST_F(ControlTest, ARichEditStreamsPlainTextAndPrintsPageByPage) {
-  const std::string dir = testing::TempDir() + "/afx_rich";
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const std::string dir = sample::TestDir();
   std::ofstream(dir + "/in.txt", std::ios::binary) << "first\r\nsecond\r\n";
   CRichEditCtrl& rich = *static_cast<CRichEditCtrl*>(panel.GetDlgItem(IDC_RICH));
   EXPECT_FALSE(rich.StreamInFile(dir + "/none.txt"));

@@ -8,6 +8,7 @@
 
 #include "platform/afx/afx.h"
 #include "platform/afx/afxtest.h"
+#include "platform/afx/tests/sample.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ using Log = std::vector<std::string>;
 
 class DrawTest : public ::testing::Test {
  protected:
-  afxtest::Harness h{testing::TempDir() + "/afx_draw"};
+  afxtest::Harness h{sample::TestDir()};
 };
 
 // A memory context on a white bitmap of the size given, at 96 pixels per inch.
@@ -145,9 +146,7 @@ TEST_F(DrawTest, AViewPrintsEachOfItsPagesAndAPreviewOrCancelGoesTheSameRoad) {
     void PostNcDestroy() override {}  // on the stack
     int printed = 0;
   };
-  const std::string dir = testing::TempDir() + "/afx_print";
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const std::string dir = sample::TestDir();
   Paper view;
   ASSERT_TRUE(view.Create("", WS_POPUP, CRect{0, 0, 100, 100}, nullptr, 0));
   h.AnswerPrint(dir + "/out.pdf");
@@ -184,7 +183,7 @@ TEST(TimeTest, SpansFormatTheirFieldsAndTheClockIsTheHarnesss) {
 
   setenv("TZ", "UTC", 1);
   tzset();
-  afxtest::Harness h(testing::TempDir() + "/afx_time");
+  afxtest::Harness h(sample::TestDir());
   h.SetDate(1700000000);
   const CTime start = CTime::GetCurrentTime();
   EXPECT_EQ(start.Format("%d-%b-%Y, %H:%M:%S h"), "14-Nov-2023, 22:13:20 h");

@@ -49,7 +49,7 @@ class DialogTest : public ::testing::Test {
     app.reset();
     h.Pump();
   }
-  afxtest::Harness h{testing::TempDir() + "/afx_dialogs"};
+  afxtest::Harness h{sample::TestDir()};
   std::unique_ptr<SampleApp> app;
 };
 
@@ -270,8 +270,7 @@ TEST_F(DialogTest, FileDialogsParseTheFilterAndAddTheDefaultExtension) {
 }
 
 TEST_F(DialogTest, AFolderNameThatIsNoFolderGoesToTheProgram) {
-  const std::string base = testing::TempDir() + "/afx_folders";
-  fs::remove_all(base);
+  const std::string base = sample::TestDir();
   fs::create_directories(base + "/there");
   Log asked;
   CFolderDialog dlg("TVK Report Files Default Folder", base + "/there");

@@ -5,6 +5,7 @@
 
 #include "platform/afx/afx.h"
 #include "platform/afx/afxtest.h"
+#include "platform/afx/tests/sample.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ class GridTest : public ::testing::Test {
     host.MoveWindow(CRect{0, 0, 420, 220});
     h.Pump();
   }
-  afxtest::Harness h{testing::TempDir() + "/afx_grid"};
+  afxtest::Harness h{sample::TestDir()};
   Host host;
   CGridCtrl& grid = host.grid;
 };

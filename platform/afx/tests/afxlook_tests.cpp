@@ -24,7 +24,7 @@ class LookTest : public ::testing::Test {
   }
   static std::string Png(const std::string& name) { return PngDir() + "/" + name + ".png"; }
 
-  afxtest::Harness h{testing::TempDir() + "/afx_look"};
+  afxtest::Harness h{sample::TestDir()};
   std::unique_ptr<SampleApp> app;
 };
 

@@ -1,8 +1,11 @@
 #include "platform/afx/tests/sample.h"
 
+#include <gtest/gtest.h>
+
 #include <QImage>
 #include <QPainter>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 
 using namespace sample;
@@ -30,6 +33,16 @@ QImage ItemStrip() {
 namespace sample {
 
 std::string PngDir() { return AFX_PNG_DIR; }
+
+std::string TestDir() {
+  namespace fs = std::filesystem;
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  const fs::path dir = fs::path(::testing::TempDir()) /
+                       ("afx_" + std::string(info->test_suite_name()) + "_" + info->name());
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  return dir.lexically_normal().string();
+}
 
 void RegisterResources() {
   using R = AfxControlRes;

@@ -61,6 +61,8 @@ constexpr unsigned kRunPeriodMs = 1000;
 
 void RegisterResources();
 std::string PngDir();
+// An empty folder of the running test, for its profile and files.
+std::string TestDir();
 }  // namespace sample
 
 class SampleDoc : public CDocument {
