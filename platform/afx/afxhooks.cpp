@@ -1,0 +1,6 @@
+#include "platform/afx/afxhooks.h"
+
+AfxHooks& AfxTestHooks() {
+  static AfxHooks hooks;
+  return hooks;
+}
