@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "trace/invasm_states.h"
+
 class Fld_Array;
 
 namespace ia {
@@ -86,7 +88,6 @@ enum Machine : int {
 // The first set evaluates machines below this one, the second set the rest
 // up to "EXPECTED", which is never evaluated.
 constexpr int kSecondSet = kRuleD1;
-constexpr int kStateCount = 224;
 
 // Lister fields of a bus-cycle row that the machines write.
 enum Field : int {
@@ -116,29 +117,7 @@ enum Field : int {
   kFields = 35
 };
 
-// State numbers, as kept in the state table.
-constexpr long FRAME_H = 0, FRAME_L = 1;
-constexpr long STOP_H = 0, STOP_L = 1;
-constexpr long MSTART = 0, IDLE = 4, DAC = 8, ADDR_PH = 1, TRANSFER = 6, L_TRANSFER = 10, WAIT = 2,
-               DEVSEL_NOT_RDY = 5, M_ERROR = 12;
-constexpr long kGapRow = 13;  // "MAIN" entry of a gap row in the state table
-constexpr long S_NO_SYNC = 0, S_PROP_SYNC = 1, S_IN_SYNC = 2;
-constexpr long CMD_IDLE = 0, INT_ACK = 1, SP_CYCLE = 2, IO_READ = 3, IO_WRITE = 4, MEM_READ = 5,
-               MEM_WRITE = 6, CONFIG_READ = 8, CONFIG_WRITE = 10, MEM_READ_MULT = 12,
-               DUAL_ADDR_CYCLE = 24, MEM_RD_LINE = 18, MEM_WR_AND_INV = 20, RSVD_CMD = 16,
-               CMD_ERROR = 17;
-constexpr long OP_IDLE = 0, OP_32REQ = 1, OP_32ACK = 2, OP_64REQ = 3, OP_64ACK = 4, OP_64R32A = 5;
-constexpr long REQ64_H = 0, REQ64_L = 1;
-constexpr long RDWR_IDLE = 0, READ = 1, WRITE = 2, RDWR_DAC = 3;
-constexpr long NORMAL = 0, TRDY_ACT = 1, T_ABORT = 2, M_ABORT = 3, DISCONNECT_A = 4,
-               DISCONNECT_B = 5, DISCONNECT_C = 6, RETRY = 7;
-
 extern const char* const kMachineNames[kMachines];
-struct StateName {
-  const char* name;
-  int value;
-};
-extern const StateName kStates[kStateCount];
 
 // Label values of one trace line.
 struct BusLine {

@@ -1,21 +1,11 @@
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
+#include "trace/tests/golden.h"
 #include "trace/tests/perf_trace.h"
 
 namespace {
 
 constexpr uint32_t Req(uint32_t bus, uint32_t device) { return (bus << 16) | (device << 11); }
-
-std::string Golden(const char* name) {
-  std::ifstream in(std::filesystem::path(__FILE__).parent_path() / "golden" / name,
-                   std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 std::vector<TraceLine> TwoWrites() {
   std::vector<TraceLine> t{TraceLine::idle()};
@@ -29,7 +19,7 @@ TEST_F(PerfTraceTest, EverySectionOnGivesTheGoldenReport) {
   card_.set("PerfSetup.PairSelect.Pair", "All Requesters,All Completers,ReadWrite");
   ASSERT_EQ(Calculate(TwoWrites()), nullptr);
   const std::string report = Report();
-  EXPECT_EQ(report, Golden("perf_report_all.txt"));
+  EXPECT_GOLDEN("perf_report_all.txt", report);
 }
 
 TEST_F(PerfTraceTest, HtmlDiffersOnlyInHeadTailAndAnchors) {
