@@ -23,33 +23,10 @@ constexpr ValueEntry kSupportQuestions[] = {
     {"VX_HW_SUPPORTS_PERFORMANCE", "", 2}, {"VX_HW_SUPPORTS_WDX", "", 3},
     {"VX_HW_SUPPORTS_ZQT", "", 4},         {"VX_HW_HAS_QUANDREL", "", 5},
 };
-constexpr ValueEntry kCounterTasks[] = {
-    {"P_CTRRUN", "", 0},    {"P_CTRSTOP", "", 1},   {"P_CTRUPDATE", "", 2}, {"P_CTRREAD", "", 3},
-    {"P_CTRSTATUS", "", 4}, {"P_CTRSELECT", "", 5}, {"P_CTRMODE", "", 6},
-};
-constexpr ValueEntry kExerciserTasks[] = {
-    {"START_EXE", "", 0}, {"START_MASTER", "", 1}, {"REINIT", "", 2},
-    {"COMPILE", "", 3},   {"INIT_TARGET", "", 4},  {"DECODE_RELOAD", "", 5},
-};
-constexpr ValueEntry kConfigTasks[] = {
-    {"CONF_REGSET", "", 0},
-    {"CONF_REGSETRW", "", 1},
-    {"CONF_REGGET", "", 2},
-    {"CONF_REGREAD", "", 3},
-    {"CONF_MASKSET", "", 4},
-    {"CONF_MASKGET", "", 5},
-    {"CONF_PROG", "", 6},
-    {"CONF_READ", "", 7},
-    {"CONF_CHECKMATCH", "", 8},
-    {"CONF_GETRESPECTBIOS", "", 9},
-    {"CONF_SETRESPECTBIOS", "", 10},
-};
-constexpr ValueEntry kDecoderTasks[] = {
-    {"DEC_PROPSET", "", 0},    {"DEC_PROPGET", "", 1},       {"DEC_INFO", "", 2},
-    {"DEC_DECINFO", "", 3},    {"DEC_PROPINFO_LIST", "", 4}, {"DEC_PROPINFO_MINMAX", "", 5},
-    {"DEC_PROG", "", 6},       {"DEC_PROGPU", "", 7},        {"DEC_READ", "", 8},
-    {"DEC_CHECKMATCH", "", 9}, {"DEC_SPLITSET", "", 10},     {"DEC_SPLITGET", "", 11},
-};
+constexpr ValueEntry kCounterTasks[] = {VX_PERFCNTPROG_TASKS(VORN_VALUE_ENTRY)};
+constexpr ValueEntry kExerciserTasks[] = {EXERCISER_COMMANDS(VORN_VALUE_ENTRY)};
+constexpr ValueEntry kConfigTasks[] = {VX_CONFPROG_TASKS(VORN_VALUE_ENTRY)};
+constexpr ValueEntry kDecoderTasks[] = {VX_DECPROG_TASKS(VORN_VALUE_ENTRY)};
 constexpr ValueEntry kDecoders[] = {
     {"VX_DEC_BAR0", "bar0", 0},     {"VX_DEC_BAR1", "bar1", 1}, {"VX_DEC_BAR2", "bar2", 2},
     {"VX_DEC_BAR3", "bar3", 3},     {"VX_DEC_BAR4", "bar4", 4}, {"VX_DEC_BAR5", "bar5", 5},
@@ -66,10 +43,7 @@ constexpr ValueEntry kDecoderProps[] = {
     {"VX_DECP_RESSIZE", "ressize", 7},
     {"VX_DECP_COMPARE", "compare", 8},
 };
-constexpr ValueEntry kPowerUpTasks[] = {
-    {"DLL_POWERUP_STORE", "", 0}, {"DLL_POWERUP_DEFAULT", "", 1}, {"DLL_POWERUP_LA", "", 2},
-    {"DLL_POWERUP_OBS", "", 3},   {"DLL_POWERUP_WDX", "", 4},     {"DLL_POWERUP_LOAD", "", 5},
-};
+constexpr ValueEntry kPowerUpTasks[] = {VX_POWERUP_TASKS(VORN_VALUE_ENTRY)};
 // "serial" is the spelling the about window sends.
 constexpr ValueEntry kVersionKinds[] = {
     {"VX_VERSION_PRODUCT", "product", 0},

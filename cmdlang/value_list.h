@@ -14,6 +14,10 @@ struct ValueEntry {
   const char* alias = nullptr;
 };
 
+// A value-list entry from an X(name, number) line of an enumeration's list,
+// so the language offers exactly the enumerators' names and numbers.
+#define VORN_VALUE_ENTRY(name, number) ValueEntry{#name, "", number},
+
 // The first entry whose name, short name or alias equals text ignoring case,
 // or whose number equals the number that text begins with (C notation:
 // 0x hexadecimal, leading 0 octal); null when none.

@@ -167,6 +167,13 @@ ErrorClass Hwclass::implicit_open() {
   return OpenVorn(HW_OPEN_FROM_SETTINGS, VX_PORT_OFFLINE, 0, 0);
 }
 
+bool Hwclass::opened(ErrorClass& err) {
+  err = implicit_open();
+  if (err.Error()) return false;
+  err.SetHandle(handle_);
+  return true;
+}
+
 ErrorClass Hwclass::GiveHwHandle(int* handle) {
   if (!handle) return last_error_ = "No address given for the card handle.";
   *handle = VX_NO_HANDLE;
@@ -235,18 +242,16 @@ ErrorClass Hwclass::BoardConnectionCheck() {
 }
 
 ErrorClass Hwclass::HwVornBoardReset() {
-  ErrorClass err = implicit_open();
-  if (err.Error()) return err;
-  err.SetHandle(handle_);
+  ErrorClass err;
+  if (!opened(err)) return err;
   err = VornXBoardReset(handle_);
   CloseVorn();
   return err;
 }
 
 ErrorClass Hwclass::DebugMode(int on) {
-  ErrorClass err = implicit_open();
-  if (err.Error()) return err;
-  err.SetHandle(handle_);
+  ErrorClass err;
+  if (!opened(err)) return err;
   err = VornXDebug(handle_, on);
   return err;
 }

@@ -10,6 +10,7 @@
 #include "hwlayer/boardtable.h"
 #include "hwlayer/errorclass.h"
 #include "hwlayer/prop.h"
+#include "hwlayer/task_codes.h"
 #include "platform/cardapix/cardapix.h"
 #include "trace/functionptr.h"
 
@@ -26,18 +27,6 @@ enum hw_statetype : int {
   HW_OFFLINE = 2,
 };
 
-// Task numbers of the task switches; the numbers are the switches' own.
-enum vx_exeprogtype : int {};
-enum vx_memprogtype : int {};
-enum vx_confprogtype : int {};
-enum vx_decprogtype : int {};
-enum vx_perfcntprogtype : int {};
-enum vx_trigseqprogtype : int {};
-enum vx_sequencerprogtype : int {};
-enum vx_poweruptype : int {};
-enum vx_reslocktype : int {};
-// 0 heartbeat trigger, 1 no heartbeat, 2 trigger history.
-enum vx_triggermodetype : int {};
 // A property id of the exerciser units, passed on as the unit takes it.
 using cardapiPropType = uint32_t;
 
@@ -154,9 +143,8 @@ class Hwclass {
   ErrorClass TrigSeqControl(vx_trigseqprogtype task, vx_triggentype gen, vx_trigtrantype tran,
                             vx_trigcondtype cond, uint32_t line, const char** expression,
                             uint32_t* value);
-  ErrorClass SequencerControl(vx_sequencerprogtype task, vx_trigtrantype tran,
-                              vx_trigcondtype cond, uint32_t term, const char* expression,
-                              uint32_t value, uint32_t line);
+  ErrorClass SequencerControl(vx_sequencerprogtype task, vx_trigtrantype tran, vx_trigcondtype cond,
+                              uint32_t term, const char* expression, uint32_t value, uint32_t line);
   ErrorClass SeqPerfCntControl(vx_sequencerprogtype task, uint32_t counter, vx_perftrantype tran,
                                vx_perfcondtype cond, uint32_t term, const char* expression,
                                uint32_t value, uint32_t line);
@@ -175,6 +163,9 @@ class Hwclass {
  private:
   // Opens from the settings when closed; the card is then in use.
   ErrorClass implicit_open();
+  // The opening of a card operation: the implicit open, then err bound to the card; false,
+  // with the open's error in err, when the open failed.
+  bool opened(ErrorClass& err);
   hw_statetype DetectPort(vx_porttype* port, uint32_t* portnum, uint32_t* baud);
   const vx_hwinfo_type& CurrHwInfoStruct() const;
   static const char* MapBoard2String(vx_hwtype type) { return hw_board_name(type); }

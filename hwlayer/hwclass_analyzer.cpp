@@ -61,8 +61,8 @@ bool Hwclass::card_is(const char* key, const char* text) const {
 bool Hwclass::sequencer_mode() const { return card_is("Mode.Analyzer.TriggerMode", "Sequencer"); }
 
 ErrorClass Hwclass::LaRun() {
-  ErrorClass err = implicit_open();
-  if (err.Error()) return err;
+  ErrorClass err;
+  if (!opened(err)) return err;
   uint32_t running = 0;
   err = read_status(VX_STAT_TRC_RUNNING, &running);
   if (err.Error()) return err;
@@ -164,10 +164,9 @@ ErrorClass Hwclass::LaRun() {
 }
 
 ErrorClass Hwclass::LaStop() {
-  ErrorClass err = implicit_open();
-  if (err.Error()) return err;
+  ErrorClass err;
+  if (!opened(err)) return err;
   first_upload_ = 1;
-  err.SetHandle(handle_);
   err = VornXAnalyzerStop(handle_);
   return err;
 }
@@ -186,9 +185,8 @@ std::string Hwclass::storage_expression(const char* expression, vx_patttype term
 ErrorClass Hwclass::TrcPatternSet(const char* expression, vx_patttype term) {
   if (!expression) return text_error("No pattern expression given.");
   const std::string text = storage_expression(expression, term);
-  ErrorClass err = implicit_open();
-  if (err.Error()) return err;
-  err.SetHandle(handle_);
+  ErrorClass err;
+  if (!opened(err)) return err;
   err = VornXPattProg(handle_, term, text.c_str());
   return err;
 }
@@ -208,18 +206,17 @@ ErrorClass Hwclass::TrcPatternDefSet() {
 }
 
 ErrorClass Hwclass::TriggerMode(vx_triggermodetype mode, uint32_t value) {
-  ErrorClass err = implicit_open();
-  if (err.Error()) return err;
-  err.SetHandle(handle_);
+  ErrorClass err;
+  if (!opened(err)) return err;
   switch (static_cast<int>(mode)) {
-    case 0:
+    case TRIGMODE_HEARTBEAT:
       err = VornXTraceWrite(handle_, VX_TRACE_HEARTBEATMODE, 1);
       if (!err.Error()) err = VornXTraceWrite(handle_, VX_TRACE_HEARTBEATVALUE, value);
       break;
-    case 1:
+    case TRIGMODE_NO_HEARTBEAT:
       err = VornXTraceWrite(handle_, VX_TRACE_HEARTBEATMODE, 0);
       break;
-    case 2:
+    case TRIGMODE_HISTORY:
       err = VornXTraceWrite(handle_, VX_TRACE_TRIG_HISTORY, value);
       break;
     default:

@@ -69,13 +69,12 @@ ErrorClass Hwclass::HWMetaInfo(vx_metainfotype question, int* answer, vx_hwserie
   *answer = 0;
   *series = VX_HWSERIES_UNKNOWN;
   *type = VX_HW_NONE;
-  ErrorClass err = implicit_open();
-  if (err.Error()) return err;
+  ErrorClass err;
+  if (!opened(err)) return err;
   if (question < VX_HW_HAS_QUANDREL || question > VX_HW_ENHANCED_DESCR) {
     err = kBadMetaQuestion;
     return err;
   }
-  err.SetHandle(handle_);
   switch (question) {
     case VX_HW_HAS_QUANDREL:
       *answer = VornXHasQuandrel(handle_);
@@ -107,24 +106,22 @@ ErrorClass Hwclass::HWMetaInfo(vx_metainfotype question, int* answer, vx_hwserie
 
 ErrorClass Hwclass::BoardInfo(vx_versiontype kind, const char** text) {
   if (text) *text = nullptr;
-  ErrorClass err = implicit_open();
-  if (err.Error()) return err;
-  err.SetHandle(handle_);
+  ErrorClass err;
+  if (!opened(err)) return err;
   err = VornXVersionRead(handle_, kind, text);
   return err;
 }
 
 ErrorClass Hwclass::StatusRead(uint32_t reg, uint32_t* value) {
   if (value) *value = 0;
-  ErrorClass err = implicit_open();
-  if (err.Error()) return err;
+  ErrorClass err;
+  if (!opened(err)) return err;
   return read_status(static_cast<vx_statustype>(reg), value);
 }
 
 ErrorClass Hwclass::StatusClear(uint32_t reg) {
-  ErrorClass err = implicit_open();
-  if (err.Error()) return err;
-  err.SetHandle(handle_);
+  ErrorClass err;
+  if (!opened(err)) return err;
   err = VornXStatusClear(handle_, static_cast<vx_statustype>(reg));
   return err;
 }
@@ -176,8 +173,8 @@ ErrorClass Hwclass::SystemInfo(vx_statustype kind, uint32_t* value) {
 }
 
 ErrorClass Hwclass::GetBoardStatus(uint32_t* word) {
-  ErrorClass err = implicit_open();
-  if (err.Error()) return err;
+  ErrorClass err;
+  if (!opened(err)) return err;
   uint32_t regs[3] = {};
   const vx_statustype order[3] = {VX_STAT_TEST, VX_STAT_CMP_FAIL, VX_STAT_OBS_ERR};
   for (int i = 0; i < 3 && !err.Error(); ++i) err = read_status(order[i], &regs[i]);
@@ -193,9 +190,8 @@ ErrorClass Hwclass::IsBoardReset(int* answer) {
     *answer = 1;
     return ErrorClass();
   }
-  ErrorClass err = implicit_open();
-  if (err.Error()) return err;
-  err.SetHandle(handle_);
+  ErrorClass err;
+  if (!opened(err)) return err;
   err = VornXBasicIsBoardReset(handle_, answer);
   return err;
 }

@@ -34,49 +34,49 @@ ErrorClass Hwclass::decoder_list(vx_paramtype group, char* text_out, bool* empty
 
 ErrorClass Hwclass::TDecoderControl(vx_decprogtype task, vx_dectype decoder, vx_decproptype prop,
                                     const char* text_in, char* text_out) {
-  ErrorClass err = implicit_open();
-  if (err.Error()) return err;
+  ErrorClass err;
+  if (!opened(err)) return err;
   const int t = static_cast<int>(task);
-  const bool writes_text = t == 1 || (t >= 2 && t <= 5) || t == 9 || t == 11;
-  if ((writes_text && !text_out) || ((t == 0 || t == 10) && !text_in))
+  const bool writes_text = t == DEC_PROPGET || (t >= DEC_INFO && t <= DEC_PROPINFO_MINMAX) ||
+                           t == DEC_CHECKMATCH || t == DEC_SPLITGET;
+  if ((writes_text && !text_out) || ((t == DEC_PROPSET || t == DEC_SPLITSET) && !text_in))
     return text_error(kNoAddress);
-  err.SetHandle(handle_);
   const int h = handle_;
   const vx_param_infotype* desc = nullptr;
   uint32_t value = 0;
   switch (t) {
-    case 0:
+    case DEC_PROPSET:
       err = VornXTDecoderInfo(h, decoder, prop, &desc);
       if (err.Error()) break;
       if (vx_errtype rc = VornXParamString2Value(desc->valuenames, text_in, &value))
         return generic(rc);
       err = VornXTDecoderSet(h, decoder, prop, value);
       break;
-    case 1:
+    case DEC_PROPGET:
       err = VornXTDecoderGet(h, decoder, prop, &value);
       if (!err.Error()) err = VornXTDecoderInfo(h, decoder, prop, &desc);
       if (err.Error()) break;
       return generic(VornXParamValue2String(desc->valuenames, value, text_out, kValueNameRoom));
       break;
-    case 2: {
+    case DEC_INFO: {
       bool empty = false;
       err = decoder_list(VX_PARAM_DECODERS, text_out, &empty);
       if (err.Error() || !empty) break;
       [[fallthrough]];
     }
-    case 3: {
+    case DEC_DECINFO: {
       err = VornXParamInfoGet(h, VX_PARAM_DECODERS, decoder, &desc, VX_ID_SEARCH);
       bool empty = false;
       if (!err.Error())
         err = decoder_list(static_cast<vx_paramtype>(desc->groupbits), text_out, &empty);
       break;
     }
-    case 4:
-    case 5:
+    case DEC_PROPINFO_LIST:
+    case DEC_PROPINFO_MINMAX:
       err = VornXTDecoderInfo(h, decoder, prop, &desc);
       if (!err.Error()) err = VornXBoardGet(h, VX_BOARD_RESPECTBIOS, &value);
       if (err.Error()) break;
-      if (t == 4) {
+      if (t == DEC_PROPINFO_LIST) {
         return generic(VornXParamValueListGet(desc, desc->min, desc->max, ";", text_out));
       } else {
         // The card's figures are 32-bit longs.
@@ -84,26 +84,26 @@ ErrorClass Hwclass::TDecoderControl(vx_decprogtype task, vx_dectype decoder, vx_
                       long{static_cast<int32_t>(desc->max)});
       }
       break;
-    case 6:
+    case DEC_PROG:
       err = VornXCTProg(h);
       break;
-    case 7:
+    case DEC_PROGPU:
       err = VornXPUProg(h);
       if (!err.Error()) err = VornXAllDefaultSet(h);
       if (!err.Error()) err = VornXBoardInit(h, 1);
       break;
-    case 8:
+    case DEC_READ:
       err = VornXCTRead(h, 0);
       break;
-    case 9: {
+    case DEC_CHECKMATCH: {
       uint32_t mismatch = 0;
       err = VornXTDecoderCheck(h, &mismatch);
       if (!err.Error() && mismatch) err = VornXTConfigCheck(h, &mismatch);
       if (!err.Error()) std::snprintf(text_out, HW_DEC_TEXT_SIZE, "%d", mismatch ? 1 : 0);
       break;
     }
-    case 10:
-    case 11:
+    case DEC_SPLITSET:
+    case DEC_SPLITGET:
       return split_condition(task, decoder, text_in, text_out);
     default:
       break;
@@ -119,7 +119,7 @@ ErrorClass Hwclass::split_condition(vx_decprogtype task, vx_dectype decoder, con
   // Conditions past the card's are refused by the library; keep the shift defined.
   const uint32_t dec_bits = n < 16 ? 3u << (2 * n) : 0;
   constexpr uint32_t kAllCommands = 0x4D4D;
-  if (static_cast<int>(task) == 10) {
+  if (task == DEC_SPLITSET) {
     const bool on = strcasecmp(text_in, "yes") == 0 || strcasecmp(text_in, "on") == 0;
     const bool off = strcasecmp(text_in, "no") == 0 || strcasecmp(text_in, "off") == 0;
     if (on) {

@@ -24,40 +24,41 @@ std::string& rule_list() {
 }  // namespace
 
 ErrorClass Hwclass::ObserverControl(int task, int rule, uint32_t* value) {
-  ErrorClass err = implicit_open();
-  if (err.Error()) return err;
-  if (task < 0 || task > 7) return text_error(kWrongObserver);
-  if (!value && task != 2 && task != 6 && task != 7) return text_error(kNoAddress);
-  err.SetHandle(handle_);
+  ErrorClass err;
+  if (!opened(err)) return err;
+  if (task < OBS_MASK_SET || task > OBS_PROG) return text_error(kWrongObserver);
+  if (!value && task != OBS_READ && task != OBS_STATUS_CLEAR && task != OBS_PROG)
+    return text_error(kNoAddress);
   const int h = handle_;
   vx_obsruletype card_rule = 0;
-  if (task == 0 || task == 1 || task == 3 || task == 4) {
+  if (task == OBS_MASK_SET || task == OBS_MASK_GET || task == OBS_FIRST_ERROR_GET ||
+      task == OBS_ACCU_ERROR_GET) {
     err = VornXObsRuleGet(h, static_cast<uint32_t>(rule), &card_rule);
     if (err.Error()) return err;
   }
   switch (task) {
-    case 0:
+    case OBS_MASK_SET:
       err = VornXObsMaskSet(h, card_rule, *value);
       break;
-    case 1:
+    case OBS_MASK_GET:
       err = VornXObsMaskGet(h, card_rule, value);
       break;
-    case 2:
+    case OBS_READ:
       err = VornXObsRead(h);
       break;
-    case 3:
+    case OBS_FIRST_ERROR_GET:
       err = VornXObsFirstErrorGet(h, card_rule, value);
       break;
-    case 4:
+    case OBS_ACCU_ERROR_GET:
       err = VornXObsAccuErrorGet(h, card_rule, value);
       break;
-    case 5:
+    case OBS_STATUS_READ:
       err = VornXStatusRead(h, VX_STAT_OBS_ERR, value);
       break;
-    case 6:
+    case OBS_STATUS_CLEAR:
       err = VornXStatusClear(h, VX_STAT_OBS_ERR);
       break;
-    case 7:
+    case OBS_PROG:
       err = VornXObsProg(h);
       break;
   }
@@ -65,9 +66,8 @@ ErrorClass Hwclass::ObserverControl(int task, int rule, uint32_t* value) {
 }
 
 ErrorClass Hwclass::ObserverError(uint32_t rule, const char** text) {
-  ErrorClass err = implicit_open();
-  if (err.Error()) return err;
-  err.SetHandle(handle_);
+  ErrorClass err;
+  if (!opened(err)) return err;
   err = VornXObsRuleStringGet(handle_, rule, text);
   return err;
 }
@@ -96,15 +96,14 @@ ErrorClass Hwclass::obs_err_list(const char** list) {
 }
 
 ErrorClass Hwclass::PowerUpControl(vx_poweruptype task, uint32_t) {
-  ErrorClass err = implicit_open();
-  if (err.Error()) return err;
+  ErrorClass err;
+  if (!opened(err)) return err;
   switch (static_cast<int>(task)) {
-    case 1:
-      err.SetHandle(handle_);
+    case DLL_POWERUP_DEFAULT:
       err = VornXAllDefaultSet(handle_);
       return err;
-    case 0:
-    case 5:
+    case DLL_POWERUP_STORE:
+    case DLL_POWERUP_LOAD:
       return text_error(kTbd);
     default:
       return text_error(kWrongPropStore);
@@ -113,20 +112,19 @@ ErrorClass Hwclass::PowerUpControl(vx_poweruptype task, uint32_t) {
 
 ErrorClass Hwclass::ResourceLockControl(vx_reslocktype task, vx_resourcetype res, vx_porttype* port,
                                         int* locked) {
-  ErrorClass err = implicit_open();
-  if (err.Error()) return err;
-  err.SetHandle(handle_);
+  ErrorClass err;
+  if (!opened(err)) return err;
   switch (static_cast<int>(task)) {
-    case 0:
+    case LOCK_RESOURCE:
       err = VornXResourceLock(handle_, res);
       break;
-    case 1:
+    case LOCK_RELEASE:
       err = VornXResourceUnlock(handle_, res);
       break;
-    case 2:
+    case LOCK_RELEASE_ALL:
       err = VornXAllResourceUnlock(handle_);
       break;
-    case 3: {
+    case LOCK_QUERY: {
       if (!port) return text_error(kNoAddress);
       uint32_t count = 0;
       err = VornXResourceIsLocked(handle_, res, &count, port);
@@ -140,9 +138,8 @@ ErrorClass Hwclass::ResourceLockControl(vx_reslocktype task, vx_resourcetype res
 }
 
 ErrorClass Hwclass::InterruptGenerate(uint32_t mask, int on) {
-  ErrorClass err = implicit_open();
-  if (err.Error()) return err;
-  err.SetHandle(handle_);
+  ErrorClass err;
+  if (!opened(err)) return err;
   err = on ? VornXInterruptGenerate(handle_, mask) : VornXInterruptClear(handle_, mask);
   return err;
 }

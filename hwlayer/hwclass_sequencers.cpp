@@ -15,23 +15,22 @@ const char kNotAvailable[] = "This performance task is not available yet.";
 
 ErrorClass Hwclass::PerformanceControl(vx_perfcntprogtype task, uint32_t counter, uint32_t second,
                                        uint32_t* out) {
-  ErrorClass err = implicit_open();
-  if (err.Error()) return err;
+  ErrorClass err;
+  if (!opened(err)) return err;
   uint32_t scratch = 0;
   if (!out) out = &scratch;
   *out = 0;
   if (HwIsOffline()) *out = static_cast<uint32_t>(std::rand() % 300) + second * 300 + 1;
-  err.SetHandle(handle_);
   switch (static_cast<int>(task)) {
-    case 0:
+    case P_CTRRUN:
       err = VornXPerfProg(handle_, counter);
       break;
-    case 3:
+    case P_CTRREAD:
       err = VornXPerfCtrRead(handle_, counter, static_cast<vx_perfctrtype>(second), out);
       break;
-    case 4:
+    case P_CTRSTATUS:
       return text_error(kNotAvailable);
-    case 6:
+    case P_CTRMODE:
       err = VornXPerfGenSet(handle_, counter, VX_PERFGEN_CTRAMODE, second);
       break;
     default:
@@ -43,49 +42,51 @@ ErrorClass Hwclass::PerformanceControl(vx_perfcntprogtype task, uint32_t counter
 ErrorClass Hwclass::TrigSeqControl(vx_trigseqprogtype task, vx_triggentype gen,
                                    vx_trigtrantype tran, vx_trigcondtype cond, uint32_t line,
                                    const char** expression, uint32_t* value) {
-  ErrorClass err = implicit_open();
-  if (err.Error()) return err;
+  ErrorClass err;
+  if (!opened(err)) return err;
   const int t = static_cast<int>(task);
-  if (t < 0 || t > 11) return text_error(kWrongSequencer);
-  const bool needs_value = t == 1 || t == 2 || t == 7 || t == 8 || t == 10 || t == 11;
-  if ((needs_value && !value) || ((t == 5 || t == 6) && !expression)) return text_error(kNoAddress);
-  err.SetHandle(handle_);
+  if (t < TRIGSEQ_GEN_DEFAULT || t > TRIGSEQ_LINES_SET) return text_error(kWrongSequencer);
+  const bool needs_value = t == TRIGSEQ_GEN_GET || t == TRIGSEQ_GEN_SET || t == TRIGSEQ_TRAN_GET ||
+                           t == TRIGSEQ_TRAN_SET || t == TRIGSEQ_LINES_GET ||
+                           t == TRIGSEQ_LINES_SET;
+  if ((needs_value && !value) || ((t == TRIGSEQ_COND_GET || t == TRIGSEQ_COND_SET) && !expression))
+    return text_error(kNoAddress);
   const int h = handle_;
   switch (t) {
-    case 0:
+    case TRIGSEQ_GEN_DEFAULT:
       err = VornXTrigGenDefaultSet(h);
       break;
-    case 1:
+    case TRIGSEQ_GEN_GET:
       err = VornXTrigGenGet(h, gen, value);
       break;
-    case 2:
+    case TRIGSEQ_GEN_SET:
       err = VornXTrigGenSet(h, gen, *value);
       break;
-    case 3:
+    case TRIGSEQ_DEFAULT:
       err = VornXTrigDefaultSet(h);
       break;
-    case 4:
+    case TRIGSEQ_TRAN_DEFAULT:
       err = VornXTrigTranDefaultSet(h, line);
       break;
-    case 5:
+    case TRIGSEQ_COND_GET:
       err = VornXTrigCondGet(h, line, cond, expression);
       break;
-    case 6:
+    case TRIGSEQ_COND_SET:
       err = VornXTrigCondSet(h, line, cond, *expression);
       break;
-    case 7:
+    case TRIGSEQ_TRAN_GET:
       err = VornXTrigTranGet(h, line, tran, value);
       break;
-    case 8:
+    case TRIGSEQ_TRAN_SET:
       err = VornXTrigTranSet(h, line, tran, *value);
       break;
-    case 9:
+    case TRIGSEQ_PROG:
       err = VornXTrigProg(h);
       break;
-    case 10:
+    case TRIGSEQ_LINES_GET:
       err = VornXTrigMaxNumLinesGet(h, value);
       break;
-    case 11:
+    case TRIGSEQ_LINES_SET:
       err = VornXTrigMaxNumLinesSet(h, *value);
       break;
   }
@@ -95,30 +96,29 @@ ErrorClass Hwclass::TrigSeqControl(vx_trigseqprogtype task, vx_triggentype gen,
 ErrorClass Hwclass::SequencerControl(vx_sequencerprogtype task, vx_trigtrantype tran,
                                      vx_trigcondtype cond, uint32_t term, const char* expression,
                                      uint32_t value, uint32_t line) {
-  ErrorClass err = implicit_open();
-  if (err.Error()) return err;
-  err.SetHandle(handle_);
+  ErrorClass err;
+  if (!opened(err)) return err;
   const int h = handle_;
   switch (static_cast<int>(task)) {
-    case 0:
+    case SEQ_DEFAULT:
       err = VornXTrigDefaultSet(h);
       break;
-    case 1:
+    case SEQ_TRAN_DEFAULT:
       err = VornXTrigTranDefaultSet(h, line);
       break;
-    case 2:
+    case SEQ_TRAN_SET:
       err = VornXTrigTranSet(h, line, tran, value);
       break;
-    case 3:
+    case SEQ_COND_SET:
       err = VornXTrigCondSet(h, line, cond, expression);
       break;
-    case 4:
+    case SEQ_PATTERN_PROG:
       err = VornXPattProg(h, static_cast<vx_patttype>(term), expression);
       break;
-    case 5:
+    case SEQ_GEN_SET:
       err = VornXTrigGenSet(h, VX_TRIGGEN_FBA, value);
       break;
-    case 6:
+    case SEQ_PROG:
       err = VornXTrigProg(h);
       break;
     default:
@@ -130,30 +130,29 @@ ErrorClass Hwclass::SequencerControl(vx_sequencerprogtype task, vx_trigtrantype 
 ErrorClass Hwclass::SeqPerfCntControl(vx_sequencerprogtype task, uint32_t counter,
                                       vx_perftrantype tran, vx_perfcondtype cond, uint32_t term,
                                       const char* expression, uint32_t value, uint32_t line) {
-  ErrorClass err = implicit_open();
-  if (err.Error()) return err;
-  err.SetHandle(handle_);
+  ErrorClass err;
+  if (!opened(err)) return err;
   const int h = handle_;
   switch (static_cast<int>(task)) {
-    case 0:
+    case SEQ_DEFAULT:
       err = VornXPerfDefaultSet(h, counter);
       break;
-    case 1:
+    case SEQ_TRAN_DEFAULT:
       err = VornXPerfTranDefaultSet(h, counter, line);
       break;
-    case 2:
+    case SEQ_TRAN_SET:
       err = VornXPerfTranSet(h, counter, line, tran, value);
       break;
-    case 3:
+    case SEQ_COND_SET:
       err = VornXPerfCondSet(h, counter, line, cond, expression);
       break;
-    case 4:
+    case SEQ_PATTERN_PROG:
       err = VornXPattProg(h, static_cast<vx_patttype>(term), expression);
       break;
-    case 5:
+    case SEQ_GEN_SET:
       err = VornXPerfGenSet(h, counter, VX_PERFGEN_FBA, value);
       break;
-    case 6:
+    case SEQ_PROG:
       err = VornXPerfProg(h, counter);
       break;
     default:

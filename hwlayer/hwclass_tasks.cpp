@@ -50,140 +50,140 @@ ErrorClass Hwclass::ExerciserControl(vx_exeprogtype task, cardapiPropType prop, 
   if (!out) out = &scratch;
   const bool offline = HwIsOffline();
   switch (static_cast<int>(task)) {
-    case 0:
+    case EXE_GEN_SET:
       err = VornXExerciserGenSet(h, as<vx_egentype>(prop), first);
       break;
-    case 1:
+    case EXE_GEN_DEFAULT:
       err = VornXExerciserGenDefaultSet(h);
       break;
-    case 2:
+    case EXE_GEN_GET:
       err = VornXExerciserGenGet(h, as<vx_egentype>(prop), out);
       break;
-    case 3:
+    case EXE_RUN:
       if (offline) break;
       err = VornXExerciserClear(h);
       if (!err.Error()) err = VornXExerciserRun(h);
       break;
-    case 4:
+    case EXE_CONTINUE:
       if (!offline) err = VornXExerciserContinue(h);
       break;
-    case 5:
+    case EXE_STOP:
       if (!offline) err = VornXExerciserStop(h);
       break;
-    case 6:
+    case EXE_RESET:
       if (!offline) err = VornXExerciserReset(h);
       break;
-    case 7:
+    case EXE_BREAK:
       if (!offline) err = VornXExerciserBreak(h);
       break;
-    case 8:
+    case EXE_PROG:
       return exerciser_program();
-    case 9:
+    case EXE_RI_GEN_SET:
       err = VornXRIGenSet(h, as<vx_rigentype>(prop), first);
       break;
-    case 10:
+    case EXE_RI_GEN_DEFAULT:
       err = VornXRIGenDefaultSet(h);
       break;
-    case 11:
+    case EXE_RI_GEN_GET:
       err = VornXRIGenGet(h, as<vx_rigentype>(prop), out);
       break;
-    case 12:
+    case EXE_RI_BLOCK_SET:
       err = VornXRIBlockSet(h, first, as<vx_riblktype>(prop), second);
       break;
-    case 13:
+    case EXE_RI_BLOCK_DEFAULT:
       err = VornXRIBlockDefaultSet(h, first);
       break;
-    case 14:
+    case EXE_RI_BLOCK_GET:
       err = VornXRIBlockGet(h, first, as<vx_riblktype>(prop), out);
       break;
-    case 15:
+    case EXE_RI_BLOCK_COPY:
       err = VornXRIBlockCopyLine(h, first, second);
       break;
-    case 16:
+    case EXE_RI_BEH_SET:
       err = VornXRIBehSet(h, first, as<vx_ribehtype>(prop), second);
       break;
-    case 17:
+    case EXE_RI_BEH_DEFAULT:
       err = VornXRIBehDefaultSet(h, first);
       break;
-    case 18:
+    case EXE_RI_BEH_GET:
       err = VornXRIBehGet(h, first, as<vx_ribehtype>(prop), out);
       break;
-    case 19:
+    case EXE_RI_BEH_COPY:
       err = VornXRIBehCopyLine(h, first, second);
       break;
-    case 20:
+    case EXE_CT_GEN_SET:
       err = VornXCTGenSet(h, as<vx_ctgentype>(prop), first);
       break;
-    case 21:
+    case EXE_CT_GEN_DEFAULT:
       err = VornXCTGenDefaultSet(h);
       break;
-    case 22:
+    case EXE_CT_GEN_GET:
       err = VornXCTGenGet(h, as<vx_ctgentype>(prop), out);
       break;
-    case 23:
+    case EXE_CT_BEH_SET:
       err = VornXCTBehSet(h, first, as<vx_ctbehtype>(prop), second);
       break;
-    case 24:
+    case EXE_CT_BEH_DEFAULT:
       err = VornXCTBehDefaultSet(h, first);
       break;
-    case 25:
+    case EXE_CT_BEH_GET:
       err = VornXCTBehGet(h, first, as<vx_ctbehtype>(prop), out);
       break;
-    case 26:
+    case EXE_CT_BEH_COPY:
       err = VornXCTBehCopyLine(h, first, second);
       break;
-    case 27:
+    case EXE_CI_GEN_SET:
       err = VornXCIGenSet(h, as<vx_cigentype>(prop), first);
       break;
-    case 28:
+    case EXE_CI_GEN_DEFAULT:
       err = VornXCIGenDefaultSet(h);
       break;
-    case 29:
+    case EXE_CI_GEN_GET:
       err = VornXCIGenGet(h, as<vx_cigentype>(prop), out);
       break;
-    case 30:
+    case EXE_CI_BEH_SET:
       err = VornXCIBehSet(h, first, as<vx_cibehtype>(prop), second);
       break;
-    case 31:
+    case EXE_CI_BEH_DEFAULT:
       err = VornXCIBehDefaultSet(h, first);
       break;
-    case 32:
+    case EXE_CI_BEH_GET:
       err = VornXCIBehGet(h, first, as<vx_cibehtype>(prop), out);
       break;
-    case 33:
+    case EXE_CI_BEH_COPY:
       err = VornXCIBehCopyLine(h, first, second);
       break;
-    case 34:
+    case EXE_RT_GEN_SET:
       err = VornXRTGenSet(h, as<vx_rtgentype>(prop), first);
       break;
-    case 35:
+    case EXE_RT_GEN_DEFAULT:
       err = VornXRTGenDefaultSet(h);
       break;
-    case 36:
+    case EXE_RT_GEN_GET:
       err = VornXRTGenGet(h, as<vx_rtgentype>(prop), out);
       break;
-    case 37:
+    case EXE_RT_BEH_SET:
       err = VornXRTBehSet(h, first, as<vx_rtbehtype>(prop), second);
       break;
-    case 38:
+    case EXE_RT_BEH_DEFAULT:
       err = VornXRTBehDefaultSet(h, first);
       break;
-    case 39:
+    case EXE_RT_BEH_GET:
       err = VornXRTBehGet(h, first, as<vx_rtbehtype>(prop), out);
       break;
-    case 40:
+    case EXE_RT_BEH_COPY:
       err = VornXRTBehCopyLine(h, first, second);
       break;
-    case 41:
+    case EXE_BOARD_SET:
       err = VornXBoardSet(h, as<vx_boardtype>(prop), first);
       break;
-    case 42:
+    case EXE_BOARD_GET:
       err = VornXBoardGet(h, as<vx_boardtype>(prop), out);
       break;
-    case 44:
+    case EXE_BOARD_READ:
       err = VornXBoardRead(h);
       break;
-    case 45:
+    case EXE_BOARD_PROG:
       err = VornXBoardProg(h);
       break;
     default:
@@ -230,9 +230,8 @@ ErrorClass Hwclass::exerciser_program() {
 
 ErrorClass Hwclass::DataMemControl(vx_memprogtype task, uint32_t start, uint32_t count,
                                    uint32_t* buffer) {
-  ErrorClass err = implicit_open();
-  if (err.Error()) return err;
-  err.SetHandle(handle_);
+  ErrorClass err;
+  if (!opened(err)) return err;
   const int h = handle_;
   const vx_generic_infotype* info = nullptr;
   err = VornXGenInfoGet(h, VX_PARAM_DATA_MEM, &info);
@@ -243,25 +242,25 @@ ErrorClass Hwclass::DataMemControl(vx_memprogtype task, uint32_t start, uint32_t
     err = VornXDataMemPatternFill(h, 0, size, seed, flag, static_cast<vx_datapatttype>(pattern));
   };
   switch (static_cast<int>(task)) {
-    case 0:
+    case DM_READ:
       err = VornXDataMemRead(h, start, count, bytes);
       break;
-    case 1:
+    case DM_WRITE:
       err = VornXDataMemWrite(h, start, count, bytes);
       break;
-    case 2:
+    case DM_FILL_ZERO:
       fill(0, 0, 0);
       break;
-    case 3:
+    case DM_FILL_RANDOM:
       fill(static_cast<uint32_t>(HostClock::get().now()), 0, 5);
       break;
-    case 4:
+    case DM_FILL_COUNTER:
       fill(0, 1, 2);
       break;
-    case 5:
+    case DM_FILL_WALK0:
       fill(0, 0, 3);
       break;
-    case 6:
+    case DM_FILL_WALK1:
       fill(0, 0, 4);
       break;
     default:
@@ -271,18 +270,17 @@ ErrorClass Hwclass::DataMemControl(vx_memprogtype task, uint32_t start, uint32_t
 }
 
 ErrorClass Hwclass::ConfigControl(vx_confprogtype task, uint32_t reg, uint32_t* value) {
-  ErrorClass err = implicit_open();
-  if (err.Error()) return err;
+  ErrorClass err;
+  if (!opened(err)) return err;
   const int t = static_cast<int>(task);
-  if (t < 0 || t > 10) return text_error(kWrongConfig);
-  if (!value && t != 6 && t != 7) return text_error(kNoAddress);
-  err.SetHandle(handle_);
+  if (t < CONF_REGSET || t > CONF_SETRESPECTBIOS) return text_error(kWrongConfig);
+  if (!value && t != CONF_PROG && t != CONF_READ) return text_error(kNoAddress);
   const int h = handle_;
   switch (t) {
-    case 0:
+    case CONF_REGSET:
       err = VornXConfRegSet(h, reg, *value);
       break;
-    case 1: {
+    case CONF_REGSETRW: {
       uint32_t mask = 0, current = 0;
       err = VornXConfRegMaskGet(h, reg, &mask);
       if (!err.Error()) err = VornXConfRegGet(h, reg, &current);
@@ -291,34 +289,34 @@ ErrorClass Hwclass::ConfigControl(vx_confprogtype task, uint32_t reg, uint32_t* 
       err = VornXConfRegSet(h, reg, *value);
       break;
     }
-    case 2:
+    case CONF_REGGET:
       err = VornXConfRegGet(h, reg, value);
       break;
-    case 3:
+    case CONF_REGREAD:
       err = VornXConfRegRead(h, reg, value);
       break;
-    case 4:
+    case CONF_MASKSET:
       err = VornXConfRegMaskSet(h, reg, *value);
       break;
-    case 5:
+    case CONF_MASKGET:
       err = VornXConfRegMaskGet(h, reg, value);
       break;
-    case 6:
+    case CONF_PROG:
       err = VornXTConfigProg(h);
       break;
-    case 7:
+    case CONF_READ:
       err = VornXTConfigRead(h);
       break;
-    case 8: {
+    case CONF_CHECKMATCH: {
       uint32_t differs = 0;
       err = VornXTConfigCheck(h, &differs);
       if (!err.Error()) *value = differs ? 1 : 0;
       break;
     }
-    case 9:
+    case CONF_GETRESPECTBIOS:
       err = VornXBoardGet(h, VX_BOARD_RESPECTBIOS, value);
       break;
-    case 10:
+    case CONF_SETRESPECTBIOS:
       err = VornXBoardSet(h, VX_BOARD_RESPECTBIOS, *value);
       break;
   }

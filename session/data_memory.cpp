@@ -25,6 +25,7 @@ constexpr int kWordsPerLine = 4;
 
 bool whole_word(uint32_t address) { return address % 4 == 0; }
 
+// The direction is the card connection's task: DM_READ (0) or DM_WRITE (1).
 vx_memprogtype mem_task(int direction) { return static_cast<vx_memprogtype>(direction); }
 
 }  // namespace

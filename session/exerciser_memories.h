@@ -3,23 +3,29 @@
 
 #include <cstdint>
 
+#include "hwlayer/task_codes.h"
 #include "platform/cardapix/cardapix.h"
 
 struct ExerciserMemory {
   vx_paramtype line_group;  // holds the line-count parameter
   uint32_t line_prop;
-  int lines_program;
-  int lines_read;
-  int cell_program;
-  int cell_read;
+  vx_exeprogtype lines_program;
+  vx_exeprogtype lines_read;
+  vx_exeprogtype cell_program;
+  vx_exeprogtype cell_read;
   vx_paramtype column_group;
 };
 
 inline constexpr ExerciserMemory kExerciserMemories[] = {
-    {VX_PARAM_RIGEN, 0, 9, 11, 12, 14, VX_PARAM_RIBLK},
-    {VX_PARAM_RIGEN, 2, 9, 11, 16, 18, VX_PARAM_RIBEH},
-    {VX_PARAM_CTGEN, 0, 20, 22, 23, 25, VX_PARAM_CTBEH},
-    {VX_PARAM_CIGEN, 0, 27, 29, 30, 32, VX_PARAM_CIBEH},
-    {VX_PARAM_RTGEN, 0, 34, 36, 37, 39, VX_PARAM_RTBEH},
+    {VX_PARAM_RIGEN, 0, EXE_RI_GEN_SET, EXE_RI_GEN_GET, EXE_RI_BLOCK_SET, EXE_RI_BLOCK_GET,
+     VX_PARAM_RIBLK},
+    {VX_PARAM_RIGEN, 2, EXE_RI_GEN_SET, EXE_RI_GEN_GET, EXE_RI_BEH_SET, EXE_RI_BEH_GET,
+     VX_PARAM_RIBEH},
+    {VX_PARAM_CTGEN, 0, EXE_CT_GEN_SET, EXE_CT_GEN_GET, EXE_CT_BEH_SET, EXE_CT_BEH_GET,
+     VX_PARAM_CTBEH},
+    {VX_PARAM_CIGEN, 0, EXE_CI_GEN_SET, EXE_CI_GEN_GET, EXE_CI_BEH_SET, EXE_CI_BEH_GET,
+     VX_PARAM_CIBEH},
+    {VX_PARAM_RTGEN, 0, EXE_RT_GEN_SET, EXE_RT_GEN_GET, EXE_RT_BEH_SET, EXE_RT_BEH_GET,
+     VX_PARAM_RTBEH},
 };
 inline constexpr int kExerciserMemoryCount = 5;

@@ -15,15 +15,13 @@ const ExerciserMemory* find_memory(vx_ememtype memory) {
   return m >= 0 && m < kExerciserMemoryCount ? &kExerciserMemories[m] : nullptr;
 }
 
-vx_exeprogtype task(int number) { return static_cast<vx_exeprogtype>(number); }
-
 }  // namespace
 
 const char* Vornclass::GetTableRowCols(vx_ememtype memory, int32_t* lines, int32_t* columns) {
   const ExerciserMemory* m = find_memory(memory);
   if (!m) return kFatalUnknownMemory;
   uint32_t count = 0;
-  if (session_text(hw_->ExerciserControl(task(m->lines_read), m->line_prop, 0, 0, &count)))
+  if (session_text(hw_->ExerciserControl(m->lines_read, m->line_prop, 0, 0, &count)))
     return error_text();
   if (lines) *lines = static_cast<int32_t>(count);
   const vx_generic_infotype* group = nullptr;
@@ -35,7 +33,7 @@ const char* Vornclass::GetTableRowCols(vx_ememtype memory, int32_t* lines, int32
 const char* Vornclass::SetTableRows(vx_ememtype memory, int32_t lines) {
   const ExerciserMemory* m = find_memory(memory);
   if (!m) return kUnknownMemory;
-  return session_text(hw_->ExerciserControl(task(m->lines_program), m->line_prop,
+  return session_text(hw_->ExerciserControl(m->lines_program, m->line_prop,
                                             static_cast<uint32_t>(lines), 0, nullptr));
 }
 
@@ -70,8 +68,8 @@ const char* Vornclass::GetTableData(vx_ememtype memory, int32_t row, int32_t col
                                VX_INDEX_SEARCH, &desc);
   if (error_.Error()) return error_text();
   uint32_t cell = 0;
-  error_ = hw_->ExerciserControl(task(m->cell_read), desc->propid, static_cast<uint32_t>(row) - 1u,
-                                 0, &cell);
+  error_ =
+      hw_->ExerciserControl(m->cell_read, desc->propid, static_cast<uint32_t>(row) - 1u, 0, &cell);
   if (error_.Error()) return error_text();
   if (value) *value = static_cast<int32_t>(cell);
   if (text) {
@@ -98,6 +96,6 @@ const char* Vornclass::SetTableData(vx_ememtype memory, int32_t row, int32_t col
     err = VornXParamString2Value(desc->valuenames, text, &number);
     if (err.Error()) return session_text(err);
   }
-  return session_text(hw_->ExerciserControl(task(m->cell_program), desc->propid,
+  return session_text(hw_->ExerciserControl(m->cell_program, desc->propid,
                                             static_cast<uint32_t>(row) - 1u, number, nullptr));
 }

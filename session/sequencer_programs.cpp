@@ -153,8 +153,6 @@ bool same_text(const std::string& text, const char* word) {
   return strcasecmp(text.c_str(), word) == 0;
 }
 
-vx_triggermodetype trigger_mode(int mode) { return static_cast<vx_triggermodetype>(mode); }
-
 }  // namespace
 
 ErrorClass TrigSeqXref::program() {
@@ -167,9 +165,8 @@ ErrorClass TrigSeqXref::program() {
     return std::string(text);
   };
   auto own = [&](const char* tail) { return setting(prefix_ + tail); };
-  auto sequencer = [&](int task, int tran, int cond, uint32_t term, const char* text,
+  auto sequencer = [&](vx_sequencerprogtype t, int tran, int cond, uint32_t term, const char* text,
                        uint32_t value, uint32_t line) {
-    const auto t = static_cast<vx_sequencerprogtype>(task);
     if (trigger)
       return hw_->SequencerControl(t, static_cast<vx_trigtrantype>(tran),
                                    static_cast<vx_trigcondtype>(cond), term, text, value, line);
@@ -198,37 +195,36 @@ ErrorClass TrigSeqXref::program() {
   if (err.Error()) return err;
   if (trigger) {
     session_->set_ana_sq_bit(0);
-    err = hw_->TriggerMode(trigger_mode(4), 1);
-    if (!err.Error()) err = sequencer(0, 0, 0, 0, nullptr, 0, 0);
+    err = hw_->TriggerMode(TRIGMODE_TRIGGER, 1);
+    if (!err.Error()) err = sequencer(SEQ_DEFAULT, 0, 0, 0, nullptr, 0, 0);
     if (err.Error()) return err;
     const uint32_t position =
         advanced     ? trigger_position(depth, setting("Capture.Trigger.PreHistory").c_str())
         : depth < 32 ? 0
                      : (depth - 32) & ~3u;
-    err = hw_->TriggerMode(trigger_mode(2), position);
+    err = hw_->TriggerMode(TRIGMODE_HISTORY, position);
   } else {
-    err = sequencer(0, 0, 0, 0, nullptr, 0, 0);
+    err = sequencer(SEQ_DEFAULT, 0, 0, 0, nullptr, 0, 0);
     if (err.Error()) return err;
     const uint32_t byte_enable =
         advanced ? same_text(own(".CtrAMode"), "ByteEnable") : preset->byte_enable;
     uint32_t result = 0;
-    err =
-        hw_->PerformanceControl(static_cast<vx_perfcntprogtype>(6), counter, byte_enable, &result);
+    err = hw_->PerformanceControl(P_CTRMODE, counter, byte_enable, &result);
   }
   if (err.Error()) return err;
 
-  err = sequencer(5, 0, 0, 0, nullptr, advanced ? decimal(own(".PreloadValue")) : 0, 0);
+  err = sequencer(SEQ_GEN_SET, 0, 0, 0, nullptr, advanced ? decimal(own(".PreloadValue")) : 0, 0);
   if (err.Error()) return err;
   for (const SequencerLine& line : lines) {
-    err = sequencer(1, 0, 0, 0, nullptr, 0, line.line);
-    if (!err.Error()) err = sequencer(2, 0, 0, 0, nullptr, line.state, line.line);
-    if (!err.Error()) err = sequencer(2, 1, 0, 0, nullptr, line.next, line.line);
+    err = sequencer(SEQ_TRAN_DEFAULT, 0, 0, 0, nullptr, 0, line.line);
+    if (!err.Error()) err = sequencer(SEQ_TRAN_SET, 0, 0, 0, nullptr, line.state, line.line);
+    if (!err.Error()) err = sequencer(SEQ_TRAN_SET, 1, 0, 0, nullptr, line.next, line.line);
     for (int c = 0; c < kConditions && !err.Error(); ++c)
-      err = sequencer(3, 0, c, 0, line.conditions[c].c_str(), 0, line.line);
+      err = sequencer(SEQ_COND_SET, 0, c, 0, line.conditions[c].c_str(), 0, line.line);
     if (err.Error()) return err;
   }
   // Moves what was written into the sequencer of the card.
-  err = sequencer(6, 0, 0, 0, nullptr, 0, 0);
+  err = sequencer(SEQ_PROG, 0, 0, 0, nullptr, 0, 0);
   if (err.Error()) return err;
 
   const char* const* table = nullptr;
@@ -243,7 +239,7 @@ ErrorClass TrigSeqXref::program() {
     const std::string text = same_text(condition, "Immediate") || same_text(condition, "All")
                                  ? "1"
                                  : setting("Capture.Trigger.Patterns");
-    if (!text.empty()) err = sequencer(4, 0, 0, kTriggerTerm, text.c_str(), 0, 0);
+    if (!text.empty()) err = sequencer(SEQ_PATTERN_PROG, 0, 0, kTriggerTerm, text.c_str(), 0, 0);
     if (err.Error()) return err;
   }
   const int terms = trigger && !advanced ? 3 : kTermsPerSequencer;
@@ -255,13 +251,13 @@ ErrorClass TrigSeqXref::program() {
         key = prefix_ + ".DiffPattPT0";
         differential = 1;
       }
-      err = hw_->TriggerMode(trigger_mode(3), differential);
+      err = hw_->TriggerMode(TRIGMODE_DIFFERENTIAL, differential);
       if (err.Error()) return err;
     }
     const int index = kTermsPerSequencer * v + j;
     const std::string text = advanced ? setting(key) : (table[index] ? table[index] : "");
     const auto term = static_cast<uint32_t>(trigger ? j : index);
-    if (!text.empty()) err = sequencer(4, 0, 0, term, text.c_str(), 0, 0);
+    if (!text.empty()) err = sequencer(SEQ_PATTERN_PROG, 0, 0, term, text.c_str(), 0, 0);
     if (err.Error()) return err;
   }
   return err;

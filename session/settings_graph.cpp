@@ -15,8 +15,6 @@ namespace {
 // The settings each performance-counter sequencer is written from.
 const char* const kCounterSettings[] = {"ProgMode", "StdSetting", "Conditions", "PreloadValue"};
 
-vx_triggermodetype trigger_mode(int mode) { return static_cast<vx_triggermodetype>(mode); }
-
 }  // namespace
 
 ErrorClass trace_depth(Hwclass& hw, uint32_t* depth) {
@@ -38,11 +36,11 @@ ErrorClass BoardModeXref::program() {
   uint32_t depth = 0;
   ErrorClass err = trace_depth(*hw_, &depth);
   if (err.Error()) return err;
-  err = hw_->TriggerMode(trigger_mode(4), 0);
+  err = hw_->TriggerMode(TRIGMODE_TRIGGER, 0);
   if (err.Error()) return err;
   const char* prehistory = nullptr;
   session_->GetVrnProp("Capture.Trigger.PreHistory", &prehistory);
-  return hw_->TriggerMode(trigger_mode(2), trigger_position(depth, prehistory));
+  return hw_->TriggerMode(TRIGMODE_HISTORY, trigger_position(depth, prehistory));
 }
 
 void BoardResetXref::refresh() {
@@ -56,7 +54,8 @@ ErrorClass TriggerModeXref::program() {
   session_->GetVrnProp("Capture.Trigger.Pattern.Occurence.Cycles", &cycles);
   session_->GetVrnProp("Capture.Trigger.Pattern.Occurence", &occurence);
   const auto n = static_cast<uint32_t>(std::strtoul(cycles, nullptr, 0));
-  return hw_->TriggerMode(trigger_mode(strcasecmp(occurence, "Heartbeat") == 0 ? 0 : 1), n);
+  return hw_->TriggerMode(
+      strcasecmp(occurence, "Heartbeat") == 0 ? TRIGMODE_HEARTBEAT : TRIGMODE_NO_HEARTBEAT, n);
 }
 
 void ResourceXref::add_resource(vx_resourcetype resource) {
@@ -66,7 +65,7 @@ void ResourceXref::add_resource(vx_resourcetype resource) {
 
 ErrorClass ResourceXref::program() {
   for (vx_resourcetype resource : resources_) {
-    ErrorClass err = hw_->ResourceLockControl(static_cast<vx_reslocktype>(0), resource, nullptr);
+    ErrorClass err = hw_->ResourceLockControl(LOCK_RESOURCE, resource, nullptr);
     // A lock this session already holds is as good as a new one.
     if (err.Error() && !(err == VX_ERR_RESOURCE_OWN_LOCK)) return err;
   }
@@ -75,7 +74,7 @@ ErrorClass ResourceXref::program() {
 
 ErrorClass PerfCounterRunXref::program() {
   uint32_t result = 0;
-  return hw_->PerformanceControl(static_cast<vx_perfcntprogtype>(0), 0, 0, &result);
+  return hw_->PerformanceControl(P_CTRRUN, 0, 0, &result);
 }
 
 template <class Node, class... Args>

@@ -135,10 +135,9 @@ const char* Vornclass::VrnEMEM2Cardapi(int direction) {
       GetVrnProp(count_key, &text);
       if (!*text) continue;  // the file leaves this memory as it is
       lines = number(text);
-      error_ = hw_->ExerciserControl(as<vx_exeprogtype>(m.lines_program), m.line_prop, lines, 0,
-                                     nullptr);
+      error_ = hw_->ExerciserControl(m.lines_program, m.line_prop, lines, 0, nullptr);
     } else {
-      error_ = hw_->ExerciserControl(as<vx_exeprogtype>(m.lines_read), m.line_prop, 0, 0, &lines);
+      error_ = hw_->ExerciserControl(m.lines_read, m.line_prop, 0, 0, &lines);
       if (!error_.Error()) SetVrnProp(count_key, decimal(lines).c_str());
     }
     if (error_.Error()) return error_text();
@@ -154,12 +153,11 @@ const char* Vornclass::VrnEMEM2Cardapi(int direction) {
           const char* text = nullptr;
           GetVrnProp(key.c_str(), &text);
           if (!*text) continue;
-          error_ = hw_->ExerciserControl(as<vx_exeprogtype>(m.cell_program), column.propid, line,
-                                         number(text), nullptr);
+          error_ =
+              hw_->ExerciserControl(m.cell_program, column.propid, line, number(text), nullptr);
         } else {
           uint32_t value = 0;
-          error_ = hw_->ExerciserControl(as<vx_exeprogtype>(m.cell_read), column.propid, line, 0,
-                                         &value);
+          error_ = hw_->ExerciserControl(m.cell_read, column.propid, line, 0, &value);
           if (!error_.Error()) SetVrnProp(key.c_str(), decimal(value).c_str());
         }
         if (error_.Error()) return error_text();
@@ -169,8 +167,8 @@ const char* Vornclass::VrnEMEM2Cardapi(int direction) {
   return session_text(ErrorClass());
 }
 
-const char* Vornclass::exerciser_group(vx_paramtype group, int program_task, int read_task,
-                                       int direction) {
+const char* Vornclass::exerciser_group(vx_paramtype group, vx_exeprogtype program_task,
+                                       vx_exeprogtype read_task, int direction) {
   const vx_generic_infotype* info = nullptr;
   error_ = hw_->DynamicDataGet(group, &info, 0, VX_INDEX_SEARCH, nullptr);
   if (error_.Error()) return error_text();
@@ -182,11 +180,10 @@ const char* Vornclass::exerciser_group(vx_paramtype group, int program_task, int
       const char* text = nullptr;
       GetVrnProp(param->definename, &text);
       if (!*text) continue;
-      error_ = hw_->ExerciserControl(as<vx_exeprogtype>(program_task), param->propid, number(text),
-                                     0, nullptr);
+      error_ = hw_->ExerciserControl(program_task, param->propid, number(text), 0, nullptr);
     } else {
       uint32_t value = 0;
-      error_ = hw_->ExerciserControl(as<vx_exeprogtype>(read_task), param->propid, 0, 0, &value);
+      error_ = hw_->ExerciserControl(read_task, param->propid, 0, 0, &value);
       if (!error_.Error()) SetVrnProp(param->definename, decimal(value).c_str());
     }
     if (error_.Error()) return error_text();
@@ -195,23 +192,23 @@ const char* Vornclass::exerciser_group(vx_paramtype group, int program_task, int
 }
 
 const char* Vornclass::VrnEGEN2Cardapi(int direction) {
-  return exerciser_group(VX_PARAM_EGEN, 0, 2, direction);
+  return exerciser_group(VX_PARAM_EGEN, EXE_GEN_SET, EXE_GEN_GET, direction);
 }
 
 const char* Vornclass::VrnRIGEN2Cardapi(int direction) {
-  return exerciser_group(VX_PARAM_RIGEN, 9, 11, direction);
+  return exerciser_group(VX_PARAM_RIGEN, EXE_RI_GEN_SET, EXE_RI_GEN_GET, direction);
 }
 
 const char* Vornclass::VrnCTGEN2Cardapi(int direction) {
-  return exerciser_group(VX_PARAM_CTGEN, 20, 22, direction);
+  return exerciser_group(VX_PARAM_CTGEN, EXE_CT_GEN_SET, EXE_CT_GEN_GET, direction);
 }
 
 const char* Vornclass::VrnCIGEN2Cardapi(int direction) {
-  return exerciser_group(VX_PARAM_CIGEN, 27, 29, direction);
+  return exerciser_group(VX_PARAM_CIGEN, EXE_CI_GEN_SET, EXE_CI_GEN_GET, direction);
 }
 
 const char* Vornclass::VrnRTGEN2Cardapi(int direction) {
-  return exerciser_group(VX_PARAM_RTGEN, 34, 36, direction);
+  return exerciser_group(VX_PARAM_RTGEN, EXE_RT_GEN_SET, EXE_RT_GEN_GET, direction);
 }
 
 const char* Vornclass::VrnPATT2Cardapi(int direction) {
@@ -246,17 +243,17 @@ const char* Vornclass::VrnPATT2Cardapi(int direction) {
 }
 
 const char* Vornclass::VrnTRIG2Cardapi(int direction) {
-  auto task = [this](int t, int gen, int tran, int cond, uint32_t line, const char** text,
-                     uint32_t* value) {
-    return trigseq_control(as<vx_trigseqprogtype>(t), as<vx_triggentype>(gen),
-                           as<vx_trigtrantype>(tran), as<vx_trigcondtype>(cond), line, text, value);
+  auto task = [this](vx_trigseqprogtype t, int gen, int tran, int cond, uint32_t line,
+                     const char** text, uint32_t* value) {
+    return trigseq_control(t, as<vx_triggentype>(gen), as<vx_trigtrantype>(tran),
+                           as<vx_trigcondtype>(cond), line, text, value);
   };
   const char* text = nullptr;
   if (direction) {
     for (int gen = 0; gen < 2; ++gen) {
       GetVrnProp(kGenerics[gen], &text);
       uint32_t value = *text ? number(text) : 0xFFFFFFFFu;
-      if (task(2, gen, 0, 0, 0, nullptr, &value)) return error_text();
+      if (task(TRIGSEQ_GEN_SET, gen, 0, 0, 0, nullptr, &value)) return error_text();
     }
     const char* mode = nullptr;
     GetVrnProp("Mode.Analyzer.TriggerMode", &mode);
@@ -264,36 +261,36 @@ const char* Vornclass::VrnTRIG2Cardapi(int direction) {
     // Without a line count only the defaults are programmed.
     GetVrnProp("Capture.TrigSeq.NumLines", &text);
     const uint32_t lines = number(text);
-    if (task(3, 0, 0, 0, 0, nullptr, nullptr)) return error_text();
+    if (task(TRIGSEQ_DEFAULT, 0, 0, 0, 0, nullptr, nullptr)) return error_text();
     for (uint32_t line = 0; line < lines; ++line) {
       for (int tran = 0; tran < 2; ++tran) {
         GetVrnProp(trig_key(line, kTransitions[tran]).c_str(), &text);
         uint32_t value = number(text);
-        if (task(8, 0, tran, 0, line, nullptr, &value)) return error_text();
+        if (task(TRIGSEQ_TRAN_SET, 0, tran, 0, line, nullptr, &value)) return error_text();
       }
       for (const Condition& c : kConditions) {
         GetVrnProp(trig_key(line, c.name).c_str(), &text);
-        if (task(6, 0, 0, c.number, line, &text, nullptr)) return error_text();
+        if (task(TRIGSEQ_COND_SET, 0, 0, c.number, line, &text, nullptr)) return error_text();
       }
     }
     return nullptr;
   }
   for (int gen = 0; gen < 2; ++gen) {
     uint32_t value = 0;
-    if (task(1, gen, 0, 0, 0, nullptr, &value)) return error_text();
+    if (task(TRIGSEQ_GEN_GET, gen, 0, 0, 0, nullptr, &value)) return error_text();
     SetVrnProp(kGenerics[gen], decimal(value).c_str());
   }
   uint32_t lines = 0;
-  if (task(10, 0, 0, 0, 0, nullptr, &lines)) return error_text();
+  if (task(TRIGSEQ_LINES_GET, 0, 0, 0, 0, nullptr, &lines)) return error_text();
   SetVrnProp("Capture.TrigSeq.NumLines", decimal(lines).c_str());
   for (uint32_t line = 0; line < lines; ++line) {
     for (int tran = 0; tran < 2; ++tran) {
       uint32_t value = 0;
-      if (task(7, 0, tran, 0, line, nullptr, &value)) return error_text();
+      if (task(TRIGSEQ_TRAN_GET, 0, tran, 0, line, nullptr, &value)) return error_text();
       SetVrnProp(trig_key(line, kTransitions[tran]).c_str(), decimal(value).c_str());
     }
     for (const Condition& c : kConditions) {
-      if (task(5, 0, 0, c.number, line, &text, nullptr)) return error_text();
+      if (task(TRIGSEQ_COND_GET, 0, 0, c.number, line, &text, nullptr)) return error_text();
       SetVrnProp(trig_key(line, c.name).c_str(), text);
     }
   }

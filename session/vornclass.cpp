@@ -105,7 +105,7 @@ const char* Vornclass::VrnPropTouch() {
 
 const char* Vornclass::vrn_reset() {
   // The store is emptied whether or not the card took the reset.
-  hw_->PowerUpControl(static_cast<vx_poweruptype>(1), 0);
+  hw_->PowerUpControl(DLL_POWERUP_DEFAULT, 0);
   card_.remove_all();
   destroy_xrefs();
   make_xrefs();

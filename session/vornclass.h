@@ -21,10 +21,18 @@
 class LogicAnalyzer;
 
 // Task numbers passed through to the card connection unchanged.
-enum ConfigRegTaskType : int {};
-enum TDecodeTaskType : int {};
-// 0-2 check for a pending error before the exerciser starts.
-enum ExerciserCommand : int {};
+using ConfigRegTaskType = vx_confprogtype;
+using TDecodeTaskType = vx_decprogtype;
+// start_exe's commands; the first three check for a pending error before the
+// exerciser starts.
+#define EXERCISER_COMMANDS(X) \
+  X(START_EXE, 0)             \
+  X(START_MASTER, 1)          \
+  X(REINIT, 2)                \
+  X(COMPILE, 3)               \
+  X(INIT_TARGET, 4)           \
+  X(DECODE_RELOAD, 5)
+enum ExerciserCommand : int { EXERCISER_COMMANDS(VORN_TASK_ENUMERATOR) };
 // Exerciser memories: 0 requester block, 1 requester behaviour,
 // 2 completer-target, 3 completer-initiator, 4 requester-target behaviour.
 enum vx_ememtype : int {};
@@ -244,7 +252,8 @@ class Vornclass {
   // Whether a node of the graph depends on the card setting.
   bool graph_holds(const char* key) const;
   // A generic parameter group of the exerciser, programmed or read back.
-  const char* exerciser_group(vx_paramtype group, int program_task, int read_task, int direction);
+  const char* exerciser_group(vx_paramtype group, vx_exeprogtype program_task,
+                              vx_exeprogtype read_task, int direction);
   // Checks of the data-memory methods: the copy exists, the address is a
   // whole word inside the range.
   const char* data_address_check(uint32_t address) const;

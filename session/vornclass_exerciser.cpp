@@ -3,9 +3,8 @@
 
 const char* Vornclass::start_exe(ExerciserCommand command) {
   compiler_err_ = nullptr;
-  const int c = static_cast<int>(command);
-  if (c >= 0 && c <= 2 && error_.Error()) return error_text();
-  if (c != 5) error_.Reset();
+  if (command >= START_EXE && command <= REINIT && error_.Error()) return error_text();
+  if (command != DECODE_RELOAD) error_.Reset();
   return error_text();
 }
 

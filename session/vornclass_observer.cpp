@@ -5,25 +5,32 @@
 
 const char* Vornclass::get_obs_mask(int rule, int* mask) {
   uint32_t value = 0;
-  const char* text = session_text(hw_->ObserverControl(1, rule, mask ? &value : nullptr));
+  const char* text =
+      session_text(hw_->ObserverControl(OBS_MASK_GET, rule, mask ? &value : nullptr));
   if (!text && mask) *mask = static_cast<int>(value);
   return text;
 }
 
 const char* Vornclass::set_obs_mask(int rule, int mask) {
   uint32_t value = static_cast<uint32_t>(mask);
-  return session_text(hw_->ObserverControl(0, rule, &value));
+  return session_text(hw_->ObserverControl(OBS_MASK_SET, rule, &value));
 }
 
-const char* Vornclass::prog_obs() { return session_text(hw_->ObserverControl(7, 0, nullptr)); }
+const char* Vornclass::prog_obs() {
+  return session_text(hw_->ObserverControl(OBS_PROG, 0, nullptr));
+}
 
-const char* Vornclass::read_obs() { return session_text(hw_->ObserverControl(2, 0, nullptr)); }
+const char* Vornclass::read_obs() {
+  return session_text(hw_->ObserverControl(OBS_READ, 0, nullptr));
+}
 
 const char* Vornclass::get_obs_status(int task, int index, uint32_t* value) {
   return session_text(hw_->ObserverControl(task, index, value));
 }
 
-const char* Vornclass::obs_clear_err() { return session_text(hw_->ObserverControl(6, 0, nullptr)); }
+const char* Vornclass::obs_clear_err() {
+  return session_text(hw_->ObserverControl(OBS_STATUS_CLEAR, 0, nullptr));
+}
 
 const char* Vornclass::obs_err_list(const char** text) {
   return session_text(hw_->obs_err_list(text));

@@ -45,7 +45,7 @@ const char* Vornclass::performance_busactlines(int32_t*) { return nullptr; }
 
 const char* Vornclass::performance_ctr_control(vx_perfcntprogtype task, int value1, uint32_t value2,
                                                uint32_t* result) {
-  if (static_cast<int>(task) != 0) {
+  if (task != P_CTRRUN) {
     return session_text(
         hw_->PerformanceControl(task, static_cast<uint32_t>(value1), value2, result));
   }
