@@ -26,7 +26,7 @@ std::string function_label(const CatEntry& entry) {
   return std::string(entry.name) + " [" + entry.short_name + "]";
 }
 
-std::string needs_value(const CatEntry& entry, const CatParam& param) {
+std::string needs_value(const CatEntry& entry, const CommandParam& param) {
   return "ERROR: Function " + function_label(entry) + " needs value for Parameter " + param.name +
          " [" + param.short_name + "]";
 }
@@ -43,22 +43,22 @@ std::string cut_list(std::string list) {
   return list;
 }
 
-std::string invalid_value(const char* given, const CatParam& param) {
+std::string invalid_value(const char* given, const CommandParam& param) {
   const std::string heading = invalid_value_message(given, param.name, param.short_name, {});
   const std::string full = invalid_value_message(given, param.name, param.short_name, param.values);
   return heading + cut_list(full.substr(heading.size()));
 }
 
 // Reads one input into its slot; the message text when it fails.
-std::string look_up(const CatEntry& entry, const CatParam& param, const Command& command,
+std::string look_up(const CatEntry& entry, const CommandParam& param, const Command& command,
                     CatSlot& slot, NumberText& conversion) {
   attr_status status;
   const char* given = nullptr;
-  if (param.kind == CatKind::kNumber || param.kind == CatKind::kNumber8) {
+  if (param.kind == ParamKind::kNumber || param.kind == ParamKind::kNumber8) {
     int32_t value = 0;
     status = find_attr(&command, param.name, param.short_name, &value);
     if (status == kAttrFound)
-      slot.number = param.kind == CatKind::kNumber8 ? static_cast<uint32_t>(value) & 0xFFu
+      slot.number = param.kind == ParamKind::kNumber8 ? static_cast<uint32_t>(value) & 0xFFu
                                                     : static_cast<uint32_t>(value);
   } else {
     status = find_attr(&command, param.name, param.short_name, &given, conversion);
@@ -70,9 +70,9 @@ std::string look_up(const CatEntry& entry, const CatParam& param, const Command&
   }
   if (status == kAttrNoValue || status == kAttrMissing) return needs_value(entry, param);
   if (status != kAttrFound) return kLookupStatus;
-  if (param.kind == CatKind::kText) {
+  if (param.kind == ParamKind::kText) {
     slot.text = given;
-  } else if (param.kind == CatKind::kChoice) {
+  } else if (param.kind == ParamKind::kChoice) {
     const ValueEntry* match = match_value(param.values, given);
     if (match == nullptr) return invalid_value(given, param);
     slot.number = static_cast<uint32_t>(match->number);
@@ -82,14 +82,14 @@ std::string look_up(const CatEntry& entry, const CatParam& param, const Command&
 
 // Bytes the command supplies for a text input: a byte list or input file
 // its length, a text with its closing NUL.
-uint32_t bytes_supplied(const Command& command, const CatParam& param, const char* text) {
+uint32_t bytes_supplied(const Command& command, const CommandParam& param, const char* text) {
   const CommandAttr* attr = find_named_attr(&command, param.name, param.short_name);
   if (attr != nullptr && attr->value.is_null() && attr->data != nullptr && attr->length >= 0)
     return static_cast<uint32_t>(attr->length);
   return static_cast<uint32_t>(std::strlen(text) + 1);
 }
 
-std::string too_many(const CatEntry& entry, const CatParam& count, uint32_t value,
+std::string too_many(const CatEntry& entry, const CommandParam& count, uint32_t value,
                      const std::string& limit) {
   return "ERROR: Parameter " + std::string(count.name) + " [" + count.short_name +
          "] of Function " + function_label(entry) + " is " + std::to_string(value) + ", " + limit;
@@ -99,11 +99,11 @@ std::string too_many(const CatEntry& entry, const CatParam& count, uint32_t valu
 std::string check_counts(const CatEntry& entry, size_t n, const Command& command,
                          const std::array<CatSlot, kMaxCatParams>& slots) {
   for (size_t i = 0; i < n; ++i) {
-    const CatParam& param = entry.params[i];
+    const CommandParam& param = entry.params[i];
     if (param.count < 0) continue;
-    const CatParam& count = entry.params[param.count];
+    const CommandParam& count = entry.params[param.count];
     const uint32_t value = slots[param.count].number;
-    if (param.kind == CatKind::kText) {
+    if (param.kind == ParamKind::kText) {
       const uint32_t given = bytes_supplied(command, param, slots[i].text);
       if (value > given)
         return too_many(
@@ -111,7 +111,7 @@ std::string check_counts(const CatEntry& entry, size_t n, const Command& command
             "more than the " + std::to_string(given) + " bytes of " + param.name + " given.");
     } else {
       const uint64_t bytes =
-          param.kind == CatKind::kOutTrace ? uint64_t{value} * kTraceLineWords * 4 : value;
+          param.kind == ParamKind::kOutTrace ? uint64_t{value} * kTraceLineWords * 4 : value;
       if (bytes > kMaxCatBytes)
         return too_many(entry, count, value,
                         "the buffer would exceed " + std::to_string(kMaxCatBytes) + " bytes.");
@@ -123,7 +123,7 @@ std::string check_counts(const CatEntry& entry, size_t n, const Command& command
 std::string allowed_names(const CatEntry& entry, size_t n) {
   std::string names;
   for (size_t i = 0; i < n; ++i) {
-    const CatParam& param = entry.params[i];
+    const CommandParam& param = entry.params[i];
     if (!names.empty()) names += ',';
     names += param.name;
     if (param.short_name[0] != '\0') names += std::string(",") + param.short_name;
@@ -164,24 +164,24 @@ struct ResultStore {
 void prepare_results(const CatEntry& entry, size_t n, std::array<CatSlot, kMaxCatParams>& slots,
                      std::array<ResultStore, kMaxCatParams>& store) {
   for (size_t i = 0; i < n; ++i) {
-    const CatParam& param = entry.params[i];
+    const CommandParam& param = entry.params[i];
     CatSlot& slot = slots[i];
     switch (param.kind) {
-      case CatKind::kOut32:
-      case CatKind::kOut8:
-      case CatKind::kOutEnum:
+      case ParamKind::kOut32:
+      case ParamKind::kOut8:
+      case ParamKind::kOutEnum:
         slot.words = &slot.number;
         break;
-      case CatKind::kOutBytes:
+      case ParamKind::kOutBytes:
         // One spare byte keeps the pointer valid for a count of 0.
         store[i].bytes.assign(size_t{slots[param.count].number} + 1, 0);
         slot.bytes = store[i].bytes.data();
         break;
-      case CatKind::kOutTrace:
+      case ParamKind::kOutTrace:
         store[i].words.assign(size_t{slots[param.count].number} * kTraceLineWords + 1, 0);
         slot.words = store[i].words.data();
         break;
-      case CatKind::kOutDates:
+      case ParamKind::kOutDates:
         store[i].words.assign(kDateWords, 0);
         slot.words = store[i].words.data();
         break;
@@ -197,35 +197,35 @@ const char* append_results(const CatEntry& entry, size_t n, StringInt& interpret
                            const Command& command, const std::array<CatSlot, kMaxCatParams>& slots,
                            char** result) {
   for (size_t i = 0; i < n; ++i) {
-    const CatParam& param = entry.params[i];
+    const CommandParam& param = entry.params[i];
     if (!param.is_result()) continue;
     *result = interpreter.result_text();
     const CatSlot& slot = slots[i];
     switch (param.kind) {
-      case CatKind::kOut32:
+      case ParamKind::kOut32:
         interpreter.append_answer(printed_number(param.format, slot.number));
         break;
-      case CatKind::kOut8:
+      case ParamKind::kOut8:
         interpreter.append_answer(printed_number(param.format, slot.number & 0xFFu));
         break;
-      case CatKind::kOutText:
+      case ParamKind::kOutText:
         interpreter.append_answer(printed(param.format, slot.text != nullptr ? slot.text : ""));
         break;
-      case CatKind::kOutEnum:
+      case ParamKind::kOutEnum:
         if (const ValueEntry* named = entry_numbered(param.values, slot.number)) {
           interpreter.append_answer(printed(param.format, named->name));
           break;
         }
         return interpreter.set_message("FATAL ERROR: Function " + std::string(entry.name) +
                                        " doesn't return a valid enum value!");
-      case CatKind::kOutBytes:
+      case ParamKind::kOutBytes:
         interpreter.append_answer(
             interpreter.intelhexdump(slot.bytes, slots[param.count].number, &command));
         break;
-      case CatKind::kOutTrace:
+      case ParamKind::kOutTrace:
         interpreter.append_answer(interpreter.datalist(slot.words, slots[param.count].number));
         break;
-      case CatKind::kOutDates:
+      case ParamKind::kOutDates:
         interpreter.append_answer(firmware_date_label(slot.words, kAllDates));
         break;
       default:

@@ -8,6 +8,8 @@
 extern const std::span<const ValueEntry> kVxAgen;
 extern const std::span<const ValueEntry> kVxCardapi;
 extern const std::span<const ValueEntry> kVxVersion;
+// kVxVersion with the further spelling "serial" for the serial number.
+extern const std::span<const ValueEntry> kVxVersionSerial;
 extern const std::span<const ValueEntry> kVxPatt;
 extern const std::span<const ValueEntry> kVxAddrspace;
 extern const std::span<const ValueEntry> kVxReslock;

@@ -11,18 +11,18 @@ namespace {
 
 constexpr const char* kHexH = "%08lx\\h";
 
-constexpr CatParam perm_prop(std::span<const ValueEntry> values) {
+constexpr CommandParam perm_prop(std::span<const ValueEntry> values) {
   return choice("permprop", values, "prop");
 }
-constexpr CatParam value() { return num("value", "val"); }
-constexpr CatParam hex_result() { return out32("pValue", kHexH); }
-constexpr CatParam decimal_result() { return out32("pValue", "%lu"); }
-constexpr CatParam behavior(std::span<const ValueEntry> values) {
+constexpr CommandParam value() { return num("value", "val"); }
+constexpr CommandParam hex_result() { return out32("pValue", kHexH); }
+constexpr CommandParam decimal_result() { return out32("pValue", "%lu"); }
+constexpr CommandParam behavior(std::span<const ValueEntry> values) {
   return choice("behavior", values, "beh");
 }
-constexpr CatParam list_text() { return text("list", "list"); }
-constexpr CatParam list_result() { return outtext("pList", "%s"); }
-constexpr CatParam result_prop(std::span<const ValueEntry> values) {
+constexpr CommandParam list_text() { return text("list", "list"); }
+constexpr CommandParam list_result() { return outtext("pList", "%s"); }
+constexpr CommandParam result_prop(std::span<const ValueEntry> values) {
   return choice("resultprop", values, "prop");
 }
 

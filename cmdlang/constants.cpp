@@ -3,15 +3,21 @@
 #include <array>
 
 #include "cmdlang/ignore_case.h"
+#include "permute/zqt_ids.h"
+#include "platform/cardapix/cardapix.h"
 
 namespace {
+
+// A constant named for a library enumerator, with its value.
+#define VX_CONSTANT(enumerator, alias) \
+  SymbolicConstant { #enumerator, alias, enumerator }
 
 // Lookup order matters: an alias that several entries share gives the value
 // of the first of them.
 constexpr std::array<SymbolicConstant, 300> kTable = {{
     {"VXZQT_BEHPERM_SIZELIMIT_NOLIMIT", "nolimit", 0},
-    {"VXZQT_GEN_ALGORITHM_PERM", "Perm", 0},
-    {"VXZQT_GEN_ALGORITHM_RANDOM", "Random", 1},
+    VX_CONSTANT(VXZQT_GEN_ALGORITHM_PERM, "Perm"),
+    VX_CONSTANT(VXZQT_GEN_ALGORITHM_RANDOM, "Random"),
     {"VXZQT_GEN_LEVEL_DATA", "Data", 0},
     {"VXZQT_GEN_LEVEL_PROTOCOL", "Protocol", 1},
     {"VXZQT_GEN_PRESET_DEFAULT", "Default", 0},
@@ -67,15 +73,15 @@ constexpr std::array<SymbolicConstant, 300> kTable = {{
     {"VX_BUSCMD_RESERVED4", "Reserved4", 4},
     {"VX_BUSCMD_SPECIAL", "Special", 1},
     {"VX_BUSCMD_SPLIT", "Split", 12},
-    {"VX_CAPABILITY_64_BIT", nullptr, 0x100000},
+    VX_CONSTANT(VX_CAPABILITY_64_BIT, nullptr),
     {"VX_CAPABILITY_ALL", "capall", 0xFFFFF800},
-    {"VX_CAPABILITY_ANALYZER", nullptr, 0x20000},
-    {"VX_CAPABILITY_CARDAPI", nullptr, 0x10000},
-    {"VX_CAPABILITY_EXERCISER", nullptr, 0x40000},
+    VX_CONSTANT(VX_CAPABILITY_ANALYZER, nullptr),
+    VX_CONSTANT(VX_CAPABILITY_CARDAPI, nullptr),
+    VX_CONSTANT(VX_CAPABILITY_EXERCISER, nullptr),
     {"VX_CAPABILITY_HARDWARE_MASK", nullptr, 0xFF},
-    {"VX_CAPABILITY_NONE", "capnone", 0x0},
-    {"VX_CAPABILITY_OBSERVER", nullptr, 0x2000},
-    {"VX_CAPABILITY_PERFORMANCE", nullptr, 0x1000},
+    VX_CONSTANT(VX_CAPABILITY_NONE, "capnone"),
+    VX_CONSTANT(VX_CAPABILITY_OBSERVER, nullptr),
+    VX_CONSTANT(VX_CAPABILITY_PERFORMANCE, nullptr),
     {"VX_CAPABILITY_RESIDENT", nullptr, 0x80000000},
     {"VX_CAPABILITY_SIZE", nullptr, 0x4},
     {"VX_CIBEH_CONDSTART_NO", "No", 0},
@@ -192,12 +198,12 @@ constexpr std::array<SymbolicConstant, 300> kTable = {{
     {"VX_ON", "On", 1},
     {"VX_PATT0MODE_DIFFERENTIAL", "differential", 1},
     {"VX_PATT0MODE_STANDARD", "standard", 0},
-    {"VX_PERFCTR_A", nullptr, 0},
-    {"VX_PERFCTR_A_HI", nullptr, 3},
-    {"VX_PERFCTR_B", nullptr, 1},
-    {"VX_PERFCTR_B_HI", nullptr, 4},
-    {"VX_PERFCTR_REF", nullptr, 2},
-    {"VX_PERFCTR_REF_HI", nullptr, 5},
+    VX_CONSTANT(VX_PERFCTR_A, nullptr),
+    VX_CONSTANT(VX_PERFCTR_A_HI, nullptr),
+    VX_CONSTANT(VX_PERFCTR_B, nullptr),
+    VX_CONSTANT(VX_PERFCTR_B_HI, nullptr),
+    VX_CONSTANT(VX_PERFCTR_REF, nullptr),
+    VX_CONSTANT(VX_PERFCTR_REF_HI, nullptr),
     {"VX_PERFGEN_CTRAMODE_INC", nullptr, 0},
     {"VX_PERFGEN_CTRAMODE_INCBYTEN", nullptr, 1},
     {"VX_PERFMEAS_0", nullptr, 0},
@@ -283,18 +289,18 @@ constexpr std::array<SymbolicConstant, 300> kTable = {{
     {"VX_STAT_TEST_CIPIPEFULL", nullptr, 0x400},
     {"VX_STAT_TEST_CLEAR", nullptr, 0x2000},
     {"VX_STAT_TEST_COMPLETION", nullptr, 0x40},
-    {"VX_STAT_TEST_DONE", nullptr, 0x20},
+    VX_CONSTANT(VX_STAT_TEST_DONE, nullptr),
     {"VX_STAT_TEST_IABORT", nullptr, 0x80},
     {"VX_STAT_TEST_INDONE", nullptr, 0x4000},
     {"VX_STAT_TEST_RESERVED30", nullptr, 0x40000000},
     {"VX_STAT_TEST_RESERVED31", nullptr, 0x80000000},
-    {"VX_STAT_TEST_RUNNING", nullptr, 0x4},
+    VX_CONSTANT(VX_STAT_TEST_RUNNING, nullptr),
     {"VX_STAT_TEST_RUNSTOP", nullptr, 0x800},
-    {"VX_STAT_TEST_STOPPED", nullptr, 0x1},
+    VX_CONSTANT(VX_STAT_TEST_STOPPED, nullptr),
     {"VX_STAT_TEST_TABORT", nullptr, 0x100},
     {"VX_STAT_TEST_TAGBUSY", nullptr, 0x200},
     {"VX_STAT_TEST_UNKNOWN", nullptr, 0x20000000},
-    {"VX_STAT_TEST_WAITING", nullptr, 0x2},
+    VX_CONSTANT(VX_STAT_TEST_WAITING, nullptr),
     {"VX_TRACE_HEARTBEATMODE_OFF", nullptr, 0},
     {"VX_TRACE_HEARTBEATMODE_ON", nullptr, 1},
     {"VX_TRIG15IO_INPUT", "in", 0},

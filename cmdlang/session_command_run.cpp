@@ -12,14 +12,14 @@ namespace {
 constexpr const char* kOutputFileGiven =
     "FATAL ERROR: Invalid Return Value of Function find_attr()";
 
-std::string needs_value(const SessionCommand& row, const SessionParam& param) {
+std::string needs_value(const SessionCommand& row, const CommandParam& param) {
   return std::string("ERROR: Function ") + row.name + " [] needs value for Parameter " +
          param.name + " [" + param.short_name + "]";
 }
 
 // Looks the parameter up by its name and, when not given, its second name.
 template <typename Out>
-attr_status lookup(const Command& command, const SessionParam& param, Out out,
+attr_status lookup(const Command& command, const CommandParam& param, Out out,
                    NumberText* conversion) {
   auto find = [&](const char* name, const char* short_name) {
     if constexpr (std::is_same_v<Out, const char**>)
@@ -33,7 +33,7 @@ attr_status lookup(const Command& command, const SessionParam& param, Out out,
 }
 
 // Reads one parameter into values; the message text when it has none.
-std::string read_param(const SessionCommand& row, const SessionParam& param, size_t index,
+std::string read_param(const SessionCommand& row, const CommandParam& param, size_t index,
                        const Command& command, SessionValues& values, NumberText& conversion) {
   if (param.kind == ParamKind::kNumber) {
     const attr_status status = lookup(command, param, &values.number[index], nullptr);
@@ -109,7 +109,7 @@ const char* run_session_command(const SessionCommand& row, StringInt& interprete
   bool slot_in = false;
   std::string message;
   for (size_t i = 0; i < kMaxSessionParams && row.params[i].name != nullptr; ++i) {
-    const SessionParam& param = row.params[i];
+    const CommandParam& param = row.params[i];
     if (param.slot && data != nullptr && *data != nullptr) {
       slot_in = true;
       values.text[i] = static_cast<const char*>(*data);

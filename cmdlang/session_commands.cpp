@@ -2,21 +2,11 @@
 // every session command, each calling the session method of its name.
 #include "cmdlang/session_commands.h"
 
+#include "cmdlang/catalogue_values.h"
 #include "cmdlang/ignore_case.h"
 #include "session/vornclass.h"
 
 namespace {
-
-constexpr SessionParam text(const char* name, const char* short_name = "") {
-  return {.name = name, .short_name = short_name, .kind = ParamKind::kText};
-}
-constexpr SessionParam number(const char* name, const char* short_name = "") {
-  return {.name = name, .short_name = short_name, .kind = ParamKind::kNumber};
-}
-constexpr SessionParam choice(const char* name, std::span<const ValueEntry> values,
-                              const char* short_name = "") {
-  return {.name = name, .short_name = short_name, .kind = ParamKind::kChoice, .values = values};
-}
 
 constexpr ValueEntry kSupportQuestions[] = {
     {"VX_HW_SUPPORTS_ANALYZER", "", 0},    {"VX_HW_SUPPORTS_EXERCISER", "", 1},
@@ -27,39 +17,7 @@ constexpr ValueEntry kCounterTasks[] = {VX_PERFCNTPROG_TASKS(VORN_VALUE_ENTRY)};
 constexpr ValueEntry kExerciserTasks[] = {EXERCISER_COMMANDS(VORN_VALUE_ENTRY)};
 constexpr ValueEntry kConfigTasks[] = {VX_CONFPROG_TASKS(VORN_VALUE_ENTRY)};
 constexpr ValueEntry kDecoderTasks[] = {VX_DECPROG_TASKS(VORN_VALUE_ENTRY)};
-constexpr ValueEntry kDecoders[] = {
-    {"VX_DEC_BAR0", "bar0", 0},     {"VX_DEC_BAR1", "bar1", 1}, {"VX_DEC_BAR2", "bar2", 2},
-    {"VX_DEC_BAR3", "bar3", 3},     {"VX_DEC_BAR4", "bar4", 4}, {"VX_DEC_BAR5", "bar5", 5},
-    {"VX_DEC_EXPROM", "exprom", 6}, {"VX_DEC_RT", "rtdec", 7},  {"VX_DEC_CONFIG", "config", 8},
-};
-constexpr ValueEntry kDecoderProps[] = {
-    {"VX_DECP_SIZE", "size", 0},
-    {"VX_DECP_PREFETCH", "prefetch", 1},
-    {"VX_DECP_LOCATION", "location", 2},
-    {"VX_DECP_BASEADDR", "baseaddr", 3},
-    {"VX_DECP_BASEADDR_HI", "baseaddrhi", 4},
-    {"VX_DECP_RESOURCE", "resource", 5},
-    {"VX_DECP_RESBASE", "resbase", 6},
-    {"VX_DECP_RESSIZE", "ressize", 7},
-    {"VX_DECP_COMPARE", "compare", 8},
-};
 constexpr ValueEntry kPowerUpTasks[] = {VX_POWERUP_TASKS(VORN_VALUE_ENTRY)};
-// "serial" is the spelling the about window sends.
-constexpr ValueEntry kVersionKinds[] = {
-    {"VX_VERSION_PRODUCT", "product", 0},
-    {"VX_VERSION_SERIALNO", "serialno", 1, "serial"},
-    {"VX_VERSION_BOARDID", "boardid", 2},
-    {"VX_VERSION_XILINX", "xilinx", 3},
-    {"VX_VERSION_FIRMWARE", "firmware", 4},
-    {"VX_VERSION_CORE", "core", 5},
-    {"VX_VERSION_ALTERA", "altera", 6},
-    {"VX_VERSION_CARDAPI", "cardapi", 7},
-    {"VX_VERSION_QUANDREL", "quandrel", 8},
-    {"VX_VERSION_PELM", "pelm", 9},
-    {"VX_VERSION_FIRMWARE_DATE", "firmwaredate", 10},
-    {"VX_VERSION_ORVEL", "orvel", 11},
-    {"VX_VERSION_TIBO", "tibo", 12},
-};
 constexpr ValueEntry kMetaQuestions[] = {
     {"HW_HAS_QUANDREL", "", 0},       {"HW_IS_7731_SERIES", "", 1},
     {"HW_HAS_DEEP", "", 2},           {"HW_IS_COMPACT", "", 3},
@@ -164,7 +122,7 @@ const SessionCommand kCommands[] =
            return text_answer(&Vornclass::GetVrnDefaultProp, s, a, v.text[0]);
          }},
         {"vrn_file_saveload",
-         {text("filename"), number("action").in_slot()},
+         {text("filename"), num("action").in_slot()},
          AnswerFormat::kNone,
          [](Vornclass& s, V v, A) { return s.vrn_file_saveload(v.text[0], v.number[1]); }},
         {"vrn_reset", {}, AnswerFormat::kNone, [](Vornclass& s, V, A) { return s.vrn_reset(); }},
@@ -189,7 +147,7 @@ const SessionCommand kCommands[] =
          AnswerFormat::kNone,
          [](Vornclass& s, V, A) { return s.reset_new_hw(); }},
         {"PingPort",
-         {text("port"), number("portnum"), number("baudrate").in_slot()},
+         {text("port"), num("portnum"), num("baudrate").in_slot()},
          AnswerFormat::kText,
          [](Vornclass& s, V v, A a) {
            return text_answer(&Vornclass::PingPort, s, a, v.text[0], u(v, 1), u(v, 2));
@@ -219,17 +177,17 @@ const SessionCommand kCommands[] =
          [](Vornclass& s, V, A a) { return u32_answer(&Vornclass::GetDataMemSize, s, a); }},
         // The main window names the flags "options".
         {"la_result",
-         {text("load_file"), text("save_file"), number("perfbit").also("options").in_slot()},
+         {text("load_file"), text("save_file"), num("perfbit").also("options").in_slot()},
          AnswerFormat::kNone,
          [](Vornclass& s, V v, A) { return s.la_result(v.text[0], v.text[1], v.number[2]); }},
         {"get_obs_mask",
-         {number("obsrule").in_slot()},
+         {num("obsrule").in_slot()},
          AnswerFormat::kInt,
          [](Vornclass& s, V v, A a) {
            return int_answer(&Vornclass::get_obs_mask, s, a, v.number[0]);
          }},
         {"set_obs_mask",
-         {number("obsrule"), number("val").in_slot()},
+         {num("obsrule"), num("val").in_slot()},
          AnswerFormat::kNone,
          [](Vornclass& s, V v, A) { return s.set_obs_mask(v.number[0], v.number[1]); }},
         {"prog_obs", {}, AnswerFormat::kNone, [](Vornclass& s, V, A) { return s.prog_obs(); }},
@@ -239,7 +197,7 @@ const SessionCommand kCommands[] =
          AnswerFormat::kNone,
          [](Vornclass& s, V, A) { return s.obs_clear_err(); }},
         {"get_obs_status",
-         {number("task"), number("bitpos").in_slot()},
+         {num("task"), num("bitpos").in_slot()},
          AnswerFormat::kULong,
          [](Vornclass& s, V v, A a) {
            return u32_answer(&Vornclass::get_obs_status, s, a, v.number[0], v.number[1]);
@@ -249,7 +207,7 @@ const SessionCommand kCommands[] =
          AnswerFormat::kText,
          [](Vornclass& s, V, A a) { return text_answer(&Vornclass::obs_err_list, s, a); }},
         {"obs_err_str",
-         {number("errornum").in_slot()},
+         {num("errornum").in_slot()},
          AnswerFormat::kText,
          [](Vornclass& s, V v, A a) {
            return text_answer(&Vornclass::obs_err_str, s, a, u(v, 0));
@@ -263,7 +221,7 @@ const SessionCommand kCommands[] =
          AnswerFormat::kNone,
          [](Vornclass& s, V, A) { return s.performance_stop(); }},
         {"performance_reset",
-         {text("load_file"), text("save_file"), number("options").in_slot()},
+         {text("load_file"), text("save_file"), num("options").in_slot()},
          AnswerFormat::kLong,
          [](Vornclass& s, V v, A a) {
            int32_t out = 0;
@@ -273,14 +231,14 @@ const SessionCommand kCommands[] =
          }},
         // The main window asks for the plain report without naming the mode.
         {"performance_report",
-         {number("httpmode").or_number(0).in_slot()},
+         {num("httpmode").or_number(0).in_slot()},
          AnswerFormat::kText,
          [](Vornclass& s, V v, A a) {
            return text_answer(&Vornclass::performance_report, s, a, v.number[0]);
          }},
         // The session fills neither answer; they show as an empty text and 0.
         {"performance_lister",
-         {number("linenum").in_slot()},
+         {num("linenum").in_slot()},
          AnswerFormat::kText,
          [](Vornclass& s, V v, A a) {
            char* out = nullptr;
@@ -298,7 +256,7 @@ const SessionCommand kCommands[] =
            return error;
          }},
         {"performance_busacthash",
-         {number("dir"), number("linenum").in_slot()},
+         {num("dir"), num("linenum").in_slot()},
          AnswerFormat::kLong,
          [](Vornclass& s, V v, A a) {
            int32_t out = 0;
@@ -307,7 +265,7 @@ const SessionCommand kCommands[] =
            return error;
          }},
         {"performance_ctr_control",
-         {choice("perftask", kCounterTasks), number("measure"), number("in_value").in_slot()},
+         {choice("perftask", kCounterTasks), num("measure"), num("in_value").in_slot()},
          AnswerFormat::kHex8,
          [](Vornclass& s, V v, A a) {
            return u32_answer(&Vornclass::performance_ctr_control, s, a,
@@ -325,52 +283,52 @@ const SessionCommand kCommands[] =
          AnswerFormat::kText,
          [](Vornclass& s, V, A a) { return text_answer(&Vornclass::get_compiler_err, s, a); }},
         {"read_data_mem",
-         {number("addr").in_slot()},
+         {num("addr").in_slot()},
          AnswerFormat::kHex,
          [](Vornclass& s, V v, A a) {
            return u32_answer(&Vornclass::read_data_mem, s, a, u(v, 0));
          }},
         {"write_data_mem",
-         {number("addr"), number("data").in_slot()},
+         {num("addr"), num("data").in_slot()},
          AnswerFormat::kNone,
          [](Vornclass& s, V v, A) { return s.write_data_mem(u(v, 0), u(v, 1)); }},
         {"up_down_load_data_mem",
-         {number("task").in_slot()},
+         {num("task").in_slot()},
          AnswerFormat::kNone,
          [](Vornclass& s, V v, A) { return s.up_down_load_data_mem(v.number[0]); }},
         {"up_down_load_data_mem_range",
-         {number("task"), number("start"), number("end").in_slot()},
+         {num("task"), num("start"), num("end").in_slot()},
          AnswerFormat::kNone,
          [](Vornclass& s, V v, A) {
            return s.up_down_load_data_mem_range(v.number[0], u(v, 1), u(v, 2));
          }},
         {"DebugMode",
-         {number("debug").in_slot()},
+         {num("debug").in_slot()},
          AnswerFormat::kNone,
          [](Vornclass& s, V v, A) { return s.DebugMode(v.number[0]); }},
         {"set_data_range",
-         {number("start"), number("end").in_slot()},
+         {num("start"), num("end").in_slot()},
          AnswerFormat::kNone,
          [](Vornclass& s, V v, A) { return s.set_data_range(u(v, 0), u(v, 1)); }},
         {"reset_data_mem",
-         {number("val").in_slot()},
+         {num("val").in_slot()},
          AnswerFormat::kNone,
          [](Vornclass& s, V v, A) { return s.reset_data_mem(u(v, 0)); }},
         {"save_load_data_mem",
-         {number("task"), text("filename").in_slot()},
+         {num("task"), text("filename").in_slot()},
          AnswerFormat::kNone,
          [](Vornclass& s, V v, A) { return s.save_load_data_mem(v.number[0], v.text[1]); }},
         {"ConfigRegControl",
-         {choice("task", kConfigTasks), number("offset", "offs").or_number(0),
-          number("inValue", "value").or_number(0).in_slot()},
+         {choice("task", kConfigTasks), num("offset", "offs").or_number(0),
+          num("inValue", "value").or_number(0).in_slot()},
          AnswerFormat::kHex,
          [](Vornclass& s, V v, A a) {
            return u32_answer(&Vornclass::ConfigRegControl, s, a,
                              static_cast<ConfigRegTaskType>(v.number[0]), u(v, 1), u(v, 2));
          }},
         {"TDecoderControl",
-         {choice("task", kDecoderTasks), choice("decoder", kDecoders, "dec").or_number(9),
-          choice("prop", kDecoderProps).or_number(0),
+         {choice("task", kDecoderTasks), choice("decoder", kVxDec, "dec").or_number(9),
+          choice("prop", kVxDecp).or_number(0),
           text("inStr", "value").or_text("NULL").in_slot()},
          AnswerFormat::kText,
          [](Vornclass& s, V v, A a) {
@@ -384,13 +342,13 @@ const SessionCommand kCommands[] =
          AnswerFormat::kHex8,
          [](Vornclass& s, V, A a) { return u32_answer(&Vornclass::vorn_status_get, s, a); }},
         {"power_up_properties",
-         {choice("task", kPowerUpTasks), number("value").or_number(0).in_slot()},
+         {choice("task", kPowerUpTasks), num("value").or_number(0).in_slot()},
          AnswerFormat::kNone,
          [](Vornclass& s, V v, A) {
            return s.power_up_properties(static_cast<vx_poweruptype>(v.number[0]), u(v, 1));
          }},
         {"generate_interrupt",
-         {number("assert").in_slot()},
+         {num("assert").in_slot()},
          AnswerFormat::kNone,
          [](Vornclass& s, V v, A) { return s.generate_interrupt(v.number[0]); }},
         {"disconnect_hardware",
@@ -398,19 +356,19 @@ const SessionCommand kCommands[] =
          AnswerFormat::kNone,
          [](Vornclass& s, V, A) { return s.disconnect_hardware(); }},
         {"HwInfo",
-         {choice("vertyp", kVersionKinds)},
+         {choice("vertyp", kVxVersionSerial)},
          AnswerFormat::kText,
          [](Vornclass& s, V v, A a) {
            return text_answer(&Vornclass::HwInfo, s, a, static_cast<vx_versiontype>(v.number[0]));
          }},
         {"CheckHw",
-         {text("Port"), number("Portnum").in_slot()},
+         {text("Port"), num("Portnum").in_slot()},
          AnswerFormat::kText,
          [](Vornclass& s, V v, A a) {
            return text_answer(&Vornclass::CheckHw, s, a, v.text[0], u(v, 1));
          }},
         {"HwUpdate",
-         {text("Port"), number("Portnum").in_slot()},
+         {text("Port"), num("Portnum").in_slot()},
          AnswerFormat::kText,
          [](Vornclass& s, V v, A a) {
            return text_answer(&Vornclass::HwUpdate, s, a, v.text[0], u(v, 1));
@@ -435,7 +393,7 @@ const SessionCommand kCommands[] =
                              static_cast<vx_metainfotype>(v.number[0]));
          }},
         {"BHWTableInfo",
-         {choice("quest", kTableColumns), number("index").in_slot()},
+         {choice("quest", kTableColumns), num("index").in_slot()},
          AnswerFormat::kText,
          [](Vornclass& s, V v, A a) {
            return text_answer(&Vornclass::BHWTableInfo, s, a,
@@ -446,7 +404,7 @@ const SessionCommand kCommands[] =
          AnswerFormat::kInt,
          [](Vornclass& s, V, A a) { return int_answer(&Vornclass::BHWMetaCount, s, a); }},
         {"StatusRead",
-         {number("task").in_slot()},
+         {num("task").in_slot()},
          AnswerFormat::kHex0x,
          [](Vornclass& s, V v, A a) { return u32_answer(&Vornclass::StatusRead, s, a, u(v, 0)); }},
         {"SystemInfo",
@@ -457,7 +415,7 @@ const SessionCommand kCommands[] =
            return u32_answer(&Vornclass::SystemInfo, s, a, static_cast<vx_statustype>(v.number[0]));
          }},
         {"StatusClear",
-         {number("task").in_slot()},
+         {num("task").in_slot()},
          AnswerFormat::kNone,
          [](Vornclass& s, V v, A) { return s.StatusClear(u(v, 0)); }},
 };

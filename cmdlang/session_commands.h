@@ -8,50 +8,10 @@
 #include <span>
 
 #include "cmdlang/command_list.h"
-#include "cmdlang/value_list.h"
+#include "cmdlang/command_param.h"
 
 class StringInt;
 class Vornclass;
-
-enum class ParamKind { kText, kNumber, kChoice };
-
-struct SessionParam {
-  const char* name = nullptr;
-  const char* short_name = "";
-  ParamKind kind = ParamKind::kNumber;
-  std::span<const ValueEntry> values = {};
-  // Taken from a non-empty data slot instead of the command string.
-  bool slot = false;
-  // Used when the parameter is not given at all.
-  bool has_default = false;
-  int32_t default_number = 0;
-  const char* default_text = nullptr;
-  // A second accepted name, looked up when the first is not given.
-  const char* second_name = nullptr;
-
-  constexpr SessionParam in_slot() const {
-    SessionParam p = *this;
-    p.slot = true;
-    return p;
-  }
-  constexpr SessionParam or_number(int32_t value) const {
-    SessionParam p = *this;
-    p.has_default = true;
-    p.default_number = value;
-    return p;
-  }
-  constexpr SessionParam or_text(const char* text) const {
-    SessionParam p = *this;
-    p.has_default = true;
-    p.default_text = text;
-    return p;
-  }
-  constexpr SessionParam also(const char* name) const {
-    SessionParam p = *this;
-    p.second_name = name;
-    return p;
-  }
-};
 
 enum class AnswerFormat {
   kNone,
@@ -86,7 +46,7 @@ using SessionCall = const char* (*)(Vornclass& session, const SessionValues& val
 
 struct SessionCommand {
   const char* name;
-  std::array<SessionParam, kMaxSessionParams> params;
+  std::array<CommandParam, kMaxSessionParams> params;
   AnswerFormat answer;
   SessionCall call;
 };

@@ -17,6 +17,10 @@ struct ValueEntry {
 // A value-list entry from an X(name, number) line of an enumeration's list,
 // so the language offers exactly the enumerators' names and numbers.
 #define VORN_VALUE_ENTRY(name, number) ValueEntry{#name, "", number},
+// An entry named for a library enumerator, with its value, so the number is
+// the library's own.
+#define VX_VALUE(enumerator, short_name) \
+  ValueEntry { #enumerator, short_name, enumerator }
 
 // The first entry whose name, short name or alias equals text ignoring case,
 // or whose number equals the number that text begins with (C notation:

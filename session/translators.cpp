@@ -23,34 +23,35 @@ constexpr Suffix kSuffixes[] = {{"/h", 16}, {"\\h", 16}, {"/b", 2}, {"\\b", 2}};
 
 struct PatternKey {
   const char* key;
-  int term;
+  vx_patttype term;
 };
 constexpr PatternKey kSequencerPatterns[] = {
-    {"Capture.BUS0", 0}, {"Capture.BUS1", 1}, {"Capture.OBS0", 6},  {"Capture.OBS1", 7},
-    {"Capture.OBS2", 8}, {"Capture.OBS3", 9}, {"Capture.ERR0", 12},
+    {"Capture.BUS0", VX_PATT_BUS0}, {"Capture.BUS1", VX_PATT_BUS1}, {"Capture.OBS0", VX_PATT_OBS0},
+    {"Capture.OBS1", VX_PATT_OBS1}, {"Capture.OBS2", VX_PATT_OBS2}, {"Capture.OBS3", VX_PATT_OBS3},
+    {"Capture.ERR0", VX_PATT_ERR0},
 };
 constexpr PatternKey kStandardPatterns[] = {
-    {"Capture.Trigger.Patterns", 0},
-    {"Capture.Trigger.ObsPatterns", 9},
-    {"Capture.Storage.Patterns", 6},
+    {"Capture.Trigger.Patterns", VX_PATT_BUS0},
+    {"Capture.Trigger.ObsPatterns", VX_PATT_OBS3},
+    {"Capture.Storage.Patterns", VX_PATT_OBS0},
 };
 constexpr PatternKey kStartPatterns[] = {
-    {"ConditionalStart.Cond0", 2},
-    {"ConditionalStart.Cond1", 3},
+    {"ConditionalStart.Cond0", VX_PATT_COND0},
+    {"ConditionalStart.Cond1", VX_PATT_COND1},
 };
 // Read back in this order; some terms serve two keys.
 constexpr PatternKey kReadPatterns[] = {
-    {"Capture.Trigger.Patterns", 0},
-    {"Capture.BUS0", 0},
-    {"Capture.BUS1", 1},
-    {"Capture.OBS0", 6},
-    {"Capture.OBS1", 7},
-    {"Capture.OBS2", 8},
-    {"Capture.Trigger.ObsPatterns", 9},
-    {"Capture.OBS3", 9},
-    {"Capture.ERR0", 12},
-    {"ConditionalStart.Cond0", 2},
-    {"ConditionalStart.Cond1", 3},
+    {"Capture.Trigger.Patterns", VX_PATT_BUS0},
+    {"Capture.BUS0", VX_PATT_BUS0},
+    {"Capture.BUS1", VX_PATT_BUS1},
+    {"Capture.OBS0", VX_PATT_OBS0},
+    {"Capture.OBS1", VX_PATT_OBS1},
+    {"Capture.OBS2", VX_PATT_OBS2},
+    {"Capture.Trigger.ObsPatterns", VX_PATT_OBS3},
+    {"Capture.OBS3", VX_PATT_OBS3},
+    {"Capture.ERR0", VX_PATT_ERR0},
+    {"ConditionalStart.Cond0", VX_PATT_COND0},
+    {"ConditionalStart.Cond1", VX_PATT_COND1},
 };
 
 // Conditions of a trigger sequencer line, in the order they are written.
@@ -216,8 +217,7 @@ const char* Vornclass::VrnPATT2Cardapi(int direction) {
     // Read-back failures are not reported; the stored text then stays.
     for (const PatternKey& p : kReadPatterns) {
       const char* text = nullptr;
-      if (!hw_->TrcPatternGet(&text, as<vx_patttype>(p.term)).Error() && text)
-        SetVrnProp(p.key, text);
+      if (!hw_->TrcPatternGet(&text, p.term).Error() && text) SetVrnProp(p.key, text);
     }
     return session_text(ErrorClass());
   }
@@ -226,7 +226,7 @@ const char* Vornclass::VrnPATT2Cardapi(int direction) {
   auto program = [this](const PatternKey& p) {
     const char* text = nullptr;
     GetVrnProp(p.key, &text);
-    if (*text) error_ = hw_->TrcPatternSet(text, as<vx_patttype>(p.term));
+    if (*text) error_ = hw_->TrcPatternSet(text, p.term);
     return !error_.Error();
   };
   error_.Reset();

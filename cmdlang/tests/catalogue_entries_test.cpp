@@ -27,24 +27,24 @@ std::vector<Table> tables() {
           {"third", catalogue_third(), 18}};
 }
 
-bool shape_fits(CatKind kind, CatShape shape) {
+bool shape_fits(ParamKind kind, CatShape shape) {
   switch (kind) {
-    case CatKind::kNumber:
-    case CatKind::kNumber8:
-    case CatKind::kChoice:
+    case ParamKind::kNumber:
+    case ParamKind::kNumber8:
+    case ParamKind::kChoice:
       return shape == CatShape::kValue;
-    case CatKind::kText:
+    case ParamKind::kText:
       return shape == CatShape::kText;
-    case CatKind::kOut32:
-    case CatKind::kOut8:
-    case CatKind::kOutEnum:
+    case ParamKind::kOut32:
+    case ParamKind::kOut8:
+    case ParamKind::kOutEnum:
       return shape == CatShape::kWords || shape == CatShape::kCell;
-    case CatKind::kOutText:
+    case ParamKind::kOutText:
       return shape == CatShape::kTextOut;
-    case CatKind::kOutBytes:
+    case ParamKind::kOutBytes:
       return shape == CatShape::kBytes;
-    case CatKind::kOutTrace:
-    case CatKind::kOutDates:
+    case ParamKind::kOutTrace:
+    case ParamKind::kOutDates:
       return shape == CatShape::kWords;
   }
   return false;
@@ -52,7 +52,7 @@ bool shape_fits(CatKind kind, CatShape shape) {
 
 // A value the parameter accepts: the first entry of a list, 0, or a text;
 // a few parameters need other values.
-std::string valid_value(const CatParam& param) {
+std::string valid_value(const CommandParam& param) {
   static const std::map<std::string, std::string> kSpecial = {{"signal", "VX_SIG_FRAME"},
                                                               {"val", "1"},
                                                               {"value", "1"},
@@ -60,9 +60,9 @@ std::string valid_value(const CatParam& param) {
                                                               {"list", "1"}};
   if (auto it = kSpecial.find(param.name); it != kSpecial.end()) return it->second;
   switch (param.kind) {
-    case CatKind::kChoice:
+    case ParamKind::kChoice:
       return param.values.front().name;
-    case CatKind::kText:
+    case ParamKind::kText:
       return "x";
     default:
       return "0";
@@ -72,7 +72,7 @@ std::string valid_value(const CatParam& param) {
 std::string valid_command(const CatEntry& entry, bool by_short_name) {
   std::string command = by_short_name && entry.short_name[0] ? entry.short_name : entry.name;
   for (size_t i = 0; i < entry.param_count(); ++i) {
-    const CatParam& param = entry.params[i];
+    const CommandParam& param = entry.params[i];
     if (!param.is_result()) command += std::string(" ") + param.name + "=" + valid_value(param);
   }
   return command;
@@ -86,15 +86,15 @@ TEST(CatalogueTables, RowsMatchTheFunctionsTheyCall) {
     for (const CatEntry& entry : table.entries) {
       ASSERT_EQ(entry.param_count(), entry.shapes.size()) << entry.name;
       for (size_t i = 0; i < entry.param_count(); ++i) {
-        const CatParam& param = entry.params[i];
+        const CommandParam& param = entry.params[i];
         EXPECT_TRUE(shape_fits(param.kind, entry.shapes[i])) << entry.name << " " << param.name;
-        const bool needs_list = param.kind == CatKind::kChoice || param.kind == CatKind::kOutEnum;
+        const bool needs_list = param.kind == ParamKind::kChoice || param.kind == ParamKind::kOutEnum;
         EXPECT_EQ(needs_list, !param.values.empty()) << entry.name << " " << param.name;
-        EXPECT_EQ(param.is_result(), param.format != nullptr || param.kind >= CatKind::kOutBytes)
+        EXPECT_EQ(param.is_result(), param.format != nullptr || param.kind >= ParamKind::kOutBytes)
             << entry.name << " " << param.name;
         if (param.count >= 0) {
           ASSERT_LT(static_cast<size_t>(param.count), entry.param_count()) << entry.name;
-          EXPECT_EQ(entry.params[param.count].kind, CatKind::kNumber) << entry.name;
+          EXPECT_EQ(entry.params[param.count].kind, ParamKind::kNumber) << entry.name;
         }
       }
     }

@@ -44,9 +44,9 @@ constexpr vx_param_infotype kTrigCond[] = {
 };
 
 constexpr vx_param_infotype kTraceProg[] = {
-    param("Heartbeat Mode", "heartbeat", "Trace.HeartbeatMode", VX_TRACE_HEARTBEATMODE, 0, 1, 0,
+    param("Heartbeat Mode", "heartbeatmode", "Trace.HeartbeatMode", VX_TRACE_HEARTBEATMODE, 0, 1, 0,
           kOffOn),
-    param("Heartbeat Value", "heartbeatval", "Trace.HeartbeatValue", VX_TRACE_HEARTBEATVALUE, 0,
+    param("Heartbeat Value", "heartbeatvalue", "Trace.HeartbeatValue", VX_TRACE_HEARTBEATVALUE, 0,
           kMax, 0),
     param("Trigger History", "trighistory", "Trace.TrigHistory", VX_TRACE_TRIG_HISTORY, 0, kMax,
           0x20),

@@ -44,7 +44,7 @@ constexpr vx_param_infotype kCIGen[] = {
     param("Behavior Lines Group 6", "numbehg6", "CIGen.NumBehG6", VX_CIGEN_NUMBEHG0 + 6, 1, kLines, 1),
     param("Behavior Lines Group 7", "numbehg7", "CIGen.NumBehG7", VX_CIGEN_NUMBEHG0 + 7, 1, kLines, 1),
     param("Behavior Lines Group 8", "numbehg8", "CIGen.NumBehG8", VX_CIGEN_NUMBEHG8, 1, kLines, 1),
-    param("Message AD", "messagead", "CIGen.MessageAD", VX_CIGEN_MESSAGE_AD, 0, kMax, 0),
+    param("Message AD", "mesad", "CIGen.MessageAD", VX_CIGEN_MESSAGE_AD, 0, kMax, 0),
     param("Address Bit 7", "addr7", "CIGen.Addr7", VX_CIGEN_ADDR7, 0, 1, 0, kNoYes),
     param("Address Bit 30", "addr30", "CIGen.Addr30", VX_CIGEN_ADDR30, 0, 1, 0, kNoYes),
     param("Address Bit 31", "addr31", "CIGen.Addr31", VX_CIGEN_ADDR31, 0, 1, 0, kNoYes),
