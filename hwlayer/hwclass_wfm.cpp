@@ -156,7 +156,7 @@ ErrorClass Hwclass::TrcUploadData(uint32_t first, uint32_t count, uint32_t* buff
     r = VornXTraceDataRead(handle_, first, count, buffer);
   }
   first_upload_ = 0;
-  return r;
+  return r.unbound();
 }
 
 ErrorClass Hwclass::CreateWfmFile(const char* file, int (*progress)(int), int mode) {
@@ -190,7 +190,7 @@ ErrorClass Hwclass::CreateWfmFile(const char* file, int32_t before, int32_t afte
 
   ErrorClass r(handle_);
   r = VornXTraceDumpAdv(handle_, file, before, after, progress, mode, compress);
-  return r;
+  return r.unbound();
 }
 
 ErrorClass Hwclass::ReadWfmFile(uint32_t* trigger, uint32_t* lines, int* flags, int* mode,

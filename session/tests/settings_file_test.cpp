@@ -79,7 +79,9 @@ TEST_F(SettingsFile, UnreadableFileChangesNothing) {
             nullptr);
   const std::string missing = (dir_ / "missing.ini").string();
   cardsim_log_clear();
-  EXPECT_EQ(s_->vrn_file_saveload(missing.c_str(), 1), "Cannot open " + missing);
+  for (const std::string& file : {missing, dir_.string(), std::string("/dev/null")}) {
+    EXPECT_EQ(s_->vrn_file_saveload(file.c_str(), 1), "Cannot open " + file);
+  }
   EXPECT_TRUE(cardsim_log().empty());
   const char* value = nullptr;
   s_->GetVrnProp("Capture.Trigger.PreHistory", &value);
