@@ -1,7 +1,6 @@
 #include "hwlayer/prop.h"
 
 #include <strings.h>
-#include <sys/stat.h>
 
 #include <cctype>
 #include <cinttypes>
@@ -10,6 +9,7 @@
 #include <string_view>
 
 #include "platform/hostpath/hostpath.h"
+#include "platform/hostpath/regular_file.h"
 
 namespace {
 
@@ -72,21 +72,6 @@ std::string read_quoted(const std::string& text, size_t& pos) {
     value += c;
   }
   return value;
-}
-
-// Only a readable regular file is loaded: a folder or a device is refused
-// here instead of failing (or never ending) while it is read.
-bool load_file(const std::string& path, std::string& text) {
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
-  struct stat st {};
-  bool ok = fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode);
-  char buf[8192];
-  size_t n;
-  while (ok && (n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-  if (std::ferror(f)) ok = false;
-  std::fclose(f);
-  return ok;
 }
 
 }  // namespace
@@ -219,7 +204,7 @@ int Prop::read(const char* path) {
   if (std::strcmp(path, "NOLOAD") == 0) return 0;
   filename_ = path;
   std::string text;
-  if (!load_file(HostPath(path), text)) return -1;
+  if (!ReadRegularFile(path, text)) return -1;
 
   size_t pos = 0;
   while (pos < text.size()) {

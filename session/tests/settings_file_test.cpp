@@ -136,9 +136,9 @@ TEST_F(SettingsFile, PatternTermsFollowTheTriggerMode) {
                    "ConditionalStart.Cond0 = TRDY=0\n"),
               nullptr)
         << c.mode;
-    EXPECT_EQ(logged("VornXPattProg(1, 0, 0, \"FRAME=1\")"), c.sequencer_terms) << c.mode;
-    EXPECT_EQ(logged("VornXPattProg(1, 0, 0, \"IRDY=0\")"), !c.sequencer_terms) << c.mode;
-    EXPECT_TRUE(logged("VornXPattProg(1, 0, 2, \"TRDY=0\")")) << c.mode;
+    EXPECT_EQ(logged("VornXPattProg(1, 0, \"FRAME=1\")"), c.sequencer_terms) << c.mode;
+    EXPECT_EQ(logged("VornXPattProg(1, 0, \"IRDY=0\")"), !c.sequencer_terms) << c.mode;
+    EXPECT_TRUE(logged("VornXPattProg(1, 2, \"TRDY=0\")")) << c.mode;
   }
 }
 
@@ -160,8 +160,8 @@ TEST_F(SettingsFile, TriggerSequencerLines) {
   for (const std::string& line : cardsim_log())
     if (line.compare(0, 9, "VornXTrig") == 0) trig.push_back(line);
   const std::vector<std::string> expected = {
-      "VornXTrigGenSet(1, 0, 0, 16)",
-      "VornXTrigGenSet(1, 0, 1, 4294967295)",
+      "VornXTrigGenSet(1, 0, 16)",
+      "VornXTrigGenSet(1, 1, 4294967295)",
       "VornXTrigDefaultSet(1)",
       "VornXTrigTranSet(1, 0, 0, 2)",
       "VornXTrigTranSet(1, 0, 1, 3)",
