@@ -193,6 +193,13 @@ TEST_F(CatalogueScheme, PermutationCommands) {
   EXPECT_EQ(card("zqtgenget prop=10").result, seed);
   EXPECT_THAT(card("zqtcibehpermget prop=tuples").result.value_or(""),
               MatchesRegex("[0-9a-f]{8}\\\\h"));
+  // Each part offers the results it carries: the requester initiator six,
+  // the other parts two.
+  EXPECT_THAT(card("zqtribehresultget prop=runs").result.value_or(""), MatchesRegex("[0-9]+"));
+  EXPECT_THAT(card("zqtcibehresultget prop=lastperm").result.value_or(""), MatchesRegex("[0-9]+"));
+  EXPECT_EQ(card("zqtcibehresultget prop=runs").error,
+            "ERROR: runs is an invalid value for parameter resultprop [prop].\n Valid values are:\n"
+            "VXZQT_BEHRES_LASTPERM [lastperm] \nVXZQT_BEHRES_TUPLES_LASTPERM [tupleslastperm] \n");
   const std::string report = card("zqtreportwrite").result.value_or("");
   EXPECT_TRUE(report.size() >= 2 && report.front() == '"' && report.back() == '"');
   EXPECT_THAT(card("zqtdump").result.value_or(""),
