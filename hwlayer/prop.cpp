@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cinttypes>
 #include <cstdlib>
@@ -111,10 +112,9 @@ const char* Prop::_get(const char* key, int store_only) {
 }
 
 void Prop::reserve_for_props(int index) {
-  if (index >= capacity_ * kChunk) {
-    ++capacity_;
-    entries_.reserve(static_cast<size_t>(capacity_) * kChunk);
-  }
+  // The room is counted in chunks; the array itself grows geometrically, so
+  // filling a large store stays linear.
+  if (index >= capacity_ * kChunk) ++capacity_;
 }
 
 void Prop::append(const char* key, const char* value) {
@@ -205,6 +205,9 @@ int Prop::read(const char* path) {
   filename_ = path;
   std::string text;
   if (!ReadRegularFile(path, text)) return -1;
+  // At most one key a line: the index is not rebuilt while it fills.
+  index_.reserve(index_.size() + static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) +
+                 1);
 
   size_t pos = 0;
   while (pos < text.size()) {
