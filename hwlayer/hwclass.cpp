@@ -192,9 +192,9 @@ ErrorClass Hwclass::OpenVorn(hw_opentype how, vx_porttype port, uint32_t portnum
 
 ErrorClass Hwclass::CloseVorn() {
   ErrorClass err(handle_);
-  if (state_ != HW_CLOSED && handle_ != VX_NO_HANDLE && !handle_used_by_others()) {
-    err = VornXClose(handle_);
-  }
+  // Asked first in every case, so this connection is never left counted.
+  const bool shared = handle_used_by_others();
+  if (state_ != HW_CLOSED && handle_ != VX_NO_HANDLE && !shared) err = VornXClose(handle_);
   state_ = HW_CLOSED;
   return err.unbound();
 }
