@@ -7,7 +7,7 @@
 
 #include "cmdlang/ignore_case.h"
 #include "cmdlang/string_int.h"
-#include "platform/hostpath/hostpath.h"
+#include "platform/hostpath/regular_file.h"
 
 namespace {
 
@@ -35,19 +35,6 @@ std::string number_params(const Command& command, const char* function, const ch
                 "] needs value for Parameter " + params[i].name + " [" + params[i].short_name + "]";
   }
   return message;
-}
-
-// Whole file, or false when it cannot be opened or read.
-bool read_file(const char* name, std::string* text) {
-  FILE* file = std::fopen(HostPath(name).c_str(), "r");
-  if (file == nullptr) return false;
-  text->clear();
-  char block[4096];
-  size_t got;
-  while ((got = std::fread(block, 1, sizeof block, file)) > 0) text->append(block, got);
-  const bool ok = !std::ferror(file);
-  std::fclose(file);
-  return ok;
 }
 
 // Bytes a text-form value carries: a data block its length, a text with its NUL.
@@ -84,7 +71,8 @@ const char* StringInt::run_builtin_card_command(const Command& command, char** r
   *found = true;
   char text[64];
   if (named(command, "PirnQuobelst", nullptr)) {
-    if (!read_file("clihelp.hlp", &help_text_)) return "Sorry, cannot open Help File clihelp.hlp !";
+    if (!ReadRegularFile("clihelp.hlp", help_text_))
+      return "Sorry, cannot open Help File clihelp.hlp !";
     *result = help_text_.data();
     return nullptr;
   }

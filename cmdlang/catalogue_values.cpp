@@ -467,16 +467,17 @@ constexpr ValueEntry kZqtBehpermEntries[] = {
     VX_VALUE(VXZQT_BEHPERM_FIRSTPERM, "firstperm"),
     VX_VALUE(VXZQT_BEHPERM_TUPLES, "tuples"),
 };
-constexpr ValueEntry kZqtBehresEntries[] = {
+// The results the behaviour parts carry: the requester initiator all of
+// these, the other parts the first two.
+constexpr ValueEntry kZqtRiBehresEntries[] = {
     VX_VALUE(VXZQT_BEHRES_LASTPERM, "lastperm"),
     VX_VALUE(VXZQT_BEHRES_TUPLES_LASTPERM, "tupleslastperm"),
     VX_VALUE(VXZQT_BEHRES_DATA, "data"),
     VX_VALUE(VXZQT_BEHRES_TUPLES_DATA, "tuplesdata"),
-    {"VXZQT_BEHRES_TIME", "time", 4},
-    {"VXZQT_BEHRES_TUPLES_TIME", "tuplestime", 5},
     VX_VALUE(VXZQT_BEHRES_RUNS, "runs"),
     VX_VALUE(VXZQT_BEHRES_TUPLES_RUNS, "tuplesruns"),
 };
+constexpr size_t kPartBehresCount = 2;
 constexpr ValueEntry kZqtRiblkpermEntries[] = {
     VX_VALUE(VXZQT_RIBLKPERM_DIRECTION, "direction"),
     VX_VALUE(VXZQT_RIBLKPERM_BUSADDR_LO, "busaddrlo"),
@@ -549,7 +550,9 @@ extern const std::span<const ValueEntry> kVxStat = kVxStatEntries;
 extern const std::span<const ValueEntry> kZqtGen = kZqtGenEntries;
 extern const std::span<const ValueEntry> kZqtReport = kZqtReportEntries;
 extern const std::span<const ValueEntry> kZqtBehperm = kZqtBehpermEntries;
-extern const std::span<const ValueEntry> kZqtBehres = kZqtBehresEntries;
+extern const std::span<const ValueEntry> kZqtRiBehres = kZqtRiBehresEntries;
+extern const std::span<const ValueEntry> kZqtBehres =
+    std::span(kZqtRiBehresEntries).first(kPartBehresCount);
 extern const std::span<const ValueEntry> kZqtRiblkperm = kZqtRiblkpermEntries;
 extern const std::span<const ValueEntry> kZqtRiblk = kZqtRiblkEntries;
 extern const std::span<const ValueEntry> kZqtRiblkres = kZqtRiblkresEntries;

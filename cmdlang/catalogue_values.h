@@ -44,7 +44,8 @@ extern const std::span<const ValueEntry> kVxStat;
 extern const std::span<const ValueEntry> kZqtGen;
 extern const std::span<const ValueEntry> kZqtReport;
 extern const std::span<const ValueEntry> kZqtBehperm;
-extern const std::span<const ValueEntry> kZqtBehres;
+extern const std::span<const ValueEntry> kZqtBehres;    // the RT, CI and CT parts' results
+extern const std::span<const ValueEntry> kZqtRiBehres;  // the requester initiator's
 extern const std::span<const ValueEntry> kZqtRiblkperm;
 extern const std::span<const ValueEntry> kZqtRiblk;
 extern const std::span<const ValueEntry> kZqtRiblkres;

@@ -63,7 +63,7 @@ std::span<const CatEntry> catalogue_zqt_second() {
       CAT_ENTRY(VornXZqtRIBehListDefaultSet, "zqtribehlistdefaultset", behavior(kVxRibeh)),
       CAT_ENTRY(VornXZqtRIBehListSet, "zqtribehlistset", behavior(kVxRibeh), list_text()),
       CAT_ENTRY(VornXZqtRIBehListGet, "zqtribehlistget", behavior(kVxRibeh), list_result()),
-      CAT_ENTRY(VornXZqtRIBehResultGet, "zqtribehresultget", result_prop(kZqtBehres),
+      CAT_ENTRY(VornXZqtRIBehResultGet, "zqtribehresultget", result_prop(kZqtRiBehres),
                 decimal_result()),
       // Completer Target behaviour
       CAT_ENTRY(VornXZqtCTDefaultSet, "zqtctdefaultset"),

@@ -6,16 +6,16 @@
 #include <cstring>
 #include <memory>
 
-#include "platform/hostpath/hostpath.h"
+#include "platform/hostpath/regular_file.h"
 
 HexFile load_hex_file(const char* name, std::vector<char>& bytes) {
   bytes.clear();
-  std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(HostPath(name).c_str(), "r"), &std::fclose);
+  FileHandle file = OpenRegularFile(name, "r");
   if (file == nullptr) return HexFile::kCannotOpen;
   // Lines are read in pieces of at most 1023 characters; each piece counts as a line.
   char line[1024];
   if (std::fgets(line, sizeof line, file.get()) == nullptr)
-    return std::ferror(file.get()) ? HexFile::kCannotOpen : HexFile::kEmpty;  // a folder fails here
+    return std::ferror(file.get()) ? HexFile::kCannotOpen : HexFile::kEmpty;
   const auto per_line = std::count(line, line + std::strlen(line), ' ');
   do {
     char* rest = nullptr;

@@ -1,7 +1,6 @@
 #include "cmdlang/parser.h"
 
 #include <cstring>
-#include <iostream>
 #include <memory>
 
 #include "cmdlang/hex_loader.h"
@@ -82,19 +81,8 @@ ParseNode* binary_node(int token, NodeRef left, NodeRef right, int line) {
   }
 }
 
-const char* keyword_trace(int token) {
-  switch (token) {
-    case K_BINTRANS:
-      return "in do_trans ";
-    case K_SETPROP:
-      return "in set_prop ";
-    case K_LOADVRN:
-      return "in load_vrn ";
-    case K_STARTLOG:
-      return "in start_log ";
-    default:
-      return nullptr;
-  }
+bool is_keyword_command(int token) {
+  return token == K_BINTRANS || token == K_SETPROP || token == K_LOADVRN || token == K_STARTLOG;
 }
 
 std::unique_ptr<char[]> data_block(const char* bytes, size_t count, size_t size) {
@@ -185,13 +173,12 @@ class Grammar {
       list_.Append(shift());
       push();  // the empty marker after the name
       opt_args();
-    } else if (const char* trace = keyword_trace(token)) {
+    } else if (is_keyword_command(token)) {
       // The keywords run nothing; as a command of their own they meet the
       // entry point's unknown-function answer instead of passing silently.
       list_.Append(NodeRef(scanner_.yy_str_text(), scanner_.yy_str_lineno()));
       shift();
       opt_args();
-      std::cout << trace << std::endl;
     } else if (token != ';' && token != END) {
       syntax_error();
     }

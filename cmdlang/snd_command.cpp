@@ -12,6 +12,7 @@
 namespace {
 
 constexpr const char* kNested = "ERROR: SendCommand called nested";
+constexpr const char* kNestedLogLine = "ASSERTION: Error: SendCommand called nested";
 constexpr const char* kNotExpected = "ERROR: !function did not return an expected error";
 
 bool append_line(const std::string& file, const char* line) {
@@ -41,7 +42,7 @@ void StringInt::SndCommand(const char* cmd, char** result, const char** error, C
   if (nesting_ != 0) {
     // Called from a host callback while a command runs: refused, so that the
     // outer command's list, buffers and handle stay as they are.
-    if (!log_name_.empty() && append_line(log_name_, cmd)) append_line(log_name_, kNested);
+    if (!log_name_.empty() && append_line(log_name_, cmd)) append_line(log_name_, kNestedLogLine);
     *result = nullptr;
     *error = kNested;
     return;

@@ -21,6 +21,9 @@ class ErrorClass {
   explicit ErrorClass(int handle) : handle_(handle) {}
   // A copy keeps code, text and hint but forgets its card and parameters.
   ErrorClass(const ErrorClass& other);
+  // The copy to return by value: a returned named object may be the caller's
+  // own (copy elision), so it is unbound explicitly.
+  ErrorClass unbound() const { return ErrorClass(*this); }
   ~ErrorClass() = default;
 
   ErrorClass& operator=(vx_errtype code);

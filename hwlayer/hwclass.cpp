@@ -6,6 +6,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <mutex>
 
 #include "platform/hostclock/hostclock.h"
 
@@ -17,7 +19,38 @@ uint32_t number_or(const char* text, int base, uint32_t absent) {
   return text ? static_cast<uint32_t>(std::strtoul(text, nullptr, base)) : absent;
 }
 
+// The card library may hand two sessions on one port the same handle and
+// close it for both at the first close; the card is closed by the last user.
+struct HandleUsers {
+  std::mutex lock;
+  std::map<int, int> count;
+};
+
+HandleUsers& handle_users() {
+  static HandleUsers users;
+  return users;
+}
+
 }  // namespace
+
+void Hwclass::count_handle_user() {
+  if (counted_handle_ == handle_) return;
+  handle_used_by_others();
+  HandleUsers& users = handle_users();
+  std::lock_guard guard(users.lock);
+  ++users.count[handle_];
+  counted_handle_ = handle_;
+}
+
+bool Hwclass::handle_used_by_others() {
+  HandleUsers& users = handle_users();
+  std::lock_guard guard(users.lock);
+  if (counted_handle_ != VX_NO_HANDLE) {
+    if (--users.count[counted_handle_] == 0) users.count.erase(counted_handle_);
+    counted_handle_ = VX_NO_HANDLE;
+  }
+  return users.count.contains(handle_);
+}
 
 Hwclass::Hwclass(Prop* host, FunctionPtr* callbacks, Prop* card)
     : host_(host), card_(card), callbacks_(callbacks) {
@@ -90,7 +123,7 @@ ErrorClass Hwclass::OpenVorn(hw_opentype how, vx_porttype port, uint32_t portnum
   reset_code_known_ = 0;
   if (state_ == HW_ONLINE) {
     err = CloseVorn();
-    if (err.Error()) return err;
+    if (err.Error()) return err.unbound();
   }
   if (how == HW_OPEN_FROM_SETTINGS) {
     state_ = DetectPort(&port_, &portnum_, &baud_);
@@ -143,23 +176,27 @@ ErrorClass Hwclass::OpenVorn(hw_opentype how, vx_porttype port, uint32_t portnum
   if (err.Error()) {
     CloseVorn();
     state_ = HW_CLOSED;
-    return err;
+    return err.unbound();
   }
   if (exclusive_) {
     err = VornXConnect(handle_);
     if (err.Error()) {
       CloseVorn();
       state_ = HW_CLOSED;
+      return err.unbound();
     }
   }
-  return err;
+  count_handle_user();
+  return err.unbound();
 }
 
 ErrorClass Hwclass::CloseVorn() {
   ErrorClass err(handle_);
-  if (state_ != HW_CLOSED && handle_ != VX_NO_HANDLE) err = VornXClose(handle_);
+  // Asked first in every case, so this connection is never left counted.
+  const bool shared = handle_used_by_others();
+  if (state_ != HW_CLOSED && handle_ != VX_NO_HANDLE && !shared) err = VornXClose(handle_);
   state_ = HW_CLOSED;
-  return err;
+  return err.unbound();
 }
 
 ErrorClass Hwclass::implicit_open() {
@@ -188,7 +225,7 @@ ErrorClass Hwclass::GiveHwHandle(int* handle) {
     }
   }
   *handle = handle_;
-  return err;
+  return err.unbound();
 }
 
 ErrorClass Hwclass::ReleaseHwHandle() {
@@ -197,10 +234,10 @@ ErrorClass Hwclass::ReleaseHwHandle() {
     err = VornXDisconnect(handle_);
     if (err.Error()) {
       state_ = HW_CLOSED;
-      VornXClose(handle_);
+      if (!handle_used_by_others()) VornXClose(handle_);
     }
   }
-  return err;
+  return err.unbound();
 }
 
 ErrorClass Hwclass::HwPing(vx_porttype port, uint32_t portnum, uint32_t baud, const char** text) {
@@ -232,28 +269,28 @@ ErrorClass Hwclass::HwPing(vx_porttype port, uint32_t portnum, uint32_t baud, co
 ErrorClass Hwclass::BoardConnectionCheck() {
   CloseVorn();
   ErrorClass err = OpenVorn(HW_OPEN_FROM_SETTINGS, VX_PORT_OFFLINE, 0, 0);
-  if (err.Error()) return err;
+  if (err.Error()) return err.unbound();
   err.SetHandle(handle_);
   vx_hwtype type = VX_HW_NONE;
   err = VornXGetHWFromHandle(handle_, &type);
-  if (err.Error()) return err;
+  if (err.Error()) return err.unbound();
   err = VornXPing(handle_);
-  return err;
+  return err.unbound();
 }
 
 ErrorClass Hwclass::HwVornBoardReset() {
   ErrorClass err;
-  if (!opened(err)) return err;
+  if (!opened(err)) return err.unbound();
   err = VornXBoardReset(handle_);
   CloseVorn();
-  return err;
+  return err.unbound();
 }
 
 ErrorClass Hwclass::DebugMode(int on) {
   ErrorClass err;
-  if (!opened(err)) return err;
+  if (!opened(err)) return err.unbound();
   err = VornXDebug(handle_, on);
-  return err;
+  return err.unbound();
 }
 
 ErrorClass Hwclass::DynamicDataGet(vx_paramtype group, const vx_generic_infotype** generic,
@@ -272,18 +309,18 @@ ErrorClass Hwclass::DynamicDataGet(vx_paramtype group, const vx_generic_infotype
     }
     if (host_) host_->set("TestcardConfig.HostIF.Port", "OFFLINE");
     err = OpenVorn(HW_OPEN_FROM_SETTINGS, VX_PORT_OFFLINE, 0, 0);
-    if (err.Error()) return err;
+    if (err.Error()) return err.unbound();
   }
   err.SetHandle(handle_);
   if (!exclusive_ && state_ != HW_OFFLINE) {
     err = VornXConnect(handle_);
-    if (err.Error()) return err;
+    if (err.Error()) return err.unbound();
   }
   if (generic) {
     err = VornXGenInfoGet(handle_, group, generic);
     if (!err.Error() && info) err = VornXParamInfoGet(handle_, group, param, info, mode);
   }
-  return err;
+  return err.unbound();
 }
 
 ErrorClass Hwclass::GetOS(const char** text) {
@@ -337,5 +374,5 @@ int Hwclass::HwIsOrvel() {
 ErrorClass Hwclass::read_status(vx_statustype reg, uint32_t* value) {
   ErrorClass err(handle_);
   err = VornXStatusRead(handle_, reg, value);
-  return err;
+  return err.unbound();
 }

@@ -186,7 +186,13 @@ class Hwclass {
   const char* card_get(const char* key) const;
   bool sequencer_mode() const;
 
+  // Counts this connection among the users of its card handle; answers
+  // whether others still use the handle once this one stops.
+  void count_handle_user();
+  bool handle_used_by_others();
+
   int handle_ = VX_NO_HANDLE;
+  int counted_handle_ = VX_NO_HANDLE;  // the handle this connection is counted for
   ErrorClass last_error_;
   vx_porttype port_ = VX_PORT_OFFLINE;
   uint32_t baud_ = 0;

@@ -62,13 +62,13 @@ bool Hwclass::sequencer_mode() const { return card_is("Mode.Analyzer.TriggerMode
 
 ErrorClass Hwclass::LaRun() {
   ErrorClass err;
-  if (!opened(err)) return err;
+  if (!opened(err)) return err.unbound();
   uint32_t running = 0;
   err = read_status(VX_STAT_TRC_RUNNING, &running);
-  if (err.Error()) return err;
+  if (err.Error()) return err.unbound();
   if (running) {
     err = kAlreadyRunning;
-    return err;
+    return err.unbound();
   }
   const int h = handle_;
   err.SetHandle(h);
@@ -91,7 +91,7 @@ ErrorClass Hwclass::LaRun() {
       };
       if (enabled("Capture.Trigger.AnyErrorOccured.Enabled")) {
         err = program(VX_PATT_ERR0, kErrorPattern);
-        if (err.Error()) return err;
+        if (err.Error()) return err.unbound();
         trigger += std::string("err0 ") + join("Capture.Trigger.ErrANDORBus.ID");
       }
       if (enabled("Capture.Trigger.BusPattern.Enabled")) {
@@ -100,7 +100,7 @@ ErrorClass Hwclass::LaRun() {
       }
       if (enabled("Capture.Trigger.BusCmd.Enabled")) {
         err = program(VX_PATT_OBS1, command_text(card_get("Capture.Trigger.BusCmd.ID")));
-        if (err.Error()) return err;
+        if (err.Error()) return err.unbound();
         trigger += std::string("obs1 ") + join("Capture.Trigger.BusCmdANDORBusAddr.ID");
       }
       if (enabled("Capture.Trigger.BusAddr.Enabled") && not_empty("Capture.Trigger.BusAddrLo") &&
@@ -109,7 +109,7 @@ ErrorClass Hwclass::LaRun() {
         err = program(VX_PATT_BUS1, std::string("addr_phase==1 && ad32==") +
                                         card_get("Capture.Trigger.BusAddrLo") + "\\h && ad64==" +
                                         card_get("Capture.Trigger.BusAddrHI") + "\\h");
-        if (err.Error()) return err;
+        if (err.Error()) return err.unbound();
         trigger += std::string("bus1 ") + join("Capture.Trigger.BusAddrANDORMasterID.ID");
       }
       if (enabled("Capture.Trigger.InitiatorID.Enabled") &&
@@ -117,7 +117,7 @@ ErrorClass Hwclass::LaRun() {
           not_empty("Capture.Trigger.MasterIDANDORTermination.ID")) {
         err = program(VX_PATT_OBS2, std::string("xact_attr_ad==") +
                                         card_get("Capture.Trigger.InitiatorID") + "\\h");
-        if (err.Error()) return err;
+        if (err.Error()) return err.unbound();
         trigger += std::string("obs2 ") + join("Capture.Trigger.MasterIDANDORTermination.ID");
       }
       if (enabled("Capture.Trigger.ObsPattern.Enabled")) {
@@ -133,19 +133,19 @@ ErrorClass Hwclass::LaRun() {
     if (!err.Error()) err = VornXTrigCondSet(h, 0, VX_TRIGCOND_X, "1");
     if (!err.Error()) err = VornXTrigCondSet(h, 0, VX_TRIGCOND_TRIG, trigger.c_str());
     if (!err.Error()) err = VornXTrigCondSet(h, 0, VX_TRIGCOND_SQ, storage.c_str());
-    if (err.Error()) return err;
+    if (err.Error()) return err.unbound();
   }
   err = VornXTrigProg(h);
-  if (err.Error()) return err;
+  if (err.Error()) return err.unbound();
   const bool orvel = VornXHasOrvel(h) != 0;
   for (int term = 0; term < VX_PATT_COUNT; ++term) {
     if (!orvel && orvel_term(term)) continue;
     const char* text = nullptr;
     err = VornXPattGet(h, static_cast<vx_patttype>(term), &text);
-    if (err.Error()) return err;
+    if (err.Error()) return err.unbound();
     const std::string copy = text;  // the library's text may not outlive the next call
     err = VornXPattProg(h, static_cast<vx_patttype>(term), copy.c_str());
-    if (err.Error()) return err;
+    if (err.Error()) return err.unbound();
   }
   const char* pre = card_get("Capture.Trigger.PreHistory");
   uint32_t prehistory =
@@ -153,22 +153,22 @@ ErrorClass Hwclass::LaRun() {
   if (prehistory > 100) prehistory = 100;
   const vx_generic_infotype* info = nullptr;
   err = VornXGenInfoGet(h, VX_PARAM_TRACE, &info);
-  if (err.Error()) return err;
+  if (err.Error()) return err.unbound();
   const uint32_t depth = info->size - 1;
   // In 64 bits: depth x percent overflows 32 bits on deep boards.
   const uint32_t after = depth - static_cast<uint32_t>(uint64_t{depth} * prehistory / 100);
   err = VornXTraceWrite(h, VX_TRACE_TRIG_HISTORY, after);
-  if (err.Error()) return err;
+  if (err.Error()) return err.unbound();
   err = VornXAnalyzerRun(h);
-  return err;
+  return err.unbound();
 }
 
 ErrorClass Hwclass::LaStop() {
   ErrorClass err;
-  if (!opened(err)) return err;
+  if (!opened(err)) return err.unbound();
   first_upload_ = 1;
   err = VornXAnalyzerStop(handle_);
-  return err;
+  return err.unbound();
 }
 
 std::string Hwclass::storage_expression(const char* expression, vx_patttype term) const {
@@ -186,28 +186,28 @@ ErrorClass Hwclass::TrcPatternSet(const char* expression, vx_patttype term) {
   if (!expression) return text_error("No pattern expression given.");
   const std::string text = storage_expression(expression, term);
   ErrorClass err;
-  if (!opened(err)) return err;
+  if (!opened(err)) return err.unbound();
   err = VornXPattProg(handle_, term, text.c_str());
-  return err;
+  return err.unbound();
 }
 
 ErrorClass Hwclass::TrcPatternGet(const char** expression, vx_patttype term) {
   implicit_open();  // the library answers even when this failed
   ErrorClass err(handle_);
   err = VornXPattGet(handle_, term, expression);
-  return err;
+  return err.unbound();
 }
 
 ErrorClass Hwclass::TrcPatternDefSet() {
   implicit_open();  // the library answers even when this failed
   ErrorClass err(handle_);
   err = VornXPattDefaultSet(handle_);
-  return err;
+  return err.unbound();
 }
 
 ErrorClass Hwclass::TriggerMode(vx_triggermodetype mode, uint32_t value) {
   ErrorClass err;
-  if (!opened(err)) return err;
+  if (!opened(err)) return err.unbound();
   switch (static_cast<int>(mode)) {
     case TRIGMODE_HEARTBEAT:
       err = VornXTraceWrite(handle_, VX_TRACE_HEARTBEATMODE, 1);
@@ -222,5 +222,5 @@ ErrorClass Hwclass::TriggerMode(vx_triggermodetype mode, uint32_t value) {
     default:
       break;
   }
-  return err;
+  return err.unbound();
 }

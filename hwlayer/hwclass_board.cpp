@@ -70,10 +70,10 @@ ErrorClass Hwclass::HWMetaInfo(vx_metainfotype question, int* answer, vx_hwserie
   *series = VX_HWSERIES_UNKNOWN;
   *type = VX_HW_NONE;
   ErrorClass err;
-  if (!opened(err)) return err;
+  if (!opened(err)) return err.unbound();
   if (question < VX_HW_HAS_QUANDREL || question > VX_HW_ENHANCED_DESCR) {
     err = kBadMetaQuestion;
-    return err;
+    return err.unbound();
   }
   switch (question) {
     case VX_HW_HAS_QUANDREL:
@@ -101,29 +101,29 @@ ErrorClass Hwclass::HWMetaInfo(vx_metainfotype question, int* answer, vx_hwserie
     default:
       break;  // the older board series: none of them
   }
-  return err;
+  return err.unbound();
 }
 
 ErrorClass Hwclass::BoardInfo(vx_versiontype kind, const char** text) {
   if (text) *text = nullptr;
   ErrorClass err;
-  if (!opened(err)) return err;
+  if (!opened(err)) return err.unbound();
   err = VornXVersionRead(handle_, kind, text);
-  return err;
+  return err.unbound();
 }
 
 ErrorClass Hwclass::StatusRead(uint32_t reg, uint32_t* value) {
   if (value) *value = 0;
   ErrorClass err;
-  if (!opened(err)) return err;
+  if (!opened(err)) return err.unbound();
   return read_status(static_cast<vx_statustype>(reg), value);
 }
 
 ErrorClass Hwclass::StatusClear(uint32_t reg) {
   ErrorClass err;
-  if (!opened(err)) return err;
+  if (!opened(err)) return err.unbound();
   err = VornXStatusClear(handle_, static_cast<vx_statustype>(reg));
-  return err;
+  return err.unbound();
 }
 
 ErrorClass Hwclass::SystemInfo(vx_statustype kind, uint32_t* value) {
@@ -135,14 +135,14 @@ ErrorClass Hwclass::SystemInfo(vx_statustype kind, uint32_t* value) {
   if (live) {
     if (kind == VX_STAT_RESETCODE && reset_code_known_) {
       *value = reset_code_;
-      return err;
+      return err.unbound();
     }
     err = read_status(kind, value);
     if (!err.Error() && kind == VX_STAT_RESETCODE) {
       reset_code_ = *value;
       reset_code_known_ = 1;
     }
-    return err;
+    return err.unbound();
   }
   if (state_ == HW_OFFLINE || (state_ == HW_ONLINE && !wfm_path_.empty())) {
     auto setting = [&](const char* key, int base, uint64_t absent) -> uint64_t {
@@ -166,20 +166,20 @@ ErrorClass Hwclass::SystemInfo(vx_statustype kind, uint32_t* value) {
         err = kNoOfflineStatus;
         break;
     }
-    return err;
+    return err.unbound();
   }
   err = kNoSystemInfo;
-  return err;
+  return err.unbound();
 }
 
 ErrorClass Hwclass::GetBoardStatus(uint32_t* word) {
   ErrorClass err;
-  if (!opened(err)) return err;
+  if (!opened(err)) return err.unbound();
   uint32_t regs[3] = {};
   const vx_statustype order[3] = {VX_STAT_TEST, VX_STAT_CMP_FAIL, VX_STAT_OBS_ERR};
   for (int i = 0; i < 3 && !err.Error(); ++i) err = read_status(order[i], &regs[i]);
   if (word) *word = regs[0] | (regs[1] ? 0x40000000u : 0) | (regs[2] ? 0x80000000u : 0);
-  return err;
+  return err.unbound();
 }
 
 ErrorClass Hwclass::IsBoardReset(int* answer) {
@@ -191,9 +191,9 @@ ErrorClass Hwclass::IsBoardReset(int* answer) {
     return ErrorClass();
   }
   ErrorClass err;
-  if (!opened(err)) return err;
+  if (!opened(err)) return err.unbound();
   err = VornXBasicIsBoardReset(handle_, answer);
-  return err;
+  return err.unbound();
 }
 
 ErrorClass Hwclass::PciScanDevices(char* text) {
@@ -201,7 +201,7 @@ ErrorClass Hwclass::PciScanDevices(char* text) {
   uint32_t count = 0;
   const uint32_t* list = nullptr;
   err = VornXScanPCIDevices(&count, &list);
-  if (err.Error()) return err;
+  if (err.Error()) return err.unbound();
   std::string out;
   for (uint32_t i = 0; list && i < count && out.size() <= kScanTextLimit; ++i) {
     char entry[48];
@@ -211,5 +211,5 @@ ErrorClass Hwclass::PciScanDevices(char* text) {
   }
   if (!out.empty()) out.pop_back();
   if (text) std::snprintf(text, 32768, "%s", out.c_str());
-  return err;
+  return err.unbound();
 }

@@ -19,9 +19,9 @@ ErrorClass Hwclass::decoder_list(vx_paramtype group, char* text_out, bool* empty
   const vx_generic_infotype* info = nullptr;
   const vx_param_infotype* params = nullptr;
   err = VornXInfoGet(handle_, group, &info, &params);
-  if (err.Error()) return err;
+  if (err.Error()) return err.unbound();
   *empty = !info || !params || info->count == 0;
-  if (*empty) return err;
+  if (*empty) return err.unbound();
   char count[16];
   std::snprintf(count, sizeof count, "%x\\h", info->count);
   std::string list = count;
@@ -29,13 +29,13 @@ ErrorClass Hwclass::decoder_list(vx_paramtype group, char* text_out, bool* empty
     list += std::string(";") + params[i].longname + "," + params[i].shortname;
   if (list.size() >= HW_DEC_TEXT_SIZE) return text_error(kListTooLong);
   std::snprintf(text_out, HW_DEC_TEXT_SIZE, "%s", list.c_str());
-  return err;
+  return err.unbound();
 }
 
 ErrorClass Hwclass::TDecoderControl(vx_decprogtype task, vx_dectype decoder, vx_decproptype prop,
                                     const char* text_in, char* text_out) {
   ErrorClass err;
-  if (!opened(err)) return err;
+  if (!opened(err)) return err.unbound();
   const int t = static_cast<int>(task);
   const bool writes_text = t == DEC_PROPGET || (t >= DEC_INFO && t <= DEC_PROPINFO_MINMAX) ||
                            t == DEC_CHECKMATCH || t == DEC_SPLITGET;
@@ -108,7 +108,7 @@ ErrorClass Hwclass::TDecoderControl(vx_decprogtype task, vx_dectype decoder, vx_
     default:
       break;
   }
-  return err;
+  return err.unbound();
 }
 
 ErrorClass Hwclass::split_condition(vx_decprogtype task, vx_dectype decoder, const char* text_in,
@@ -133,20 +133,20 @@ ErrorClass Hwclass::split_condition(vx_decprogtype task, vx_dectype decoder, con
       err = VornXCTSplitCondSet(h, n, VX_CTSPLIT_CMDS, 0);
       if (!err.Error()) err = VornXCTSplitCondSet(h, n, VX_CTSPLIT_DEC, dec_bits);
     }
-    return err;
+    return err.unbound();
   }
   uint32_t mask_lo = 0, mask_hi = 0, cmds = 0, decs = 0;
   err = VornXCTSplitCondGet(h, n, VX_CTSPLIT_ADDRMASK_LO, &mask_lo);
   if (!err.Error()) err = VornXCTSplitCondGet(h, n, VX_CTSPLIT_ADDRMASK_HI, &mask_hi);
-  if (err.Error() || mask_lo || mask_hi) return err;
+  if (err.Error() || mask_lo || mask_hi) return err.unbound();
   err = VornXCTSplitCondGet(h, n, VX_CTSPLIT_CMDS, &cmds);
   if (!err.Error()) err = VornXCTSplitCondGet(h, n, VX_CTSPLIT_DEC, &decs);
-  if (err.Error()) return err;
+  if (err.Error()) return err.unbound();
   const char* answer = "Custom";
   if (decs == dec_bits && cmds == kAllCommands)
     answer = "On";
   else if (decs == dec_bits && cmds == 0)
     answer = "Off";
   std::snprintf(text_out, HW_DEC_TEXT_SIZE, "%s", answer);
-  return err;
+  return err.unbound();
 }

@@ -25,7 +25,7 @@ std::string& rule_list() {
 
 ErrorClass Hwclass::ObserverControl(int task, int rule, uint32_t* value) {
   ErrorClass err;
-  if (!opened(err)) return err;
+  if (!opened(err)) return err.unbound();
   if (task < OBS_MASK_SET || task > OBS_PROG) return text_error(kWrongObserver);
   if (!value && task != OBS_READ && task != OBS_STATUS_CLEAR && task != OBS_PROG)
     return text_error(kNoAddress);
@@ -34,7 +34,7 @@ ErrorClass Hwclass::ObserverControl(int task, int rule, uint32_t* value) {
   if (task == OBS_MASK_SET || task == OBS_MASK_GET || task == OBS_FIRST_ERROR_GET ||
       task == OBS_ACCU_ERROR_GET) {
     err = VornXObsRuleGet(h, static_cast<uint32_t>(rule), &card_rule);
-    if (err.Error()) return err;
+    if (err.Error()) return err.unbound();
   }
   switch (task) {
     case OBS_MASK_SET:
@@ -62,14 +62,14 @@ ErrorClass Hwclass::ObserverControl(int task, int rule, uint32_t* value) {
       err = VornXObsProg(h);
       break;
   }
-  return err;
+  return err.unbound();
 }
 
 ErrorClass Hwclass::ObserverError(uint32_t rule, const char** text) {
   ErrorClass err;
-  if (!opened(err)) return err;
+  if (!opened(err)) return err.unbound();
   err = VornXObsRuleStringGet(handle_, rule, text);
-  return err;
+  return err.unbound();
 }
 
 ErrorClass Hwclass::obs_err_list(const char** list) {
@@ -77,13 +77,13 @@ ErrorClass Hwclass::obs_err_list(const char** list) {
   const bool quandrel = VornXHasQuandrel(handle_) != 0;
   const vx_generic_infotype* info = nullptr;
   ErrorClass err = DynamicDataGet(VX_PARAM_OBSRULES, &info, 0, VX_INDEX_SEARCH, nullptr);
-  if (err.Error()) return err;
+  if (err.Error()) return err.unbound();
   const uint32_t wanted = mode2 ? VX_RULEFLAG_MODE2 : VX_RULEFLAG_MODE1;
   std::string text;
   for (uint32_t i = 0; i < info->count; ++i) {
     const vx_param_infotype* rule = nullptr;
     err = DynamicDataGet(VX_PARAM_OBSRULES, &info, i, VX_INDEX_SEARCH, &rule);
-    if (err.Error()) return err;
+    if (err.Error()) return err.unbound();
     if ((quandrel && !(rule->flags & VX_RULEFLAG_QUANDREL)) || !(rule->flags & wanted)) continue;
     if (std::strlen(rule->longname) + text.size() > kRuleListLimit)
       return text_error(kTooManyRules);
@@ -92,16 +92,16 @@ ErrorClass Hwclass::obs_err_list(const char** list) {
   if (!text.empty()) text.pop_back();
   rule_list() = text;
   if (list) *list = rule_list().c_str();
-  return err;
+  return err.unbound();
 }
 
 ErrorClass Hwclass::PowerUpControl(vx_poweruptype task, uint32_t) {
   ErrorClass err;
-  if (!opened(err)) return err;
+  if (!opened(err)) return err.unbound();
   switch (static_cast<int>(task)) {
     case DLL_POWERUP_DEFAULT:
       err = VornXAllDefaultSet(handle_);
-      return err;
+      return err.unbound();
     case DLL_POWERUP_STORE:
     case DLL_POWERUP_LOAD:
       return text_error(kTbd);
@@ -113,7 +113,7 @@ ErrorClass Hwclass::PowerUpControl(vx_poweruptype task, uint32_t) {
 ErrorClass Hwclass::ResourceLockControl(vx_reslocktype task, vx_resourcetype res, vx_porttype* port,
                                         int* locked) {
   ErrorClass err;
-  if (!opened(err)) return err;
+  if (!opened(err)) return err.unbound();
   switch (static_cast<int>(task)) {
     case LOCK_RESOURCE:
       err = VornXResourceLock(handle_, res);
@@ -134,12 +134,12 @@ ErrorClass Hwclass::ResourceLockControl(vx_reslocktype task, vx_resourcetype res
     default:
       return text_error(kWrongResourceLock);
   }
-  return err;
+  return err.unbound();
 }
 
 ErrorClass Hwclass::InterruptGenerate(uint32_t mask, int on) {
   ErrorClass err;
-  if (!opened(err)) return err;
+  if (!opened(err)) return err.unbound();
   err = on ? VornXInterruptGenerate(handle_, mask) : VornXInterruptClear(handle_, mask);
-  return err;
+  return err.unbound();
 }

@@ -16,7 +16,7 @@ const char kNotAvailable[] = "This performance task is not available yet.";
 ErrorClass Hwclass::PerformanceControl(vx_perfcntprogtype task, uint32_t counter, uint32_t second,
                                        uint32_t* out) {
   ErrorClass err;
-  if (!opened(err)) return err;
+  if (!opened(err)) return err.unbound();
   uint32_t scratch = 0;
   if (!out) out = &scratch;
   *out = 0;
@@ -36,14 +36,14 @@ ErrorClass Hwclass::PerformanceControl(vx_perfcntprogtype task, uint32_t counter
     default:
       return text_error(kWrongPerformance);
   }
-  return err;
+  return err.unbound();
 }
 
 ErrorClass Hwclass::TrigSeqControl(vx_trigseqprogtype task, vx_triggentype gen,
                                    vx_trigtrantype tran, vx_trigcondtype cond, uint32_t line,
                                    const char** expression, uint32_t* value) {
   ErrorClass err;
-  if (!opened(err)) return err;
+  if (!opened(err)) return err.unbound();
   const int t = static_cast<int>(task);
   if (t < TRIGSEQ_GEN_DEFAULT || t > TRIGSEQ_LINES_SET) return text_error(kWrongSequencer);
   const bool needs_value = t == TRIGSEQ_GEN_GET || t == TRIGSEQ_GEN_SET || t == TRIGSEQ_TRAN_GET ||
@@ -90,14 +90,14 @@ ErrorClass Hwclass::TrigSeqControl(vx_trigseqprogtype task, vx_triggentype gen,
       err = VornXTrigMaxNumLinesSet(h, *value);
       break;
   }
-  return err;
+  return err.unbound();
 }
 
 ErrorClass Hwclass::SequencerControl(vx_sequencerprogtype task, vx_trigtrantype tran,
                                      vx_trigcondtype cond, uint32_t term, const char* expression,
                                      uint32_t value, uint32_t line) {
   ErrorClass err;
-  if (!opened(err)) return err;
+  if (!opened(err)) return err.unbound();
   const int h = handle_;
   switch (static_cast<int>(task)) {
     case SEQ_DEFAULT:
@@ -124,14 +124,14 @@ ErrorClass Hwclass::SequencerControl(vx_sequencerprogtype task, vx_trigtrantype 
     default:
       return text_error(kWrongSequencer);
   }
-  return err;
+  return err.unbound();
 }
 
 ErrorClass Hwclass::SeqPerfCntControl(vx_sequencerprogtype task, uint32_t counter,
                                       vx_perftrantype tran, vx_perfcondtype cond, uint32_t term,
                                       const char* expression, uint32_t value, uint32_t line) {
   ErrorClass err;
-  if (!opened(err)) return err;
+  if (!opened(err)) return err.unbound();
   const int h = handle_;
   switch (static_cast<int>(task)) {
     case SEQ_DEFAULT:
@@ -158,5 +158,5 @@ ErrorClass Hwclass::SeqPerfCntControl(vx_sequencerprogtype task, uint32_t counte
     default:
       return text_error(kWrongPerfCounter);
   }
-  return err;
+  return err.unbound();
 }

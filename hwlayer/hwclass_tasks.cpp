@@ -189,7 +189,7 @@ ErrorClass Hwclass::ExerciserControl(vx_exeprogtype task, cardapiPropType prop, 
     default:
       return text_error(kWrongExerciser);
   }
-  return err;
+  return err.unbound();
 }
 
 ErrorClass Hwclass::exerciser_program() {
@@ -202,40 +202,40 @@ ErrorClass Hwclass::exerciser_program() {
         return VornXCTBehGet(hd, line, VX_CTBEH_DECSPEED, &v);
       },
       &speed_a);
-  if (err.Error()) return err;
+  if (err.Error()) return err.unbound();
   err = has_speed_a(
       h, [](int hd, uint32_t& n) { return VornXRTGenGet(hd, VX_RTGEN_NUMBEH, &n); },
       [](int hd, uint32_t line, uint32_t& v) {
         return VornXRTBehGet(hd, line, VX_RTBEH_DECSPEED, &v);
       },
       &speed_a);
-  if (err.Error()) return err;
+  if (err.Error()) return err.unbound();
   const bool ask = callbacks_ && callbacks_->question;
   if (speed_a && ask) {
     uint32_t speed = 0;
     err = read_status(VX_STAT_BUSSPEED, &speed);
-    if (err.Error()) return err;
+    if (err.Error()) return err.unbound();
     if (speed > kDecodeSpeedALimit) callbacks_->question(kSpeedWarning, "OK", nullptr, nullptr);
   }
   uint32_t enable = 1;
   err = VornXRIGenGet(h, VX_RIGEN_MENABLE, &enable);
-  if (err.Error()) return err;
+  if (err.Error()) return err.unbound();
   if (enable == 0 && ask && callbacks_->question(kMasterEnable, "Yes", "No", nullptr) == 1) {
     err = VornXRIGenSet(h, VX_RIGEN_MENABLE, 1);
-    if (err.Error()) return err;
+    if (err.Error()) return err.unbound();
   }
   if (!HwIsOffline()) err = VornXExerciserProg(h);
-  return err;
+  return err.unbound();
 }
 
 ErrorClass Hwclass::DataMemControl(vx_memprogtype task, uint32_t start, uint32_t count,
                                    uint32_t* buffer) {
   ErrorClass err;
-  if (!opened(err)) return err;
+  if (!opened(err)) return err.unbound();
   const int h = handle_;
   const vx_generic_infotype* info = nullptr;
   err = VornXGenInfoGet(h, VX_PARAM_DATA_MEM, &info);
-  if (err.Error()) return err;
+  if (err.Error()) return err.unbound();
   const uint32_t size = info->size;
   auto bytes = reinterpret_cast<uint8_t*>(buffer);
   auto fill = [&](uint32_t seed, uint32_t flag, int pattern) {
@@ -266,12 +266,12 @@ ErrorClass Hwclass::DataMemControl(vx_memprogtype task, uint32_t start, uint32_t
     default:
       return text_error(kWrongDataMem);
   }
-  return err;
+  return err.unbound();
 }
 
 ErrorClass Hwclass::ConfigControl(vx_confprogtype task, uint32_t reg, uint32_t* value) {
   ErrorClass err;
-  if (!opened(err)) return err;
+  if (!opened(err)) return err.unbound();
   const int t = static_cast<int>(task);
   if (t < CONF_REGSET || t > CONF_SETRESPECTBIOS) return text_error(kWrongConfig);
   if (!value && t != CONF_PROG && t != CONF_READ) return text_error(kNoAddress);
@@ -320,5 +320,5 @@ ErrorClass Hwclass::ConfigControl(vx_confprogtype task, uint32_t reg, uint32_t* 
       err = VornXBoardSet(h, VX_BOARD_RESPECTBIOS, *value);
       break;
   }
-  return err;
+  return err.unbound();
 }

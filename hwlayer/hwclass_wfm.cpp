@@ -13,6 +13,7 @@
 #include "hwlayer/card_family.h"
 #include "hwlayer/hwclass.h"
 #include "platform/hostpath/hostpath.h"
+#include "platform/hostpath/regular_file.h"
 
 namespace {
 
@@ -156,7 +157,7 @@ ErrorClass Hwclass::TrcUploadData(uint32_t first, uint32_t count, uint32_t* buff
     r = VornXTraceDataRead(handle_, first, count, buffer);
   }
   first_upload_ = 0;
-  return r;
+  return r.unbound();
 }
 
 ErrorClass Hwclass::CreateWfmFile(const char* file, int (*progress)(int), int mode) {
@@ -190,13 +191,13 @@ ErrorClass Hwclass::CreateWfmFile(const char* file, int32_t before, int32_t afte
 
   ErrorClass r(handle_);
   r = VornXTraceDumpAdv(handle_, file, before, after, progress, mode, compress);
-  return r;
+  return r.unbound();
 }
 
 ErrorClass Hwclass::ReadWfmFile(uint32_t* trigger, uint32_t* lines, int* flags, int* mode,
                                 uint32_t first, uint32_t count, uint32_t* buffer) {
   if (wfm_path_.empty()) return text_error("No Waveform file name specified.\n");
-  File f(std::fopen(HostPath(wfm_path_.c_str()).c_str(), "rb"), std::fclose);
+  FileHandle f = OpenRegularFile(wfm_path_.c_str(), "rb");
   if (!f) return text_error("Error opening Waveform file.\n");
 
   std::string line;

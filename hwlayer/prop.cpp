@@ -1,21 +1,25 @@
 #include "hwlayer/prop.h"
 
+#include <strings.h>
+
+#include <algorithm>
 #include <cctype>
 #include <cinttypes>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
-#include <strings.h>
 #include <string_view>
 
 #include "platform/hostpath/hostpath.h"
+#include "platform/hostpath/regular_file.h"
 
 namespace {
 
 const char kHeader[] = "#\n# Marvole T4463 configuration file\n#\n[Marvole T4463]";
 const char kNotFound[] = "Property not found. Could not delete.";
 const char kStr2ValNotFound[] = "Prop::str2val: String Not Found";
+const char kKeyNotCarried[] =
+    "Property key cannot be saved: it is empty, begins or ends with a blank, or holds '=', a tab "
+    "or a line break.";
 
 bool put(FILE* stream, std::string_view text) {
   return std::fwrite(text.data(), 1, text.size(), stream) == text.size();
@@ -31,6 +35,15 @@ bool needs_quotes(std::string_view value) {
   const char first = value.front();
   return first == ' ' || first == '"' || first == '\t' || first == '=' || value.back() == ' ' ||
          value.find_first_of("\r\n") != std::string_view::npos;
+}
+
+// A line without its line break; a CR before the LF belongs to the break.
+std::string_view line_at(const std::string& text, size_t pos, size_t& next) {
+  size_t end = text.find('\n', pos);
+  next = end == std::string::npos ? text.size() : end + 1;
+  if (end == std::string::npos) end = text.size();
+  if (end > pos && end < text.size() && text[end - 1] == '\r') --end;
+  return std::string_view(text.data() + pos, end - pos);
 }
 
 // Reads a quoted value from the text after its opening quote. A backslash
@@ -50,32 +63,16 @@ std::string read_quoted(const std::string& text, size_t& pos) {
     }
     ++pos;
     if (c == '"') {
-      size_t end = text.find('\n', pos);
-      if (end == std::string::npos) end = text.size();
-      std::string_view after(text.data() + pos, end - pos);
+      size_t next = 0;
+      std::string_view after = line_at(text, pos, next);
       trim_trailing_blanks(after);
       if (!after.empty() && after.find_first_not_of('\\') == std::string_view::npos) value += after;
-      pos = end < text.size() ? end + 1 : end;
+      pos = next;
       return value;
     }
     value += c;
   }
   return value;
-}
-
-std::string load_file(const std::string& path, bool& ok) {
-  std::ifstream in(path, std::ios::binary);
-  ok = static_cast<bool>(in);
-  if (!ok) return {};
-  std::string raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  // Files may come with CRLF line ends; the parser sees LF only.
-  std::string text;
-  text.reserve(raw.size());
-  for (size_t i = 0; i < raw.size(); ++i) {
-    if (raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n') continue;
-    text += raw[i];
-  }
-  return text;
 }
 
 }  // namespace
@@ -85,9 +82,8 @@ Prop::Prop(const Prop& other) { *this = other; }
 Prop& Prop::operator=(const Prop& other) {
   if (this == &other) return *this;
   entries_.clear();
-  for (const auto& e : other.entries_) {
-    entries_.push_back(std::make_unique<XrefProperty>(e->key(), e->value()));
-  }
+  index_.clear();
+  for (const auto& e : other.entries_) append(e->key(), e->value());
   filename_ = other.filename_;
   writeback_ = other.writeback_;
   modified_ = other.modified_;
@@ -98,10 +94,8 @@ Prop& Prop::operator=(const Prop& other) {
 
 XrefProperty* Prop::find(const char* key) const {
   if (!key) return nullptr;
-  for (const auto& e : entries_) {
-    if (std::strcmp(e->key(), key) == 0) return e.get();
-  }
-  return nullptr;
+  const auto it = index_.find(key);
+  return it == index_.end() ? nullptr : it->second;
 }
 
 const char* Prop::get_default(const char* key) const {
@@ -118,15 +112,15 @@ const char* Prop::_get(const char* key, int store_only) {
 }
 
 void Prop::reserve_for_props(int index) {
-  if (index >= capacity_ * kChunk) {
-    ++capacity_;
-    entries_.reserve(static_cast<size_t>(capacity_) * kChunk);
-  }
+  // The room is counted in chunks; the array itself grows geometrically, so
+  // filling a large store stays linear.
+  if (index >= capacity_ * kChunk) ++capacity_;
 }
 
 void Prop::append(const char* key, const char* value) {
   reserve_for_props(count());
   entries_.push_back(std::make_unique<XrefProperty>(key, value));
+  index_.emplace(entries_.back()->key(), entries_.back().get());
 }
 
 void Prop::store(const char* key, const char* value) {
@@ -142,8 +136,20 @@ void Prop::store(const char* key, const char* value) {
   append(key, value);
 }
 
+const char* Prop::key_error(const char* key) {
+  if (!key) return kKeyNotCarried;
+  const std::string_view k(key);
+  // The reader cuts these from a key or ends the key at them.
+  if (k.empty() || k.front() == ' ' || k.front() == '\t' || k.back() == ' ' ||
+      k.find_first_of("=\t\r\n") != std::string_view::npos) {
+    return kKeyNotCarried;
+  }
+  return nullptr;
+}
+
 int Prop::_set(const char* key, const char* value) {
   if (!key) return 0;
+  if (key_error(key)) return -1;
   store(key, value);
   return writeback_ ? write(nullptr) : 0;
 }
@@ -163,16 +169,20 @@ XrefProperty* Prop::giveprop(const char* key) {
 }
 
 const char* Prop::remove(const char* key) {
+  XrefProperty* e = find(key);
+  if (!e) return kNotFound;
+  index_.erase(e->key());
   for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-    if (key && std::strcmp((*it)->key(), key) == 0) {
+    if (it->get() == e) {
       entries_.erase(it);
-      return nullptr;
+      break;
     }
   }
-  return kNotFound;
+  return nullptr;
 }
 
 void Prop::remove_all() {
+  index_.clear();
   entries_.clear();
   entries_.shrink_to_fit();
   capacity_ = 0;
@@ -185,23 +195,24 @@ int Prop::is_true(const char* key) {
 }
 
 void Prop::list() const {
-  for (const auto& e : entries_) std::fprintf(stderr, "<%s> <%s> \n", e->key(), e->value() ? e->value() : "");
+  for (const auto& e : entries_)
+    std::fprintf(stderr, "<%s> <%s> \n", e->key(), e->value() ? e->value() : "");
 }
 
 int Prop::read(const char* path) {
   if (!path) path = "vorn.ini";
   if (std::strcmp(path, "NOLOAD") == 0) return 0;
   filename_ = path;
-  bool ok = false;
-  const std::string text = load_file(HostPath(path), ok);
-  if (!ok) return -1;
+  std::string text;
+  if (!ReadRegularFile(path, text)) return -1;
+  // At most one key a line: the index is not rebuilt while it fills.
+  index_.reserve(index_.size() + static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) +
+                 1);
 
   size_t pos = 0;
   while (pos < text.size()) {
-    size_t end = text.find('\n', pos);
-    if (end == std::string::npos) end = text.size();
-    const std::string_view line(text.data() + pos, end - pos);
-    const size_t next = end < text.size() ? end + 1 : end;
+    size_t next = 0;
+    const std::string_view line = line_at(text, pos, next);
 
     if (line.empty() || line[0] == '[' || line[0] == '#' || line[0] == '\r') {
       pos = next;
@@ -219,7 +230,8 @@ int Prop::read(const char* path) {
     std::string_view value = line.substr(sep + 1);
     const size_t value_start = value.find_first_not_of("= \t\r\n");
     value = value_start == std::string_view::npos ? std::string_view() : value.substr(value_start);
-    if (key.empty()) {
+    // A key cut short at a NUL byte would be another key.
+    if (key.empty() || key.find('\0') != std::string_view::npos) {
       pos = next;
       continue;
     }
@@ -244,12 +256,17 @@ int Prop::write_entries(FILE* stream) const {
   for (const auto& e : entries_) {
     const std::string_view key = e->key();
     const std::string_view value = e->value() ? e->value() : "";
+    // Leading blanks are cut on reading, so an indented key is not a comment
+    // or section line.
+    const std::string_view indent = key.starts_with('#') || key.starts_with('[') ? " " : "";
     bool ok;
     if (!needs_quotes(value)) {
-      ok = put(stream, key) && put(stream, " = ") && put(stream, value) && put(stream, "\n");
+      ok = put(stream, indent) && put(stream, key) && put(stream, " = ") && put(stream, value) &&
+           put(stream, "\n");
     } else {
       const size_t body_end = value.find_last_not_of('\\') + 1;
-      std::string line(key);
+      std::string line(indent);
+      line += key;
       line += " = \"";
       for (char c : value.substr(0, body_end)) {
         if (c == '"') line += '\\';

@@ -1,4 +1,4 @@
-// The settings store of the card stack: an ordered list of key/value texts,
+// The settings store of the card stack: an ordered, indexed list of key/value texts,
 // loaded from and saved to the ini-style property file, with a fall-back
 // table of defaults. Every entry is a settings-graph node, so storing a new
 // value marks it as changed. Keys are case-sensitive.
@@ -10,6 +10,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "hwlayer/xrefnode.h"
@@ -44,8 +46,11 @@ class Prop {
   const char* _get(const char* key, int store_only);
   const char* get_default(const char* key) const;
 
+  // -1 for a key the property file cannot carry (key_error), which is not stored.
   int set(const char* key, const char* value) { return _set(key, value); }
   int _set(const char* key, const char* value);
+  // Null for a key that a written file gives back unchanged, else the reason.
+  static const char* key_error(const char* key);
   // Numbers are stored as lower-case hexadecimal with the "\h" suffix.
   template <std::integral T>
   int _set(const char* key, T value) {
@@ -82,7 +87,8 @@ class Prop {
   static const char* val2str(const vx_param_stringlisttype* list, uint32_t value);
   // A value name (prefix, any case) or a number with an optional radix suffix.
   // Null on success, else "Prop::str2val: String Not Found".
-  static const char* str2val(const vx_param_stringlisttype* list, const char* text, uint32_t& value);
+  static const char* str2val(const vx_param_stringlisttype* list, const char* text,
+                             uint32_t& value);
 
  private:
   static constexpr int kChunk = 32;
@@ -98,6 +104,8 @@ class Prop {
   int writeback_ = 0;
   int modified_ = 0;
   std::vector<std::unique_ptr<XrefProperty>> entries_;
+  // Key to entry; the views point into the entries' own keys.
+  std::unordered_map<std::string_view, XrefProperty*> index_;
   int capacity_ = 0;  // in chunks of 32 entries
   const prop_default_t* defaults_ = nullptr;
 };

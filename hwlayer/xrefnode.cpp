@@ -55,18 +55,21 @@ ErrorClass XrefNode::update_from_dependencies() {
   ErrorClass err;
   for (int i = 0; i < dependency_count_; ++i) {
     err = dependencies_[i]->update();
-    if (err.Error()) return err;
+    if (err.Error()) return err.unbound();
   }
+  // Every dependency has its look at the card before the node is judged, so
+  // a change one of them finds is not left for a later node to see.
+  bool newer = false;
   for (int i = 0; i < dependency_count_; ++i) {
     // Stamps are compared unsigned, as the counter's values are.
-    if (static_cast<unsigned>(dependencies_[i]->refreshed_stamp()) >=
-        static_cast<unsigned>(stamp_)) {
-      err = program();
-      if (!err.Error()) stamp();
-      break;
-    }
+    newer |=
+        static_cast<unsigned>(dependencies_[i]->refreshed_stamp()) >= static_cast<unsigned>(stamp_);
   }
-  return err;
+  if (newer) {
+    err = program();
+    if (!err.Error()) stamp();
+  }
+  return err.unbound();
 }
 
 XrefProperty::XrefProperty(const char* key, const char* value)

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <sstream>
 #include <string>
 
-#include "platform/hostpath/hostpath.h"
+#include "platform/hostpath/regular_file.h"
 #include "session/vornclass.h"
 
 namespace {
@@ -22,6 +22,7 @@ const char kTooMuch[] = "File contained too much data and was NOT loaded!";
 const char kTooLittle[] = "File did not contain enough data and was NOT loaded!";
 
 constexpr int kWordsPerLine = 4;
+constexpr size_t kFirstLineLength = 1023;
 
 bool whole_word(uint32_t address) { return address % 4 == 0; }
 
@@ -108,11 +109,16 @@ const char* Vornclass::save_load_data_mem(int load, const char* file) {
     return ok ? nullptr : kCannotWrite;
   }
 
-  std::ifstream in(path);
-  if (!in) return kCannotOpen;
+  std::string text;
+  if (!ReadRegularFile(file, text)) return kCannotOpen;
+  if (text.empty()) return kEmptyFile;
+  // The first line tells how many fields a line holds: one blank per byte;
+  // only its first characters are read as that line, the rest is the next.
+  const size_t first_end = std::min(text.find('\n'), kFirstLineLength);
+  if (first_end < text.size() && text[first_end] != '\n') text.insert(first_end, 1, '\n');
+  std::istringstream in(text);
   std::string line;
-  if (!std::getline(in, line)) return kEmptyFile;
-  // The first line tells how many fields a line holds: one blank per byte.
+  std::getline(in, line);
   const auto fields_per_line = std::count(line.begin(), line.end(), ' ');
   const size_t bytes = data_mem_.size() * 4;
   // Collected apart, so that a refused file leaves the copy as it was.

@@ -45,7 +45,12 @@ ErrorClass BoardModeXref::program() {
 
 void BoardResetXref::refresh() {
   int reset = 0;
-  if (hw_->IsBoardReset(&reset).Error() || reset) stamp();
+  if (!hw_->IsBoardReset(&reset).Error() && !reset) return;
+  // The connection answers its first question itself; the card may still
+  // hold the same reset, which must not stamp the node a second time later.
+  int again = 0;
+  hw_->IsBoardReset(&again);
+  stamp();
 }
 
 ErrorClass TriggerModeXref::program() {

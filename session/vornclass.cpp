@@ -52,11 +52,13 @@ const char* Vornclass::session_text(const ErrorClass& err) {
 }
 
 const char* Vornclass::SetIniProp(const char* key, const char* value) {
+  if (const char* refused = Prop::key_error(key)) return refused;
   host_.set(key, value);
   return nullptr;
 }
 
 const char* Vornclass::SetVrnProp(const char* key, const char* value) {
+  if (const char* refused = Prop::key_error(key)) return refused;
   card_.set(key, value);
   return nullptr;
 }

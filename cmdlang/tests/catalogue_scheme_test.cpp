@@ -62,9 +62,9 @@ TEST_F(CatalogueScheme, IrregularRowsCallAndAnswerAsGiven) {
       {"VornXDebugPropSet prop=all val=1", "VornXDebugPropSet(h, 255, 1)", nullptr},
       {"VornXDebugPropSet prop=VX_FW_ALL val=1", "VornXDebugPropSet(h, 255, 1)", nullptr},
       {"VornXDebugPropSet prop=255 val=1", "VornXDebugPropSet(h, 255, 1)", nullptr},
-      {"obsmaskset rule=W64_2 mask=1", "VornXObsMaskSet(h, 0, 29, 1)", nullptr},
-      {"obsmaskset rule=w64_2 mask=1", "VornXObsMaskSet(h, 0, 29, 1)", nullptr},
-      {"obsmaskset rule=29 mask=1", "VornXObsMaskSet(h, 0, 29, 1)", nullptr},
+      {"obsmaskset rule=W64_2 mask=1", "VornXObsMaskSet(h, 29, 1)", nullptr},
+      {"obsmaskset rule=w64_2 mask=1", "VornXObsMaskSet(h, 29, 1)", nullptr},
+      {"obsmaskset rule=29 mask=1", "VornXObsMaskSet(h, 29, 1)", nullptr},
       {"obsruleget bitpos=56", "VornXObsRuleGet(h, 56, ptr)", "VX_OBSRULE_ECC_3"},
       {"resislocked res=ana", "VornXResourceIsLocked(h, 3, ptr, ptr)",
        "lock count=0 lock port=VX_PORT_UNKNOWN"},
@@ -193,6 +193,13 @@ TEST_F(CatalogueScheme, PermutationCommands) {
   EXPECT_EQ(card("zqtgenget prop=10").result, seed);
   EXPECT_THAT(card("zqtcibehpermget prop=tuples").result.value_or(""),
               MatchesRegex("[0-9a-f]{8}\\\\h"));
+  // Each part offers the results it carries: the requester initiator six,
+  // the other parts two.
+  EXPECT_THAT(card("zqtribehresultget prop=runs").result.value_or(""), MatchesRegex("[0-9]+"));
+  EXPECT_THAT(card("zqtcibehresultget prop=lastperm").result.value_or(""), MatchesRegex("[0-9]+"));
+  EXPECT_EQ(card("zqtcibehresultget prop=runs").error,
+            "ERROR: runs is an invalid value for parameter resultprop [prop].\n Valid values are:\n"
+            "VXZQT_BEHRES_LASTPERM [lastperm] \nVXZQT_BEHRES_TUPLES_LASTPERM [tupleslastperm] \n");
   const std::string report = card("zqtreportwrite").result.value_or("");
   EXPECT_TRUE(report.size() >= 2 && report.front() == '"' && report.back() == '"');
   EXPECT_THAT(card("zqtdump").result.value_or(""),

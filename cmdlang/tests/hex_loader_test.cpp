@@ -109,8 +109,10 @@ TEST_F(HexInput, MissingFileIsAnError) {
   EXPECT_EQ(list_->head->attr_count, 0);
 }
 
-TEST_F(HexInput, FolderCannotBeRead) {
-  EXPECT_EQ(load((dir_ / "sub").string()), "ERROR: Cannot open file, sorry.\n in line: 1\n");
+TEST_F(HexInput, FolderOrDeviceCannotBeRead) {
+  for (const std::string& path : {(dir_ / "sub").string(), std::string("/dev/zero")}) {
+    EXPECT_EQ(load(path), "ERROR: Cannot open file, sorry.\n in line: 1\n") << path;
+  }
 }
 
 TEST_F(HexInput, BackslashesInTheNameAreFolderSeparators) {

@@ -182,11 +182,11 @@ TEST_F(ParserTest, CommandsBuiltBeforeAnErrorStayInTheList) {
   EXPECT_EQ(render(*list_), "c1(a=1\\h); c2(b)");
 }
 
-TEST_F(ParserTest, KeywordCommandWritesItsTraceLine) {
+TEST_F(ParserTest, KeywordCommandsWriteNothingToStandardOutput) {
   testing::internal::CaptureStdout();
   EXPECT_EQ(parse("bin_trans; abcprop; abcvrn; start_log y=2"), "");
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
-            "in do_trans \nin set_prop \nin load_vrn \nin start_log \n");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(render(*list_), "bin_trans(); abcprop(); abcvrn(); start_log(y=2\\h)");
 }
 
 TEST_F(ParserTest, EachParseStartsOnLineOneWithNoMessage) {

@@ -38,6 +38,31 @@ TEST_F(SndCommandTest, CommandLogThatCannotBeOpenedAnswersAndKeepsThePreviousLog
   EXPECT_EQ(read_file("c.log"), "GetOS()\n");
 }
 
+// What a command sent from inside the question box was answered.
+StringInt* nested_target = nullptr;
+std::string nested_error;
+
+int send_nested(const char*) {
+  char* result = nullptr;
+  const char* error = nullptr;
+  nested_target->SndCommand("GetOS()", &result, &error, kSessionCommand, nullptr);
+  nested_error = error ? error : "<null>";
+  return 1;
+}
+
+TEST_F(SndCommandTest, NestedCallIsRefusedAndLoggedAsAnAssertion) {
+  send("@" + path("c.log"));
+  interp_->GetVornPtr()->SetIniProp("TestcardConfig.HostIF.Port", "USB");
+  nested_target = interp_.get();
+  nested_error.clear();
+  question_hook = send_nested;
+  // Nothing answers on the USB port: the open asks the host, which sends again.
+  send("reset_new_hw()");
+  EXPECT_EQ(nested_error, "ERROR: SendCommand called nested");
+  EXPECT_EQ(read_file("c.log"),
+            "reset_new_hw()\nGetOS()\nASSERTION: Error: SendCommand called nested\n");
+}
+
 TEST_F(SndCommandTest, ExpectedFailureInvertsTheOutcomeAndRunsOnlyTheFirstCommand) {
   struct Case {
     const char* cmd;

@@ -60,10 +60,11 @@ TEST(ValueLists, AgreeWithTheCardLibrarysDescriptors) {
       const ValueEntry* e = WithNumber(l.list, p.propid);
       ASSERT_NE(e, nullptr) << l.name << " has no entry for " << p.shortname << " (" << p.propid
                             << ")";
-      if (l.short_names)
+      if (l.short_names) {
         EXPECT_EQ(strcasecmp(e->short_name, p.shortname), 0)
             << l.name << " " << e->name << ": \"" << e->short_name << "\" against the card's \""
             << p.shortname << "\"";
+      }
     }
   }
   VornXClose(h);

@@ -46,7 +46,7 @@ struct ExpressionCase {
 
 TEST_F(HwclassAnalyzer, LaRunBuildsTheTriggerExpressionFromTheCaptureSettings) {
   const std::string cmd17 =
-      "0, 7, \"(xact_cmd==2||xact_cmd==3) && (bstate==3 || bstate==2 || bstate==4)\"";
+      "7, \"(xact_cmd==2||xact_cmd==3) && (bstate==3 || bstate==2 || bstate==4)\"";
   const ExpressionCase cases[] = {
       {"no trigger key", {}, "\"1\"", {}},
       {"no event", {{"Capture.Trigger", "pattern"}}, "\"1 \"", {}},
@@ -69,7 +69,7 @@ TEST_F(HwclassAnalyzer, LaRunBuildsTheTriggerExpressionFromTheCaptureSettings) {
         {"Capture.Trigger.AnyErrorOccured.Enabled", "TRUE"},
         {"Capture.Trigger.ErrANDORBus.ID", "1"}},
        "\"1 &&err0 \"",
-       {"0, 12, \"proterr||dcomperr||spliterr\""}},
+       {"12, \"proterr||dcomperr||spliterr\""}},
       {"command 17",
        {{"Capture.Trigger", "Pattern"},
         {"Capture.Trigger.BusCmd.Enabled", "TRUE"},
@@ -79,7 +79,7 @@ TEST_F(HwclassAnalyzer, LaRunBuildsTheTriggerExpressionFromTheCaptureSettings) {
       {"command without id",
        {{"Capture.Trigger", "Pattern"}, {"Capture.Trigger.BusCmd.Enabled", "TRUE"}},
        "\"1 &&obs1 \"",
-       {"0, 7, \"0\""}},
+       {"7, \"0\""}},
       {"address with an empty high part",
        {{"Capture.Trigger", "Pattern"},
         {"Capture.Trigger.BusAddr.Enabled", "TRUE"},
@@ -98,8 +98,7 @@ TEST_F(HwclassAnalyzer, LaRunBuildsTheTriggerExpressionFromTheCaptureSettings) {
         {"Capture.Trigger.InitiatorID", "200"},
         {"Capture.Trigger.MasterIDANDORTermination.ID", "0"}},
        "\"1 &&bus1 &&obs2 \"",
-       {"0, 1, \"addr_phase==1 && ad32==1000\\h && ad64==0\\h\"",
-        "0, 8, \"xact_attr_ad==200\\h\""}},
+       {"1, \"addr_phase==1 && ad32==1000\\h && ad64==0\\h\"", "8, \"xact_attr_ad==200\\h\""}},
   };
   for (const ExpressionCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -145,7 +144,7 @@ TEST_F(HwclassAnalyzer, CommandIdsSelectTheirAlternatives) {
     ASSERT_FALSE(hw_.LaRun().Error());
     hw_.LaStop();
     EXPECT_EQ(args_of("VornXPattProg").front(),
-              "0, 7, \"" + text + " && (bstate==3 || bstate==2 || bstate==4)\"");
+              "7, \"" + text + " && (bstate==3 || bstate==2 || bstate==4)\"");
   }
 }
 
@@ -156,13 +155,11 @@ TEST_F(HwclassAnalyzer, TriggerPositionKeepsTheLinesAfterTheTrigger) {
     const char* prehistory;
     const char* history;
   } cases[] = {
-      {VX_HW_T4475A, "25", "0, 2, 49152"},     // 65535 - 16383
-      {VX_HW_T4475A, nullptr, "0, 2, 32768"},  // 50 % when absent
-      {VX_HW_T4475A, "", "0, 2, 32768"},
-      {VX_HW_T4475A, "0", "0, 2, 65535"},
-      {VX_HW_T4475A, "100", "0, 2, 0"},
-      {VX_HW_T4475A, "250", "0, 2, 0"},           // clamped to 100 %
-      {VX_HW_T4475A_DEEP, "75", "0, 2, 262144"},  // 1048575 - 786431
+      {VX_HW_T4475A, "25", "2, 49152"},     // 65535 - 16383
+      {VX_HW_T4475A, nullptr, "2, 32768"},  // 50 % when absent
+      {VX_HW_T4475A, "", "2, 32768"},         {VX_HW_T4475A, "0", "2, 65535"},
+      {VX_HW_T4475A, "100", "2, 0"},          {VX_HW_T4475A, "250", "2, 0"},  // clamped to 100 %
+      {VX_HW_T4475A_DEEP, "75", "2, 262144"},                                 // 1048575 - 786431
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.prehistory ? c.prehistory : "absent");
@@ -223,10 +220,9 @@ TEST_F(HwclassAnalyzer, ReadBackSkipsOrvelTermsOnQuandrelBoardsAndKeepsTexts) {
   ASSERT_FALSE(hw_.LaRun().Error());
   const std::vector<std::string> progs = args_of("VornXPattProg");
   ASSERT_EQ(progs.size(), 10u);
-  EXPECT_EQ(progs[0], "0, 0, \"bus0 && !obs1\"");
+  EXPECT_EQ(progs[0], "0, \"bus0 && !obs1\"");
   for (const std::string& p : progs)
-    for (const char* t : {"0, 4, ", "0, 5, ", "0, 10, ", "0, 11, "})
-      EXPECT_NE(p.rfind(t, 0), 0u) << p;
+    for (const char* t : {"4, ", "5, ", "10, ", "11, "}) EXPECT_NE(p.rfind(t, 0), 0u) << p;
 
   hw_.LaStop();
   hw_.CloseVorn();
@@ -275,14 +271,14 @@ TEST_F(HwclassAnalyzer, StorageQualifierLeavesOutWaitAndIdleAsChosen) {
     cardsim_log_clear();
     ASSERT_FALSE(hw_.TrcPatternSet("bus0", c.term).Error());
     EXPECT_EQ(args_of("VornXPattProg"),
-              std::vector<std::string>{"0, " + std::to_string(c.term) + ", \"" + c.sent + "\""});
+              std::vector<std::string>{std::to_string(c.term) + ", \"" + c.sent + "\""});
   }
   // The sequencer's own programming passes every expression unchanged.
   card_.set("Mode.Analyzer.TriggerMode", "Sequencer");
   card_.set("Capture.Storage", "All");
   cardsim_log_clear();
   ASSERT_FALSE(hw_.TrcPatternSet("bus0", VX_PATT_OBS0).Error());
-  EXPECT_EQ(args_of("VornXPattProg"), std::vector<std::string>{"0, 6, \"bus0\""});
+  EXPECT_EQ(args_of("VornXPattProg"), std::vector<std::string>{"6, \"bus0\""});
 }
 
 TEST_F(HwclassAnalyzer, PatternsReadBackAndDefaults) {
@@ -303,9 +299,9 @@ TEST_F(HwclassAnalyzer, TriggerModeWritesTheTraceProgramming) {
     int mode;
     std::vector<std::string> writes;
   } cases[] = {
-      {0, {"0, 0, 1", "0, 1, 77"}},
-      {1, {"0, 0, 0"}},
-      {2, {"0, 2, 77"}},
+      {0, {"0, 1", "1, 77"}},
+      {1, {"0, 0"}},
+      {2, {"2, 77"}},
       {3, {}},
   };
   for (const auto& c : cases) {

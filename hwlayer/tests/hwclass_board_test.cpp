@@ -169,6 +169,19 @@ TEST_F(HwclassBoard, VersionsAndStatusGoThroughTheCard) {
   EXPECT_EQ(value, 0u);
 }
 
+TEST_F(HwclassBoard, ReturnedErrorsAreUnbound) {
+  const char* text = nullptr;
+  const ErrorClass info = hw_.BoardInfo(VX_VERSION_ORVEL, &text);
+  cardsim_fault("VornXStatusRead", static_cast<vx_errtype>(101));
+  uint32_t value = 0;
+  const ErrorClass status = hw_.StatusRead(VX_STAT_OBS_ERR, &value);
+  for (const ErrorClass* err : {&info, &status}) {
+    EXPECT_TRUE(err->Error());
+    EXPECT_EQ(err->Handle(), VX_NO_HANDLE);
+    EXPECT_EQ(err->Params(), nullptr);
+  }
+}
+
 TEST_F(HwclassBoard, PciScanListsEveryDevice) {
   std::string text(32768, '\0');
   ASSERT_FALSE(hw_.PciScanDevices(text.data()).Error());

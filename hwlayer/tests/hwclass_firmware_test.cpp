@@ -119,6 +119,14 @@ TEST_F(HwclassFirmware, UpdateAllTakesTheBoardsImageSetWithoutAskingTheCard) {
   EXPECT_EQ(std::string(text_).find("xilinx81"), std::string::npos);
 }
 
+TEST_F(HwclassFirmware, AFolderInPlaceOfAnImageGivesTheSameError) {
+  std::filesystem::remove(dir_ / "orvelPCIX.rbf");
+  std::filesystem::create_directory(dir_ / "orvelPCIX.rbf");
+  host_.set("HWUpdate.All", "TRUE");
+  ErrorClass err = hw_.HwUpdate(VX_PORT_PCI_CONF, 1, directory_.c_str(), 1, &count_, &text_);
+  EXPECT_TRUE(err.Error());
+}
+
 TEST_F(HwclassFirmware, AMissingImageGivesAClearErrorAndChangesNothing) {
   std::filesystem::remove(dir_ / "orvelPCIX.rbf");
   ErrorClass err = hw_.HwUpdate(VX_PORT_PCI_CONF, 1, directory_.c_str(), 1, &count_, &text_);

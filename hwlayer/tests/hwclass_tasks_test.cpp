@@ -93,8 +93,8 @@ TEST_F(HwclassTasks, ExerciserProgramAsksAboutDecodeSpeedAndMasterEnable) {
             "be preserved, butcard will only respond with decode speed B. [OK]");
   EXPECT_EQ(questions()[1],
             "Shall I always set the master enable bit for you, if necessary ? [Yes]");
-  EXPECT_EQ(calls("VornXRIGenSet(1, 0, 22, 1)"), 1);  // the answer was Yes
-  EXPECT_EQ(calls("VornXExerciserProg"), 0);          // offline
+  EXPECT_EQ(calls("VornXRIGenSet(1, 22, 1)"), 1);  // the answer was Yes
+  EXPECT_EQ(calls("VornXExerciserProg"), 0);       // offline
   // Master enable now set, bus speed slow: no question.
   questions().clear();
   cardsim_status_set(h, VX_STAT_BUSSPEED, 66000000);

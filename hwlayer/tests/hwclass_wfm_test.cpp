@@ -311,9 +311,13 @@ TEST_F(WfmTest, ReadFailures) {
   }
 
   std::vector<uint32_t> words(4);
-  hw_->UseWfmFile((dir_ + "missing.wfm").c_str());
-  EXPECT_EQ(text_of(hw_->TrcUploadData(0, 1, words.data())), "Error opening Waveform file.\n");
-  EXPECT_EQ(std::string(hw_->wfm_path()), dir_ + "missing.wfm");
+  // A folder or a device (which never ends) is not a waveform file.
+  for (const std::string& file : {dir_ + "missing.wfm", dir_, std::string("/dev/zero")}) {
+    hw_->UseWfmFile(file.c_str());
+    EXPECT_EQ(text_of(hw_->TrcUploadData(0, 1, words.data())), "Error opening Waveform file.\n")
+        << file;
+    EXPECT_EQ(std::string(hw_->wfm_path()), file);
+  }
   hw_->UseWfmFile(nullptr);
   EXPECT_EQ(text_of(hw_->ReadWfmFile(nullptr, nullptr, nullptr, nullptr, 0, 1, words.data())),
             "No Waveform file name specified.\n");

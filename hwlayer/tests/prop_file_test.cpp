@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -11,21 +13,23 @@ namespace {
 
 class PropFile : public ::testing::Test {
  protected:
+  // A folder of its own per run, so parallel runs do not share files.
   void SetUp() override {
-    path_ = ::testing::TempDir() + "prop_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".ini";
+    std::string dir = ::testing::TempDir() + "propXXXXXX";
+    ASSERT_NE(mkdtemp(dir.data()), nullptr);
+    dir_ = dir;
+    path_ = dir_ + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".ini";
   }
-  void TearDown() override { std::remove(path_.c_str()); }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
 
-  void put(const std::string& text) {
-    std::ofstream(path_, std::ios::binary) << text;
-  }
+  void put(const std::string& text) { std::ofstream(path_, std::ios::binary) << text; }
   std::string contents() {
     std::ifstream in(path_, std::ios::binary);
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
   }
+  std::string dir_;
   std::string path_;
 };
 
@@ -68,6 +72,10 @@ TEST_F(PropFile, RoundTripKeepsKeysValuesAndOrder) {
       {"Backslashes", "\nends in two\\\\"},
       {"QuoteBackslash", " quote then backslash\"\\"},
       {"Key With Blank", "v"},
+      {"CrLf", "one\r\ntwo\r\n"},
+      {"#HashKey", "v"},
+      {"[BracketKey", "v"},
+      {"Inner#[Key", "v"},
   };
   Prop p;
   for (auto& kv : values) p.set(kv[0], kv[1]);
@@ -128,7 +136,7 @@ TEST_F(PropFile, SpecialPathsAndFailures) {
   EXPECT_EQ(p.read("NOLOAD"), 0);
   EXPECT_EQ(p.filename(), nullptr);
 
-  const std::string missing = ::testing::TempDir() + "does_not_exist.ini";
+  const std::string missing = dir_ + "/does_not_exist.ini";
   EXPECT_EQ(p.read(missing.c_str()), -1);
   EXPECT_STREQ(p.filename(), missing.c_str()) << "the name is taken even when the file is missing";
   EXPECT_EQ(p.read("NOLOAD"), 0);
@@ -145,6 +153,44 @@ TEST_F(PropFile, SpecialPathsAndFailures) {
   EXPECT_EQ(bad.modified(), 1);
   EXPECT_EQ(bad.write("/nonexistent-dir/x.ini"), -1);
   EXPECT_EQ(bad.modified(), 1);
+}
+
+TEST_F(PropFile, AnythingButARegularFileCannotBeRead) {
+  for (const char* path : {"/tmp", "/dev/null", "/dev/zero"}) {
+    Prop p;
+    p.set("Kept", "yes");
+    EXPECT_EQ(p.read(path), -1) << path;
+    EXPECT_STREQ(p.get("Kept"), "yes") << path;
+  }
+  put("A = 1\n");
+  std::filesystem::permissions(path_, std::filesystem::perms::none);
+  Prop p;
+  // Root reads every file; the check holds for everyone else.
+  if (std::FILE* f = std::fopen(path_.c_str(), "r")) {
+    std::fclose(f);
+  } else {
+    EXPECT_EQ(p.read(path_.c_str()), -1);
+  }
+}
+
+TEST_F(PropFile, KeysTheFileCannotCarryAreRefused) {
+  Prop p;
+  for (const char* key : {"", " Lead", "\tTab", "Trail ", "A=B", "A\tB", "A\nB", "A\rB"}) {
+    EXPECT_EQ(p.set(key, "v"), -1) << key;
+    EXPECT_NE(Prop::key_error(key), nullptr) << key;
+  }
+  EXPECT_EQ(p.count(), 0);
+  EXPECT_EQ(p.modified(), 0);
+  EXPECT_EQ(Prop::key_error("Capture.Trigger.BusCmd.Enabled"), nullptr);
+}
+
+TEST_F(PropFile, AKeyWithANulByteIsSkipped) {
+  put(std::string("Cut\0Off = 1\nCut = 2\nNext = 3\n", 29));
+  Prop p;
+  ASSERT_EQ(p.read(path_.c_str()), 0);
+  EXPECT_STREQ(p.get("Cut"), "2") << "the line with the NUL byte does not rename to Cut";
+  EXPECT_STREQ(p.get("Next"), "3");
+  EXPECT_EQ(p.count(), 2);
 }
 
 TEST_F(PropFile, AcceptsBackslashSeparatedNames) {

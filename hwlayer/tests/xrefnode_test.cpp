@@ -126,6 +126,18 @@ TEST(XrefGraph, FailedProgramKeepsTheStampAndEndsTheUpdate) {
   EXPECT_EQ(log, "seq run ") << "the failed node is tried again";
 }
 
+TEST(XrefGraph, ANewNodeRefreshesEveryDependencyBeforeItIsProgrammed) {
+  std::string log;
+  XrefProperty setting("K", "V");
+  RestampingNode reset;
+  LoggingNode seq("seq", &log);
+  EXPECT_FALSE(seq.add_dependency(&setting).Error());
+  EXPECT_FALSE(seq.add_dependency(&reset).Error());
+  EXPECT_FALSE(seq.update().Error());
+  EXPECT_GT(reset.change_stamp(), 0) << "the last dependency had its look too";
+  EXPECT_GT(seq.change_stamp(), reset.change_stamp());
+}
+
 TEST(XrefGraph, RefreshCanForceReprogramming) {
   std::string log;
   RestampingNode reset;

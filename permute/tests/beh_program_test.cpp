@@ -52,8 +52,8 @@ TEST_F(BehProgramTest, EachListGroupFillsItsPrimeOfLinesFromFirstPerm) {
   EXPECT_EQ(log, (std::vector<std::string>{"VornXRIBehMemInit(1)", "VornXRIBehSet(1, 0, 0, 1)",
                                            "VornXRIBehSet(1, 1, 0, 2)", "VornXRIBehSet(1, 0, 1, 2)",
                                            "VornXRIBehSet(1, 1, 1, 0)", "VornXRIBehSet(1, 2, 1, 1)",
-                                           "VornXRIGenSet(1, 0, 3, 2)", "VornXRIGenSet(1, 0, 4, 3)",
-                                           "VornXRIGenSet(1, 0, 5, 3)"}));
+                                           "VornXRIGenSet(1, 3, 2)", "VornXRIGenSet(1, 4, 3)",
+                                           "VornXRIGenSet(1, 5, 3)"}));
 }
 
 TEST_F(BehProgramTest, EveryPartHasItsOwnCalls) {
@@ -63,9 +63,9 @@ TEST_F(BehProgramTest, EveryPartHasItsOwnCalls) {
     ZqtGroupIndex part;
     std::vector<std::string> log;
   } cases[] = {
-      {kRT, {"VornXRTBehMemInit(1)", "VornXRTBehSet(1, 0, 0, 1)", "VornXRTGenSet(1, 0, 2, 1)"}},
-      {kCI, {"VornXCIBehMemInit(1)", "VornXCIBehSet(1, 0, 0, 1)", "VornXCIGenSet(1, 0, 2, 1)"}},
-      {kCT, {"VornXCTBehMemInit(1)", "VornXCTBehSet(1, 0, 0, 1)", "VornXCTGenSet(1, 0, 2, 1)"}},
+      {kRT, {"VornXRTBehMemInit(1)", "VornXRTBehSet(1, 0, 0, 1)", "VornXRTGenSet(1, 2, 1)"}},
+      {kCI, {"VornXCIBehMemInit(1)", "VornXCIBehSet(1, 0, 0, 1)", "VornXCIGenSet(1, 2, 1)"}},
+      {kCT, {"VornXCTBehMemInit(1)", "VornXCTBehSet(1, 0, 0, 1)", "VornXCTGenSet(1, 2, 1)"}},
   };
   for (const auto& c : cases)
     EXPECT_EQ(logged([&] { EXPECT_EQ(beh_program(h, c.part, part.group, plan), VX_OK); }), c.log);

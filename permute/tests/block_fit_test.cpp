@@ -329,7 +329,7 @@ TEST_F(BlockProgramTest, OneLinePerBlockInPermutationOrder) {
       "VornXRIBlockGet(1, 10, 2, ptr)",  "VornXRIBlockSet(1, 10, 7, 1)"};
   ASSERT_GE(log.size(), first_line.size() + 1);
   EXPECT_EQ(std::vector<std::string>(log.begin(), log.begin() + first_line.size()), first_line);
-  EXPECT_EQ(log.back(), "VornXRIGenSet(1, 0, 0, 13)");  // blocks 1..3 fit
+  EXPECT_EQ(log.back(), "VornXRIGenSet(1, 0, 13)");  // blocks 1..3 fit
   // Block 2 right after block 1 (no skip beats the high end's 0x7D).
   EXPECT_EQ(card(11, VX_RIBLK_BUSADDR_LO), 0x1083u);
   EXPECT_EQ(card(11, VX_RIBLK_INTADDR), 0x180u);

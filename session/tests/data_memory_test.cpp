@@ -167,7 +167,9 @@ TEST_F(DataMemory, LoadTakesExactlyTheRange) {
     EXPECT_EQ(word(0), 7u) << c.what;
     EXPECT_EQ(word(16), 7u) << c.what;
   }
-  EXPECT_STREQ(s_->save_load_data_mem(1, path("missing.txt").c_str()), "Could not open file.");
+  for (const std::string& file : {path("missing.txt"), dir_.string(), std::string("/dev/zero")}) {
+    EXPECT_STREQ(s_->save_load_data_mem(1, file.c_str()), "Could not open file.") << file;
+  }
 
   ASSERT_EQ(s_->save_load_data_mem(1, write_ini("good.txt", twenty).c_str()), nullptr);
   EXPECT_EQ(word(0), 0x03020100u);
@@ -187,11 +189,19 @@ TEST_F(DataMemory, LoadFieldRules) {
       {"colons and CRLF", " 00: 11 22 33\r\n 44:55 66 77\r\n", 0x33221100, 0x77665544},
       {"wide field", " 1234 00 00 ff 01 02 03 04\n", 0xFF001234, 0x04030201},
   };
+  // Only the first 1023 characters are the first line: the blanks after them
+  // do not count, the rest of the line is read as the next one.
+  const std::string long_first = " 01 02 03 04" + std::string(1011, ':') + "   \n 05 06 07 08 09\n";
   for (const auto& c : cases) {
     ASSERT_EQ(s_->save_load_data_mem(1, write_ini("f.txt", c.text).c_str()), nullptr) << c.what;
     EXPECT_EQ(word(0), c.word0) << c.what;
     EXPECT_EQ(word(4), c.word1) << c.what;
   }
+  ASSERT_EQ(s_->save_load_data_mem(1, write_ini("long.txt", long_first).c_str()), nullptr);
+  EXPECT_EQ(word(0), 0x04030201u);
+  EXPECT_EQ(word(4), 0x08070605u);
+  ASSERT_EQ(s_->save_load_data_mem(1, write_ini("f.txt", cases[2].text).c_str()), nullptr);
+
   // What was saved loads back.
   const std::string file = path("round.txt");
   ASSERT_EQ(s_->save_load_data_mem(0, file.c_str()), nullptr);

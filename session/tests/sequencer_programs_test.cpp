@@ -131,13 +131,13 @@ TEST_F(SequencerPrograms, AdvancedCounterProgramFromTheSettings) {
       "VornXPerfCondSet(1, 0, 4, \"0\")",
       "VornXPerfProg(1, 0)",
       // Only terms with a text are written, numbered from 4 for counter 0.
-      "VornXPattProg(1, 0, 4, \"FRAME=0\")",
-      "VornXPattProg(1, 0, 6, \"IRDY=0\")",
+      "VornXPattProg(1, 4, \"FRAME=0\")",
+      "VornXPattProg(1, 6, \"IRDY=0\")",
   };
   std::vector<std::string> got =
       calls_of({"VornXPerfGenSet(1, 0,", "VornXPerfTranDefaultSet(1, ", "VornXPerfTranSet(1, 0,",
-                "VornXPerfCondSet(1, 0,", "VornXPerfProg(1, 0)", "VornXPattProg(1, 0, 4",
-                "VornXPattProg(1, 0, 5", "VornXPattProg(1, 0, 6", "VornXPattProg(1, 0, 7"});
+                "VornXPerfCondSet(1, 0,", "VornXPerfProg(1, 0)", "VornXPattProg(1, 4",
+                "VornXPattProg(1, 5", "VornXPattProg(1, 6", "VornXPattProg(1, 7"});
   // Counter 1 and the counter run come after.
   got.resize(expected.size());
   EXPECT_EQ(got, expected);
@@ -195,19 +195,19 @@ TEST_F(TriggerSequencer, StandardModeWritesTheBuiltInProgramAndTerms) {
   EXPECT_EQ(calls("VornXTrigCondSet"), 30);
   const std::vector<std::string> terms = calls_of({"VornXPattProg"});
   const std::vector<std::string> expected = {
-      "VornXPattProg(2, 0, 8, \"1\")",
-      "VornXPattProg(2, 0, 0, \"T(FRAME)|T(STOP)|T(IRDY)|T(TRDY)|T(DEVSEL)|T(INTA)|T(INTB)|T(INTC)|"
+      "VornXPattProg(2, 8, \"1\")",
+      "VornXPattProg(2, 0, \"T(FRAME)|T(STOP)|T(IRDY)|T(TRDY)|T(DEVSEL)|T(INTA)|T(INTB)|T(INTC)|"
       "T(INTD)|T(bstate)|T(trigger4)|T(trigger5)|T(trigger6)|T(trigger7)|T(trigger8)|T(trigger9)|"
       "T(trigger10)|T(trigger11)|T(trigger0)|T(trigger1)|T(trigger2)|T(trigger3)\")",
-      "VornXPattProg(2, 0, 1, \"bstate == 3 | bstate == 2\")",
-      "VornXPattProg(2, 0, 2, \"bstate == 1\")",
+      "VornXPattProg(2, 1, \"bstate == 3 | bstate == 2\")",
+      "VornXPattProg(2, 2, \"bstate == 1\")",
   };
   EXPECT_EQ(terms, expected);
   // Written into the card after the lines, before the terms.
   EXPECT_EQ(calls("VornXTrigProg"), 1);
   // 65536 lines deep: the trigger 32 lines before the end.
   EXPECT_EQ(calls_of({"VornXTraceWrite"}),
-            std::vector<std::string>{"VornXTraceWrite(2, 0, 2, 65504)"});
+            std::vector<std::string>{"VornXTraceWrite(2, 2, 65504)"});
 }
 
 TEST_F(TriggerSequencer, TriggerPatternFollowsTheTriggerSetting) {
@@ -218,8 +218,8 @@ TEST_F(TriggerSequencer, TriggerPatternFollowsTheTriggerSetting) {
   for (const auto& c : cases) {
     s_->SetVrnProp("Capture.Trigger", c.trigger);
     ASSERT_EQ(program(), nullptr);
-    EXPECT_EQ(calls_of({"VornXPattProg(2, 0, 8"}),
-              std::vector<std::string>{std::string("VornXPattProg(2, 0, 8, ") + c.term8 + ")"})
+    EXPECT_EQ(calls_of({"VornXPattProg(2, 8"}),
+              std::vector<std::string>{std::string("VornXPattProg(2, 8, ") + c.term8 + ")"})
         << c.trigger;
   }
 }
@@ -239,16 +239,16 @@ TEST_F(TriggerSequencer, AdvancedModeWritesTheUserProgram) {
   EXPECT_EQ(
       calls_of({"VornXTrigGenSet", "VornXTrigTranSet", "VornXTrigCondSet", "VornXTraceWrite"}),
       (std::vector<std::string>{
-          "VornXTraceWrite(2, 0, 2, 49152)", "VornXTrigGenSet(2, 0, 0, 9)",
+          "VornXTraceWrite(2, 2, 49152)", "VornXTrigGenSet(2, 0, 9)",
           "VornXTrigTranSet(2, 0, 0, 1)", "VornXTrigTranSet(2, 0, 1, 2)",
           "VornXTrigCondSet(2, 0, 0, \"pt0&pt1\")", "VornXTrigCondSet(2, 0, 1, \"0\")",
           "VornXTrigCondSet(2, 0, 2, \"1\")", "VornXTrigCondSet(2, 0, 3, \"0\")",
           "VornXTrigCondSet(2, 0, 4, \"1\")"}));
   // No trigger pattern in advanced mode; the differential term replaces term 0.
-  EXPECT_EQ(calls_of({"VornXPattProg"}),
-            (std::vector<std::string>{
-                "VornXPattProg(2, 0, 0, \"FRAME=1\")", "VornXPattProg(2, 0, 1, \"1\")",
-                "VornXPattProg(2, 0, 2, \"1\")", "VornXPattProg(2, 0, 3, \"IRDY=0\")"}));
+  EXPECT_EQ(
+      calls_of({"VornXPattProg"}),
+      (std::vector<std::string>{"VornXPattProg(2, 0, \"FRAME=1\")", "VornXPattProg(2, 1, \"1\")",
+                                "VornXPattProg(2, 2, \"1\")", "VornXPattProg(2, 3, \"IRDY=0\")"}));
 }
 
 TEST_F(TriggerSequencer, HardwareErrorEndsTheProgram) {

@@ -124,6 +124,38 @@ TEST_F(SessionTable, CloseWritesTheHostSettingsBack) {
   EXPECT_NE(text.find("Frame.ToolTipsEnabled = FALSE\n"), std::string::npos) << text;
 }
 
+TEST_F(SessionTable, AFolderForSettingsFileGivesADefaultSession) {
+  int index = -2;
+  EXPECT_EQ(VORN_INIT(&index, dir_.c_str(), nullptr, answer_first, nullptr, nullptr, nullptr,
+                      nullptr, nullptr, nullptr),
+            nullptr);
+  ASSERT_NE(vorn_instance(index), nullptr);
+  const char* port = nullptr;
+  vorn_instance(index)->GetIniProp("TestcardConfig.HostIF.Port", &port);
+  EXPECT_STREQ(port, "OFFLINE");
+}
+
+TEST_F(SessionTable, SessionsOnTheOfflineCardCloseIndependently) {
+  const int first = open_one();
+  const int second = open_one();
+  int status = 0;
+  ASSERT_EQ(vorn_instance(first)->la_status(&status), nullptr);
+  ASSERT_EQ(vorn_instance(second)->la_status(&status), nullptr);
+  VORN_DLL_CLOSE(first);
+  EXPECT_EQ(vorn_instance(second)->la_status(&status), nullptr);
+  const int third = open_one();
+  VORN_DLL_CLOSE(second);
+  EXPECT_EQ(vorn_instance(third)->la_status(&status), nullptr);
+}
+
+TEST_F(SessionTable, AKeyTheSettingsFileCannotCarryIsRefused) {
+  Vornclass* session = vorn_instance(open_one());
+  ASSERT_NE(session, nullptr);
+  EXPECT_STREQ(session->SetVrnProp("Bad=Key", "1"), Prop::key_error("Bad=Key"));
+  EXPECT_STREQ(session->SetIniProp(" Bad", "1"), Prop::key_error(" Bad"));
+  EXPECT_EQ(session->SetVrnProp("Good.Key", "1"), nullptr);
+}
+
 TEST(SessionVersion, RecordAndWord) {
   const vx_vertype* v = vorn_version();
   ASSERT_NE(v, nullptr);

@@ -79,7 +79,9 @@ TEST_F(SettingsFile, UnreadableFileChangesNothing) {
             nullptr);
   const std::string missing = (dir_ / "missing.ini").string();
   cardsim_log_clear();
-  EXPECT_EQ(s_->vrn_file_saveload(missing.c_str(), 1), "Cannot open " + missing);
+  for (const std::string& file : {missing, dir_.string(), std::string("/dev/null")}) {
+    EXPECT_EQ(s_->vrn_file_saveload(file.c_str(), 1), "Cannot open " + file);
+  }
   EXPECT_TRUE(cardsim_log().empty());
   const char* value = nullptr;
   s_->GetVrnProp("Capture.Trigger.PreHistory", &value);
@@ -134,9 +136,9 @@ TEST_F(SettingsFile, PatternTermsFollowTheTriggerMode) {
                    "ConditionalStart.Cond0 = TRDY=0\n"),
               nullptr)
         << c.mode;
-    EXPECT_EQ(logged("VornXPattProg(1, 0, 0, \"FRAME=1\")"), c.sequencer_terms) << c.mode;
-    EXPECT_EQ(logged("VornXPattProg(1, 0, 0, \"IRDY=0\")"), !c.sequencer_terms) << c.mode;
-    EXPECT_TRUE(logged("VornXPattProg(1, 0, 2, \"TRDY=0\")")) << c.mode;
+    EXPECT_EQ(logged("VornXPattProg(1, 0, \"FRAME=1\")"), c.sequencer_terms) << c.mode;
+    EXPECT_EQ(logged("VornXPattProg(1, 0, \"IRDY=0\")"), !c.sequencer_terms) << c.mode;
+    EXPECT_TRUE(logged("VornXPattProg(1, 2, \"TRDY=0\")")) << c.mode;
   }
 }
 
@@ -158,8 +160,8 @@ TEST_F(SettingsFile, TriggerSequencerLines) {
   for (const std::string& line : cardsim_log())
     if (line.compare(0, 9, "VornXTrig") == 0) trig.push_back(line);
   const std::vector<std::string> expected = {
-      "VornXTrigGenSet(1, 0, 0, 16)",
-      "VornXTrigGenSet(1, 0, 1, 4294967295)",
+      "VornXTrigGenSet(1, 0, 16)",
+      "VornXTrigGenSet(1, 1, 4294967295)",
       "VornXTrigDefaultSet(1)",
       "VornXTrigTranSet(1, 0, 0, 2)",
       "VornXTrigTranSet(1, 0, 1, 3)",

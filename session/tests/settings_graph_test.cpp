@@ -105,6 +105,16 @@ TEST_F(SettingsGraph, WhatChangedDecidesWhatIsReprogrammed) {
   }
 }
 
+TEST_F(SettingsGraph, ACardResetBeforeTheFirstUpdateIsSeenOnce) {
+  const int handle = s_->hw_handle();
+  cardsim_board_reset(handle);
+  s_->rel_handle();
+  const std::vector<std::string> first = update();
+  EXPECT_EQ(count(first, kPerfLock), 1);
+  EXPECT_EQ(programmed(first), "locks seq0 seq1 ");
+  EXPECT_EQ(programmed(update()), "");
+}
+
 TEST_F(SettingsGraph, LoadingASettingsFileReprogramsEverything) {
   update();
   const std::string file = write_ini("card.ini", "PerfCtrSetup.Settings.Meas0.PreloadValue = 3\n");

@@ -4,6 +4,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "trace/debug_line.h"
 
 namespace {
 
@@ -17,6 +20,22 @@ class SetDbg : public testing::Test {
 };
 
 TEST_F(SetDbg, StartsWithTopBitOnly) { EXPECT_EQ(dbg_flag, 0x80000000u); }
+
+std::vector<std::string> host_lines;
+void host_text(const char* text) { host_lines.push_back(text); }
+
+TEST_F(SetDbg, DebugLinesOfASetBitGoToTheHostTextCallback) {
+  host_lines.clear();
+  la_dll_init(host_text);
+  dbg_flag = 0x8000;
+  debug_line(0x8000, "calling invasm...");
+  debug_line(0x200, "not this one");
+  testing::internal::CaptureStderr();
+  la_dll_init(nullptr);
+  debug_line(0x8000, "to standard error");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "to standard error\n");
+  EXPECT_EQ(host_lines, std::vector<std::string>{"calling invasm...\n"});
+}
 
 TEST_F(SetDbg, PrefixPicksFirstOptionInTableOrder) {
   struct Case {

@@ -49,9 +49,16 @@ inline ::testing::AssertionResult Matches(const std::filesystem::path& file,
          << "\n(VORN_UPDATE_GOLDEN=1 rewrites the file when the change is meant)";
 }
 
+// The folder "golden" beside a test source. A compiler cache may name the
+// source relative to the build folder, where the compiler ran.
+inline std::filesystem::path Folder(const char* source) {
+  std::filesystem::path path(source);
+  if (path.is_relative()) path = std::filesystem::path(VORN_BUILD_DIR) / path;
+  return path.parent_path() / "golden";
+}
+
 }  // namespace golden
 
 // The golden file `name` in the folder "golden" beside the calling test.
-#define EXPECT_GOLDEN(name, actual)                                                                \
-  EXPECT_TRUE(::golden::Matches(std::filesystem::path(__FILE__).parent_path() / "golden" / (name), \
-                                (actual)))
+#define EXPECT_GOLDEN(name, actual) \
+  EXPECT_TRUE(::golden::Matches(::golden::Folder(__FILE__) / (name), (actual)))

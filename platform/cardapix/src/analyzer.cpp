@@ -54,15 +54,15 @@ void status_polled(Card& c, int item) {
 using namespace cardapix;
 
 vx_errtype VornXPattSet(int h, vx_patttype term, const char* pattern) {
-  return s::set_text("VornXPattSet", VX_PARAM_PATTERNS, h, 0, term, pattern);
+  return s::set_text("VornXPattSet", VX_PARAM_PATTERNS, h, term, pattern);
 }
 
 vx_errtype VornXPattProg(int h, vx_patttype term, const char* pattern) {
-  return s::set_text("VornXPattProg", VX_PARAM_PATTERNS, h, 0, term, pattern, true);
+  return s::set_text("VornXPattProg", VX_PARAM_PATTERNS, h, term, pattern, true);
 }
 
 vx_errtype VornXPattGet(int h, vx_patttype term, const char** pattern) {
-  return s::get_text("VornXPattGet", VX_PARAM_PATTERNS, h, 0, term, pattern);
+  return s::get_text("VornXPattGet", VX_PARAM_PATTERNS, h, term, pattern);
 }
 
 vx_errtype VornXPattDefaultSet(int h) {
@@ -70,11 +70,11 @@ vx_errtype VornXPattDefaultSet(int h) {
 }
 
 vx_errtype VornXTrigGenSet(int h, vx_triggentype prop, uint32_t value) {
-  return s::set("VornXTrigGenSet", VX_PARAM_TRIGGEN, h, 0, prop, value);
+  return s::set("VornXTrigGenSet", VX_PARAM_TRIGGEN, h, prop, value);
 }
 
 vx_errtype VornXTrigGenGet(int h, vx_triggentype prop, uint32_t* value) {
-  return s::get("VornXTrigGenGet", VX_PARAM_TRIGGEN, h, 0, prop, value);
+  return s::get("VornXTrigGenGet", VX_PARAM_TRIGGEN, h, prop, value);
 }
 
 vx_errtype VornXTrigGenDefaultSet(int h) {
@@ -148,11 +148,11 @@ vx_errtype VornXTrigMaxNumLinesSet(int h, uint32_t value) {
 }
 
 vx_errtype VornXTraceWrite(int h, vx_tracetype prop, uint32_t value) {
-  return s::set("VornXTraceWrite", VX_PARAM_TRACEPROG, h, 0, prop, value, s::Copy::kCard);
+  return s::set("VornXTraceWrite", VX_PARAM_TRACEPROG, h, prop, value, s::Copy::kCard);
 }
 
 vx_errtype VornXTraceRead(int h, vx_tracetype prop, uint32_t* value) {
-  return s::get("VornXTraceRead", VX_PARAM_TRACEPROG, h, 0, prop, value, s::Copy::kCard);
+  return s::get("VornXTraceRead", VX_PARAM_TRACEPROG, h, prop, value, s::Copy::kCard);
 }
 
 vx_errtype VornXTraceDefaultWrite(int h) {

@@ -1,11 +1,9 @@
 // Firmware images: the simulated board keeps the bytes of every image
 // written to it, so a check compares the files with what was written.
-#include <fstream>
-#include <iterator>
 #include <optional>
 
 #include "platform/cardapix/src/sim.h"
-#include "platform/hostpath/hostpath.h"
+#include "platform/hostpath/regular_file.h"
 
 using namespace cardapix;
 
@@ -18,10 +16,8 @@ bool in_set(vx_hwtype type, int image) {
 }
 
 std::optional<std::string> read_image(const char* path) {
-  std::ifstream in(HostPath(path), std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) return std::nullopt;
+  std::string bytes;
+  if (!ReadRegularFile(path, bytes)) return std::nullopt;
   return bytes;
 }
 

@@ -48,11 +48,11 @@ vx_errtype VornXObsRuleGet(int h, uint32_t index, vx_obsruletype* rule) {
 }
 
 vx_errtype VornXObsMaskSet(int h, vx_obsruletype rule, uint32_t mask) {
-  return s::set("VornXObsMaskSet", VX_PARAM_OBSRULES, h, 0, rule, mask);
+  return s::set("VornXObsMaskSet", VX_PARAM_OBSRULES, h, rule, mask);
 }
 
 vx_errtype VornXObsMaskGet(int h, vx_obsruletype rule, uint32_t* mask) {
-  return s::get("VornXObsMaskGet", VX_PARAM_OBSRULES, h, 0, rule, mask);
+  return s::get("VornXObsMaskGet", VX_PARAM_OBSRULES, h, rule, mask);
 }
 
 vx_errtype VornXObsDefaultSet(int h) {

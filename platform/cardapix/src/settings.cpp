@@ -1,5 +1,6 @@
 #include "platform/cardapix/src/settings.h"
 
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -140,10 +141,22 @@ uint32_t card_value(const Card& c, int group, uint32_t line, uint32_t prop) {
                    [&] { return default_value(c, group, prop); });
 }
 
-vx_errtype set(const char* fn, int group, int handle, uint32_t line, uint32_t prop, uint32_t value,
-               Copy copy) {
-  return on_card(
-      fn, handle,
+namespace {
+
+// The call log shows the arguments of the call as made: the line only for
+// calls that take one.
+template <class Body, class... A>
+vx_errtype logged(const char* fn, int handle, std::optional<uint32_t> line, Body body,
+                  const A&... a) {
+  if (line) return on_card(fn, handle, body, *line, a...);
+  return on_card(fn, handle, body, a...);
+}
+
+vx_errtype set_value(const char* fn, int group, int handle, std::optional<uint32_t> logged_line,
+                     uint32_t prop, uint32_t value, Copy copy) {
+  const uint32_t line = logged_line.value_or(0);
+  return logged(
+      fn, handle, logged_line,
       [&](Card& c) {
         vx_errtype rc = VX_OK;
         const vx_param_infotype* d = lookup(c, group, line, prop, false, rc);
@@ -152,13 +165,14 @@ vx_errtype set(const char* fn, int group, int handle, uint32_t line, uint32_t pr
         (copy == Copy::kCard ? c.card : c.lib).values[{group, line, prop}] = value;
         return VX_OK;
       },
-      line, prop, value);
+      prop, value);
 }
 
-vx_errtype get(const char* fn, int group, int handle, uint32_t line, uint32_t prop, uint32_t* value,
-               Copy copy) {
-  return on_card(
-      fn, handle,
+vx_errtype get_value(const char* fn, int group, int handle, std::optional<uint32_t> logged_line,
+                     uint32_t prop, uint32_t* value, Copy copy) {
+  const uint32_t line = logged_line.value_or(0);
+  return logged(
+      fn, handle, logged_line,
       [&](Card& c) {
         if (!value) return c.fail(VX_ERR_NULL_POINTER, std::string(fn) + ": null value address");
         vx_errtype rc = VX_OK;
@@ -168,13 +182,15 @@ vx_errtype get(const char* fn, int group, int handle, uint32_t line, uint32_t pr
         *value = effective(m, SettingKey{group, line, prop}, [&] { return d->defaultval; });
         return VX_OK;
       },
-      line, prop, value);
+      prop, value);
 }
 
-vx_errtype set_text(const char* fn, int group, int handle, uint32_t line, uint32_t prop,
-                    const char* text, bool program) {
-  return on_card(
-      fn, handle,
+vx_errtype set_text_value(const char* fn, int group, int handle,
+                          std::optional<uint32_t> logged_line, uint32_t prop, const char* text,
+                          bool program) {
+  const uint32_t line = logged_line.value_or(0);
+  return logged(
+      fn, handle, logged_line,
       [&](Card& c) {
         if (!text) return c.fail(VX_ERR_NULL_POINTER, std::string(fn) + ": null text");
         vx_errtype rc = VX_OK;
@@ -186,13 +202,14 @@ vx_errtype set_text(const char* fn, int group, int handle, uint32_t line, uint32
         if (program) c.card.texts[{group, line, prop}] = text;
         return VX_OK;
       },
-      line, prop, text);
+      prop, text);
 }
 
-vx_errtype get_text(const char* fn, int group, int handle, uint32_t line, uint32_t prop,
-                    const char** text) {
-  return on_card(
-      fn, handle,
+vx_errtype get_text_value(const char* fn, int group, int handle,
+                          std::optional<uint32_t> logged_line, uint32_t prop, const char** text) {
+  const uint32_t line = logged_line.value_or(0);
+  return logged(
+      fn, handle, logged_line,
       [&](Card& c) {
         if (!text) return c.fail(VX_ERR_NULL_POINTER, std::string(fn) + ": null text address");
         vx_errtype rc = VX_OK;
@@ -203,7 +220,46 @@ vx_errtype get_text(const char* fn, int group, int handle, uint32_t line, uint32
         }));
         return VX_OK;
       },
-      line, prop, text);
+      prop, text);
+}
+
+}  // namespace
+
+vx_errtype set(const char* fn, int group, int handle, uint32_t line, uint32_t prop, uint32_t value,
+               Copy copy) {
+  return set_value(fn, group, handle, line, prop, value, copy);
+}
+
+vx_errtype set(const char* fn, int group, int handle, uint32_t prop, uint32_t value, Copy copy) {
+  return set_value(fn, group, handle, std::nullopt, prop, value, copy);
+}
+
+vx_errtype get(const char* fn, int group, int handle, uint32_t line, uint32_t prop, uint32_t* value,
+               Copy copy) {
+  return get_value(fn, group, handle, line, prop, value, copy);
+}
+
+vx_errtype get(const char* fn, int group, int handle, uint32_t prop, uint32_t* value, Copy copy) {
+  return get_value(fn, group, handle, std::nullopt, prop, value, copy);
+}
+
+vx_errtype set_text(const char* fn, int group, int handle, uint32_t line, uint32_t prop,
+                    const char* text, bool program) {
+  return set_text_value(fn, group, handle, line, prop, text, program);
+}
+
+vx_errtype set_text(const char* fn, int group, int handle, uint32_t prop, const char* text,
+                    bool program) {
+  return set_text_value(fn, group, handle, std::nullopt, prop, text, program);
+}
+
+vx_errtype get_text(const char* fn, int group, int handle, uint32_t line, uint32_t prop,
+                    const char** text) {
+  return get_text_value(fn, group, handle, line, prop, text);
+}
+
+vx_errtype get_text(const char* fn, int group, int handle, uint32_t prop, const char** text) {
+  return get_text_value(fn, group, handle, std::nullopt, prop, text);
 }
 
 vx_errtype defaults(const char* fn, int handle, Groups groups) {

@@ -16,16 +16,25 @@ using Groups = std::initializer_list<int>;
 // Which copy a call works on: Set/Get the library's, Write/Read the card's.
 enum class Copy { kLibrary, kCard };
 
+// Each call comes with a line (for groups of lines) or without (one entry per
+// property); the call log shows the arguments as given.
 vx_errtype set(const char* fn, int group, int handle, uint32_t line, uint32_t prop, uint32_t value,
                Copy copy = Copy::kLibrary);
+vx_errtype set(const char* fn, int group, int handle, uint32_t prop, uint32_t value,
+               Copy copy = Copy::kLibrary);
 vx_errtype get(const char* fn, int group, int handle, uint32_t line, uint32_t prop, uint32_t* value,
+               Copy copy = Copy::kLibrary);
+vx_errtype get(const char* fn, int group, int handle, uint32_t prop, uint32_t* value,
                Copy copy = Copy::kLibrary);
 // program: the card copy takes the text as well.
 vx_errtype set_text(const char* fn, int group, int handle, uint32_t line, uint32_t prop,
                     const char* text, bool program = false);
+vx_errtype set_text(const char* fn, int group, int handle, uint32_t prop, const char* text,
+                    bool program = false);
 // The text belongs to the library (see Card::keep).
 vx_errtype get_text(const char* fn, int group, int handle, uint32_t line, uint32_t prop,
                     const char** text);
+vx_errtype get_text(const char* fn, int group, int handle, uint32_t prop, const char** text);
 // Every line of the groups back to the defaults.
 vx_errtype defaults(const char* fn, int handle, Groups groups);
 vx_errtype line_default(const char* fn, int group, int handle, uint32_t line);

@@ -5,13 +5,12 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <string_view>
 
 #include "platform/cardapix/src/hardware.h"
-#include "platform/hostpath/hostpath.h"
+#include "platform/hostpath/regular_file.h"
 
 namespace cardapix {
 
@@ -97,8 +96,11 @@ bool parse_sim_line(const std::string& line, const cardsim_figures& base, SimCar
 }
 
 std::string load_sim_file(State& s, const std::string& name) {
-  std::ifstream in(HostPath(name.c_str()));
-  if (!in) return "CARDAPIX_SIM: cannot read " + name + "; no simulated cards placed\n";
+  std::string text;
+  if (!ReadRegularFile(name.c_str(), text)) {
+    return "CARDAPIX_SIM: cannot read " + name + "; no simulated cards placed\n";
+  }
+  std::istringstream in(text);
   std::string report, line;
   for (int n = 1; std::getline(in, line); ++n) {
     if (!line.empty() && line.back() == '\r') line.pop_back();

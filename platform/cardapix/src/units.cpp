@@ -13,31 +13,27 @@ constexpr s::Groups kExerciser = {VX_PARAM_EGEN,  VX_PARAM_RIGEN, VX_PARAM_RIBLK
 }  // namespace
 
 vx_errtype VornXBoardSet(int h, vx_boardtype prop, uint32_t value) {
-  return s::set("VornXBoardSet", VX_PARAM_BOARD, h, 0, prop, value);
+  return s::set("VornXBoardSet", VX_PARAM_BOARD, h, prop, value);
 }
 
 vx_errtype VornXBoardGet(int h, vx_boardtype prop, uint32_t* value) {
-  return s::get("VornXBoardGet", VX_PARAM_BOARD, h, 0, prop, value);
+  return s::get("VornXBoardGet", VX_PARAM_BOARD, h, prop, value);
 }
 
 vx_errtype VornXBoardDefaultSet(int h) {
   return s::defaults("VornXBoardDefaultSet", h, {VX_PARAM_BOARD});
 }
 
-vx_errtype VornXBoardProg(int h) {
-  return s::prog("VornXBoardProg", h, {VX_PARAM_BOARD});
-}
+vx_errtype VornXBoardProg(int h) { return s::prog("VornXBoardProg", h, {VX_PARAM_BOARD}); }
 
-vx_errtype VornXBoardRead(int h) {
-  return s::read("VornXBoardRead", h, {VX_PARAM_BOARD});
-}
+vx_errtype VornXBoardRead(int h) { return s::read("VornXBoardRead", h, {VX_PARAM_BOARD}); }
 
 vx_errtype VornXExerciserGenSet(int h, vx_egentype prop, uint32_t value) {
-  return s::set("VornXExerciserGenSet", VX_PARAM_EGEN, h, 0, prop, value);
+  return s::set("VornXExerciserGenSet", VX_PARAM_EGEN, h, prop, value);
 }
 
 vx_errtype VornXExerciserGenGet(int h, vx_egentype prop, uint32_t* value) {
-  return s::get("VornXExerciserGenGet", VX_PARAM_EGEN, h, 0, prop, value);
+  return s::get("VornXExerciserGenGet", VX_PARAM_EGEN, h, prop, value);
 }
 
 vx_errtype VornXExerciserGenDefaultSet(int h) {
@@ -56,33 +52,27 @@ vx_errtype VornXExerciserDefaultSet(int h) {
   return s::defaults("VornXExerciserDefaultSet", h, kExerciser);
 }
 
-vx_errtype VornXExerciserProg(int h) {
-  return s::prog("VornXExerciserProg", h, kExerciser);
-}
+vx_errtype VornXExerciserProg(int h) { return s::prog("VornXExerciserProg", h, kExerciser); }
 
 vx_errtype VornXExerciserRead(int h, uint32_t option) {
   return s::read("VornXExerciserRead", h, kExerciser, option);
 }
 
 vx_errtype VornXRIGenSet(int h, vx_rigentype prop, uint32_t value) {
-  return s::set("VornXRIGenSet", VX_PARAM_RIGEN, h, 0, prop, value);
+  return s::set("VornXRIGenSet", VX_PARAM_RIGEN, h, prop, value);
 }
 
 vx_errtype VornXRIGenGet(int h, vx_rigentype prop, uint32_t* value) {
-  return s::get("VornXRIGenGet", VX_PARAM_RIGEN, h, 0, prop, value);
+  return s::get("VornXRIGenGet", VX_PARAM_RIGEN, h, prop, value);
 }
 
 vx_errtype VornXRIGenDefaultSet(int h) {
   return s::defaults("VornXRIGenDefaultSet", h, {VX_PARAM_RIGEN});
 }
 
-vx_errtype VornXRIGenProg(int h) {
-  return s::prog("VornXRIGenProg", h, {VX_PARAM_RIGEN});
-}
+vx_errtype VornXRIGenProg(int h) { return s::prog("VornXRIGenProg", h, {VX_PARAM_RIGEN}); }
 
-vx_errtype VornXRIGenRead(int h) {
-  return s::read("VornXRIGenRead", h, {VX_PARAM_RIGEN});
-}
+vx_errtype VornXRIGenRead(int h) { return s::read("VornXRIGenRead", h, {VX_PARAM_RIGEN}); }
 
 vx_errtype VornXRIBlockSet(int h, uint32_t line, vx_riblktype prop, uint32_t value) {
   return s::set("VornXRIBlockSet", VX_PARAM_RIBLK, h, line, prop, value);
@@ -104,9 +94,7 @@ vx_errtype VornXRIBlockMemInit(int h) {
   return s::defaults("VornXRIBlockMemInit", h, {VX_PARAM_RIBLK});
 }
 
-vx_errtype VornXRIBlockProg(int h) {
-  return s::prog("VornXRIBlockProg", h, {VX_PARAM_RIBLK});
-}
+vx_errtype VornXRIBlockProg(int h) { return s::prog("VornXRIBlockProg", h, {VX_PARAM_RIBLK}); }
 
 vx_errtype VornXRIBlockRead(int h, uint32_t option) {
   return s::read("VornXRIBlockRead", h, {VX_PARAM_RIBLK}, option);
@@ -132,9 +120,7 @@ vx_errtype VornXRIBehMemInit(int h) {
   return s::defaults("VornXRIBehMemInit", h, {VX_PARAM_RIBEH});
 }
 
-vx_errtype VornXRIBehProg(int h) {
-  return s::prog("VornXRIBehProg", h, {VX_PARAM_RIBEH});
-}
+vx_errtype VornXRIBehProg(int h) { return s::prog("VornXRIBehProg", h, {VX_PARAM_RIBEH}); }
 
 vx_errtype VornXRIBehRead(int h, uint32_t option) {
   return s::read("VornXRIBehRead", h, {VX_PARAM_RIBEH}, option);
@@ -149,24 +135,20 @@ vx_errtype VornXRIRead(int h, uint32_t option) {
 }
 
 vx_errtype VornXCTGenSet(int h, vx_ctgentype prop, uint32_t value) {
-  return s::set("VornXCTGenSet", VX_PARAM_CTGEN, h, 0, prop, value);
+  return s::set("VornXCTGenSet", VX_PARAM_CTGEN, h, prop, value);
 }
 
 vx_errtype VornXCTGenGet(int h, vx_ctgentype prop, uint32_t* value) {
-  return s::get("VornXCTGenGet", VX_PARAM_CTGEN, h, 0, prop, value);
+  return s::get("VornXCTGenGet", VX_PARAM_CTGEN, h, prop, value);
 }
 
 vx_errtype VornXCTGenDefaultSet(int h) {
   return s::defaults("VornXCTGenDefaultSet", h, {VX_PARAM_CTGEN});
 }
 
-vx_errtype VornXCTGenProg(int h) {
-  return s::prog("VornXCTGenProg", h, {VX_PARAM_CTGEN});
-}
+vx_errtype VornXCTGenProg(int h) { return s::prog("VornXCTGenProg", h, {VX_PARAM_CTGEN}); }
 
-vx_errtype VornXCTGenRead(int h) {
-  return s::read("VornXCTGenRead", h, {VX_PARAM_CTGEN});
-}
+vx_errtype VornXCTGenRead(int h) { return s::read("VornXCTGenRead", h, {VX_PARAM_CTGEN}); }
 
 vx_errtype VornXCTBehSet(int h, uint32_t line, vx_ctbehtype prop, uint32_t value) {
   return s::set("VornXCTBehSet", VX_PARAM_CTBEH, h, line, prop, value);
@@ -188,33 +170,27 @@ vx_errtype VornXCTBehMemInit(int h) {
   return s::defaults("VornXCTBehMemInit", h, {VX_PARAM_CTBEH});
 }
 
-vx_errtype VornXCTBehProg(int h) {
-  return s::prog("VornXCTBehProg", h, {VX_PARAM_CTBEH});
-}
+vx_errtype VornXCTBehProg(int h) { return s::prog("VornXCTBehProg", h, {VX_PARAM_CTBEH}); }
 
 vx_errtype VornXCTBehRead(int h, uint32_t option) {
   return s::read("VornXCTBehRead", h, {VX_PARAM_CTBEH}, option);
 }
 
 vx_errtype VornXCIGenSet(int h, vx_cigentype prop, uint32_t value) {
-  return s::set("VornXCIGenSet", VX_PARAM_CIGEN, h, 0, prop, value);
+  return s::set("VornXCIGenSet", VX_PARAM_CIGEN, h, prop, value);
 }
 
 vx_errtype VornXCIGenGet(int h, vx_cigentype prop, uint32_t* value) {
-  return s::get("VornXCIGenGet", VX_PARAM_CIGEN, h, 0, prop, value);
+  return s::get("VornXCIGenGet", VX_PARAM_CIGEN, h, prop, value);
 }
 
 vx_errtype VornXCIGenDefaultSet(int h) {
   return s::defaults("VornXCIGenDefaultSet", h, {VX_PARAM_CIGEN});
 }
 
-vx_errtype VornXCIGenProg(int h) {
-  return s::prog("VornXCIGenProg", h, {VX_PARAM_CIGEN});
-}
+vx_errtype VornXCIGenProg(int h) { return s::prog("VornXCIGenProg", h, {VX_PARAM_CIGEN}); }
 
-vx_errtype VornXCIGenRead(int h) {
-  return s::read("VornXCIGenRead", h, {VX_PARAM_CIGEN});
-}
+vx_errtype VornXCIGenRead(int h) { return s::read("VornXCIGenRead", h, {VX_PARAM_CIGEN}); }
 
 vx_errtype VornXCIBehSet(int h, uint32_t line, vx_cibehtype prop, uint32_t value) {
   return s::set("VornXCIBehSet", VX_PARAM_CIBEH, h, line, prop, value);
@@ -236,9 +212,7 @@ vx_errtype VornXCIBehMemInit(int h) {
   return s::defaults("VornXCIBehMemInit", h, {VX_PARAM_CIBEH});
 }
 
-vx_errtype VornXCIBehProg(int h) {
-  return s::prog("VornXCIBehProg", h, {VX_PARAM_CIBEH});
-}
+vx_errtype VornXCIBehProg(int h) { return s::prog("VornXCIBehProg", h, {VX_PARAM_CIBEH}); }
 
 vx_errtype VornXCIBehRead(int h, uint32_t option) {
   return s::read("VornXCIBehRead", h, {VX_PARAM_CIBEH}, option);
@@ -253,24 +227,20 @@ vx_errtype VornXCIRead(int h, uint32_t option) {
 }
 
 vx_errtype VornXRTGenSet(int h, vx_rtgentype prop, uint32_t value) {
-  return s::set("VornXRTGenSet", VX_PARAM_RTGEN, h, 0, prop, value);
+  return s::set("VornXRTGenSet", VX_PARAM_RTGEN, h, prop, value);
 }
 
 vx_errtype VornXRTGenGet(int h, vx_rtgentype prop, uint32_t* value) {
-  return s::get("VornXRTGenGet", VX_PARAM_RTGEN, h, 0, prop, value);
+  return s::get("VornXRTGenGet", VX_PARAM_RTGEN, h, prop, value);
 }
 
 vx_errtype VornXRTGenDefaultSet(int h) {
   return s::defaults("VornXRTGenDefaultSet", h, {VX_PARAM_RTGEN});
 }
 
-vx_errtype VornXRTGenProg(int h) {
-  return s::prog("VornXRTGenProg", h, {VX_PARAM_RTGEN});
-}
+vx_errtype VornXRTGenProg(int h) { return s::prog("VornXRTGenProg", h, {VX_PARAM_RTGEN}); }
 
-vx_errtype VornXRTGenRead(int h) {
-  return s::read("VornXRTGenRead", h, {VX_PARAM_RTGEN});
-}
+vx_errtype VornXRTGenRead(int h) { return s::read("VornXRTGenRead", h, {VX_PARAM_RTGEN}); }
 
 vx_errtype VornXRTBehSet(int h, uint32_t line, vx_rtbehtype prop, uint32_t value) {
   return s::set("VornXRTBehSet", VX_PARAM_RTBEH, h, line, prop, value);
@@ -292,9 +262,7 @@ vx_errtype VornXRTBehMemInit(int h) {
   return s::defaults("VornXRTBehMemInit", h, {VX_PARAM_RTBEH});
 }
 
-vx_errtype VornXRTBehProg(int h) {
-  return s::prog("VornXRTBehProg", h, {VX_PARAM_RTBEH});
-}
+vx_errtype VornXRTBehProg(int h) { return s::prog("VornXRTBehProg", h, {VX_PARAM_RTBEH}); }
 
 vx_errtype VornXRTBehRead(int h, uint32_t option) {
   return s::read("VornXRTBehRead", h, {VX_PARAM_RTBEH}, option);
@@ -307,4 +275,3 @@ vx_errtype VornXRTProg(int h) {
 vx_errtype VornXRTRead(int h, uint32_t option) {
   return s::read("VornXRTRead", h, {VX_PARAM_RTGEN, VX_PARAM_RTBEH}, option);
 }
-

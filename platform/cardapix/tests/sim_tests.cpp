@@ -54,11 +54,15 @@ TEST_F(cardapixSim, CallLogShowsNamesAndArguments) {
   VornXStatusRead(h, VX_STAT_RESETCODE, &v);
   VornXVersionSet(h, VX_VERSION_TIBO, "2.0");
   VornXGenInfoGet(h, VX_PARAM_TRACE, nullptr);
+  // Set-style calls with and without a line.
+  VornXRIGenSet(h, static_cast<vx_rigentype>(3), 17);
+  VornXPattSet(h, static_cast<vx_patttype>(2), "1");
+  VornXRIBehSet(h, 4, static_cast<vx_ribehtype>(1), 0);
   const std::string hs = std::to_string(h);
   const std::vector<std::string> expected = {
-      "VornXStatusRead(" + hs + ", 35, ptr)",
-      "VornXVersionSet(" + hs + ", 12, \"2.0\")",
-      "VornXGenInfoGet(" + hs + ", 20, null)",
+      "VornXStatusRead(" + hs + ", 35, ptr)",  "VornXVersionSet(" + hs + ", 12, \"2.0\")",
+      "VornXGenInfoGet(" + hs + ", 20, null)", "VornXRIGenSet(" + hs + ", 3, 17)",
+      "VornXPattSet(" + hs + ", 2, \"1\")",    "VornXRIBehSet(" + hs + ", 4, 1, 0)",
   };
   EXPECT_EQ(cardsim_log(), expected);
   cardsim_log_clear();

@@ -78,9 +78,11 @@ TEST_F(cardapixSimFile, BadLinesAreSkippedWithTheirReason) {
 }
 
 TEST_F(cardapixSimFile, MissingFilePlacesNothing) {
-  std::string path = testing::TempDir() + "no_such_sim_file.txt";
-  EXPECT_EQ(cardsim_load_file(path),
-            "CARDAPIX_SIM: cannot read " + path + "; no simulated cards placed\n");
+  for (const std::string& path : {testing::TempDir() + "no_such_sim_file.txt", testing::TempDir(),
+                                  std::string("/dev/zero")}) {
+    EXPECT_EQ(cardsim_load_file(path),
+              "CARDAPIX_SIM: cannot read " + path + "; no simulated cards placed\n");
+  }
 }
 
 }  // namespace
