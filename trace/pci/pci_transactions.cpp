@@ -247,9 +247,11 @@ void PciLister::transaction_rows(uint32_t first, uint32_t end, uint32_t trigger,
         pending_errors = 0;
         current = nullptr;
       }
+      // The lines of a kept row and of the rows dropped after it are
+      // checked in one run.
       if (pending) {
         row_ = pending;
-        reset_rules();
+        if (kept) reset_rules();
         for (uint32_t at = line; at < line + r && at < lines_; ++at) {
           if (state_at(at) == 0 || (gap_mode_ && gap_at(at))) {
             reset_rules();
