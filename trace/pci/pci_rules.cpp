@@ -172,7 +172,8 @@ void PciLister::run_rules(uint32_t line, bool valid) {
       }
     }
   }
-  for (uint32_t j = k + 1; j-- > 0 && m[M1] != kOff[M1];)
+  // Nothing to replay when no machine started.
+  for (uint32_t j = (restarted ? k : 0) + 1; j-- > 0 && m[M1] != kOff[M1];)
     step_first_group(machine_input(line - j), line - j, valid, j == 0, j == 0 ? kAll : restarted);
 
   // The second group starts at an idle line.
@@ -192,7 +193,7 @@ void PciLister::run_rules(uint32_t line, bool valid) {
       }
     }
   }
-  for (uint32_t j = start + 1; j-- > 0 && m[M1] != kOff[M1];) {
+  for (uint32_t j = (restarted ? start : 0) + 1; j-- > 0 && m[M1] != kOff[M1];) {
     const uint32_t mask = j == 0 ? kAll : restarted;
     const MachineInput in = machine_input(line - j);
     if ((mask >> M5) & 1) step_m5(in, j == 0);
