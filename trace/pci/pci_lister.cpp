@@ -43,7 +43,8 @@ PciLister::~PciLister() {
 const char* PciLister::attach(Data_Container* cache) {
   cache_ = cache;
   std::fill(std::begin(map_), std::end(map_), -1);
-  error_ = cache_->bus_info(&bus_width_, &bus_clock_);
+  uint32_t width = 32;
+  error_ = cache_->bus_info(&width, &bus_clock_);
   if (error_.Error()) return error_.ErrStr();
   const vx_generic_infotype* info = nullptr;
   error_ = card_->DynamicDataGet(VX_PARAM_TRACE, &info, 0, VX_INDEX_SEARCH, nullptr);

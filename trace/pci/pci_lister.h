@@ -89,7 +89,6 @@ class PciLister {
   Prop* host_;
   Fld_Array* row_ = nullptr;
   uint32_t bus_clock_ = 0;
-  uint32_t bus_width_ = 32;
   uint32_t lines_ = 0;
   int gap_mode_ = 0;
   uint32_t cache_line_ = 16;
@@ -97,14 +96,9 @@ class PciLister {
   uint8_t target_waits_ = 0, master_waits_ = 0;
   // The sampled line and the line before it.
   Signals now_, before_;
-  uint32_t perr_ = 1, lock_ = 1, interrupts_[4] = {1, 1, 1, 1};
+  uint32_t perr_ = 1;
   uint32_t state_ = 0, command_ = 0, no64_ = 1;
   bool gap_ = false, address_before_ = false, valid_ = false;
   int map_[255];
   char** titles_ = nullptr;
-
-  // Transaction working values.
-  uint32_t address_ = 0, upper_ = 0;
-  bool address_unknown_ = true;
-  uint32_t line_offset_ = 0, phases_left_ = 0;
 };

@@ -80,8 +80,6 @@ void PciLister::sample_signals(uint32_t line) {
   read(now_, line);
   now_.ad = signal(B_SIG_AD32, line);
   perr_ = signal(B_SIG_PERR, line);
-  lock_ = signal(B_SIG_LOCK, line);
-  for (int n = 0; n < 4; ++n) interrupts_[n] = signal(B_SIG_INTA + n, line);
   state_ = state_at(line);
   command_ = signal(B_SIG_BUSCMD, line);
   no64_ = signal(B_SIG_NO64, line);

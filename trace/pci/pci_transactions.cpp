@@ -51,9 +51,9 @@ void PciLister::masked_data(uint32_t line, bool wide) {
 
 void PciLister::transaction_rows(uint32_t first, uint32_t end, uint32_t trigger, char** rows) {
   build_titles();
-  address_ = upper_ = 0;
-  address_unknown_ = true;
-  line_offset_ = phases_left_ = 0;
+  // The burst address and the place in the cache line for the wrap order.
+  uint32_t address = 0, upper = 0, offset = 0, phases_left = 0;
+  bool unknown = true;
   // Bytes a data line moves.
   auto width = [&](uint32_t line) {
     return signal(B_SIG_ACK64, line) == 1 || signal(B_SIG_NO64, line) ? 4u : 8u;
@@ -61,10 +61,10 @@ void PciLister::transaction_rows(uint32_t first, uint32_t end, uint32_t trigger,
   // An address phase starts the cache-line count; ACK64# comes later, so
   // the 64-bit-transfer-off flag alone gives the width.
   auto start_address = [&](uint32_t line, uint32_t ad) {
-    address_ = ad;
-    address_unknown_ = false;
-    line_offset_ = ad & (cache_line_ - 1);
-    phases_left_ = cache_line_ / (signal(B_SIG_NO64, line) ? 4u : 8u);
+    address = ad;
+    unknown = false;
+    offset = ad & (cache_line_ - 1);
+    phases_left = cache_line_ / (signal(B_SIG_NO64, line) ? 4u : 8u);
   };
   // The scan over the waits after an address phase: the offset of the line
   // that ends it.
@@ -117,9 +117,9 @@ void PciLister::transaction_rows(uint32_t first, uint32_t end, uint32_t trigger,
     const uint32_t state = state_at(line);
     const uint32_t phase = signal(B_SIG_DPCLASS, line);
     if (gap_at(line) && gap_mode_) {
-      address_ = signal(B_SIG_GAPADDR_LO, line);
-      upper_ = signal(B_SIG_GAPADDR_HI, line);
-      address_unknown_ = false;
+      address = signal(B_SIG_GAPADDR_LO, line);
+      upper = signal(B_SIG_GAPADDR_HI, line);
+      unknown = false;
       reset_rules();
       const uint32_t next = line + 1;
       if (next < lines_ && state_at(next) == B_STATE_DATA && !gap_at(next)) {
@@ -135,7 +135,7 @@ void PciLister::transaction_rows(uint32_t first, uint32_t end, uint32_t trigger,
       }
     } else if (state == B_STATE_OUT_OF_SYNC) {
       row_->append("Inverse Assembler out of sync", kTxCommands);
-      address_unknown_ = true;
+      unknown = true;
       kept = true;
     } else if (state == B_STATE_DAC_LO) {
       start_address(line, signal(B_SIG_AD32, line));
@@ -155,12 +155,12 @@ void PciLister::transaction_rows(uint32_t first, uint32_t end, uint32_t trigger,
         row_->append("A =", kTxAddrText);
       }
       if (last) {
-        if (listed) put(kTxAddress, "??? %08lx", static_cast<unsigned long>(address_));
+        if (listed) put(kTxAddress, "??? %08lx", static_cast<unsigned long>(address));
       } else {
-        upper_ = signal(B_SIG_AD32, line + 1);
+        upper = signal(B_SIG_AD32, line + 1);
         if (listed)
-          put(kTxAddress, "%08lx %08lx", static_cast<unsigned long>(upper_),
-              static_cast<unsigned long>(address_));
+          put(kTxAddress, "%08lx %08lx", static_cast<unsigned long>(upper),
+              static_cast<unsigned long>(address));
         r = scan(line, 2);
       }
       kept = true;
@@ -187,12 +187,12 @@ void PciLister::transaction_rows(uint32_t first, uint32_t end, uint32_t trigger,
       // A later phase that ends without data; plain wait lines belong to
       // the data phase they precede.
       row_->append("A =", kTxAddrText);
-      if (address_unknown_) {
+      if (unknown) {
         row_->append("???", kTxAddress);
         row_->append(kBurstText, kTxCommands);
       } else if (signal(B_SIG_BURST, line) == kLinearOrder) {
-        address_ += width(line);
-        put(kTxAddress, "%08lx", static_cast<unsigned long>(address_));
+        address += width(line);
+        put(kTxAddress, "%08lx", static_cast<unsigned long>(address));
         row_->append(kBurstText, kTxCommands);
       }
       termination_text(kTxTermination, signal(B_SIG_TERM, line), phase);
@@ -208,32 +208,32 @@ void PciLister::transaction_rows(uint32_t first, uint32_t end, uint32_t trigger,
       }
       const bool carry = signal(B_SIG_CARRY, line) != 0;
       const uint32_t order = signal(B_SIG_BURST, line);
-      if (address_unknown_) {
+      if (unknown) {
         if (listed) row_->append("???", kTxAddress);
       } else {
         if (carry || order == kLinearOrder) {
-          const uint64_t next = ((uint64_t{upper_} << 32) | address_) + w;
-          address_ = static_cast<uint32_t>(next);
-          if (carry) upper_ = static_cast<uint32_t>(next >> 32);
+          const uint64_t next = ((uint64_t{upper} << 32) | address) + w;
+          address = static_cast<uint32_t>(next);
+          if (carry) upper = static_cast<uint32_t>(next >> 32);
         } else if (order == kWrapOrder) {
-          --phases_left_;
-          line_offset_ += w;
-          address_ = (address_ & ~(cache_line_ - 1)) + (line_offset_ & (cache_line_ - 1));
-          if (phases_left_ == 0) {
-            phases_left_ = cache_line_ / w;
-            address_ += cache_line_;
+          --phases_left;
+          offset += w;
+          address = (address & ~(cache_line_ - 1)) + (offset & (cache_line_ - 1));
+          if (phases_left == 0) {
+            phases_left = cache_line_ / w;
+            address += cache_line_;
           }
         }
-        if (listed && carry) put(kTxAddress, "%08lx", static_cast<unsigned long>(upper_));
-        if (listed) put(kTxAddress, "%08lx", static_cast<unsigned long>(address_));
+        if (listed && carry) put(kTxAddress, "%08lx", static_cast<unsigned long>(upper));
+        if (listed) put(kTxAddress, "%08lx", static_cast<unsigned long>(address));
       }
       if (listed) row_->append(kBurstText, kTxCommands);
       const uint32_t code = signal(B_SIG_TERM, line);
-      address_unknown_ = true;
+      unknown = true;
       if (const char* t = pci_termination_name(code, false)) {
         if (listed) row_->append(t, kTxTermination);
       } else if (code != kTerminationWithoutTag) {
-        address_unknown_ = false;
+        unknown = false;
       }
     }
 

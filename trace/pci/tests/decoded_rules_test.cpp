@@ -159,6 +159,17 @@ TEST_F(DecodedRules, EachBrokenRuleIsShownAtItsLine) {
     EXPECT_TRUE(found.count(c.line) && found.at(c.line).count(c.rule)) << show(found);
     for (const auto& [line, numbers] : found)
       EXPECT_TRUE(line >= c.line || !numbers.count(c.rule)) << "before its line at " << line;
+    // In the transaction listing, in the row that covers the line. Rule 5
+    // breaks before the first row; a transaction row resynchronises at its
+    // address phase, after which M4 and M11 (rules 6, 18, 19) do not start.
+    if (c.rule == 5 || c.rule == 6 || c.rule == 18 || c.rule == 19) continue;
+    const auto rows = transactions(0, lines());
+    uint32_t covering = c.line;
+    while (covering > 0 && rows[covering].empty()) --covering;
+    const auto in_rows = rules(rows);
+    EXPECT_TRUE(in_rows.count(covering) && in_rows.at(covering).count(c.rule))
+        << "row " << covering << "\n"
+        << show(in_rows);
   }
 }
 
