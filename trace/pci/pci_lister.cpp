@@ -43,6 +43,7 @@ PciLister::~PciLister() {
 const char* PciLister::attach(Data_Container* cache) {
   cache_ = cache;
   std::fill(std::begin(map_), std::end(map_), -1);
+  forget_lines();
   uint32_t width = 32;
   error_ = cache_->bus_info(&width, &bus_clock_);
   if (error_.Error()) return error_.ErrStr();
@@ -66,9 +67,23 @@ const char* PciLister::attach(Data_Container* cache) {
 }
 
 uint32_t PciLister::signal(int kind, uint32_t line) {
-  uint32_t v = 0;
-  if (!cache_ || kind < 0 || kind >= 255 || map_[kind] < 0) return 0;
-  return cache_->read(map_[kind], line, &v) == 0 ? v : 0;
+  if (!cache_ || kind < 0 || kind >= B_SIG_KINDS) return 0;
+  DecodedLine& d = decoded_[line % kKeptLines];
+  if (d.line != line) {
+    d.line = line;
+    d.have[0] = d.have[1] = 0;
+  }
+  const uint64_t bit = uint64_t{1} << (kind % 64);
+  if (!(d.have[kind / 64] & bit)) {
+    uint32_t v = 0;
+    d.v[kind] = map_[kind] >= 0 && cache_->read(map_[kind], line, &v) == 0 ? v : 0;
+    d.have[kind / 64] |= bit;
+  }
+  return d.v[kind];
+}
+
+void PciLister::forget_lines() {
+  for (DecodedLine& d : decoded_) d.line = -1;
 }
 
 void PciLister::put(int field, const char* format, ...) {
@@ -95,6 +110,7 @@ const char* PciLister::list(int type, uint32_t first, uint32_t count, char** row
   // Lines past the trace get no row.
   count = first < lines_ ? std::min(count, lines_ - first) : 0;
   cache_line_ = 16;
+  forget_lines();
   reset_rules();
   if (type == kTransactionLister) {
     transaction_rows(first, first + count, trigger, rows);

@@ -48,7 +48,9 @@ class PciLister {
     uint32_t interrupts[4];
   };
 
+  // The value of a kind at a line; 0 when it cannot be read.
   uint32_t signal(int kind, uint32_t line);
+  void forget_lines();
   bool gap_at(uint32_t line) { return signal(B_SIG_GAP, line) == 1; }
   uint32_t state_at(uint32_t line) { return signal(B_SIG_BSTATE, line); }
   // printf-formatted text appended to a field of the current row.
@@ -101,4 +103,13 @@ class PciLister {
   bool gap_ = false, address_before_ = false, valid_ = false;
   int map_[255];
   char** titles_ = nullptr;
+  // The values of the last lines read: the rules of one line read its
+  // neighbours many times.
+  struct DecodedLine {
+    int64_t line = -1;
+    uint64_t have[2] = {};  // a bit per kind
+    uint32_t v[B_SIG_KINDS];
+  };
+  static constexpr uint32_t kKeptLines = 64;
+  DecodedLine decoded_[kKeptLines];
 };
