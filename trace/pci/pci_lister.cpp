@@ -102,10 +102,11 @@ void PciLister::new_row() {
 }
 
 const char* PciLister::list(int type, uint32_t first, uint32_t count, char** rows) {
-  if (!cache_ || (type != kBusCycleLister && type != kTransactionLister)) return nullptr;
+  if (type != kBusCycleLister && type != kTransactionLister) return nullptr;
+  for (uint32_t i = 0; i < count; ++i) rows[i] = nullptr;
+  if (!cache_) return nullptr;
   uint32_t trigger = 0;
   cache_->trigger_figures(&trigger, &lines_, nullptr);
-  for (uint32_t i = 0; i < count; ++i) rows[i] = nullptr;
   gap_mode_ = cache_->gap_mode();
   // Lines past the trace get no row.
   count = first < lines_ ? std::min(count, lines_ - first) : 0;

@@ -272,8 +272,11 @@ TEST_F(DecodedRows, TheEngineListsOnlyItsTwoTypesAndTitlesItsColumns) {
   base();
   LogicAnalyzer& la = analyzer();
   PciLister lister(&hw_, &host_);
+  char text[] = "x";
+  std::vector<char*> rows(3, text);
+  EXPECT_EQ(lister.list(kBusCycleLister, 0, 3, rows.data()), nullptr);
+  EXPECT_EQ(rows, std::vector<char*>(3)) << "no trace yet: empty slots";
   EXPECT_EQ(lister.attach(la.give_data_container()), nullptr);
-  std::vector<char*> rows(3, nullptr);
   EXPECT_EQ(lister.list(12, 0, 3, rows.data()), nullptr);
   EXPECT_EQ(texts(rows), std::vector<std::string>(3));
   EXPECT_EQ(lister.transaction_titles(), nullptr);
