@@ -15,10 +15,10 @@ std::string show(const std::map<uint32_t, std::set<int>>& found) {
 }
 
 TEST_F(DecodedRules, GeneratedTracesBreakNoRule) {
-  for (const char* board : {"T4471B", "T4472B"}) {
+  for (const char* board : {"T4471B", "T4472B", "T4483A", "T4472A"}) {
     SCOPED_TRACE(board);
     open(board);
-    for (uint32_t seed : {5u, 6u, 7u}) {
+    for (uint32_t seed : {5u, 6u}) {
       for (bool performance : {false, true}) {
         ASSERT_EQ(cardasim_trace_generate(handle(), 4096, 100, seed, performance), B_OK);
         analyzer(performance ? 8 : 0);
