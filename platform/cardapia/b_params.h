@@ -8,8 +8,11 @@
 #include "platform/cardapia/b_types.h"
 
 enum b_paramtype : int {
-  B_PARAM_TRACE = 15,  // the trace memory: one record per label
+  B_PARAM_TRACE = 15,     // the trace memory: one record per label
+  B_PARAM_OBSRULES = 19,  // the protocol rules: name, description, id = rule number
 };
+
+constexpr uint32_t B_PROTOCOL_RULES = 53;
 
 // Search modes of VornParamInfoGet.
 constexpr int B_INDEX_SEARCH = 1;

@@ -1,15 +1,280 @@
+// The engine's signal map, the common start of a listing, the bus-cycle
+// rows and the row output by the host's column layouts.
 #include "trace/pci/pci_lister.h"
 
-PciLister::PciLister(Hwclass* card, Prop* host) : card_(card), host_(host) {}
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+
+#include "hwlayer/hwclass.h"
+#include "hwlayer/prop.h"
+#include "trace/lister_columns.h"
+#include "trace/lister_rows.h"
+#include "trace/pci/pci_texts.h"
+#include "trace/pci/trace_cache.h"
+
+namespace {
+
+// The kinds the engine maps, in the order it looks for them.
+// clang-format off
+constexpr int kWantedKinds[] = {
+    0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18,
+    20, 21, 22, 23, 24, 25, 26, 27, 28, 29,
+    B_SIG_BUSCMD, B_SIG_TERM, B_SIG_CARRY, B_SIG_BURST, B_SIG_NO64, B_SIG_DPCLASS,
+    B_SIG_GAP, B_SIG_GAPCLOCKS, B_SIG_GAPADDR_LO, B_SIG_GAPADDR_HI};
+// clang-format on
+
+// Entries of a column layout; the row has fewer fields.
+constexpr int kLayoutEntries = 42;
+
+}  // namespace
+
+PciLister::PciLister(Hwclass* card, Prop* host) : card_(card), host_(host) {
+  std::fill(std::begin(map_), std::end(map_), -1);
+  reset_rules();
+}
+
+PciLister::~PciLister() {
+  delete row_;
+  if (titles_) free_texts(titles_, kTitleSlots);
+  delete[] titles_;
+}
 
 const char* PciLister::attach(Data_Container* cache) {
   cache_ = cache;
+  std::fill(std::begin(map_), std::end(map_), -1);
+  forget_lines();
+  uint32_t width = 32;
+  error_ = cache_->bus_info(&width, &bus_clock_);
+  if (error_.Error()) return error_.ErrStr();
+  const vx_generic_infotype* info = nullptr;
+  error_ = card_->DynamicDataGet(VX_PARAM_TRACE, &info, 0, VX_INDEX_SEARCH, nullptr);
+  if (error_.Error()) return error_.ErrStr();
+  const uint32_t labels = info ? info->count : 0;
+  for (int kind : kWantedKinds) {
+    for (uint32_t i = 0; i < labels; ++i) {
+      const vx_generic_infotype* g = nullptr;
+      const vx_param_infotype* p = nullptr;
+      error_ = card_->DynamicDataGet(VX_PARAM_TRACE, &g, i, VX_INDEX_SEARCH, &p);
+      if (error_.Error()) return error_.ErrStr();
+      if (p && static_cast<int>(p->propid) == kind) {
+        map_[kind] = static_cast<int>(i);
+        break;
+      }
+    }
+  }
   return nullptr;
 }
 
-// The engine's row formatting and rule machines are not built yet: its rows
-// stay empty and it says so.
-const char* PciLister::list(int, uint32_t, uint32_t count, char** rows) {
+uint32_t PciLister::signal(int kind, uint32_t line) {
+  if (!cache_ || kind < 0 || kind >= B_SIG_KINDS) return 0;
+  DecodedLine& d = decoded_[line % kKeptLines];
+  if (d.line != line) {
+    d.line = line;
+    d.have[0] = d.have[1] = 0;
+  }
+  const uint64_t bit = uint64_t{1} << (kind % 64);
+  if (!(d.have[kind / 64] & bit)) {
+    uint32_t v = 0;
+    d.v[kind] = map_[kind] >= 0 && cache_->read(map_[kind], line, &v) == 0 ? v : 0;
+    d.have[kind / 64] |= bit;
+  }
+  return d.v[kind];
+}
+
+void PciLister::forget_lines() {
+  for (DecodedLine& d : decoded_) d.line = -1;
+}
+
+void PciLister::put(int field, const char* format, ...) {
+  if (!format || !*format) return;
+  char text[256];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+  row_->append(text, field);
+}
+
+void PciLister::new_row() {
+  delete row_;
+  row_ = new Fld_Array(kRowFields);
+}
+
+const char* PciLister::list(int type, uint32_t first, uint32_t count, char** rows) {
+  if (type != kBusCycleLister && type != kTransactionLister) return nullptr;
   for (uint32_t i = 0; i < count; ++i) rows[i] = nullptr;
-  return "Listing decoded bus-state traces is not available yet.";
+  if (!cache_) return nullptr;
+  uint32_t trigger = 0;
+  cache_->trigger_figures(&trigger, &lines_, nullptr);
+  gap_mode_ = cache_->gap_mode();
+  // Lines past the trace get no row.
+  count = first < lines_ ? std::min(count, lines_ - first) : 0;
+  cache_line_ = 16;
+  forget_lines();
+  reset_rules();
+  if (type == kTransactionLister) {
+    transaction_rows(first, first + count, trigger, rows);
+    return nullptr;
+  }
+  for (uint32_t line = first; line < first + count; ++line) {
+    bus_cycle_row(line, trigger);
+    emit_row("bus_cycle_columns", &rows[line - first]);
+  }
+  return nullptr;
+}
+
+void PciLister::time_text(int field, double clocks) {
+  if (bus_clock_ == 0) return;
+  const double t = clocks * 1e9 / bus_clock_;
+  if (t < 1e3) {
+    put(field, "%6.1fns", t);
+  } else if (t < 1e6) {
+    put(field, "%6.1fus", t / 1e3);
+  } else if (t < 1e9) {
+    put(field, "%6.1fms", t / 1e6);
+  } else if (t < 1e12) {
+    put(field, "%6.1fs", t / 1e9);
+  }
+}
+
+void PciLister::termination_text(int field, uint32_t code, uint32_t phase_class) {
+  const bool first_phase =
+      phase_class == B_DPCLASS_FIRST_READ || phase_class == B_DPCLASS_FIRST_WRITE;
+  if (const char* t = pci_termination_name(code, first_phase)) row_->append(t, field);
+}
+
+void PciLister::sideband_text(uint32_t line) {
+  if (gap_at(line)) row_->append("GAP", kMisc);
+  struct Sideband {
+    int kind;
+    const char* text;
+  };
+  static constexpr Sideband kSidebands[] = {
+      {B_SIG_REQ64, "REQ64#"}, {B_SIG_ACK64, "ACK64#"}, {B_SIG_REQ, "REQ#"},  {B_SIG_GNT, "GNT#"},
+      {B_SIG_LOCK, "LOCK#"},   {B_SIG_SERR, "SERR#"},   {B_SIG_PERR, "PERR#"}};
+  for (const Sideband& s : kSidebands)
+    if (signal(s.kind, line) == 0) row_->append(s.text, kSignals);
+  if (signal(B_SIG_PROTERR, line)) row_->append("Protocol Error", kRulesA);
+  const uint32_t sdone = signal(B_SIG_SDONE, line);
+  if (sdone == 0) {
+    row_->append("STANDBY", kCache);
+  } else if (sdone == 1 && signal(B_SIG_SBO, line) == 0) {
+    row_->append("HITM", kCache);
+  }
+  static constexpr const char* kInterruptNames[] = {"INTA#", "INTB#", "INTC#", "INTD#"};
+  for (int n = 0; n < 4; ++n)
+    if (signal(B_SIG_INTA + n, line) == 0) row_->append(kInterruptNames[n], kInterrupts);
+}
+
+bool PciLister::command_text(uint32_t command) {
+  const char* name = pci_command_name(command);
+  if (name) row_->append(name, kCommands);
+  return name != nullptr;
+}
+
+void PciLister::bus_cycle_row(uint32_t line, uint32_t trigger) {
+  new_row();
+  put(kLineNo, "%5ld:", static_cast<long>(line) - static_cast<long>(trigger));
+  const bool gap = gap_at(line);
+  if (gap && gap_mode_) {
+    const uint32_t clocks = signal(B_SIG_GAPCLOCKS, line);
+    put(kMisc, "GAP of %10lu clocks", static_cast<unsigned long>(clocks));
+    time_text(kLineNo, clocks);
+    reset_rules();
+    return;
+  }
+  if (gap) {
+    row_->append(" ? ? ?s ", kLineNo);
+  } else {
+    time_text(kLineNo, 1);
+  }
+  if (signal(B_SIG_MARKER1, line) || signal(B_SIG_MARKER0, line)) row_->append("*", kActive);
+  const uint32_t state = state_at(line);
+  if (state != 0) {
+    check_rules(line);
+  } else {
+    reset_rules();
+  }
+  sideband_text(line);
+  const uint32_t ad = signal(B_SIG_AD32, line);
+  switch (state) {
+    case B_STATE_OUT_OF_SYNC:
+      row_->append("Inverse Assembler out of sync", kIdle);
+      break;
+    case B_STATE_IDLE:
+      row_->append("IDLE", kIdle);
+      break;
+    case B_STATE_DAC_LO:
+      row_->append("Dual Addr C.", kCommands);
+      row_->append("LO-A =", kAdText);
+      put(kAddress, "%08lx", static_cast<unsigned long>(ad));
+      break;
+    case B_STATE_DAC_HI:
+    case B_STATE_ADDR: {
+      if (state == B_STATE_DAC_HI) row_->append("HI", kAdText);
+      const uint32_t command = signal(B_SIG_BUSCMD, line);
+      if (command == 13) break;
+      if (!command_text(command))
+        put(kCommands, "Reserved %-3x", static_cast<unsigned>(signal(B_SIG_CBE3_0, line)));
+      if (command >= 2) {
+        row_->append("A =", kAdText);
+        put(kAddress, "%08lx", static_cast<unsigned long>(ad));
+      }
+      if (command == 10 || command == 11) {
+        put(kMisc, "REG = %02lx  TYPE = %1lx", static_cast<unsigned long>((ad >> 2) & 0x3F),
+            static_cast<unsigned long>(ad & 3));
+        if (signal(B_SIG_IDSEL, line)) row_->append("IDSEL", kSignals);
+      }
+      break;
+    }
+    case B_STATE_DECODE:
+      if (signal(B_SIG_DEVSEL, line) == 1)
+        row_->append(
+            signal(B_SIG_IRDY, line) == 1 ? "WAIT (no DEVSEL#, no IRDY#)" : "WAIT (no DEVSEL#)",
+            kWaits);
+      break;
+    case B_STATE_WAIT: {
+      const bool irdy = signal(B_SIG_IRDY, line) == 1, trdy = signal(B_SIG_TRDY, line) == 1;
+      if (irdy && trdy) {
+        row_->append("WAIT (no IRDY#, no TRDY#)", kWaits);
+      } else if (irdy) {
+        row_->append("WAIT (no IRDY#)", kWaits);
+      } else if (trdy) {
+        row_->append("WAIT (no TRDY#)", kWaits);
+      }
+      break;
+    }
+    case B_STATE_DATA: {
+      row_->append("D =", kAdText);
+      row_->append("BE =", kBeText);
+      const uint32_t cbe = signal(B_SIG_CBE3_0, line);
+      if (signal(B_SIG_ACK64, line) == 1 || signal(B_SIG_NO64, line)) {
+        put(kData, "%08lx", static_cast<unsigned long>(ad));
+        row_->append(bit_string(cbe, 4), kByteEnables);
+        row_->append(ascii_word(ad), kAsciiData);
+      } else {
+        const uint32_t hi = signal(B_SIG_AD64, line);
+        put(kData, "%08lx %08lx", static_cast<unsigned long>(hi), static_cast<unsigned long>(ad));
+        put(kByteEnables, "%s %s", bit_string(signal(B_SIG_CBE7_4, line), 4), bit_string(cbe, 4));
+        row_->append(ascii_words(hi, ad), kAsciiData);
+      }
+      break;
+    }
+    default:
+      break;
+  }
+  termination_text(kTermination, signal(B_SIG_TERM, line), signal(B_SIG_DPCLASS, line));
+}
+
+void PciLister::emit_row(const char* layout_key, char** slot) {
+  int flags[kLayoutEntries], positions[kLayoutEntries], widths[kLayoutEntries];
+  std::fill(std::begin(flags), std::end(flags), kColumnShown | kColumnUnplaced);
+  std::fill(std::begin(positions), std::end(positions), 0);
+  std::fill(std::begin(widths), std::end(widths), 0);
+  str2column(host_ ? host_->get(layout_key) : nullptr, flags, positions, widths, kLayoutEntries);
+  delete[] * slot;
+  *slot = copy_text(Lister_Table::format_row(row_, flags, widths));
+  delete row_;
+  row_ = nullptr;
 }

@@ -106,7 +106,8 @@ int Data_Container::read(int label, uint32_t line, uint32_t* value) {
   if (l.word >= words_) return 1;
   const uint32_t at = line + window_start_;
   if (at >= lines_) return 1;
-  Page& page = pages_[(at / kPageLines) % pages_.size()];
+  // The page count is a power of two.
+  Page& page = pages_[(at / kPageLines) & (pages_.size() - 1)];
   const uint32_t block = at & ~(kPageLines - 1);
   if (page.block != static_cast<long>(block)) {
     if (!page.lines) page.lines = std::make_unique<uint32_t[]>(size_t{kPageLines} * words_);

@@ -1,4 +1,5 @@
-// The parameter groups: the trace memory and its labels.
+// The parameter groups: the trace memory and its labels, the protocol rules.
+#include "platform/cardapia/src/rules.h"
 #include "platform/cardapia/src/sim.h"
 
 using namespace cardapia;
@@ -16,6 +17,10 @@ b_errtype VornGenInfoGet(int handle, b_paramtype group, const b_generic_infotype
       "VornGenInfoGet", handle,
       [&](Card& c) {
         if (!out) return c.fail(B_ERR_NULL_POINTER, "VornGenInfoGet: null address");
+        if (group == B_PARAM_OBSRULES) {
+          *out = &rule_group();
+          return B_OK;
+        }
         if (group != B_PARAM_TRACE) return unknown_group(c, group);
         *out = &c.trace_info;
         return B_OK;
@@ -29,6 +34,16 @@ b_errtype VornParamInfoGet(int handle, b_paramtype group, uint32_t key, int rese
       "VornParamInfoGet", handle,
       [&](Card& c) {
         if (!out) return c.fail(B_ERR_NULL_POINTER, "VornParamInfoGet: null address");
+        if (group == B_PARAM_OBSRULES) {
+          if (mode != B_INDEX_SEARCH && mode != B_ID_SEARCH)
+            return c.fail(B_ERR_BAD_ARGUMENT, "Unknown search mode " + std::to_string(mode));
+          // A rule's index is its number.
+          const b_param_infotype* rule = rule_record(key);
+          if (!rule)
+            return c.fail(B_ERR_RANGE, "Protocol rule " + std::to_string(key) + " does not exist");
+          *out = rule;
+          return B_OK;
+        }
         if (group != B_PARAM_TRACE) return unknown_group(c, group);
         if (mode == B_INDEX_SEARCH) {
           if (key >= c.labels.size())

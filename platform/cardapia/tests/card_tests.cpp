@@ -43,6 +43,29 @@ TEST_F(cardapiaCard, OfflineModelsOpenWithTheFiguresOfTheirWord) {
   }
 }
 
+// Every rule has a name and a description; index and number agree.
+TEST_F(cardapiaCard, TheProtocolRulesAreTheirOwnGroup) {
+  const int h = open_offline(B_HW_T4472B);
+  const b_generic_infotype* group = nullptr;
+  ASSERT_EQ(VornGenInfoGet(h, B_PARAM_OBSRULES, &group), B_OK);
+  ASSERT_EQ(group->count, B_PROTOCOL_RULES);
+  for (uint32_t n = 0; n < group->count; ++n) {
+    const b_param_infotype *by_index = nullptr, *by_number = nullptr;
+    ASSERT_EQ(VornParamInfoGet(h, B_PARAM_OBSRULES, n, 0, &by_index, B_INDEX_SEARCH), B_OK);
+    ASSERT_EQ(VornParamInfoGet(h, B_PARAM_OBSRULES, n, 0, &by_number, B_ID_SEARCH), B_OK);
+    EXPECT_EQ(by_index, by_number);
+    EXPECT_EQ(by_index->id, n);
+    EXPECT_EQ(std::string(by_index->name), "Rule " + std::to_string(n));
+    EXPECT_GT(std::string(by_index->description).size(), 20u);
+  }
+  const b_param_infotype* none = nullptr;
+  EXPECT_EQ(VornParamInfoGet(h, B_PARAM_OBSRULES, B_PROTOCOL_RULES, 0, &none, B_ID_SEARCH),
+            B_ERR_RANGE);
+  EXPECT_EQ(none, nullptr);
+  EXPECT_STREQ(VornLastErrorStringGet(h), "Protocol rule 53 does not exist");
+  EXPECT_EQ(VornParamInfoGet(h, B_PARAM_OBSRULES, 0, 0, &none, 7), B_ERR_BAD_ARGUMENT);
+}
+
 TEST_F(cardapiaCard, PortsAnswerOnlyWhereACardIs) {
   int a = 0, b = 0;
   ASSERT_EQ(VornOpenAdv(&a, B_PORT_OFFLINE, cardasim_offline_word(B_HW_T4472B), nullptr, 1), B_OK);
