@@ -13,7 +13,9 @@ long ThreadId() { return static_cast<long>(::gettid()); }
 
 TVKThread::TVKThread(TVKBase* parent, ETVKObjectType type) : TVKBase(parent, type) {}
 
-TVKThread::~TVKThread() {
+TVKThread::~TVKThread() { EndThread(); }
+
+void TVKThread::EndThread() {
   if (!m_thread.joinable()) return;
   m_stopRequest = true;
   Resume();
@@ -21,12 +23,8 @@ TVKThread::~TVKThread() {
 }
 
 void TVKThread::Run() {
-  if (m_thread.joinable()) {
-    // The body of an earlier run ended on its own; take it back first.
-    m_stopRequest = true;
-    Resume();
-    m_thread.join();
-  }
+  // The body of an earlier run that ended on its own is taken back first.
+  EndThread();
   m_state = st_STARTED;
   m_stopRequest = false;
   {
@@ -38,15 +36,17 @@ void TVKThread::Run() {
   m_thread = std::thread(&TVKThread::ThreadProc, this);
 }
 
-void TVKThread::Stop() {
+void TVKThread::JoinThread() {
   m_stopRequest = true;
+  if (m_thread.joinable()) WaitForThread(true);
+}
+
+void TVKThread::Stop() {
   BErr errors;
-  if (m_thread.joinable()) {
-    try {
-      WaitForThread(true);
-    } catch (const BErr& e) {
-      errors.Push(e);
-    }
+  try {
+    JoinThread();
+  } catch (const BErr& e) {
+    errors.Push(e);
   }
   try {
     TVKBase::Stop();

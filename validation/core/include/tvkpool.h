@@ -20,8 +20,6 @@ class TVKPool : public TVKBase {
   virtual void InitList(TVKPropSection* section);
   virtual ETVKObjectType GetPoolType() const { return m_poolType; }
   virtual void DiscardList();
-
- protected:
   // The objects' settings only: the pool itself has no section.
   void UpdateSettings(TVKPropSection& section) override;
   void SaveSettings(TVKPropSection& section) override;

@@ -22,8 +22,14 @@ class TVKThread : public TVKBase {
 
  protected:
   TVKThread(TVKBase* parent, ETVKObjectType type);
-  // Owners stop the thread first; a thread still there is stopped here.
+  // Owners stop the thread first; a thread still there is ended here.
   ~TVKThread() override;
+  // Requests the stop; when a thread exists, wakes it and waits for its end
+  // (throwing the kind of an error that ended it) and forgets it.
+  void JoinThread();
+  // Requests the stop, wakes the body and waits for its end; throws nothing.
+  // Derived classes whose body is their own call it in their destructor.
+  void EndThread();
 
   // The thread's body: runs the object and its children, then sleeps until
   // the stop; an error is kept in the object's errors.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "validation/core/include/propsect.h"
@@ -119,23 +120,24 @@ TEST(TVKList, UniqueIds) {
 }
 
 TEST(TVKList, BuildsItsObjectsFromTheSections) {
-  TVKBase::RegisterFactory(T_TEST, [](TVKBase* parent) -> TVKBase* {
-    return TestObject::Make(T_TEST, nullptr, parent);
+  TVKBase::RegisterFactory(T_CPUTEST, [](TVKBase* parent) -> TVKBase* {
+    return TestObject::Make(T_CPUTEST, nullptr, parent);
   });
   TestRoot root;
   TVKPropSection head(&root.Defs());
-  head.LoadSettings(
-      TempFile("build.tkv", "[Test T1]\nduration = \"5\"\n[Scenario S1]\n[Test T2]\n[Test T1]\n")
-          .c_str());
-  TVKPool pool(&root, T_TEST);
+  const std::string file = TempFile(
+      "build.tkv", "[CPUTest T1]\nduration = \"5\"\n[Scenario S1]\n[CPUTest T2]\n[CPUTest T1]\n");
+  head.LoadSettings(file.c_str());
+  std::remove(file.c_str());
+  TVKPool pool(&root, T_CPUTEST);
   pool.InitList(&head);
   const TVKList* tests = pool.GetChildList();
   EXPECT_EQ(tests->GetObjectIdList(), "T1,T2,T11");
   EXPECT_STREQ((*tests)[0]->GetPropA(pDuration), "5");
   EXPECT_EQ((*tests)[1]->GetParent(), &pool) << "made for the list's owner";
   EXPECT_EQ((*tests)[1]->Status(), TVKBase::st_IDLE) << "the pool initialises its objects";
-  TVKBase::RegisterFactory(T_TEST, nullptr);
-  TVKList none(&root, T_TEST);
+  TVKBase::RegisterFactory(T_CPUTEST, nullptr);
+  TVKList none(&root, T_CPUTEST);
   EXPECT_NE(ErrorOf([&] { none.InitList(&head); }).find("tvklist: newObject"), std::string::npos);
 }
 
