@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "validation/core/include/tvklist.h"
+#include "validation/core/include/tvkselect.h"
 #include "validation/core/include/tvktestbase.h"
 #include "validation/core/tests/testsupport.h"
 #include "validation/tvkapi/tests/runfixture.h"
@@ -172,6 +173,71 @@ TEST_F(RootRun, SavingWritesABackupUnlessNamed) {
   root.FileSave();
   EXPECT_NE(Read("b.tkv~").find("[Scenario S1]"), std::string::npos);
   EXPECT_EQ(Read("b.tkv"), Read("b.tkv~"));
+}
+
+TEST_F(RootRun, Editing) {
+  TVKClass& root = Root();
+  CommandLine({"-l", Path("demo.tkv")});
+  EXPECT_NE(ErrorOf([&] { root.CreateObject(T_TESTCARD); }).find("tvkclass: tempObject != NULL"),
+            std::string::npos)
+      << "cards are made only offline";
+  root.OfflineMode(true);
+  EXPECT_TRUE(root.IsOfflineMode());
+  TVKBase* card = root.CreateObject(T_TESTCARD);
+  EXPECT_EQ(root.GetCardList()->Count(), 3);
+  EXPECT_EQ(card->GetID(), "Testcard 1");
+  TVKBase* test = root.CreateObject(T_TEST);
+  EXPECT_EQ(test->GetID(), "Test 1");
+  EXPECT_STREQ(test->GetPropA(pDuration), "60") << "with its defaults";
+  EXPECT_EQ(root.CreateObject(T_SCENARIO)->GetID(), "Scenario 1");
+  EXPECT_NE(ErrorOf([&] { root.CreateObject(T_POOL); }).find("tempObject != NULL"),
+            std::string::npos);
+
+  EXPECT_EQ(root.GetSelectionObject(card), nullptr);
+  EXPECT_NE(ErrorOf([&] {
+              root.GetSelectionObject(&root);
+            }).find("(\"Cannot do this in GetSelectionObject\", 0)"),
+            std::string::npos);
+  std::unique_ptr<TVKSelect> select(root.GetSelectionObject((*root.GetChildList())["S1"]));
+  EXPECT_EQ(select->GetChildList()->GetObjectIdList(), "T1,T2");
+  EXPECT_EQ(select->GetAvailableList()->GetObjectIdList(), "Test 1");
+  select.reset();
+
+  EXPECT_EQ(root.GetTotalDuration(), 7);
+  root.RemoveObject(T_TESTCARD, "C1");
+  EXPECT_EQ((*root.GetTestList())["T1"]->GetChildList(), nullptr) << "out of every test";
+  EXPECT_EQ((*root.GetCardList())["C1"], nullptr);
+  EXPECT_NE(ErrorOf([&] { root.RemoveObject(T_POOL, "x"); }).find("Object name (type) not valid"),
+            std::string::npos);
+}
+
+TEST_F(RootRun, FileFolders) {
+  TVKClass& root = Root();
+  root.SetDefaultDir(TVKClass::FT_TXT, "logs");
+  struct Case {
+    const char* name;
+    const char* path;
+  };
+  const Case cases[] = {
+      {"log.txt", "logs\\log.txt"},
+      {"C:log.txt", "C:log.txt"},
+      {"logs\\log.txt", "logs\\log.txt"},
+      {"other/log.txt", "other/log.txt"},
+  };
+  for (const Case& c : cases) {
+    BString name = c.name;
+    root.MakeFilePath(TVKClass::FT_TXT, name);
+    EXPECT_STREQ(name, c.path) << c.name;
+  }
+  EXPECT_STREQ(root.GetDefaultDir(TVKClass::FT_TXT), "logs");
+  EXPECT_NE(ErrorOf([&] {
+              root.SetDefaultDir(TVKClass::FT_LASTENTRY, "x");
+            }).find("tvkclass: fileType < FT_LASTENTRY"),
+            std::string::npos);
+  EXPECT_NE(ErrorOf([&] {
+              root.GetDefaultDir(static_cast<TVKClass::EFileType>(-1));
+            }).find("Unknown file type"),
+            std::string::npos);
 }
 
 TEST_F(RootRun, ASecondInstanceIsRefused) {
