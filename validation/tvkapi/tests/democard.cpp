@@ -61,6 +61,7 @@ void DemoCard::BandwidthSet(double fraction) {
 void DemoCard::Run() {
   m_runThread = std::this_thread::get_id();
   TVKTestCard::Run();
+  if (m_failOnRun) SetState(st_ERROR);
 }
 
 std::ostream& DemoCard::FinalReport(std::ostream& os, int& errors) {

@@ -48,6 +48,8 @@ class DemoCard : public TVKTestCard {
   bool m_internal = true;
   // Errors the card's final report counts.
   int m_reportErrors = 0;
+  // The card fails as soon as it runs.
+  bool m_failOnRun = false;
   // The window GetAddress gives.
   uint32_t m_window = 0xD0000000;
 

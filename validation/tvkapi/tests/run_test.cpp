@@ -93,6 +93,46 @@ TEST_F(RootRun, CardErrorsEndTheRunInError) {
             std::string::npos);
 }
 
+TEST_F(RootRun, TheActionOnErrorDecidesWhetherTheNextScenarioRuns) {
+  for (const char* action : {"Stop", "Continue"}) {
+    std::string setup = kDemoSetup;
+    setup.replace(setup.find("interval.query"), 0, std::string("action.error = ") + action + "\n");
+    const std::string both = "items.list = \"T1,T2\"";
+    setup.replace(setup.find(both), both.size(),
+                  "items.list = \"T1\"\n[Scenario S2]\nitems.list = \"T2\"");
+    Write("two.tkv", setup);
+    TVKClass& root = Root();
+    ASSERT_EQ(ErrorOf([&] { CommandLine({"-o", "-l", Path("two.tkv")}); }), "no error");
+    static_cast<DemoCard*>((*root.GetCardList())["C1"])->m_failOnRun = true;
+    ASSERT_EQ(ErrorOf([&] { root.Run(); }), "no error");
+    PollUntilEnded();
+    const std::string log = Read("tvklog.txt");
+    if (std::string(action) == "Stop") {
+      EXPECT_EQ(root.Status(), TVKBase::st_ERROR);
+      EXPECT_NE(log.find("Test <T1> failed."), std::string::npos) << log;
+      EXPECT_EQ(log.find("Scenario <S2>"), std::string::npos) << "the run ended";
+    } else {
+      EXPECT_EQ(root.Status(), TVKBase::st_STOPPED);
+      EXPECT_NE(log.find("Test <T2> finished."), std::string::npos) << log;
+    }
+    m_root.reset();
+  }
+}
+
+TEST_F(RootRun, AnUnopenableLogFileIsReportedAndTheSetupStillLoads) {
+  std::string setup = kDemoSetup;
+  setup.replace(setup.find("interval.query"), 0, "logfile = \"nosuch/tvklog.txt\"\n");
+  Write("badlog.tkv", setup);
+  TVKClass& root = Root();
+  EXPECT_NE(ErrorOf([&] { CommandLine({"-o", "-l", Path("badlog.tkv")}); }), "no error");
+  std::ostringstream log;
+  root.GetNewLog(log);
+  EXPECT_NE(log.str().find("Error opening log file nosuch/tvklog.txt\n  log will not be saved!\n"),
+            std::string::npos)
+      << log.str();
+  EXPECT_EQ(root.GetTestList()->Count(), 2);
+}
+
 TEST_F(RootRun, ConfigurationErrorsKeepARunFromStarting) {
   TVKClass& root = Root();
   EXPECT_NE(ErrorOf([&] { root.Run(); }).find("Cannot run"), std::string::npos);
