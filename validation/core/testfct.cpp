@@ -1,4 +1,5 @@
 // The test-function table and the time units of the tests' progress lines.
+#include "validation/core/include/propdef.h"
 #include "validation/core/include/propkeys.h"
 #include "validation/core/include/testlib.h"
 #include "validation/core/include/tvktestbase.h"
@@ -43,3 +44,11 @@ const STestFct TVKTestBase::ms_testFcts[] = {
     {nullptr, nullptr, nullptr, nullptr, nullptr, 0, 0, nullptr, 0},
 };
 // clang-format on
+
+const char* CPropDef::GetFuncDescFromShortName(const char* shortName) {
+  if (!shortName) return nullptr;
+  for (const STestFct* f = TVKTestBase::ms_testFcts; f->shortName; ++f) {
+    if (BString::StrIEq(f->shortName, shortName)) return f->description;
+  }
+  return nullptr;
+}

@@ -67,6 +67,8 @@ TEST(TestFunctions, TheTable) {
   int rows = 0;
   for (const STestFct* f = TVKTestBase::ms_testFcts; f->shortName; ++f) ++rows;
   EXPECT_EQ(rows, 15);
+  EXPECT_STREQ(CPropDef::GetFuncDescFromShortName("SYSMEMREAD"), "Reads from main memory");
+  EXPECT_EQ(CPropDef::GetFuncDescFromShortName("nosuch"), nullptr);
 }
 
 TEST(TestFunctions, ElapsedTimes) {
