@@ -175,6 +175,7 @@ void TVKClass::Stop() {
     m_log.GetOStream() << "TEST ABORTED BY USER at " << CurrentTimeStr(nullptr) << std::endl;
     m_logMutex.Unlock();
   }
+  SetStopRequest();
   m_pollTimer.Kill();
   JoinThread();
 }

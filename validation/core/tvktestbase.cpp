@@ -41,6 +41,7 @@ TVKBase* TVKTestBase::Make(TVKBase* parent) { return new TVKTestBase(parent); }
 TVKTestBase::TVKTestBase(TVKBase* parent) : TVKThread(parent, T_TEST) {}
 
 TVKTestBase::~TVKTestBase() {
+  SetStopRequest();
   m_startTimer.Kill();
   EndThread();
 }
@@ -57,6 +58,8 @@ void TVKTestBase::Run() {
 }
 
 void TVKTestBase::Stop() {
+  // The request comes first, so that the body woken by the kill sees it.
+  SetStopRequest();
   m_startTimer.Kill();
   TVKThread::Stop();
 }

@@ -14,9 +14,6 @@ struct STestFct;
 
 class TVKTestCard : public TVKBase {
  public:
-  // The model a card is made of when none is given.
-  static constexpr char kDefaultModel[] = "T4474A";
-
   // Fills address with the card's own window in the space (BAddress space
   // value) with the prefetch choice (-1 none, 0 off, 1 on).
   virtual void GetAddress(int space, int prefetch, BAddress& address) = 0;

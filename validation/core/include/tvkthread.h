@@ -24,6 +24,8 @@ class TVKThread : public TVKBase {
   TVKThread(TVKBase* parent, ETVKObjectType type);
   // Owners stop the thread first; a thread still there is ended here.
   ~TVKThread() override;
+  // Asks the body to end; it sees it at its next look.
+  void SetStopRequest() { m_stopRequest = true; }
   // Requests the stop; when a thread exists, wakes it and waits for its end
   // (throwing the kind of an error that ended it) and forgets it.
   void JoinThread();

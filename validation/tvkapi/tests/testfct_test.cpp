@@ -226,6 +226,27 @@ TEST_F(Bench, PreparationLimitsTheBandwidth) {
   }
 }
 
+TEST_F(Bench, AStopCutsTheStartDelayShort) {
+  ManualClock clock;
+  DemoCard* card = Card("K1");
+  TVKTestBase* test = Test(pProtocolCheck, "K1");
+  test->GetPropA(pStartTimeOffset) = "3600";
+  test->Run();
+  clock.AwaitWaiters(1);
+  test->Stop();
+  EXPECT_EQ(clock.NowMs(), 0) << "no time of the run clock passed";
+  EXPECT_EQ(test->Status(), TVKBase::st_STOPPED);
+  EXPECT_EQ(card->RunThread(), std::thread::id()) << "the card never started";
+  EXPECT_NE(LogOf(test).find("Test ready, waiting for start delay (1 h) to expire\n"),
+            std::string::npos);
+  // A stop that comes before the delay is armed does not wait either.
+  for (int i = 0; i < 20; ++i) {
+    test->Run();
+    test->Stop();
+  }
+  EXPECT_EQ(card->RunThread(), std::thread::id());
+}
+
 TEST_F(Bench, ScenariosBindTheirTests) {
   BErr errors;
   TVKTestBase* t1 = Test("T1", pBusload, nullptr, errors);
