@@ -61,10 +61,10 @@ class DemoCard : public TVKTestCard {
   std::thread::id m_runThread;
 };
 
-// A run clock whose milliseconds pass a hundred times faster than real ones.
+// A run clock whose milliseconds pass twenty times faster than real ones.
 class FastClock : public TVKClock {
  public:
-  static constexpr int kSpeed = 100;
+  static constexpr int kSpeed = 20;
   FastClock() { TVKClock::Set(this); }
   ~FastClock() override { TVKClock::Set(nullptr); }
   int64_t NowMs() override;
