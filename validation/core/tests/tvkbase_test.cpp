@@ -170,6 +170,23 @@ TEST(TVKBase, RunLocksAndStartsTheSubtree) {
   EXPECT_FALSE(tree.t2->IsLocked());
 }
 
+TEST(TVKBase, PrepareAndPause) {
+  Tree tree(true);
+  tree.root.PrepareRun();
+  EXPECT_EQ(tree.root.Status(), TVKBase::st_STARTED);
+  EXPECT_EQ(tree.c2->Status(), TVKBase::st_STARTED) << "initialised and prepared";
+  EXPECT_TRUE(tree.c2->IsLocked());
+  tree.root.Pause();
+  EXPECT_EQ(tree.root.Status(), TVKBase::st_STARTED) << "only a running object pauses";
+  tree.root.UnlockAll();
+  tree.root.Run();
+  tree.root.Pause();
+  EXPECT_EQ(tree.root.Status(), TVKBase::st_PAUSED);
+  EXPECT_EQ(tree.c1->Status(), TVKBase::st_PAUSED);
+  EXPECT_EQ(tree.c1->GetParentObjectType(), T_TEST);
+  EXPECT_EQ(tree.root.GetParentObjectType(), T_UNKNOWN);
+}
+
 TEST(TVKBase, AChildHeldByAnotherOwnerIsRefused) {
   Tree tree(true);
   TestObject other(T_SCENARIO, "S9");

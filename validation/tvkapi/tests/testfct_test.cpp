@@ -247,6 +247,25 @@ TEST_F(Bench, AStopCutsTheStartDelayShort) {
   EXPECT_EQ(card->RunThread(), std::thread::id());
 }
 
+TEST_F(Bench, ATestEndsAtThePollAfterItsDuration) {
+  ManualClock clock;
+  Card("K1");
+  TVKTestBase* test = Test(pProtocolCheck, "K1");
+  test->GetPropA(pDuration) = "10";
+  test->PrepareRun();
+  test->Run();
+  while (test->UpdateStatus() != TVKBase::st_RUNNING) std::this_thread::yield();
+  LogOf(test);
+  clock.Advance(10000);
+  EXPECT_EQ(test->UpdateStatus(), TVKBase::st_RUNNING);
+  EXPECT_EQ(LogOf(test), "time into test is 10 s.\n");
+  clock.Advance(1000);
+  EXPECT_EQ(test->UpdateStatus(), TVKBase::st_STOPPED);
+  EXPECT_EQ(LogOf(test), "Test <T1> finished.\n elapsed time is 11 s\n");
+  EXPECT_EQ(test->GetErr()(), BErr::es_PASSED);
+  test->UnlockAll();
+}
+
 TEST_F(Bench, ScenariosBindTheirTests) {
   BErr errors;
   TVKTestBase* t1 = Test("T1", pBusload, nullptr, errors);
