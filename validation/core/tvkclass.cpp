@@ -69,10 +69,10 @@ void Collect(BErr& errors, const std::function<void()>& step) {
   }
 }
 
-}  // namespace
-
-static const bool kRegistered =
+const bool kRegistered =
     (TVKBase::RegisterFactory(T_TVK, [](TVKBase*) -> TVKBase* { return new TVKClass; }), true);
+
+}  // namespace
 
 TVKClass::TVKClass(const char* logMutexName)
     : TVKThread(nullptr, T_TVK),
@@ -102,7 +102,6 @@ TVKClass::~TVKClass() {
   } catch (const BErr& e) {
     BErr::DbgPrint("%s", static_cast<const char*>(e.GetErrorText()));
   }
-  EndThread();
 }
 
 void TVKClass::Init() {
