@@ -227,6 +227,9 @@ class CPropDef : public PropDefTable {
   uint32_t GetKeyMatchingString(const PropDefType* def, const char* name) const;
   // "n/a" for a null definition.
   BString GetDefaultSetting(const PropDefType* def) const;
+  // The description of the test function of the short name (ignoring
+  // case); null when there is none.
+  static const char* GetFuncDescFromShortName(const char* shortName);
   // An undefined key throws the kind -2 lookup error.
   BString GetDefaultSettingByName(const char* key) const;
   uint32_t GetMin(const PropDefType* def) const;

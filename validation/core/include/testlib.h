@@ -1,0 +1,20 @@
+// The built-in test functions: init routines that tell a test's cards what to
+// do in the test (called once per run by the test's preparation), and the run
+// routine of the configuration scan's processor side.
+#pragma once
+
+class TVKTestBase;
+class TVKThread;
+
+void sysmemread_init(TVKTestBase* test);
+// peer2peer and master2target.
+void peer2peer_init(TVKTestBase* test);
+void busload_init(TVKTestBase* test);
+void cpu2card_init(TVKTestBase* test);
+void card2sysmem_init(TVKTestBase* test);
+void card2sysmemuser_init(TVKTestBase* test);
+void cpucard2sysmem_init(TVKTestBase* test);
+void protocolcheck_init(TVKTestBase* test);
+void configscan_init(TVKTestBase* test);
+// The card's configuration-scan text into the card's log.
+void configscan_run(TVKThread* thread);

@@ -1,0 +1,36 @@
+// A scenario: a group of tests that run at the same time. The root runs the
+// scenarios one after the other; a scenario binds its tests by ID out of the
+// test pool, writes its run banner, elapsed-time lines and final report.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <iosfwd>
+
+#include "validation/core/include/tvkbase.h"
+
+class TVKScenario : public TVKBase {
+ public:
+  // Binds the tests named by "items.list" out of tests; collects only.
+  void InitWithList(BErr& errors, const TVKList* tests);
+  // The longest total duration of its tests, in seconds.
+  long GetTotalDuration() const;
+
+  void Run() override;
+  void Check(BErr& errors) override;
+  EState UpdateStatus() override;
+  std::ostream& GetLog(std::ostream& os) override;
+  std::ostream& FinalReport(std::ostream& os, int& errors) override;
+
+ protected:
+  explicit TVKScenario(TVKBase* parent) : TVKBase(parent, T_SCENARIO) {}
+
+ private:
+  static TVKBase* Make(TVKBase* parent);
+  static const bool ms_registered;
+  // Seconds on the run clock since the last start.
+  double Elapsed() const;
+
+  // Run-clock milliseconds of the last start.
+  std::atomic<int64_t> m_startTime{0};
+};

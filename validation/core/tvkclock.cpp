@@ -1,0 +1,36 @@
+#include "validation/core/include/tvkclock.h"
+
+#include <atomic>
+#include <chrono>
+
+namespace {
+
+class SteadyClock : public TVKClock {
+ public:
+  int64_t NowMs() override {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+  }
+  bool WaitUntil(std::unique_lock<std::mutex>& lock, std::condition_variable& cv,
+                 int64_t deadlineMs, const std::function<bool()>& done) override {
+    const std::chrono::steady_clock::time_point deadline{std::chrono::milliseconds(deadlineMs)};
+    return cv.wait_until(lock, deadline, done);
+  }
+};
+
+SteadyClock steady_clock;
+std::atomic<TVKClock*> current{&steady_clock};
+
+}  // namespace
+
+void TVKClock::Sleep(int64_t ms) {
+  std::mutex m;
+  std::condition_variable cv;
+  std::unique_lock<std::mutex> lock(m);
+  WaitUntil(lock, cv, NowMs() + ms, [] { return false; });
+}
+
+TVKClock& TVKClock::Get() { return *current.load(); }
+
+void TVKClock::Set(TVKClock* clock) { current.store(clock ? clock : &steady_clock); }
