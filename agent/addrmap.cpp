@@ -14,6 +14,8 @@ constexpr uint8_t kFlagPrefetch = 0x8;
 constexpr uint32_t kOneMeg = 0xFFFFF;
 constexpr uint32_t kDosLimit = 0x80000;
 
+uint64_t wide(uint32_t upper, uint32_t lower) { return uint64_t{upper} << 32 | lower; }
+
 uint32_t bus_of(const AddrEntry& e) { return (e.owner->id >> 8) & 0xFF; }
 
 // Bus ascending; on one bus I/O before memory; then start upper, start.
@@ -145,11 +147,11 @@ uint32_t AddressMapCheck::CheckBridgeRanges(const AddressMaps& maps) {
       if (e.start < bus.io_base || e.end > bus.io_limit)
         line = "BridgeIOTransferRange incorrect: PrimaryBus=0x%04x, Device=0x%04x\n";
     } else if (e.flags & kFlagPrefetch) {
-      const bool outside = e.start_upper < bus.pref_base_upper ||
-                           (e.start_upper == bus.pref_base_upper &&
-                            (e.start < bus.pref_base || e.end_upper > bus.pref_limit_upper ||
-                             (e.end_upper == bus.pref_limit_upper && e.end > bus.pref_limit)));
-      if (outside) line = "BridgePreMemTransferRange incorrect: PrimaryBus=0x%04x, Device=0x%04x\n";
+      // Whole 64-bit addresses: a start above the base's upper half still
+      // has its end compared with the limit.
+      if (wide(e.start_upper, e.start) < wide(bus.pref_base_upper, bus.pref_base) ||
+          wide(e.end_upper, e.end) > wide(bus.pref_limit_upper, bus.pref_limit))
+        line = "BridgePreMemTransferRange incorrect: PrimaryBus=0x%04x, Device=0x%04x\n";
     } else if (e.start < bus.mem_base || e.end > bus.mem_limit) {
       line = "BridgeMemTransferRange incorrect: PrimaryBus=0x%04x, Device=0x%04x\n";
     }
@@ -173,7 +175,8 @@ uint32_t AddressMapCheck::CheckOverlapsAndLowMemory(AddressMaps& maps) {
                      r[i].owner->id, r[j].owner->id);
       ++problems;
     }
-    if (r[i].flags & kFlagIo) continue;
+    // Ranges above 4 GB are never in low memory.
+    if ((r[i].flags & kFlagIo) || r[i].start_upper || r[i].end_upper) continue;
     if ((r[i].flags & 0x6) == 0x2) {
       if (r[i].start > kOneMeg) {
         console_.print("BelowOneMeg: Startaddress=0x%08x device=0x%04x\n", r[i].start,
