@@ -78,12 +78,12 @@ SendResult Agent::SendWord(uint32_t bus_kind, uint16_t devid, bool may_give_way,
     if (taken) return result;
     if (!may_give_way) continue;
     uint32_t dropped = 0;
-    if (ReceiveWord(bus_kind, devid, false, dropped) != 0) return kGaveWay;
+    if (ReceiveWord(bus_kind, devid, dropped) != 0) return kGaveWay;
   }
   return result == kLibraryError ? kLibraryError : kNotTaken;
 }
 
-int Agent::ReceiveWord(uint32_t bus_kind, uint16_t devid, bool wait, uint32_t& word) {
+int Agent::ReceiveWord(uint32_t bus_kind, uint16_t devid, uint32_t& word) {
   int result = 0;
   for (uint32_t attempt = 0; attempt < word_attempts_; ++attempt) {
     uint32_t read = 0, present = 0;
@@ -92,8 +92,7 @@ int Agent::ReceiveWord(uint32_t bus_kind, uint16_t devid, bool wait, uint32_t& w
         word = read;
         return result;
       }
-      if (!wait) return 1;
-      continue;
+      return 1;
     }
     result = 1;
     if (present) return 1;
@@ -161,7 +160,7 @@ int Agent::ConnectAll() {
 
 bool Agent::PollMailbox(AgentCard& card, uint32_t& code) {
   uint32_t word = 0;
-  if (ReceiveWord(card.bus_kind, card.device_id, false, word) != 0) return false;
+  if (ReceiveWord(card.bus_kind, card.device_id, word) != 0) return false;
   code = command_code(word);
   card.value = command_value(word);
   return true;
@@ -202,6 +201,13 @@ uint32_t Agent::ReadBar(const AgentCard& card, uint32_t index) {
   return value;
 }
 
+bool Agent::UpperHalf(const AgentCard& card, uint32_t index) {
+  uint32_t below = 0;
+  return index % 2 == 1 &&
+         library(card.bus_kind).config_dword(card.device_id, 0x10 + 4 * (index - 1), below) == 0 &&
+         (below & 0x7) == 0x4;
+}
+
 void Agent::AllocateBuffer(AgentCard& card) {
   const uint32_t exponent = std::min<uint32_t>(card.value, kMaxExponent);
   const uint32_t size = 1u << exponent;
@@ -240,8 +246,9 @@ void Agent::TestStart(AgentCard& card) {
   const uint32_t index = card.value & 0x7;
   const uint32_t exponent = (card.value >> 3) & 0x1F;
   const uint32_t size = std::max(1u << exponent, kMinTestBytes);
-  // Slots 6 and 7 are other registers of the header, not BARs.
-  const uint32_t low = index < kBarSlots ? ReadBar(card, index) : 0;
+  // Slots 6 and 7 are other registers of the header, and the upper half of
+  // a 64-bit BAR is no range of its own.
+  const uint32_t low = index < kBarSlots && !UpperHalf(card, index) ? ReadBar(card, index) : 0;
   uint32_t upper = 0;
   if (index % 2 == 0 && (low & 0x7) == 0x4) upper = ReadBar(card, index + 1);
   if (low == 0) {

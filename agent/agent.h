@@ -79,7 +79,9 @@ class Agent {
   bool PollMailbox(AgentCard& card, uint32_t& code);
 
   SendResult SendWord(uint32_t bus_kind, uint16_t devid, bool may_give_way, uint32_t word);
-  int ReceiveWord(uint32_t bus_kind, uint16_t devid, bool wait, uint32_t& word);
+  // Reads the card's mailbox without waiting for a word: 0 when one was
+  // stored and no attempt reported a library error.
+  int ReceiveWord(uint32_t bus_kind, uint16_t devid, uint32_t& word);
   void SendReply(AgentCard& card);
 
   size_t card_count() const { return count_; }
@@ -96,6 +98,8 @@ class Agent {
   void DeallocateBuffer(AgentCard& card);
   void TestStart(AgentCard& card);
   uint32_t ReadBar(const AgentCard& card, uint32_t index);
+  // Whether the slot holds the upper half of a 64-bit BAR.
+  bool UpperHalf(const AgentCard& card, uint32_t index);
   void EndConnection(AgentCard& card);
 
   CardLibrary* classic_;

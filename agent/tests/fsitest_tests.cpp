@@ -67,11 +67,11 @@ TEST_F(FsiTestTest, ADataErrorFinishesThePassAndEndsTheTestInState3) {
   EXPECT_TRUE(started[0] == 0x00010001u || started[0] == 0x00030001u);
   wait_for_end();
   EXPECT_EQ(ask(word(FSI_TEST_STATUS)), std::vector<uint32_t>{0x00030001});
+  EXPECT_EQ(ask(word(FSI_TEST_STOP)), std::vector<uint32_t>{0x00000001});
   // Both wrong words of the one pass, then the thread ended.
   EXPECT_EQ(count("DATA ERROR:\n  expected data "), 2u);
   EXPECT_EQ(count("  received data 00000000,\n"), 2u);
   EXPECT_TRUE(printed("Reading from BAR 0, address is f0000000\n"));
-  EXPECT_EQ(ask(word(FSI_TEST_STOP)), std::vector<uint32_t>{0x00000001});
   EXPECT_EQ(count("Exiting test thread "), 1u);
   EXPECT_EQ(machine.mappings(), 0u);
 }
@@ -93,15 +93,16 @@ TEST_F(FsiTestTest, PortRangesAreTestedThroughPortIo) {
   ask(word(FSI_TEST_START, start_param(1, 8)));
   wait_for_end();
   EXPECT_EQ(card().test.state, kTestDataError);
-  EXPECT_TRUE(printed("Mapping of physical address returned 0xe000\n"));
-  EXPECT_GE(count("DATA ERROR"), 1u);
   ask(word(FSI_TEST_STOP));
+  EXPECT_TRUE(printed("Mapping of physical address returned 0xe000\n"));
+  EXPECT_EQ(count("DATA ERROR"), 1u);
+  EXPECT_TRUE(printed("  received data 00000000,\n  address is 0xe004\n"));
 }
 
 TEST_F(FsiTestTest, A64BitBarReadsItsUpperHalfOnlyFromAnEvenIndex) {
   EXPECT_EQ(ask(word(FSI_TEST_START, start_param(2, 16))), std::vector<uint32_t>{0x00010001});
-  EXPECT_TRUE(printed("Reading from BAR 2, address is c\nReading from BAR 3, address is 2\n"));
   ask(word(FSI_TEST_STOP));
+  EXPECT_TRUE(printed("Reading from BAR 2, address is c\nReading from BAR 3, address is 2\n"));
   // Parameter 0x0061: BAR 1, 4096 bytes; an odd index reads no upper half.
   out.str("");
   ask(word(FSI_TEST_START, 0x0061));
@@ -130,6 +131,7 @@ TEST_F(FsiTestTest, MalformedWordsAreAnsweredWithTheirErrorWord) {
   const Case cases[] = {
       {"BAR index 6 is no BAR",        word(FSI_TEST_START, start_param(6, 4)),  {0x00050001}},
       {"BAR index 7 is no BAR",        word(FSI_TEST_START, start_param(7, 12)), {0x00050001}},
+      {"upper half of a 64-bit BAR",   word(FSI_TEST_START, start_param(3, 2)),  {0x00050001}},
       {"BAR that reads 0",             word(FSI_TEST_START, start_param(4, 4)),  {0x00050001}},
       {"more bytes than BAR 0 decodes", word(FSI_TEST_START, start_param(0, 13)), {0x00060001}},
       {"2 GB over 256 ports",          word(FSI_TEST_START, start_param(1, 31)), {0x00060001}},
