@@ -62,6 +62,23 @@ TEST_F(AgentTest, AllocateBufferAnswersExponentAndPhysicalWords) {
   EXPECT_EQ(machine.blocks(), 0u);
 }
 
+TEST_F(AgentTest, PostCheckmapAnswersTheProblemCountAfterItsConsoleLines) {
+  place_pcix(kPcixCard);
+  machine.add_function(0x0008, 0x8086, 0x0001);
+  machine.set_bar(0x0008, 0, 0x00070000, 0x1000);
+  machine.add_function(0x0010, 0x8086, 0x0002);
+  machine.set_bar(0x0010, 0, 0x00070800, 0x800);
+  send(kPcixCard, {word(POST_CHECKMAP, 0x77), word(EXIT)});
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(replies(kPcixCard), (std::vector<uint32_t>{kHandshakeWord, 0x00770002, 3, 4}));
+  EXPECT_TRUE(
+      printed("Received POST_CHECKMAP command from device 308\n"
+              "Overlapping Region detected: Device1=0x0008, Device2=0x0010\n"
+              "BelowDOS: Startaddress=0x00070000 device=0x0008\n"
+              "BelowDOS: Startaddress=0x00070800 device=0x0010\n"
+              "Received EXIT command from device 308\n"));
+}
+
 TEST_F(AgentTest, IgnoredCodesStayConnectedAndUnknownCodesEndTheConnection) {
   place_pcix(kPcixCard);
   send(kPcixCard, {word(13), word(14, 9), word(15, 0x0102)});
