@@ -116,30 +116,31 @@ void Agent::SendReply(AgentCard& card) {
 
 void Agent::ScanCards() {
   count_ = 0;
-  for (const ModelEntry* m = kModels; m->bus_kind != kEndOfModels; ++m) {
-    CardLibrary& lib = library(m->bus_kind);
-    for (uint32_t index = 0;; ++index) {
-      console_.print("Scanning for %s cards...\n", bus_name(m->bus_kind));
-      uint32_t devid = 0;
-      const int rc = lib.dev_identifier_get(m->vendor, m->device, index, devid);
-      if (rc != 0) {
-        if (rc != lib.no_further_card())
-          console_.print("Error scanning %s cards: %d\n", bus_name(m->bus_kind), rc);
-        break;
-      }
-      const auto id = static_cast<uint16_t>(devid);
-      console_.print("Found %s card %s ID %lx (bus %02ld, device %02ld, function %02ld)\n",
-                     bus_name(m->bus_kind), m->name, static_cast<unsigned long>(id),
-                     static_cast<long>(id >> 8), static_cast<long>((id >> 3) & 0x1F),
-                     static_cast<long>(id & 7));
-      AgentCard& card = cards_[count_++];
-      card.device_id = id;
-      card.bus_kind = m->bus_kind;
-      if (count_ == kMaxCards) goto done;
-    }
-  }
-done:
+  for (const ModelEntry* m = kModels; m->bus_kind != kEndOfModels && count_ < kMaxCards; ++m)
+    ScanModel(*m);
   console_.print("Total number of cards found is %d\n", static_cast<int>(count_));
+}
+
+void Agent::ScanModel(const ModelEntry& model) {
+  CardLibrary& lib = library(model.bus_kind);
+  for (uint32_t index = 0; count_ < kMaxCards; ++index) {
+    console_.print("Scanning for %s cards...\n", bus_name(model.bus_kind));
+    uint32_t devid = 0;
+    const int rc = lib.dev_identifier_get(model.vendor, model.device, index, devid);
+    if (rc != 0) {
+      if (rc != lib.no_further_card())
+        console_.print("Error scanning %s cards: %d\n", bus_name(model.bus_kind), rc);
+      return;
+    }
+    const auto id = static_cast<uint16_t>(devid);
+    console_.print("Found %s card %s ID %lx (bus %02ld, device %02ld, function %02ld)\n",
+                   bus_name(model.bus_kind), model.name, static_cast<unsigned long>(id),
+                   static_cast<long>(id >> 8), static_cast<long>((id >> 3) & 0x1F),
+                   static_cast<long>(id & 7));
+    AgentCard& card = cards_[count_++];
+    card.device_id = id;
+    card.bus_kind = model.bus_kind;
+  }
 }
 
 int Agent::Connect(AgentCard& card) {

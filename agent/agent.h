@@ -93,6 +93,8 @@ class Agent {
  private:
   CardLibrary& library(uint32_t bus_kind) { return bus_kind == kPciX ? *pcix_ : *classic_; }
   void print_command(const char* what, const AgentCard& card);
+  // Searches one model's cards until the search ends or the table is full.
+  void ScanModel(const ModelEntry& model);
   int Connect(AgentCard& card);
   void AllocateBuffer(AgentCard& card);
   void DeallocateBuffer(AgentCard& card);

@@ -1,5 +1,7 @@
 #include "agent/fsitest.h"
 
+#include <pthread.h>
+
 #include <cstring>
 
 #include "platform/pcidrv/pcidrv.h"
