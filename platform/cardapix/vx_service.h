@@ -67,6 +67,20 @@ vx_errtype VornXDirectRegMaskWrite(int handle, uint32_t addr, uint32_t size, uin
 vx_errtype VornXMailboxSendRegWrite(int handle, uint32_t value, uint32_t* status);
 vx_errtype VornXMailboxReceiveRegRead(int handle, uint32_t* value, uint32_t* status);
 
+// Cards named by their PCI location (bus << 8 | device << 3 | function),
+// without a handle, as the system-under-test agent reaches them.
+// The index-th card (from 0) with the vendor and device id;
+// VX_ERR_NO_FURTHER_CARD after the last.
+vx_errtype VornXDevIdentifierGet(uint32_t vendor, uint32_t device, uint32_t index,
+                                 uint32_t* devid);
+// Offers a word to the card's configuration-space mailbox; *taken 1 when
+// the card accepted it.
+vx_errtype VornXPCICfgMailboxSendRegWrite(uint32_t devid, uint32_t word, uint32_t* taken);
+// *present 1 when the card had a word waiting, which is then in *word.
+vx_errtype VornXPCICfgMailboxReceiveRegRead(uint32_t devid, uint32_t* word, uint32_t* present);
+// One configuration dword of the card; the offset is dword-aligned, below 256.
+vx_errtype VornXGenericPCIDWGet(uint32_t devid, uint32_t offset, uint32_t* value);
+
 // Expansion ROM of at most VX_EXPROM_SIZE bytes; bytes never written read
 // 0xFF. A write or read past the end is refused.
 constexpr uint32_t VX_EXPROM_SIZE = 16u << 20;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/cardapia/cardasim.h"
+#include "platform/cardapia/pcicardasim.h"
 
 namespace cardapia {
 
@@ -59,6 +60,15 @@ struct Card {
   b_errtype fail(b_errtype code, std::string text);
 };
 
+// A card reached by its PCI location: its identity, configuration space and
+// the two directions of its configuration-space mailbox.
+struct PciCard {
+  cardasim_pci_card figures;
+  std::deque<uint32_t> to_host;  // words the card has waiting
+  std::vector<uint32_t> taken;   // words the host wrote and the card took
+  uint32_t busy = 0;             // offers still to refuse
+};
+
 struct Fault {
   b_errtype code;
   bool always;
@@ -70,6 +80,7 @@ struct State {
   bool log_on = false;
   std::vector<std::string> log;
   std::map<std::string, Fault, std::less<>> faults;
+  std::map<uint32_t, PciCard> pci_cards;  // by PCI location
 };
 
 std::recursive_mutex& lock();

@@ -1,5 +1,5 @@
 // Register access that bypasses the settings model: host PCI registers,
-// direct card registers and their block read, the mailbox loop-back.
+// direct card registers and their block read.
 #include <algorithm>
 #include <cstring>
 
@@ -76,32 +76,6 @@ vx_errtype VornXDirectBlockRead(int h, uint32_t addr, uint32_t size, uint32_t au
         return VX_OK;
       },
       addr, size, autoinc, datatype, numbytes, buffer);
-}
-
-vx_errtype VornXMailboxSendRegWrite(int h, uint32_t value, uint32_t* status) {
-  return on_card(
-      "VornXMailboxSendRegWrite", h,
-      [&](Card& c) {
-        if (!status) return c.fail(VX_ERR_NULL_POINTER, "VornXMailboxSendRegWrite: null address");
-        c.mailbox.push_back(value);
-        *status = 1;
-        return VX_OK;
-      },
-      value, status);
-}
-
-vx_errtype VornXMailboxReceiveRegRead(int h, uint32_t* value, uint32_t* status) {
-  return on_card(
-      "VornXMailboxReceiveRegRead", h,
-      [&](Card& c) {
-        if (!value || !status)
-          return c.fail(VX_ERR_NULL_POINTER, "VornXMailboxReceiveRegRead: null address");
-        *status = c.mailbox.empty() ? 0 : 1;
-        *value = c.mailbox.empty() ? 0 : c.mailbox.front();
-        if (!c.mailbox.empty()) c.mailbox.erase(c.mailbox.begin());
-        return VX_OK;
-      },
-      value, status);
 }
 
 vx_errtype VornXExpRomWrite(int h, uint32_t numbytes, const uint8_t* data) {

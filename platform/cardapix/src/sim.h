@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "platform/cardapix/cardsim.h"
+#include "platform/cardapix/pcicardsim.h"
 
 namespace cardapix {
 
@@ -107,6 +109,15 @@ struct ResourceLock {
 // Firmware images a board holds, by image index: the image file's bytes.
 using FirmwareImages = std::array<std::string, VX_IMAGE_COUNT>;
 
+// A card reached by its PCI location: its identity, configuration space and
+// the two directions of its configuration-space mailbox.
+struct PciCard {
+  cardsim_pci_card figures;
+  std::deque<uint32_t> to_host;  // words the card has waiting
+  std::vector<uint32_t> taken;   // words the host wrote and the card took
+  uint32_t busy = 0;             // offers still to refuse
+};
+
 struct Fault {
   vx_errtype code;
   bool always;
@@ -127,6 +138,7 @@ struct State {
   std::vector<uint32_t> pci_devices = default_pci_devices();  // 3 words a device
   std::map<int, ResourceLock> resources;  // by vx_resourcetype
   std::map<std::pair<int, uint32_t>, FirmwareImages> firmware;  // by (port, number)
+  std::map<uint32_t, PciCard> pci_cards;  // by PCI location
 };
 
 std::recursive_mutex& lock();
