@@ -56,10 +56,11 @@ Harness::Harness(std::vector<std::string> layoutFolders) {
     alerts_.push_back(text);
     alertTitles_.push_back(title);
     for (auto it = alertScript_.begin(); it != alertScript_.end(); ++it)
-      if (text.find(it->first) != std::string::npos) {
-        const int id = it->second;
+      if (text.find(it->textPart) != std::string::npos) {
+        const ScriptedAlert answer = std::move(*it);
         alertScript_.erase(it);
-        return id;
+        if (answer.whileOpen) answer.whileOpen();
+        return answer.id;
       }
     unanswered_.push_back(text);
     return 0;
@@ -174,8 +175,8 @@ void Harness::Pump() {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-void Harness::AnswerAlert(const std::string& textPart, int id) {
-  alertScript_.emplace_back(textPart, id);
+void Harness::AnswerAlert(const std::string& textPart, int id, std::function<void()> whileOpen) {
+  alertScript_.push_back({textPart, id, std::move(whileOpen)});
 }
 
 void Harness::AnswerFile(std::optional<std::string> path) {

@@ -48,8 +48,10 @@ class Harness : public NDClock {
   // Delivers pending events and deletes terminated windows.
   void Pump();
 
-  // The next alert whose text contains textPart is answered with button id.
-  void AnswerAlert(const std::string& textPart, int id);
+  // The next alert whose text contains textPart is answered with button id; whileOpen runs
+  // first, as events and alarms would while the box waits (Advance inside it fires alarms in
+  // the box's modal loop).
+  void AnswerAlert(const std::string& textPart, int id, std::function<void()> whileOpen = {});
   // The next file dialog gets path; nullopt cancels it.
   void AnswerFile(std::optional<std::string> path);
   const std::vector<std::string>& Alerts() const { return alerts_; }
@@ -75,7 +77,12 @@ class Harness : public NDClock {
 
  private:
   int64_t now_ = 0;
-  std::deque<std::pair<std::string, int>> alertScript_;
+  struct ScriptedAlert {
+    std::string textPart;
+    int id;
+    std::function<void()> whileOpen;
+  };
+  std::deque<ScriptedAlert> alertScript_;
   std::deque<std::optional<std::string>> fileScript_;
   std::vector<std::string> alerts_;
   std::vector<std::string> alertTitles_;
