@@ -48,6 +48,7 @@ void PcixWinMain::SetAutoPolling(bool on, bool byUser) {
   if (on && !byUser && !frame.IsBatch() && frame.GetIniPropBool("Main.NoAutoPolling", 0))
     on = false;
   QueryMBar()->FindById(kMenuAutoPolling)->SetChecked(on && pollingAllowed_);
+  StopAlarm(kPollAlarm);
   StartAlarm(kPollAlarm, 0);
   UpdateStatusLine();
 }
@@ -60,9 +61,13 @@ void PcixWinMain::AllowAutoPolling(bool allowed) {
 
 void PcixWinMain::Alarm(int data) {
   if (data != kPollAlarm) return;
-  StopAllAlarms();
+  StopAlarm(kPollAlarm);
   Poll();
-  if (!IsTerminated() && IsAutoPolling()) StartAlarm(kPollAlarm, kPollMs);
+  // One pending poll at most, also when polls nested in a message box started one.
+  if (!IsTerminated() && IsAutoPolling()) {
+    StopAlarm(kPollAlarm);
+    StartAlarm(kPollAlarm, kPollMs);
+  }
 }
 
 void PcixWinMain::PollFailed() {
