@@ -327,3 +327,169 @@ TEST_F(MainWindowTest, SaveAsAndNew) {
 }
 
 }  // namespace
+
+namespace {
+
+int hiddenSettingsOpened = 0;
+
+// Counts the openings of the hidden settings window.
+class HiddenSettingsHandle : public WinHandle {
+ public:
+  using WinHandle::WinHandle;
+
+ protected:
+  NDWin* Open() override {
+    ++hiddenSettingsOpened;
+    return nullptr;
+  }
+};
+
+class AccessWordTest : public MainWindowTest {
+ protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    hiddenSettingsOpened = 0;
+    for (const HandleRow& row : PcixVariant().handles)
+      handles.push_back(row.kind == WinKind::MySec
+                            ? HandleRow{row.kind, row.fullName, MakeHandle<HiddenSettingsHandle>}
+                            : row);
+    variant.handles = handles;
+  }
+  std::vector<HandleRow> handles;
+};
+
+TEST_F(AccessWordTest, TypedWordOpensTheHiddenSettings) {
+  // clang-format off
+  const struct {
+    const char* typed;
+    int opened;
+  } cases[] = {
+      {"KLORBATMENIX",  1},
+      {"KKLORBATMENIX", 0},  // the repeated first letter is not a new start
+      {"klorbatmenix",  0},
+      {"xKLORBATMENIXKLORBATMENIX", 2},
+  };
+  // clang-format on
+  for (const auto& c : cases) {
+    hiddenSettingsOpened = 0;
+    Run([&](PcixWinMain& main) { h.Type(&main, "", c.typed); });
+    EXPECT_EQ(hiddenSettingsOpened, c.opened) << c.typed;
+  }
+}
+
+TEST_F(AccessWordTest, WordFromTheHostSettings) {
+  Ini("TestcardConfig.HostIF.Port = USB\nTestcardConfig.HostIF.USB = 0\nMain.AccessWord = OPEN\n");
+  Run([&](PcixWinMain& main) { h.Type(&main, "", "KLORBATMENIXOPEN"); });
+  EXPECT_EQ(hiddenSettingsOpened, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Texts from the first with that text on, in order; empty when it was not sent.
+Texts From(const Texts& sent, const std::string& first) {
+  return Texts(std::find(sent.begin(), sent.end(), first), sent.end());
+}
+
+TEST_F(MainWindowTest, OfflineAndOnlineAgain) {
+  Texts offline, online;
+  bool pollingOffline = true, pollingOnline = false;
+  std::string statusOffline;
+  Run([&](PcixWinMain& main) {
+    rec.Clear();
+    h.AnswerAlert("Do you want to save current settings ?", 1);  // No
+    h.Press(&main, "IButOffline");
+    h.Advance(PcixWinMain::kPollMs);
+    offline = rec.Texts();
+    pollingOffline = main.IsAutoPolling();
+    statusOffline = Text(main, "STEdStatusLine");
+    rec.Clear();
+    h.AnswerAlert("Do you want to save current settings ?", 1);
+    h.Press(&main, "IButOnline");
+    h.Advance(PcixWinMain::kPollMs);
+    online = rec.Texts();
+    pollingOnline = main.IsAutoPolling();
+  });
+  const Texts fromReset = From(offline, "vrn_reset()");
+  ASSERT_GE(fromReset.size(), 4u);
+  EXPECT_EQ(fromReset[1], "GetVrnProp(property=\"Main.Title\")");
+  EXPECT_TRUE(
+      Has(fromReset, "SetIniProp(property=\"TestcardConfig.HostIF.Port\",value=\"OFFLINE\")"));
+  EXPECT_TRUE(
+      Has(From(fromReset, "SetIniProp(property=\"TestcardConfig.HostIF.Port\",value=\"OFFLINE\")"),
+          "reset_new_hw()"));
+  EXPECT_FALSE(pollingOffline);
+  EXPECT_FALSE(Has(From(offline, "reset_new_hw()"), "la_status()"));
+  EXPECT_EQ(statusOffline, "Hardware: T4475A (64 Bit, 133 MHz),  Connection: Offline/Demo");
+  EXPECT_TRUE(Has(online, "GetIniProp(property=\"TestcardConfig.HostIF.LastOnlinePort\")"));
+  EXPECT_TRUE(Has(online, "SetIniProp(property=\"TestcardConfig.HostIF.Port\",value=\"USB\")"));
+  EXPECT_TRUE(pollingOnline);
+  EXPECT_TRUE(Has(From(online, "reset_new_hw()"), "la_status()"));
+}
+
+TEST_F(MainWindowTest, PerformanceStartAdaptsTheStorageQualifier) {
+  Texts sent;
+  std::string performance;
+  Run([&](PcixWinMain& main) {
+    rec.Clear();
+    h.AnswerAlert("Adapt storage qualifier", 2);
+    EXPECT_EQ(main.StartPerformance(), 1);
+    sent = rec.Texts();
+    h.Advance(PcixWinMain::kPollMs);
+    performance = Text(main, "STEdPerformance");
+  });
+  EXPECT_EQ(From(sent, "SetVrnProp(property=\"Capture.Storage\",value=\"Selected\")"),
+            (Texts{"SetVrnProp(property=\"Capture.Storage\",value=\"Selected\")",
+                   "SetVrnProp(property=\"Capture.Storage.SuppressWait.Enabled\",value=\"FALSE\")",
+                   "SetVrnProp(property=\"Capture.Storage.SuppressIdle.Enabled\",value=\"TRUE\")",
+                   "SetVrnProp(property=\"Capture.Storage.Patterns\",value=\"1\")",
+                   "performance_start()"}));
+  EXPECT_EQ(performance, "Running...");
+  EXPECT_EQ(h.Alerts(), Texts{"Adapt storage qualifier for performance measures ?"});
+}
+
+TEST_F(MainWindowTest, FirmwareUpdateAndHardwareCheckRestorePolling) {
+  Texts update;
+  bool pollingAfter = false;
+  Run([&](PcixWinMain& main) {
+    rec.Answer("HwUpdate(Port=\"USB\",Portnum=0)", "");
+    rec.Answer("HwCheck()", std::nullopt, "ERROR: check failed");
+    h.AnswerAlert("Info for firmware update", 2);
+    rec.Clear();
+    main.HwUpdate("USB", 0);
+    update = rec.Texts();
+    h.ChooseMenu(&main, 114);
+    pollingAfter = main.IsAutoPolling();
+  });
+  const Texts fromDebug = From(update, "DebugMode(debug=1)");
+  ASSERT_GE(fromDebug.size(), 5u);
+  EXPECT_EQ(Texts(fromDebug.begin(), fromDebug.begin() + 5),
+            (Texts{"DebugMode(debug=1)",
+                   "SetIniProp(property=\"Frame.DebugMode.Enabled\",value=\"TRUE\")",
+                   "HwUpdate(Port=\"USB\",Portnum=0)",
+                   "SetIniProp(property=\"Frame.DebugMode.Enabled\",value=\"FALSE\")",
+                   "DebugMode(debug=0)"}));
+  EXPECT_TRUE(pollingAfter);
+  EXPECT_EQ(h.Alerts(), (Texts{"Info for firmware update:\nThe status line may not be updated for "
+                               "a while. THIS IS OK, DO NOT INTERRUPT !!",
+                               "ERROR: check failed"}));
+}
+
+TEST_F(MainWindowTest, TriggerSequencerEntry) {
+  Texts sent;
+  bool checked = false;
+  Run([&](PcixWinMain& main) {
+    rec.Clear();
+    h.AnswerAlert("This will reset some", 1);  // Cancel
+    h.ChooseMenu(&main, 1001);
+    h.AnswerAlert("This will reset some", 2);
+    h.ChooseMenu(&main, 1001);
+    sent = rec.Texts();
+    checked = main.QueryMBar()->FindById(1001)->IsChecked();
+  });
+  EXPECT_EQ(sent, Texts{"SetVrnProp(property=\"Mode.Analyzer.TriggerMode\",value=\"Sequencer\")"});
+  EXPECT_TRUE(checked);
+}
+
+}  // namespace
