@@ -6,6 +6,7 @@
 #include "platform/ndtk/ndlook.h"
 #include "platform/ndtk/ndmenu.h"
 #include "platform/ndtk/ndnotify.h"
+#include "platform/ndtk/ndsys.h"
 #include "session/vornclass.h"
 
 namespace {
@@ -116,6 +117,7 @@ constexpr struct {
 } kLooks[] = {{1031, NDLookW::Standard}, {1032, NDLookW::Classic}, {1033, NDLookW::Dark}};
 // clang-format on
 
+constexpr const char* kTclShell = "tclsh";
 constexpr int kMenuTriggerSequencer = 1001;
 constexpr int kMenuToolTips = 1003;
 constexpr int kMenuWindows = 7;
@@ -299,6 +301,9 @@ void PcixWinMain::Dispatch(int id) {
     case 163:
       Stop();
       break;
+    case 172:
+      StartTclShell();
+      break;
     case 173:
       frame.CloseTopLevelWins();
       break;
@@ -319,6 +324,17 @@ void PcixWinMain::Dispatch(int id) {
     default:
       break;
   }
+}
+
+// The Tcl shell from the search path, in the program's home folder.
+void PcixWinMain::StartTclShell() {
+  TheFrame->SendCommand("GetIniProp(property=\"HomeDirectory\")");
+  const std::string home = !CmdError && CmdAnswer ? CmdAnswer : "";
+  if (NDProgram::Start(kTclShell, home)) return;
+  ShowMessage(std::string("ERROR: Could not start ") + kTclShell +
+                  "\nMake sure that it is installed and in your search-path",
+              "OK");
+  AppFrame::SetCursorAll(false);
 }
 
 void PcixWinMain::ToggleTriggerSequencer() {

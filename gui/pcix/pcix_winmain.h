@@ -68,6 +68,7 @@ class PcixWinMain : public Vorn2WinMain {
   void SetToolTips(const RunOptions& o);
   void MenuEnabling();
   void ToggleTriggerSequencer();
+  void StartTclShell();
   void ExerciserOperation(int operation);
   // The offline refusal of runs; true when offline.
   bool RefusedOffline(const char* text);

@@ -88,6 +88,10 @@ Harness::Harness(std::vector<std::string> layoutFolders) {
     printScript_.pop_front();
     return path;
   };
+  NDTestHooks().start = [this](const std::string& program, const std::string& folder) {
+    starts_.push_back(program + " in " + folder);
+    return startOk_;
+  };
   NDTestHooks().help = [this](const NDHelpRequest& req) {
     helps_.push_back(req);
     return true;

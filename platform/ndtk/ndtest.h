@@ -66,6 +66,10 @@ class Harness : public NDClock {
   // The next print goes to this PDF file; without an answer it is cancelled.
   void AnswerPrint(const std::string& pdfPath);
   const std::vector<NDPrintRequest>& PrintRequests() const { return prints_; }
+  // Outside programs are never started; each start is recorded ("program in folder") and
+  // answers as set here (true by default).
+  void AnswerStart(bool ok) { startOk_ = ok; }
+  const std::vector<std::string>& Starts() const { return starts_; }
   // Help files are never opened; each request is recorded and succeeds.
   const std::vector<NDHelpRequest>& HelpRequests() const { return helps_; }
 
@@ -94,6 +98,8 @@ class Harness : public NDClock {
   std::deque<std::string> printScript_;
   std::vector<NDPrintRequest> prints_;
   std::vector<NDHelpRequest> helps_;
+  bool startOk_ = true;
+  std::vector<std::string> starts_;
 };
 
 }  // namespace ndtest

@@ -493,3 +493,18 @@ TEST_F(MainWindowTest, TriggerSequencerEntry) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MainWindowTest, TclShellInTheHomeFolder) {
+  Run([&](PcixWinMain& main) {
+    h.ChooseMenu(&main, 172);
+    h.AnswerStart(false);
+    h.ChooseMenu(&main, 172);
+  });
+  EXPECT_EQ(h.Starts(), Texts(2, "tclsh in " + dir + "/bin"));
+  EXPECT_EQ(h.Alerts(), Texts{"ERROR: Could not start tclsh\nMake sure that it is installed and "
+                              "in your search-path"});
+}
+
+}  // namespace

@@ -1,4 +1,6 @@
 // The frame's trace, performance and bus services.
+#include <fstream>
+
 #include "gui/shell/tests/shell_fixture.h"
 
 namespace {
@@ -85,6 +87,33 @@ TEST_F(FrameTraceTest, TriggerSetupByTriggerMode) {
   }
   EXPECT_EQ(rec.Texts(), Texts(4, "GetTriggerMode()"));
   EXPECT_TRUE(h.Alerts().empty()) << "no window, no message";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FrameTraceTest, WaveformFileBecomesTheTrace) {
+  AppFrame& f = Frame(false);
+  const std::string file = dir + "/run.wfm";
+  std::ofstream(file) << "trace\n";
+  h.AnswerFile(std::nullopt);
+  EXPECT_EQ(f.LoadWaveformFile(), 0);
+  EXPECT_TRUE(rec.Texts().empty());
+  h.AnswerFile(file);
+  rec.Answer("la_result(load_file=\"" + file + "\",perfbit=0,save_file=\"\")", std::nullopt,
+             "ERROR: not a waveform file");
+  EXPECT_EQ(f.LoadWaveformFile(), 0);
+  EXPECT_EQ(f.loadedWaveformFile, "") << "a file that does not load is not taken";
+  h.AnswerFile(file);
+  EXPECT_EQ(f.LoadWaveformFile(), 1);
+  EXPECT_EQ(f.loadedWaveformFile, file);
+  EXPECT_EQ(f.traceUploaded, 1);
+  ASSERT_EQ(h.FileRequests().size(), 3u);
+  EXPECT_EQ(h.FileRequests()[0].prompt, "Load");
+  EXPECT_EQ(h.FileRequests()[0].filters.front(),
+            (std::pair<std::string, std::string>{"*.wfm", "Waveform Files (*.wfm)"}));
+  EXPECT_EQ(h.Alerts(), Texts{"ERROR: not a waveform file"});
 }
 
 }  // namespace
