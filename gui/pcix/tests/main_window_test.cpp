@@ -508,3 +508,25 @@ TEST_F(MainWindowTest, TclShellInTheHomeFolder) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MainWindowTest, NoAutoPollingHoldsBackOnlyTheProgram) {
+  Ini("TestcardConfig.HostIF.Port = USB\nTestcardConfig.HostIF.USB = 0\n"
+      "Main.NoAutoPolling = TRUE\n");
+  bool atStart = true, byUser = false;
+  Texts sent;
+  Run([&](PcixWinMain& main) {
+    atStart = main.IsAutoPolling();
+    h.ChooseMenu(&main, PcixWinMain::kMenuAutoPolling);
+    byUser = main.IsAutoPolling();
+    rec.Clear();
+    h.Advance(PcixWinMain::kPollMs);
+    sent = rec.Texts();
+  });
+  EXPECT_FALSE(atStart);
+  EXPECT_TRUE(byUser);
+  EXPECT_TRUE(Has(sent, "la_status()"));
+}
+
+}  // namespace
