@@ -530,3 +530,32 @@ TEST_F(MainWindowTest, NoAutoPollingHoldsBackOnlyTheProgram) {
 }
 
 }  // namespace
+
+namespace {
+
+// The demo set-up: Run starts the performance measurement, which ends by itself and is
+// evaluated; no question is asked on the way.
+TEST_F(MainWindowTest, RunOnTheDemoSettings) {
+  fs::copy_file(fs::path(VORNX_DEMO) / "demo.vrn", dir + "/demo.vrn");
+  Texts sent;
+  std::string performance;
+  Run(
+      [&](PcixWinMain& main) {
+        rec.Clear();
+        h.Press(&main, "IButRun");
+        performance = Text(main, "STEdPerformance");
+        for (int i = 0; i < 10 && !Has(rec.Texts(), "stop_la()"); ++i)
+          h.Advance(PcixWinMain::kPollMs);
+        sent = rec.Texts();
+      },
+      {"demo.vrn"});
+  EXPECT_TRUE(Has(sent, "performance_start()"));
+  EXPECT_FALSE(Has(sent, "start_la()"));
+  EXPECT_TRUE(Has(From(sent, "stop_la()"), "la_result(load_file=\"\",perfbit=1,save_file=\"\")"));
+  EXPECT_TRUE(
+      Has(From(sent, "stop_la()"), "performance_reset(load_file=\"\",options=1,save_file=\"\")"));
+  EXPECT_FALSE(Has(sent, "performance_report")) << "only batch mode asks for the report";
+  EXPECT_TRUE(h.Alerts().empty()) << h.Alerts().front();
+}
+
+}  // namespace
