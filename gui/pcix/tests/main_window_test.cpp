@@ -559,3 +559,100 @@ TEST_F(MainWindowTest, RunOnTheDemoSettings) {
 }
 
 }  // namespace
+
+namespace {
+
+// The card's library calls of the exerciser runs, in order.
+std::vector<std::string> ExerciserCalls() {
+  std::vector<std::string> calls;
+  for (const std::string& line : cardsim_log())
+    if (line.rfind("VornXExerciser", 0) == 0) calls.push_back(line.substr(0, line.find('(')));
+  return calls;
+}
+
+TEST_F(MainWindowTest, ExerciserRunsThroughTheSession) {
+  std::vector<std::string> started, stopped, operations;
+  std::string exerciser;
+  Run([&](PcixWinMain& main) {
+    h.AnswerAlert("master enable bit", 1);  // No
+    cardsim_log_enable(true);
+    cardsim_log_clear();
+    h.ChooseMenu(&main, 130);
+    started = ExerciserCalls();
+    cardsim_log_clear();
+    h.ChooseMenu(&main, 131);
+    stopped = ExerciserCalls();
+    cardsim_log_clear();
+    for (int id : {132, 133, 134}) h.ChooseMenu(&main, id);
+    operations = ExerciserCalls();
+    cardsim_fault("VornXExerciserStop", VX_ERR_RESOURCE_LOCKED);
+    h.ChooseMenu(&main, 131);
+    cardsim_log_enable(false);
+  });
+  EXPECT_EQ(started, (Texts{"VornXExerciserProg", "VornXExerciserClear", "VornXExerciserRun"}));
+  EXPECT_EQ(stopped, Texts{"VornXExerciserStop"});
+  EXPECT_EQ(operations,
+            (Texts{"VornXExerciserBreak", "VornXExerciserContinue", "VornXExerciserReset"}));
+  ASSERT_EQ(h.Alerts().size(), 2u);
+  EXPECT_EQ(h.Alerts()[0], "Shall I always set the master enable bit for you, if necessary ?");
+}
+
+}  // namespace
+
+namespace {
+
+int listersClosed = 0;
+
+// A transaction lister that counts as open (it shows the main window as its window) until
+// closed.
+class OpenListerHandle : public WinHandle {
+ public:
+  using WinHandle::WinHandle;
+  NDWin* Window() const override {
+    return open_ ? AppFrame::FindTopLevelWin("vorn2.WinMain") : nullptr;
+  }
+  void Close() override {
+    open_ = false;
+    ++listersClosed;
+  }
+
+ private:
+  bool open_ = true;
+};
+
+class PciModeTest : public MainWindowTest {
+ protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    listersClosed = 0;
+    for (const HandleRow& row : PcixVariant().handles)
+      handles.push_back(row.kind == WinKind::Xlister
+                            ? HandleRow{row.kind, row.fullName, MakeHandle<OpenListerHandle>}
+                            : row);
+    variant.handles = handles;
+  }
+  std::vector<HandleRow> handles;
+};
+
+TEST_F(PciModeTest, AnalyzerStartAsksToCloseTheListers) {
+  int cancelled = -1, started = -1;
+  Texts sent;
+  Run([&](PcixWinMain& main) {
+    Vornclass* session = TheFrame->Session();
+    cardsim_status_set(session->hw_handle(), VX_STAT_PCIXMODE, 0);
+    session->rel_handle();
+    rec.Clear();
+    h.AnswerAlert("Card is running in PCI mode", 1);  // Cancel
+    cancelled = main.StartAnalyzer();
+    h.AnswerAlert("Card is running in PCI mode", 2);  // Yes
+    started = main.StartAnalyzer();
+    sent = rec.Texts();
+  });
+  EXPECT_EQ(cancelled, 0);
+  EXPECT_EQ(started, 1);
+  EXPECT_EQ(listersClosed, 1);
+  EXPECT_EQ(Count(sent, "start_la()"), 1);
+  EXPECT_EQ(h.Alerts().size(), 2u) << "asked twice";
+}
+
+}  // namespace
