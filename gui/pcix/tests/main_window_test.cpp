@@ -2,6 +2,7 @@
 // otherwise: the status poll on the virtual clock, the runs, the settings files.
 #include <gtest/gtest.h>
 
+#include <QWidget>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -653,6 +654,41 @@ TEST_F(PciModeTest, AnalyzerStartAsksToCloseTheListers) {
   EXPECT_EQ(listersClosed, 1);
   EXPECT_EQ(Count(sent, "start_la()"), 1);
   EXPECT_EQ(h.Alerts().size(), 2u) << "asked twice";
+}
+
+}  // namespace
+
+namespace {
+
+std::string Tip(PcixWinMain& main, const char* widget) {
+  return main.GetNamedWgt(widget)->QtWidget()->toolTip().toStdString();
+}
+
+TEST_F(MainWindowTest, ToolTipsFollowTheRunOptions) {
+  fs::copy_file(fs::path(VORNX_DEMO) / "demo.vrn", dir + "/demo.vrn");
+  std::string online, run, stop;
+  bool enabledBefore = false, enabledAfter = true;
+  Texts sent;
+  Run(
+      [&](PcixWinMain& main) {
+        online = Tip(main, "IButOnline");
+        run = Tip(main, "IButRun");
+        stop = Tip(main, "IButStop");
+        enabledBefore = main.ToolTipsEnabled();
+        rec.Clear();
+        h.ChooseMenu(&main, 1003);
+        enabledAfter = main.ToolTipsEnabled();
+        sent = rec.Texts();
+      },
+      {"demo.vrn"});
+  EXPECT_EQ(online,
+            "Connects to card (online mode)\nand starts auto polling.\nYou can change the used "
+            "port in the\ntestcard configuration window");
+  EXPECT_EQ(run, "Starts: Performance");
+  EXPECT_EQ(stop, "Stops: Performance");
+  EXPECT_TRUE(enabledBefore);
+  EXPECT_FALSE(enabledAfter);
+  EXPECT_EQ(sent, Texts{"SetIniProp(property=\"Frame.ToolTipsEnabled\",value=\"FALSE\")"});
 }
 
 }  // namespace
