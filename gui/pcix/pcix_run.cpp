@@ -198,7 +198,8 @@ int PcixWinMain::StopPerformance() {
   const int evaluated = stopped && frame.LoadPerformanceData(0, 0);
   if (frame.IsBatch()) {
     if (!evaluated) return frame.BatchFail("ERROR: The performance measurement was not evaluated.");
-    RequestTerminate();
+    // A repeated measurement has started its next run; the last run's report stays.
+    if (!performanceStarted_) RequestTerminate();
   }
   return 1;
 }

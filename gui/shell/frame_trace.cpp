@@ -79,8 +79,8 @@ int AppFrame::SaveWaveformFile() {
   SetCursorAll(false);
   if (go != 0) return 0;
   // The whole trace, from the first line to the last, relative to the trigger.
-  const long first = lines ? -long(trigger) : 0;
-  const long last = lines ? long(lines) - long(trigger) - 1 : 0;
+  const long trig = lines ? long(trigger) : 0;
+  const long first = -trig, last = long(lines) - trig - 1;
   Send(0, "SetVrnProp(property=\"Trace.WfmSaveMode\",value=\"%d,%ld,%ld\")", 0, first, last);
   if (!CheckCmdError()) return 0;
   FileChoice choice;
@@ -163,7 +163,9 @@ void* AppFrame::RunPerformanceReset(ProcessWinProcess* progress) {
     return nullptr;
   }
   if (performanceRepeats > 0)
-    if (auto* main = dynamic_cast<Vorn2WinMain*>(Main().FindMainWin())) main->StartPerformance();
+    if (auto* main = dynamic_cast<Vorn2WinMain*>(Main().FindMainWin());
+        main && !main->StartPerformance() && IsBatch())
+      BatchFail("ERROR: The repeated performance measurement did not start.");
   return this;
 }
 

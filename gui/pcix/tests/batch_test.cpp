@@ -139,3 +139,30 @@ TEST_F(BatchTest, MeasurementThatNeverEndsTimesOut) {
 }
 
 }  // namespace
+
+namespace {
+
+// With the card's repeater the measurement runs the set number of times; the report of the
+// last run is written.
+TEST_F(BatchTest, RepeatedMeasurement) {
+  rec.Answer("BHWTableInfo(quest=3,index=65535)", "4007", std::nullopt, true);
+  rec.Answer("GetVrnProp(property=\"PerfSetup.PairSelect.RepeaterEnable\")", "TRUE");
+  rec.Answer("GetVrnProp(property=\"PerfSetup.PairSelect.RepeaterCount\")", "2");
+  h.Post([&] {
+    for (int i = 0; i < 20 && AppFrame::FindTopLevelWin("vorn2.WinMain"); ++i)
+      h.Advance(PcixWinMain::kPollMs);
+  });
+  EXPECT_EQ(Start(), 0);
+  const std::vector<std::string> sent = rec.Texts();
+  EXPECT_EQ(std::count(sent.begin(), sent.end(), "performance_start()"), 2);
+  EXPECT_EQ(std::count(sent.begin(), sent.end(),
+                       "performance_reset(load_file=\"\",options=1,save_file=\"\")"),
+            1);
+  EXPECT_EQ(std::count(sent.begin(), sent.end(),
+                       "performance_reset(load_file=\"\",options=51,save_file=\"\")"),
+            1);
+  EXPECT_EQ(std::count(sent.begin(), sent.end(), "performance_report"), 2);
+  EXPECT_EQ(ReadFile(dir + "/rep.txt").rfind("PCI-X Performance Analysis", 0), 0u);
+}
+
+}  // namespace
