@@ -2,6 +2,7 @@
 
 #include "cmdlang/version_check.h"
 #include "gui/pcix/pcix_winmain.h"
+#include "gui/shell/appframe.h"
 #include "gui/shell/report_win.h"
 
 namespace {
@@ -49,6 +50,7 @@ constexpr HandleRow kHandles[] = {
     {WinKind::CountDis,        "countdis.WinCountDis"},
     {WinKind::PAbout,          "p_about.WinPAbout"},
     {WinKind::BusAct,          "p_busact.WinBusAct"},
+    {WinKind::MySec,           "mysec.WinMySec"},
 };
 constexpr WinKind kRefreshOrder[] = {
     WinKind::Main,  WinKind::Setup, WinKind::Exercise, WinKind::Analyzer, WinKind::ConStart,
@@ -66,6 +68,11 @@ constexpr PortTitle kPortTitles[] = {
 };
 // clang-format on
 
+constexpr ProgressJob kProgressJobs[] = {
+    {AppFrame::kPerformanceResetTask,
+     [](ProcessWinProcess* w) { return TheFrame->RunPerformanceReset(w); }},
+};
+
 ShellVariant MakeVariant() {
   ShellVariant v;
   v.layoutSets = kLayoutSets;
@@ -77,6 +84,7 @@ ShellVariant MakeVariant() {
   v.handles = kHandles;
   v.refreshOrder = kRefreshOrder;
   v.portTitles = kPortTitles;
+  v.progressJobs = kProgressJobs;
   v.openMainWin = [] {
     auto* w = new PcixWinMain;
     w->Show();

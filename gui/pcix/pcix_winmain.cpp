@@ -1,8 +1,13 @@
 #include "gui/pcix/pcix_winmain.h"
 
 #include "gui/shell/appframe.h"
+#include "gui/shell/report_win.h"
+#include "platform/ndtk/ndevent.h"
+#include "platform/ndtk/ndlook.h"
 #include "platform/ndtk/ndmenu.h"
 #include "platform/ndtk/ndnotify.h"
+#include "platform/ndtk/ndsys.h"
+#include "session/vornclass.h"
 
 namespace {
 
@@ -26,16 +31,176 @@ constexpr PortTitle kConnections[] = {
     {"OFFLINE",  "Offline/Demo"},
     {nullptr,    "RS232 on COM",         "TestcardConfig.HostIF.Com"},
 };
+
+// Fixed tool tips; those of Stop and Run follow the run options.
+constexpr struct {
+  const char* widget;
+  const char* tip;
+} kToolTips[] = {
+    {"IButNew",           "New"},
+    {"IButLoad",          "Load"},
+    {"IButSave",          "Save"},
+    {"IButConfiguration", "Testcard Configuration"},
+    {"IButOnline",        "Connects to card (online mode)\nand starts auto polling.\nYou can change "
+                          "the used port in the\ntestcard configuration window"},
+    {"IButOffline",       "Disconnects from card (offline mode)\nand stops auto polling"},
+    {"STEdExerciser",     "\"Starting...\" RI is going to be started\n\"Failed\" Starting RI "
+                          "failed\n\"Running...\" Exerciser running\n\"Stopped\" RI stopped\n\"CE\" "
+                          "Data Compare Error\n\"AB\" Master Abort occurred\nClick to get more info\n"},
+    {"IButMXact",         "Requester Initiator (RI) transactions"},
+    {"IButData",          "Data Memory"},
+    {"IButTAttr",         "Completer Target (CT) behavior"},
+    {"IButConfg",         "Target Decode"},
+    {"STEdAnalyzer",      "\"Starting...\" Analyzer is going to be started\n\"Failed\" Starting "
+                          "Analyzer or clearing protocol errors failed\n\"Running...\" Analyzer "
+                          "running\n\"Triggered...\" Trigger occured, still running\n\"Stopped\" "
+                          "Analyzer stopped\n\"PE\" Protocol Error\nClick to get more info\n"},
+    {"IButCapture",       "Capture"},
+    {"IButWave",          "Waveform Lister"},
+    {"IButCycle",         "Bus Cycle Lister"},
+    {"IButXact",          "Transaction Lister"},
+    {"IButPerfSetup",     "Performance Setup"},
+    {"IButPerfReport",    "Performance Report"},
+    {"IButPerfChart",     "Performance Charts"},
+    {"STEdRun",           "Shows current busspeed"},
+    {"STEdStatusLine",    "Shows current hardware, connection and mode.\nMode (PCI-X "
+                          "initialization pattern) format:\n\"Mode: (PCI | PCI-X) [SDR | DDR | QDR] "
+                          "(Min-Max BusSpeed) [ECC]\""},
+};
+
+// The buttons, by the menu entry that does the same.
+constexpr struct {
+  const char* widget;
+  int menu;
+} kButtons[] = {
+    {"IButMXact",     122}, {"IButData",       126}, {"IButTAttr",     1022}, {"IButConfg", 125},
+    {"IButCapture",   142}, {"IButWave",       143}, {"IButCycle",     144},  {"IButXact",  145},
+    {"IButPerfSetup", 151}, {"IButPerfReport", 152}, {"IButPerfChart", 153},
+    {"IButStop",      163}, {"IButRun",        162},
+    {"IButNew",       101}, {"IButLoad",       102}, {"IButSave",      103},
+    {"IButConfiguration", 111},
+};
+
+// Menu entries that open (or raise) a window.
+constexpr struct {
+  int menu;
+  WinKind kind;
+} kWindowMenus[] = {
+    {122,  WinKind::Edit0},    {124,  WinKind::CfgSpace}, {125,  WinKind::TDecode},
+    {126,  WinKind::DataEdit}, {127,  WinKind::ConStart}, {128,  WinKind::IntGen},
+    {141,  WinKind::ProtChek}, {143,  WinKind::WaveDisp}, {144,  WinKind::BLister},
+    {145,  WinKind::Xlister},  {151,  WinKind::TraceSet}, {152,  WinKind::PReport},
+    {153,  WinKind::PDisplay}, {161,  WinKind::RunOpt},   {171,  WinKind::Cli},
+    {185,  WinKind::About},    {1011, WinKind::Egen},     {1012, WinKind::Egen},
+    {1013, WinKind::Egen},     {1014, WinKind::Egen},     {1015, WinKind::Egen},
+    {1016, WinKind::Egen},     {1021, WinKind::Edit1},    {1022, WinKind::Edit2},
+    {1023, WinKind::Edit3},    {1024, WinKind::Edit4},
+};
+
+// The status texts whose click opens a status window.
+constexpr struct {
+  const char* widget;
+  WinKind kind;
+} kStatusWindows[] = {{"STEdExerciser",  WinKind::ExerciserStatus},
+                      {"STEdAnalyzer",   WinKind::AnalyzerStatus},
+                      {"STEdStatusLine", WinKind::CardStatus}};
+
+// Menu entries that drive the exerciser, by its operation.
+constexpr struct {
+  int menu;
+  vx_exeprogtype operation;
+} kExerciserMenus[] = {{129, EXE_PROG}, {132, EXE_BREAK}, {133, EXE_CONTINUE}, {134, EXE_RESET}};
+
+constexpr struct {
+  int menu;
+  int look;
+} kLooks[] = {{1031, NDLookW::Standard}, {1032, NDLookW::Classic}, {1033, NDLookW::Dark}};
 // clang-format on
 
-constexpr int kMenuExit = 105;
-constexpr int kMenuCloseAll = 173;
+constexpr const char* kTclShell = "tclsh";
+constexpr int kMenuTriggerSequencer = 1001;
+constexpr int kMenuToolTips = 1003;
+constexpr int kMenuWindows = 7;
+constexpr int kMenuDeveloper = 174;
+// Meta flag that shows the analyzer's menu entries and panel.
+constexpr int kMetaAnalyzerShown = 2;
 
 }  // namespace
 
-PcixWinMain::PcixWinMain() { SetWgtNfyHandler(this, NDNfy::MenuChoice, &PcixWinMain::OnMenu); }
+PcixWinMain::PcixWinMain() {
+  SetWgtNfyHandler(this, NDNfy::MenuChoice, &PcixWinMain::OnMenu);
+  for (const auto& b : kButtons)
+    if (NDWgt* w = GetNamedWgt(b.widget))
+      SetWgtNfyHandler(w, NDNfy::Pressed, &PcixWinMain::OnButton);
+  if (NDWgt* w = GetNamedWgt("IButOnline"))
+    SetWgtNfyHandler(w, NDNfy::Pressed, [this](NDWgt*, NDEvent*) { GoOnline(); });
+  if (NDWgt* w = GetNamedWgt("IButOffline"))
+    SetWgtNfyHandler(w, NDNfy::Pressed, [this](NDWgt*, NDEvent*) { GoOffline(); });
+  for (const auto& s : kStatusWindows)
+    if (NDWgt* w = GetNamedWgt(s.widget))
+      SetWgtNfyHandler(w, NDNfy::MouseDown, &PcixWinMain::OnStatusClick);
+}
 
-void PcixWinMain::RefreshMenus() { UpdateStatusLine(); }
+void PcixWinMain::OnButton(NDWgt* w, NDEvent*) {
+  for (const auto& b : kButtons)
+    if (w->Name() == b.widget) Dispatch(b.menu);
+}
+
+void PcixWinMain::OnStatusClick(NDWgt* w, NDEvent* ev) {
+  for (const auto& s : kStatusWindows)
+    if (w->Name() == s.widget)
+      if (WinHandle* h = TheFrame->Handle(s.kind)) h->PopUp();
+  ev->MarkHandled();
+}
+
+void PcixWinMain::RefreshMenus() {
+  SetToolTips(ReadRunOptions());
+  UpdateStatusLine();
+  MenuEnabling();
+  AppFrame& frame = *TheFrame;
+  frame.Send(0, "GetIniProp(property=\"%s\")", "Main.HiddenFeaturesKey");
+  const std::string key = !CmdError && CmdAnswer && *CmdAnswer ? CmdAnswer : "PelrikQuvaTos";
+  if (frame.GetIniPropBool(key.c_str(), 0)) frame.hiddenFeatures = 1;
+}
+
+void PcixWinMain::SetToolTips(const RunOptions& o) {
+  for (const auto& t : kToolTips)
+    if (NDWgt* w = GetNamedWgt(t.widget)) w->SetHelpStr(t.tip);
+  if (NDWgt* w = GetNamedWgt("IButStop")) w->SetHelpStr(StopText(o));
+  if (NDWgt* w = GetNamedWgt("IButRun")) w->SetHelpStr(StartText(o));
+}
+
+void PcixWinMain::MenuEnabling() {
+  AppFrame& frame = *TheFrame;
+  NDMBar* bar = QueryMBar();
+  const bool a = frame.IsAnalyzerEnabled(), e = frame.IsExerciserEnabled();
+  const bool p = frame.IsPerformanceEnabled();
+  const bool pForced = frame.IsPerformanceEnabled(1);
+  const bool analyzerShown = frame.hw.meta[kMetaAnalyzerShown] && a;
+  const auto show = [this](const char* name, bool on) {
+    if (NDWgt* w = GetNamedWgt(name)) w->SetVisible(on);
+  };
+  NDMnu* options = bar->FindByLabel("&Setup")->FindByLabel("&Options");
+  options->FindByLabel("Trigger &Sequencer")->SetEnabled(a);
+  bar->FindByLabel("&Exerciser")->SetEnabled(e);
+  show("PanelExerciser", e);
+  NDMnu* analyzer = bar->FindByLabel("&Analyzer");
+  analyzer->SetEnabled(true);
+  for (int id : {142, 143, 144, 145, 146, 147})
+    if (NDMnu* m = bar->FindById(id)) m->SetVisible(analyzerShown);
+  show("PanelAnalyzer", analyzerShown);
+  bar->FindByLabel("&Performance")->SetEnabled(pForced);
+  show("PanelPerformance", pForced);
+  NDMnu* run = bar->FindByLabel("&Run");
+  for (const char* label : {"&Options...", "&Start", "S&top"})
+    if (NDMnu* m = run->FindByLabel(label)) m->SetVisible(a || e || p);
+  if (NDWgt* w = GetNamedWgt("PanelRun")) {
+    w->SetEnabled(a || e || p);
+    w->SetVisible(a || e || pForced);
+  }
+  options->FindByLabel("Trigger &Sequencer")
+      ->SetChecked(frame.QueryTriggerMode() == AppFrame::kTriggerAdvanced);
+}
 
 void PcixWinMain::UpdateStatusLine() {
   AppFrame& frame = *TheFrame;
@@ -46,8 +211,11 @@ void PcixWinMain::UpdateStatusLine() {
 }
 
 void PcixWinMain::Opened() {
+  QueryMBar()->FindById(kMenuToolTips)->SetChecked(true);
   for (const auto& v : kStatusViews)
     if (NDWgt* w = GetNamedWgt(v.widget)) TheFrame->Main().Source(v.source).RegisterView(w);
+  QueryMBar()->FindById(kMenuWindows)->FindByLabel("&Developer")->SetVisible(false);
+  SetAutoPolling(!TheFrame->IsOffline(), false);
 }
 
 void PcixWinMain::Closed() {
@@ -55,15 +223,133 @@ void PcixWinMain::Closed() {
     if (NDWgt* w = GetNamedWgt(v.widget)) TheFrame->Main().Source(v.source).UnregisterView(w);
 }
 
-void PcixWinMain::OnMenu(NDWgt*, NDEvent*) {
-  switch (QueryMBar()->ChosenGetId()) {
-    case kMenuExit:
+void PcixWinMain::DebugOut(const std::string& text) {
+  if (auto* debug = TheFrame->HandleAs<DebugOutputHandle>(WinKind::DebugOutput))
+    debug->Append(text);
+}
+
+void PcixWinMain::OnMenu(NDWgt*, NDEvent*) { Dispatch(QueryMBar()->ChosenGetId()); }
+
+void PcixWinMain::Dispatch(int id) {
+  AppFrame& frame = *TheFrame;
+  for (const auto& m : kWindowMenus)
+    if (m.menu == id) {
+      if (WinHandle* h = frame.Handle(m.kind)) h->PopUp();
+      return;
+    }
+  for (const auto& m : kExerciserMenus)
+    if (m.menu == id) return ExerciserOperation(m.operation);
+  for (const auto& l : kLooks)
+    if (l.menu == id) {
+      for (const auto& other : kLooks)
+        QueryMBar()->FindById(other.menu)->SetChecked(other.menu == id);
+      NDLookW::SetLook(l.look);
+      return;
+    }
+  switch (id) {
+    case 101:
+      New();
+      break;
+    case 102:
+      Load();
+      break;
+    case 103:
+      Save();
+      break;
+    case 104:
+      if (SaveVrnFileAs()) UpdateTitle();
+      break;
+    case 105:
       RequestTerminate();
       break;
-    case kMenuCloseAll:
-      TheFrame->CloseTopLevelWins();
+    case 111:
+      // The connection window follows New; it comes with the connection window's issue.
+      New();
       break;
+    case 113:
+      frame.SendCommand("hw_connection_check()");
+      ShowMessage(CmdError ? std::string(CmdError) : std::string("Connection OK"), "OK");
+      AppFrame::SetCursorAll(false);
+      break;
+    case 114:
+      HwCheck();
+      break;
+    case 130:
+      StartExerciser();
+      break;
+    case 131:
+      StopExerciser();
+      break;
+    case 142:
+      frame.OpenTriggerSetup();
+      break;
+    case 146:
+      StartAnalyzer();
+      break;
+    case 147:
+      StopAnalyzer();
+      break;
+    case 154:
+      StartPerformance();
+      break;
+    case 155:
+      StopPerformance();
+      break;
+    case 162:
+      Run();
+      break;
+    case 163:
+      Stop();
+      break;
+    case 172:
+      StartTclShell();
+      break;
+    case 173:
+      frame.CloseTopLevelWins();
+      break;
+    case kMenuTriggerSequencer:
+      ToggleTriggerSequencer();
+      break;
+    case kMenuAutoPolling:
+      SetAutoPolling(!IsAutoPolling(), true);
+      break;
+    case kMenuToolTips: {
+      NDMnu* m = QueryMBar()->FindById(kMenuToolTips);
+      const bool on = !m->IsChecked();
+      m->SetChecked(on);
+      frame.SetIniPropBool("Frame.ToolTipsEnabled", on);
+      SetToolTipsEnabled(on);
+      break;
+    }
     default:
       break;
   }
+}
+
+// The Tcl shell from the search path, in the program's home folder.
+void PcixWinMain::StartTclShell() {
+  TheFrame->SendCommand("GetIniProp(property=\"HomeDirectory\")");
+  const std::string home = !CmdError && CmdAnswer ? CmdAnswer : "";
+  if (NDProgram::Start(kTclShell, home)) return;
+  ShowMessage(std::string("ERROR: Could not start ") + kTclShell +
+                  "\nMake sure that it is installed and in your search-path",
+              "OK");
+  AppFrame::SetCursorAll(false);
+}
+
+void PcixWinMain::ToggleTriggerSequencer() {
+  const int go = ShowMessage("Warning: This will reset some of your Analyzer/Capture settings",
+                             "OK", "Cancel");
+  AppFrame::SetCursorAll(false);
+  if (go != 0) return;
+  Vornclass* session = TheFrame->Session();
+  if (const char* error = session ? session->pattern_defset() : kNoInterpreter) {
+    ShowMessage(std::string(error), "OK");
+    AppFrame::SetCursorAll(false);
+    return;
+  }
+  NDMnu* m = QueryMBar()->FindById(kMenuTriggerSequencer);
+  m->SetChecked(!m->IsChecked());
+  TheFrame->Send(0, "SetVrnProp(property=\"Mode.Analyzer.TriggerMode\",value=\"%s\")",
+                 m->IsChecked() ? "Sequencer" : "Standard");
 }

@@ -1,18 +1,83 @@
-// vornx's main window: the status texts of the exerciser, the analyzer, the performance
-// measurement and the run over the status line, on the shared init and close.
+// vornx's main window: panels of the exerciser, the analyzer, the performance measurement, the
+// run, the settings file and the connection over a status line; the menus that reach every
+// other window; the starts and stops of the card's units; and the status poll that keeps the
+// status texts current while the card runs.
 #pragma once
+
+#include <string>
 
 #include "gui/shell/vorn2_winmain.h"
 
 class PcixWinMain : public Vorn2WinMain {
  public:
+  static constexpr int kPollAlarm = 4;
+  static constexpr int kPollMs = 2000;
+  static constexpr int kPollRetries = 5;
+  static constexpr int kMenuAutoPolling = 1002;
+
   PcixWinMain();
   void RefreshMenus() override;
   // "Hardware: <name>,  Connection: <port>" into the status line.
   void UpdateStatusLine();
 
+  // ---- runs: each 1 on success ----
+  struct RunOptions {
+    bool analyzer = false, performance = false, exerciser = false, target = false, clear = false;
+  };
+  RunOptions ReadRunOptions();
+  // The tool tips of the Stop and Run buttons.
+  static std::string StopText(const RunOptions& o);
+  static std::string StartText(const RunOptions& o);
+  int Run();
+  int Stop();
+  int StartAnalyzer();
+  int StopAnalyzer();
+  int StartPerformance() override;
+  int StopPerformance() override;
+  int StartExerciser();
+  int StopExerciser();
+  int ClearProtocolErrors();
+
+  // ---- the status poll ----
+  bool IsAutoPolling();
+  // byUser: from the menu, which "Main.NoAutoPolling" does not hold back.
+  void SetAutoPolling(bool on, bool byUser);
+  void AllowAutoPolling(bool allowed);
+  void Poll();
+  // The text of a PCI-X initialization pattern.
+  static const char* ModeText(uint32_t code);
+
+  // ---- settings files and the connection; each 1 when done or allowed to go on ----
+  int AskSaveSettings();
+  int New();
+  int Load();
+  int GoOnline();
+  int GoOffline();
+  void HwCheck();
+  // The firmware update on the port the update window chose.
+  void HwUpdate(const std::string& port, unsigned long number);
+
  private:
   void Opened() override;
   void Closed() override;
+  void Alarm(int data) override;
   void OnMenu(NDWgt*, NDEvent*);
+  void OnButton(NDWgt*, NDEvent*);
+  void OnStatusClick(NDWgt*, NDEvent*);
+  void Dispatch(int id);
+  void SetToolTips(const RunOptions& o);
+  void MenuEnabling();
+  void ToggleTriggerSequencer();
+  void StartTclShell();
+  void ExerciserOperation(int operation);
+  // The offline refusal of runs; true when offline.
+  bool RefusedOffline(const char* text);
+  // A failed status command: count down, and switch polling off at the end.
+  void PollFailed();
+  void DebugOut(const std::string& text);
+
+  bool pollingAllowed_ = true;
+  bool analyzerStarted_ = false, performanceStarted_ = false, exerciserRunning_ = false;
+  bool polling_ = false;  // a poll runs (it may wait in a message box)
+  int countdown_ = kPollRetries;
 };

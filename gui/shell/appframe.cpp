@@ -17,7 +17,6 @@ ProcessWinProcess* ProgressWin = nullptr;
 
 namespace {
 
-constexpr const char* kNoInterpreter = "ERROR: There is no connection to the card software.";
 constexpr const char* kQuoteRefused =
     "ERROR: A name or value holds a double quote (\"); the command was not sent.";
 

@@ -35,6 +35,8 @@ extern const char* CmdError;
 extern ProcessWinProcess* ProgressWin;
 
 constexpr const char* kMessageTitle = "Marvole T4463 Message";
+// The error of a command, or of a direct session call, while there is no interpreter.
+constexpr const char* kNoInterpreter = "ERROR: There is no connection to the card software.";
 
 // The program's message box: 0, 1 or 2 for the first, second or third button, -1 when it was
 // closed without one. Leaves the wait cursor on every window; callers that go on restore it. In
@@ -158,10 +160,44 @@ class AppFrame {
   void SetAnalyzerUsable(int on) { SetUsable(Unit::Analyzer, on); }
   void SetExerciserUsable(int on) { SetUsable(Unit::Exerciser, on); }
   void SetPerformanceUsable(int on) { SetUsable(Unit::Performance, on); }
-  // 1 Standard, 2 Performance, 3 Advanced, 0 other; an error is shown and gives 1.
+  // One of the trigger modes below; an error is shown and gives Standard.
+  enum TriggerMode : unsigned {
+    kTriggerOther = 0,
+    kTriggerStandard = 1,
+    kTriggerPerformance = 2,
+    kTriggerAdvanced = 3
+  };
   unsigned QueryTriggerMode();
   // 0 OS_WINNT, 1 OS_WIN2K, 2 OS_WIN95, 3 OS_UNIX, 4 OS_DOS, 5 unknown (an error is shown).
   int QueryOS();
+
+  // ---- traces, performance data and the card's bus ----
+  // "stop_la()" and the trace result with perfbit (errors shown); the trace windows reload,
+  // re-reading their signals with signalsChanged. 0 when a command failed.
+  int StopAnalyzer(int signalsChanged);
+  // A chosen .wfm file becomes the trace; 1 when loaded.
+  int LoadWaveformFile();
+  // Saves the card's whole trace into a chosen .wfm file; 1 when saved.
+  int SaveWaveformFile();
+  // Evaluates the trace (of a chosen file with chooseFile) under the progress window and
+  // reloads the performance and trace windows; in batch mode writes the report. 1 when done.
+  int LoadPerformanceData(int chooseFile, int ask);
+  // The progress job of the evaluation, with the repeater; null on an error.
+  static constexpr int kPerformanceResetTask = 4;
+  void* RunPerformanceReset(ProcessWinProcess* progress);
+  // Speed, width and geographic address of the card's bus (each out may be null): the card's
+  // figures, else the card settings, else the offline defaults; with units " MHz", " Bit".
+  void GetPciBusInfo(std::string* speed, std::string* width, std::string* geo, int withUnits);
+  // The capture window in the standard trigger mode.
+  void OpenTriggerSetup();
+  // After the connection changed: windows closed, the card asked again, its trace fetched.
+  void ResetNewHardware();
+
+  // ---- batch mode ----
+  // The first failure of the batch road: its text on standard error, a non-zero exit code and
+  // the main window closed; later failures add nothing. Gives 0.
+  int BatchFail(const std::string& text);
+  int BatchExitCode() const { return batchExitCode_; }
 
   // ---- settings: an empty answer gives the default; errors are not shown ----
   int GetIniPropBool(const char* key, int byDefault);
@@ -221,6 +257,8 @@ class AppFrame {
   int UnitEnabled(Unit unit, int force);
   void SetUsable(Unit unit, int on);
   int CrossRef(WinKind kind, int first, int last);
+  void ReloadTraceWindows(int signalsChanged);
+  int WriteBatchReport();
   // The answer of a command as text, "" for an error or none.
   std::string AnswerOf(const std::optional<std::string>& command);
 
@@ -229,6 +267,7 @@ class AppFrame {
   std::unique_ptr<CommandChannel> channel_;
   std::vector<std::unique_ptr<WinHandle>> handles_;
   bool closing_ = false;
+  int batchExitCode_ = 0;
   unsigned metaPosition_ = 0, metaCount_ = 0;
   std::string metaName_, metaSecondName_;
 };

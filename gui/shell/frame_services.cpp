@@ -200,12 +200,12 @@ int AppFrame::IsOffline() {
 
 unsigned AppFrame::QueryTriggerMode() {
   SendCommand("GetTriggerMode()");
-  if (!CheckCmdError()) return 1;
+  if (!CheckCmdError()) return kTriggerStandard;
   const std::string mode = CmdAnswer ? CmdAnswer : "";
-  if (EqualsIgnoreCase(mode, "Performance")) return 2;
-  if (EqualsIgnoreCase(mode, "Standard")) return 1;
-  if (EqualsIgnoreCase(mode, "Advanced")) return 3;
-  return 0;
+  if (EqualsIgnoreCase(mode, "Performance")) return kTriggerPerformance;
+  if (EqualsIgnoreCase(mode, "Standard")) return kTriggerStandard;
+  if (EqualsIgnoreCase(mode, "Advanced")) return kTriggerAdvanced;
+  return kTriggerOther;
 }
 
 int AppFrame::QueryOS() {

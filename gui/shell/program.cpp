@@ -45,7 +45,7 @@ int RunProgram(const ShellVariant& variant, const ShellOptions& options) {
   TheFrame = new AppFrame(variant, options);
   const int opened = TheFrame->Main().OpenMainWin();
   if (opened) ToolkitRun();
-  const bool failed = !opened && TheFrame->IsBatch();
+  const bool failed = TheFrame->IsBatch() && (!opened || TheFrame->BatchExitCode());
   delete TheFrame;
   TheFrame = nullptr;
   return failed ? 1 : 0;

@@ -49,7 +49,11 @@ int MainWinHandle::OpenMainWin() {
     ShowMessage(text.c_str(), "OK");
     return 0;
   }
-  return PopUp() ? 1 : 0;
+  auto* main = dynamic_cast<Vorn2WinMain*>(PopUp());
+  if (!main) return 0;
+  if (TheFrame->IsBatch()) main->StartBatch();
+  // A batch run that failed at once has closed the window already.
+  return main->IsTerminated() ? 0 : 1;
 }
 
 NDWin* MainWinHandle::Open() { return TheFrame->Variant().openMainWin(); }

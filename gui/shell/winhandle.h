@@ -53,6 +53,7 @@ enum class WinKind {
   CountDis,
   PAbout,
   BusAct,
+  MySec,  // the hidden settings window
 };
 
 class WinHandle {

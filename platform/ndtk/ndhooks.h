@@ -39,6 +39,8 @@ struct NDHooks {
   std::function<int(const std::vector<std::string>& labels)> popup;
   // Opens a help file; false when it cannot.
   std::function<bool(const NDHelpRequest&)> help;
+  // Starts an outside program in a folder; false when it cannot.
+  std::function<bool(const std::string& program, const std::string& folder)> start;
 };
 
 NDHooks& NDTestHooks();

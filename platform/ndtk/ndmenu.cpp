@@ -70,6 +70,8 @@ NDMBar::NDMBar(NDWin* win, QMenuBar* bar) : win_(win), bar_(bar) {
   for (QAction* a : win->QtWidget()->findChildren<QAction*>()) {
     if (IdOf(a) < 0 || a->menu()) continue;
     QObject::connect(a, &QAction::triggered, [this, a] {
+      // The program sets the checks of its entries; Qt's own toggle is taken back.
+      if (a->isCheckable()) a->setChecked(!a->isChecked());
       chosen_ = IdOf(a);
       NDEvent ev;
       win_->Notify(win_, NDNfy::MenuChoice, ev);

@@ -3,11 +3,13 @@
 #include <QClipboard>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QScreen>
 #include <QWidget>
 #include <algorithm>
 #include <filesystem>
 
+#include "platform/ndtk/ndhooks.h"
 #include "platform/ndtk/ndwin.h"
 
 // Successive steps alternate two shapes, so a ticking caller animates the cursor.
@@ -39,4 +41,10 @@ std::string NDFName::CvtToAbsolute(const std::string& path) {
   std::string p = path;
   std::replace(p.begin(), p.end(), '\\', '/');
   return std::filesystem::absolute(p).lexically_normal().string();
+}
+
+bool NDProgram::Start(const std::string& program, const std::string& folder) {
+  if (NDTestHooks().start) return NDTestHooks().start(program, folder);
+  return QProcess::startDetached(QString::fromStdString(program), {},
+                                 QString::fromStdString(folder));
 }

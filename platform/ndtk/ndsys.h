@@ -32,3 +32,10 @@ class NDFName {
   // Relative to the current folder; accepts '\' as separator.
   static std::string CvtToAbsolute(const std::string& path);
 };
+
+class NDProgram {
+ public:
+  // Starts the program (found on the search path) in folder, on its own; false when it could
+  // not be started.
+  static bool Start(const std::string& program, const std::string& folder);
+};

@@ -56,10 +56,11 @@ Harness::Harness(std::vector<std::string> layoutFolders) {
     alerts_.push_back(text);
     alertTitles_.push_back(title);
     for (auto it = alertScript_.begin(); it != alertScript_.end(); ++it)
-      if (text.find(it->first) != std::string::npos) {
-        const int id = it->second;
+      if (text.find(it->textPart) != std::string::npos) {
+        const ScriptedAlert answer = std::move(*it);
         alertScript_.erase(it);
-        return id;
+        if (answer.whileOpen) answer.whileOpen();
+        return answer.id;
       }
     unanswered_.push_back(text);
     return 0;
@@ -86,6 +87,10 @@ Harness::Harness(std::vector<std::string> layoutFolders) {
     std::string path = printScript_.front();
     printScript_.pop_front();
     return path;
+  };
+  NDTestHooks().start = [this](const std::string& program, const std::string& folder) {
+    starts_.push_back(program + " in " + folder);
+    return startOk_;
   };
   NDTestHooks().help = [this](const NDHelpRequest& req) {
     helps_.push_back(req);
@@ -174,8 +179,8 @@ void Harness::Pump() {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-void Harness::AnswerAlert(const std::string& textPart, int id) {
-  alertScript_.emplace_back(textPart, id);
+void Harness::AnswerAlert(const std::string& textPart, int id, std::function<void()> whileOpen) {
+  alertScript_.push_back({textPart, id, std::move(whileOpen)});
 }
 
 void Harness::AnswerFile(std::optional<std::string> path) {

@@ -48,8 +48,10 @@ class Harness : public NDClock {
   // Delivers pending events and deletes terminated windows.
   void Pump();
 
-  // The next alert whose text contains textPart is answered with button id.
-  void AnswerAlert(const std::string& textPart, int id);
+  // The next alert whose text contains textPart is answered with button id; whileOpen runs
+  // first, as events and alarms would while the box waits (Advance inside it fires alarms in
+  // the box's modal loop).
+  void AnswerAlert(const std::string& textPart, int id, std::function<void()> whileOpen = {});
   // The next file dialog gets path; nullopt cancels it.
   void AnswerFile(std::optional<std::string> path);
   const std::vector<std::string>& Alerts() const { return alerts_; }
@@ -64,6 +66,10 @@ class Harness : public NDClock {
   // The next print goes to this PDF file; without an answer it is cancelled.
   void AnswerPrint(const std::string& pdfPath);
   const std::vector<NDPrintRequest>& PrintRequests() const { return prints_; }
+  // Outside programs are never started; each start is recorded ("program in folder") and
+  // answers as set here (true by default).
+  void AnswerStart(bool ok) { startOk_ = ok; }
+  const std::vector<std::string>& Starts() const { return starts_; }
   // Help files are never opened; each request is recorded and succeeds.
   const std::vector<NDHelpRequest>& HelpRequests() const { return helps_; }
 
@@ -75,7 +81,12 @@ class Harness : public NDClock {
 
  private:
   int64_t now_ = 0;
-  std::deque<std::pair<std::string, int>> alertScript_;
+  struct ScriptedAlert {
+    std::string textPart;
+    int id;
+    std::function<void()> whileOpen;
+  };
+  std::deque<ScriptedAlert> alertScript_;
   std::deque<std::optional<std::string>> fileScript_;
   std::vector<std::string> alerts_;
   std::vector<std::string> alertTitles_;
@@ -87,6 +98,8 @@ class Harness : public NDClock {
   std::deque<std::string> printScript_;
   std::vector<NDPrintRequest> prints_;
   std::vector<NDHelpRequest> helps_;
+  bool startOk_ = true;
+  std::vector<std::string> starts_;
 };
 
 }  // namespace ndtest

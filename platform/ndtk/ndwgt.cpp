@@ -59,6 +59,12 @@ void NDWgt::StartAlarm(int data, int ms) {
   WakeForEarliest();
 }
 
+void NDWgt::StopAlarm(int data) {
+  std::erase_if(Alarms(), [this, data](const auto& entry) {
+    return entry.second.wgt == this && entry.second.data == data;
+  });
+}
+
 void NDWgt::StopAllAlarms() {
   std::erase_if(Alarms(), [this](const auto& entry) { return entry.second.wgt == this; });
 }

@@ -57,6 +57,7 @@ class NDWgt : public NDDraw, public NDRes {
   // One-shot alarm: the widget's alarm notification (119) runs after ms on the toolkit clock,
   // 0 = at the next pass; the event carries data.
   void StartAlarm(int data, int ms);
+  void StopAlarm(int data);  // the alarms of this widget with that data
   void StopAllAlarms();
 
   void SetVisible(bool on);

@@ -101,7 +101,7 @@ TEST_F(VornxTest, StartsWithTheSettingsFileOfItsCommandLine) {
   WhenOpen([&](NDWin* main) {
     title = main->QueryText();
     status = main->GetNamedWgt("STEdStatusLine")->QueryText();
-    h.SavePng(main, PngPath("vorn2.WinMain"));
+    h.SavePng(main, PngPath("vorn2.WinMain.offline"));
   });
   EXPECT_EQ(Start({"-p", "t.ini", "a.vrn"}), 0);
   EXPECT_EQ(title, "Demo Setup [a.vrn]");

@@ -14,6 +14,8 @@ class TestWinMain : public Vorn2WinMain {
   TestWinMain();
   int refreshes = 0;
   void RefreshMenus() override { ++refreshes; }
+  int StartPerformance() override { return 0; }
+  int StopPerformance() override { return 0; }
 
  private:
   void OnMenu(NDWgt*, NDEvent*);

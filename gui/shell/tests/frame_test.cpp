@@ -301,6 +301,7 @@ TEST_F(FrameTest, HandlesOpenRaiseAndFail) {
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(main.PopUp(), w);
   EXPECT_EQ(main.Window(), w);
+  rec.Answer("VrnPropModified()", "0");
   main.Close();
   EXPECT_EQ(main.Window(), nullptr);
   WinClassHandle<MissingWin> missing(WinKind::Capture, "nosuch.WinNone");

@@ -201,6 +201,7 @@ TEST_F(WinTest, MenusByLabelAndId) {
   h.ChooseMenu(w, 106);
   h.ChooseMenu(w, 121);
   EXPECT_EQ(w->log, (Log{"menu 121"}));
+  EXPECT_TRUE(bar->FindById(121)->IsChecked()) << "the program sets the checks, not the choice";
 }
 
 TEST_F(WinTest, AlertsAnsweredByScript) {
