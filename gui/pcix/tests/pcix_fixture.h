@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "gui/pcix/pcix_variant.h"
+#include "gui/shell/testing/modal.h"
 #include "gui/shell/testing/test_program.h"
 #include "platform/cardapix/cardsim.h"
 #include "platform/ndtk/ndtest.h"
@@ -26,13 +27,8 @@ class PcixTest : public ::testing::Test {
   }
   void TearDown() override { scope.reset(); }
 
-  // Runs look on the open window of that name once its modal loop runs.
   void WhenOpen(const char* fullName, std::function<void(NDWin*)> look) {
-    h.Post([fullName, look] {
-      NDWin* w = AppFrame::FindTopLevelWin(fullName);
-      ASSERT_NE(w, nullptr) << fullName;
-      look(w);
-    });
+    WhenModal(h, fullName, std::move(look));
   }
 
   ndtest::Harness h{std::vector<std::string>{VORN_PCIX_LAYOUTS, VORN_SHELL_LAYOUTS}};
