@@ -4,6 +4,11 @@
 
 #include "gui/shell/qrmhelp.h"
 
+class NDWin;
+
+// The menu bar of several vornx windows: 101 the window's help page, 102 the about window.
+void HelpAboutMenu(NDWin* win, int id);
+
 class PcixHelp : public QrmHelp {
  protected:
   std::string SearchKey(const std::string& name) const override;

@@ -3,8 +3,11 @@
 #include <cstdlib>
 #include <string>
 
+#include "gui/pcix/pcix_help.h"
 #include "gui/shell/appframe.h"
 #include "gui/shell/cmdformat.h"
+#include "platform/ndtk/ndmenu.h"
+#include "platform/ndtk/ndnotify.h"
 #include "platform/ndtk/ndres.h"
 #include "platform/ndtk/ndwidgets.h"
 #include "session/vornclass.h"
@@ -59,6 +62,8 @@ PcixWinPciBus::PcixWinPciBus()
   const auto labels = NDRes::QueryStringList("pcibus", "StrLPinChoices");
   for (size_t id = 0; id < std::size(kPinsOfChoice); ++id)
     pins_->AddElement(id < labels.size() ? labels[id] : std::to_string(id), int(id));
+  SetWgtNfyHandler(this, NDNfy::MenuChoice,
+                   [this](NDWgt*, NDEvent*) { HelpAboutMenu(this, QueryMBar()->ChosenGetId()); });
   pins_->SetHelpStr(
       "Sets the card's PCIXCAP and M66EN pins for system BIOS\nThe inital value is unknown "
       "(\"???\") until programmed to card once");

@@ -83,6 +83,17 @@ TEST_F(PcixHelpTest, RequestsOpenTheirPages) {
   });
   PcixWinPciBus::Open();
   EXPECT_EQ(onWin, "pcibus.html#1");
+
+  AppFrame::FindTopLevelWin("help.WinHelp")->Terminate();
+  std::string byMenu;
+  WhenOpen("pcibus.WinPciBus", [&](NDWin* w) {
+    h.ChooseMenu(w, 101);
+    byMenu = Shown();
+    h.ChooseMenu(w, 102);  // the about window, when the program has one
+    h.Press(w, "PButCancel");
+  });
+  PcixWinPciBus::Open();
+  EXPECT_EQ(byMenu, "pcibus.html#1");
   EXPECT_EQ(onPins, "pcibus.html#3");
 }
 
