@@ -6,7 +6,7 @@
 
 #include "gui/pcix/pcix_help.h"
 #include "gui/pcix/pcix_pcibus.h"
-#include "gui/pcix/tests/pcix_fixture.h"
+#include "gui/pcix/tests/modal_fixture.h"
 #include "gui/shell/help_win.h"
 #include "platform/ndtk/ndres.h"
 
@@ -15,10 +15,10 @@ namespace {
 namespace fs = std::filesystem;
 
 // vornx's help over its own table, with the shipped pages in the test's help folder.
-class PcixHelpTest : public PcixTest {
+class PcixHelpTest : public PcixModalTest {
  protected:
   void SetUp() override {
-    PcixTest::SetUp();
+    PcixModalTest::SetUp();
     QrmHelp::ResetFailed();
     fs::copy(VORN_HELP_PAGES, dir + "/help", fs::copy_options::recursive);
     card = TheFrame->hw.texts[1];

@@ -1,11 +1,11 @@
 #include "gui/pcix/pcix_pcibus.h"
-#include "gui/pcix/tests/pcix_fixture.h"
+#include "gui/pcix/tests/modal_fixture.h"
 #include "platform/ndtk/ndwidgets.h"
 #include "session/vornclass.h"
 
 namespace {
 
-class PcixPciBusTest : public PcixTest {
+class PcixPciBusTest : public PcixModalTest {
  protected:
   // Sets the offline card's bus settings, which the window shows.
   void Settings(const char* speed, const char* width) {

@@ -1,11 +1,11 @@
 #include <QWidget>
 
 #include "gui/pcix/pcix_upgrade.h"
-#include "gui/pcix/tests/pcix_fixture.h"
+#include "gui/pcix/tests/modal_fixture.h"
 
 namespace {
 
-class PcixUpgradeTest : public PcixTest {
+class PcixUpgradeTest : public PcixModalTest {
  protected:
   int Run(std::function<void(NDWin*)> look) {
     WhenOpen("upgrade.WinUpdate", [this, look](NDWin* w) {

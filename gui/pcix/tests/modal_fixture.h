@@ -1,4 +1,4 @@
-// vornx's window tests: the harness over vornx's layouts before the shared ones, a fresh
+// vornx's modal window tests: the harness over vornx's layouts before the shared ones, a fresh
 // simulated card, a folder of the test's own, and the frame of vornx with a recording channel.
 #pragma once
 
@@ -14,7 +14,7 @@
 #include "platform/ndtk/ndtest.h"
 #include "platform/ndtk/ndwin.h"
 
-class PcixTest : public ::testing::Test {
+class PcixModalTest : public ::testing::Test {
  protected:
   void SetUp() override {
     cardsim_reset();
