@@ -4,7 +4,6 @@
 
 #include "gui/shell/appframe.h"
 #include "gui/shell/cmdformat.h"
-#include "gui/shell/reset_hw.h"
 #include "platform/ndtk/ndnotify.h"
 #include "platform/ndtk/ndwidgets.h"
 
@@ -20,6 +19,18 @@ std::string AnswerOrSetting(const char* command, const char* key, const char* by
     return cmdformat::Print(format, std::strtod(CmdAnswer, nullptr) * scale);
   TheFrame->Send(0, "GetVrnProp(property=\"%s\")", key);
   return !CmdError && CmdAnswer && *CmdAnswer ? CmdAnswer : byDefault;
+}
+
+// After new bus settings: the loaded waveform file forgotten, all other windows closed, the
+// hardware state reset (an error is shown), the hardware facts read again, the menus refreshed.
+void ResetNewHardware() {
+  TheFrame->loadedWaveformFile.clear();
+  TheFrame->CloseTopLevelWins();
+  TheFrame->SendCommand("reset_new_hw()", 1);
+  TheFrame->CheckCmdError();
+  AppFrame::SetCursorAll(false);
+  TheFrame->ReadHwInfo();
+  TheFrame->RefreshMainMenus();
 }
 
 }  // namespace
