@@ -1,0 +1,100 @@
+#include <QtCore/qnamespace.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "gui/pcix/pcix_help.h"
+#include "gui/pcix/pcix_pcibus.h"
+#include "gui/pcix/tests/modal_fixture.h"
+#include "gui/shell/help_win.h"
+#include "platform/ndtk/ndres.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// vornx's help over its own table, with the shipped pages in the test's help folder.
+class PcixHelpTest : public PcixModalTest {
+ protected:
+  void SetUp() override {
+    PcixModalTest::SetUp();
+    QrmHelp::ResetFailed();
+    fs::copy(VORN_HELP_PAGES, dir + "/help", fs::copy_options::recursive);
+    card = TheFrame->hw.texts[1];
+  }
+  std::string Help(const std::string& page) { return dir + "/bin\\..\\help\\" + page; }
+  std::string Shown() {
+    auto* w = static_cast<HelpWinHelp*>(AppFrame::FindTopLevelWin("help.WinHelp"));
+    return w ? fs::path(w->Source()).filename().string() + "#" + w->Anchor() : "";
+  }
+  PcixHelp help;
+  std::string card;
+};
+
+TEST_F(PcixHelpTest, TopicsUnprefixedWindowsBehindTheCard) {
+  ASSERT_EQ(card, "T4475A");
+  std::string page;
+  EXPECT_EQ(help.FindUrl("HelpContents", &page), 1);
+  EXPECT_EQ(page, Help("contents.html#1"));
+  EXPECT_EQ(help.FindUrl("pattedit.WinPattEdit", &page), 1) << "no entry of its own";
+  EXPECT_EQ(page, Help("card.html#1")) << "falls back to " << card;
+  EXPECT_EQ(help.FindUrl("pcibus.WinPciBus.RBut64Bit", &page), 1);
+  EXPECT_EQ(page, Help("pcibus.html#1"));
+  TheFrame->hw.texts[1] = "";
+  EXPECT_EQ(help.FindUrl("mode.WinMode", &page), 1) << "a card not read yet is Unknown";
+  EXPECT_EQ(page, Help("mode.html#1"));
+}
+
+// Every page the table names is shipped, with the anchor of its context number.
+TEST_F(PcixHelpTest, EveryEntryHasItsPage) {
+  const auto table = NDRes::QueryStringList("qrmhelp", "ResToUrlTable");
+  ASSERT_GT(table.size(), 5u);
+  for (const std::string& entry : table) {
+    std::string key, value;
+    ASSERT_EQ(UrlHelp::SplitEntry(entry, &key, &value), 1) << entry;
+    ASSERT_TRUE(value.starts_with("$@/")) << entry;
+    const size_t hash = value.rfind('#');
+    ASSERT_NE(hash, std::string::npos) << entry;
+    const fs::path page = fs::path(VORN_HELP_PAGES) / value.substr(3, hash - 3);
+    std::ifstream in(page);
+    const std::string html((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(html.find("<a name=\"" + value.substr(hash + 1) + "\">"), std::string::npos) << entry;
+  }
+}
+
+// The help menus' requests and the help key open the right page at the right place.
+TEST_F(PcixHelpTest, RequestsOpenTheirPages) {
+  ShowHelpContents();
+  EXPECT_EQ(Shown(), "contents.html#");
+  ShowHelpOnHelp();
+  EXPECT_EQ(Shown(), "helponhelp.html#1");
+
+  TheFrame->hw.meta[0] = 0;
+  std::string onWin, onPins;
+  WhenOpen("pcibus.WinPciBus", [&](NDWin* w) {
+    ShowHelpOnWin(*w);
+    onWin = Shown();
+    h.PointAt(w, "CBoxPCIXCAP", 5, 5);
+    h.Key(w, "CBoxPCIXCAP", Qt::Key_F1);
+    onPins = Shown();
+    h.SavePng(AppFrame::FindTopLevelWin("help.WinHelp"), PngPath("help.WinHelp"));
+    h.Press(w, "PButCancel");
+  });
+  PcixWinPciBus::Open();
+  EXPECT_EQ(onWin, "pcibus.html#1");
+
+  AppFrame::FindTopLevelWin("help.WinHelp")->Terminate();
+  std::string byMenu;
+  WhenOpen("pcibus.WinPciBus", [&](NDWin* w) {
+    h.ChooseMenu(w, 101);
+    byMenu = Shown();
+    h.ChooseMenu(w, 102);  // the about window, when the program has one
+    h.Press(w, "PButCancel");
+  });
+  PcixWinPciBus::Open();
+  EXPECT_EQ(byMenu, "pcibus.html#1");
+  EXPECT_EQ(onPins, "pcibus.html#3");
+}
+
+}  // namespace

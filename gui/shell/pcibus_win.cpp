@@ -1,0 +1,138 @@
+#include "gui/shell/pcibus_win.h"
+
+#include <cstdlib>
+
+#include "gui/shell/appframe.h"
+#include "gui/shell/cmdformat.h"
+#include "platform/ndtk/ndnotify.h"
+#include "platform/ndtk/ndwidgets.h"
+
+namespace {
+
+constexpr double kClassicMaxMHz = 70.0;
+
+// The answer of a session command, or the card setting (its default when empty) on an error.
+std::string AnswerOrSetting(const char* command, const char* key, const char* byDefault,
+                            const char* format, double scale) {
+  TheFrame->SendCommand(command);
+  if (!CmdError && CmdAnswer)
+    return cmdformat::Print(format, std::strtod(CmdAnswer, nullptr) * scale);
+  TheFrame->Send(0, "GetVrnProp(property=\"%s\")", key);
+  return !CmdError && CmdAnswer && *CmdAnswer ? CmdAnswer : byDefault;
+}
+
+// After new bus settings: the loaded waveform file forgotten, all other windows closed, the
+// hardware state reset (an error is shown), the hardware facts read again, the menus refreshed.
+void ResetNewHardware() {
+  TheFrame->loadedWaveformFile.clear();
+  TheFrame->CloseTopLevelWins();
+  TheFrame->SendCommand("reset_new_hw()", 1);
+  TheFrame->CheckCmdError();
+  AppFrame::SetCursorAll(false);
+  TheFrame->ReadHwInfo();
+  TheFrame->RefreshMainMenus();
+}
+
+}  // namespace
+
+std::optional<std::string> CheckBusSpeed(const std::string& text, double maxMHz) {
+  const double value = std::strtod(text.c_str(), nullptr);
+  if (!(value >= 1 && value <= maxMHz)) return std::nullopt;
+  return cmdformat::Print("%3.0f", value);
+}
+
+std::string BusSpeedError(double maxMHz) {
+  return cmdformat::Print("ERROR: Invalid value for bus speed.\nValid range is from 1 to %3.0f MHz",
+                          maxMHz);
+}
+
+int PcibusWinPciBus::Open() {
+  const bool measured = TheFrame->hw.meta[0] && !TheFrame->IsOffline();
+  return Run(new PcibusWinPciBus(kClassicMaxMHz, measured));
+}
+
+PcibusWinPciBus::PcibusWinPciBus(double maxMHz, bool measured)
+    : NDWin("pcibus", "WinPciBus", nullptr),
+      maxMHz_(maxMHz),
+      measured_(measured),
+      speed_(static_cast<NDSTEd*>(GetNamedWgt("STEdMHZ"))),
+      bit32_(static_cast<NDButton*>(GetNamedWgt("RBut32Bit"))),
+      bit64_(static_cast<NDButton*>(GetNamedWgt("RBut64Bit"))),
+      geo_(GetNamedWgt("TAreaGA")) {
+  if (measured_) speed_->SetReadOnly(true);
+  SetWgtNfyHandler(this, NDNfy::Init, &PcibusWinPciBus::OnInit);
+  SetWgtNfyHandler(GetNamedWgt("PButOK"), NDNfy::Pressed, &PcibusWinPciBus::OnOk);
+  SetWgtNfyHandler(GetNamedWgt("PButCancel"), NDNfy::Pressed,
+                   [this](NDWgt*, NDEvent*) { ModalReturn(nullptr); });
+}
+
+int PcibusWinPciBus::Run(PcibusWinPciBus* w) {
+  w->Init();
+  AppFrame::PlaceWin(w);
+  const int result = w->ModalProcess() != nullptr;
+  w->Terminate();
+  if (result) ResetNewHardware();
+  return result;
+}
+
+PciBusInfo PcibusWinPciBus::ReadBusInfo() {
+  PciBusInfo info;
+  info.speed =
+      AnswerOrSetting("SystemInfo(infotyp=speed)", "PCIBus.BusSpeed", "33.000", "%6.3f", 1e-6);
+  info.width = AnswerOrSetting("SystemInfo(infotyp=width)", "PCIBus.BusWidth", "32", "%2.0f", 1);
+  info.geo =
+      AnswerOrSetting("SystemInfo(infotyp=cpciga)", "PCIBus.GeoAddress", "unknown", "%2.0f", 1);
+  return info;
+}
+
+void PcibusWinPciBus::OnInit(NDWgt* w, NDEvent* ev) {
+  DefNfy(w, NDNfy::Init, ev);
+  speed_->SetHelpStr(
+      measured_ ? std::string("The current PCI bus speed")
+                : cmdformat::Print("The bus speed used for performance computation.\nValid "
+                                   "range is from 1 to %3.0f MHz",
+                                   maxMHz_));
+  ShowBusInfo();
+  TheFrame->SetWinTitle(this, 0);
+}
+
+void PcibusWinPciBus::ShowBusInfo() {
+  const PciBusInfo info = ReadBusInfo();
+  const double speed = std::strtod(info.speed.c_str(), nullptr);
+  if (measured_) {
+    speed_->SetText(cmdformat::Print("%6.3f", speed));
+  } else {
+    savedSpeed_ = cmdformat::Print("%3.0f", speed);
+    speed_->SetText(savedSpeed_);
+  }
+  saved64_ = info.width == "64";
+  (saved64_ ? bit64_ : bit32_)->SetValue(true);
+  if (measured_) (saved64_ ? bit32_ : bit64_)->SetEnabled(false);
+  geo_->SetText("Geographic address: " + info.geo);
+  geo_->SetVisible(TheFrame->hw.meta[3] != 0);
+  ShowExtras();
+}
+
+void PcibusWinPciBus::OnOk(NDWgt*, NDEvent*) {
+  WriteExtras();
+  if (measured_) return ModalReturn(nullptr);
+  const std::optional<std::string> speed = CheckBusSpeed(speed_->QueryText(), maxMHz_);
+  if (!speed) {
+    ShowMessage(BusSpeedError(maxMHz_), "OK");
+    AppFrame::SetCursorAll(false);
+    speed_->SetFocus();
+    speed_->SetSelection(0, int(speed_->QueryText().size()));
+    return;
+  }
+  speed_->SetText(*speed);
+  const bool changed = *speed != savedSpeed_ || bit64_->QueryValue() != saved64_;
+  if (!changed) return ModalReturn(nullptr);
+  WriteBusProps();
+  ModalReturn(this);
+}
+
+void PcibusWinPciBus::WriteBusProps() {
+  TheFrame->Send(0, "SetVrnProp(property=\"PCIBus.BusSpeed\",value=\"%s\")", speed_->QueryText());
+  TheFrame->Send(0, "SetVrnProp(property=\"PCIBus.BusWidth\",value=\"%lu\")",
+                 bit64_->QueryValue() ? 64ul : 32ul);
+}
