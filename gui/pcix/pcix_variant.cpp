@@ -1,13 +1,13 @@
 #include "gui/pcix/pcix_variant.h"
 
 #include "cmdlang/version_check.h"
+#include "gui/pcix/pcix_cli.h"
+#include "gui/pcix/pcix_versions.h"
 #include "gui/pcix/pcix_winmain.h"
 #include "gui/shell/report_win.h"
 
 namespace {
 
-constexpr vx_vertype kProgramVersion = {3, 0, 0, 6};
-constexpr vx_vertype kCardLibraryVersion = {3, 0, 0, 6};
 constexpr const char* kLayoutSets[] = {"vornx", "shell"};
 
 // Construction order. Windows that later parts of the program bring have plain handles until
@@ -16,7 +16,7 @@ constexpr const char* kLayoutSets[] = {"vornx", "shell"};
 // clang-format off
 constexpr HandleRow kHandles[] = {
     {WinKind::Main,            "vorn2.WinMain",            MakeHandle<MainWinHandle>},
-    {WinKind::Cli,             "cli.WinCli"},
+    {WinKind::Cli,             "cli.WinCli",               MakeHandle<WinClassHandle<PcixWinCli>>},
     {WinKind::WaveDisp,        "wavedisp.WinWaveDisp"},
     {WinKind::BLister,         "blister.WinBLister"},
     {WinKind::Xlister,         "xlister.WinXlister"},
