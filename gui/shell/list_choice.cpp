@@ -1,0 +1,23 @@
+#include "gui/shell/list_choice.h"
+
+#include "platform/ndtk/ndclock.h"
+#include "platform/ndtk/ndlbox.h"
+
+std::vector<int> SelectedDataRows(NDLBox* list) {
+  std::vector<int> rows;
+  const int keepRow = list->QueryCurRow(), keepCol = list->QueryCurCol();
+  for (int r = 1; r <= list->QueryRows(); ++r) {
+    list->GoCell(r, 1);
+    if (list->IsCellSelected()) rows.push_back(r);
+  }
+  list->GoCell(keepRow, keepCol);
+  return rows;
+}
+
+bool ListDoubleClick::Click(int row) {
+  const int64_t now = NDCurrentClock().NowMs();
+  const bool twice = row >= 1 && row == row_ && now - at_ <= kIntervalMs;
+  row_ = twice ? -1 : row;
+  at_ = now;
+  return twice;
+}
