@@ -4,6 +4,7 @@
 #include "gui/pcix/pcix_cli.h"
 #include "gui/pcix/pcix_versions.h"
 #include "gui/pcix/pcix_winmain.h"
+#include "gui/pcix/status_win.h"
 #include "gui/shell/report_win.h"
 
 namespace {
@@ -35,9 +36,9 @@ constexpr HandleRow kHandles[] = {
     {WinKind::Exercise,        "exercise.WinExercise"},
     {WinKind::Analyzer,        "analyzer.WinAnalyzer"},
     {WinKind::RunOpt,          "runopt.WinRunOpt"},
-    {WinKind::CardStatus,      "runopt.WinCompareStatus"},
-    {WinKind::AnalyzerStatus,  "runopt.WinCompareStatus"},
-    {WinKind::ExerciserStatus, "runopt.WinCompareStatus"},
+    {WinKind::CardStatus,      "runopt.WinCompareStatus", MakeHandle<CompareStatusHandle>},
+    {WinKind::AnalyzerStatus,  "runopt.WinCompareStatus", MakeHandle<CompareStatusHandle>},
+    {WinKind::ExerciserStatus, "runopt.WinCompareStatus", MakeHandle<CompareStatusHandle>},
     {WinKind::About,           "abou.WinAbout"},
     {WinKind::CfgSpace,        "cfgspace.WinCfgSpace"},
     {WinKind::ConStart,        "constart.WinConStart"},
