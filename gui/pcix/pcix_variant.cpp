@@ -4,6 +4,7 @@
 #include "gui/pcix/pcix_cli.h"
 #include "gui/pcix/pcix_versions.h"
 #include "gui/pcix/pcix_winmain.h"
+#include "gui/pcix/runopt_win.h"
 #include "gui/pcix/status_win.h"
 #include "gui/shell/report_win.h"
 
@@ -35,7 +36,7 @@ constexpr HandleRow kHandles[] = {
     {WinKind::Setup,           "setup.WinSetup"},
     {WinKind::Exercise,        "exercise.WinExercise"},
     {WinKind::Analyzer,        "analyzer.WinAnalyzer"},
-    {WinKind::RunOpt,          "runopt.WinRunOpt"},
+    {WinKind::RunOpt,          "runopt.WinRunOpt",         MakeHandle<WinRunOptHandle>},
     {WinKind::CardStatus,      "runopt.WinCompareStatus", MakeHandle<CompareStatusHandle>},
     {WinKind::AnalyzerStatus,  "runopt.WinCompareStatus", MakeHandle<CompareStatusHandle>},
     {WinKind::ExerciserStatus, "runopt.WinCompareStatus", MakeHandle<CompareStatusHandle>},
