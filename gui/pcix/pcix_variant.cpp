@@ -1,6 +1,7 @@
 #include "gui/pcix/pcix_variant.h"
 
 #include "cmdlang/version_check.h"
+#include "gui/pcix/pcix_about.h"
 #include "gui/pcix/pcix_cli.h"
 #include "gui/pcix/pcix_versions.h"
 #include "gui/pcix/pcix_winmain.h"
@@ -40,7 +41,7 @@ constexpr HandleRow kHandles[] = {
     {WinKind::CardStatus,      "runopt.WinCompareStatus", MakeHandle<CompareStatusHandle>},
     {WinKind::AnalyzerStatus,  "runopt.WinCompareStatus", MakeHandle<CompareStatusHandle>},
     {WinKind::ExerciserStatus, "runopt.WinCompareStatus", MakeHandle<CompareStatusHandle>},
-    {WinKind::About,           "abou.WinAbout"},
+    {WinKind::About,           "abou.WinAbout",            MakeHandle<WinAboutHandle>},
     {WinKind::CfgSpace,        "cfgspace.WinCfgSpace"},
     {WinKind::ConStart,        "constart.WinConStart"},
     {WinKind::TDecode,         "tdecode.WinTDecode"},

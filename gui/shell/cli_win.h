@@ -5,12 +5,13 @@
 
 #include <string>
 
+#include "gui/shell/callbacks.h"
 #include "gui/shell/cli_model.h"
 #include "platform/ndtk/ndwin.h"
 
 class NDMTEd;
 
-class CliWinCli : public NDWin, private CliView {
+class CliWinCli : public NDWin, private CliView, public CliTextSink {
  public:
   static constexpr const char* kLabel = "Command Line Interface";
 
@@ -18,6 +19,8 @@ class CliWinCli : public NDWin, private CliView {
 
   void AppendOutput(const std::string& text) override;
   void ClearOutput() override;
+  // A text of the card stack for the output.
+  void CliText(const char* text) override { AppendOutput(text); }
   // Runs a script chosen by the user; its error is shown in a message box.
   void ExecuteScript();
   void SaveOutput();
