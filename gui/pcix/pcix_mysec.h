@@ -2,6 +2,7 @@
 // features, the developers' unreleased features and the debug output. Its switches act at once.
 #pragma once
 
+#include "gui/shell/winhandle.h"
 #include "platform/ndtk/ndwin.h"
 
 class MysecWinMySec : public NDWin {
@@ -15,4 +16,14 @@ class MysecWinMySec : public NDWin {
   void OnLooks(NDWgt*, NDEvent*);
   void OnUnreleasedFeatures(NDWgt*, NDEvent*);
   void OnReport(NDWgt*, NDEvent*);
+};
+
+// The frame's handle: every PopUp opens a further window.
+class MysecHandle : public WinHandle {
+ public:
+  using WinHandle::WinHandle;
+  NDWin* Window() const override { return nullptr; }
+
+ protected:
+  NDWin* Open() override { return MysecWinMySec::Open(); }
 };
