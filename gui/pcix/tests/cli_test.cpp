@@ -58,13 +58,13 @@ TEST(CmdHistoryTest, WalksBackFromTheNewestAndOverwritesTheOldest) {
 TEST_F(CliWindow, ScriptStopsAtTheFirstFailingLine) {
   NDWin* w = Open();
   const std::string script = Path("three.cli");
-  WriteFile(script, "# set-up\nprop_set a=1\nprop_set b=2\nprop_set c=3\n");
+  WriteFile(script, "# set-up\nprop_set a=1\n\nprop_set b=2\nprop_set c=3\n");
   rec.Answer("prop_set a=1", "done a");
   rec.Answer("prop_set b=2", std::nullopt, "ERROR: bad value b");
   Enter(w, "do " + script);
-  EXPECT_EQ(Output(w), "do " + script + "\n# set-up\nprop_set a=1\ndone a\nprop_set b=2\n" +
+  EXPECT_EQ(Output(w), "do " + script + "\n# set-up\nprop_set a=1\ndone a\n\n\nprop_set b=2\n" +
                            "ERROR: bad value b\n");
-  EXPECT_EQ(rec.Texts(), Texts({"prop_set a=1", "prop_set b=2"}));
+  EXPECT_EQ(rec.Texts(), Texts({"prop_set a=1", "", "prop_set b=2"})) << "an empty line is sent";
   EXPECT_EQ(rec.Log()[0].type, kCardCommand);
   EXPECT_EQ(Input(w), "CLI> ");
   h.SavePng(w, PngPath("cli.WinCli"));
