@@ -162,6 +162,26 @@ TEST_F(CardconfTest, CardFoundOnAnotherPortAndBadBiosNumber) {
   EXPECT_EQ(Written()[3], Set("TestcardConfig.HostIF.Com", "4"));
 }
 
+// The port the program is connected to, with the same card on it, needs no ping.
+TEST_F(CardconfTest, ConnectedCardIsKnownWithoutAPing) {
+  Frame();
+  cardsim_place_card(VX_PORT_RS232, 2, cardsim_figures{});
+  Store("TestcardConfig.HostIF.Port", "RS232");
+  Store("TestcardConfig.HostIF.Com", "2");
+  TheFrame->ReadHwInfo();
+  rec.Clear();
+  cardsim_log_enable(true);
+  Run([&](NDWin* w) {
+    EXPECT_EQ(Label(w, "PanelHwDetails"), " Currently Connected Testcard ");
+    h.Press(w, "PButCancel");
+  });
+  EXPECT_FALSE(cardsim_log().empty());
+  for (const std::string& call : cardsim_log())
+    EXPECT_EQ(call.find("VornXPortQuickPing"), std::string::npos) << call;
+  const Texts sent = rec.Texts();
+  EXPECT_EQ(std::find(sent.begin(), sent.end(), "disconnect_hardware()"), sent.end());
+}
+
 TEST_F(CardconfTest, PingSendsThePortAndBaudRate) {
   Frame(false);
   rec.Answer("GetIniProp(property=\"TestcardConfig.HostIF.Port\")", "RS232", std::nullopt, true);
