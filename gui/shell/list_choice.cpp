@@ -6,10 +6,14 @@
 std::vector<int> SelectedDataRows(NDLBox* list) {
   std::vector<int> rows;
   const int keepRow = list->QueryCurRow(), keepCol = list->QueryCurCol();
-  for (int r = 1; r <= list->QueryRows(); ++r) {
-    list->GoCell(r, 1);
-    if (list->IsCellSelected()) rows.push_back(r);
-  }
+  for (int r = 1; r <= list->QueryRows(); ++r)
+    for (int c = 1; c <= list->QueryCols(); ++c) {
+      list->GoCell(r, c);
+      if (list->IsCellSelected()) {
+        rows.push_back(r);
+        break;
+      }
+    }
   list->GoCell(keepRow, keepCol);
   return rows;
 }

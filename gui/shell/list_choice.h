@@ -6,7 +6,7 @@
 
 class NDLBox;
 
-// The selected data rows (1-based) of a list of one selectable column; the current cell stays.
+// The data rows (1-based) with a selected cell; the current cell stays.
 std::vector<int> SelectedDataRows(NDLBox* list);
 
 // A second click on the same data row soon after the first.

@@ -207,7 +207,7 @@ TEST_F(CardconfTest, PortScanChoosesTheCardsPort) {
       auto* list = static_cast<NDLBox*>(scan->GetNamedWgt("LBoxPortScan"));
       ASSERT_EQ(list->QueryRows(), 2);
       h.SavePng(scan, PngPath("portscan.WinPortScan"));
-      list->GoCell(2, 1);
+      list->GoCell(2, 2);  // a click on the card's name
       list->SetCellSelected(true);
       h.Press(scan, "PButOK");
     });
