@@ -1,14 +1,17 @@
 #include "gui/pcix/pcix_variant.h"
 
 #include "cmdlang/version_check.h"
+#include "gui/pcix/pcix_about.h"
+#include "gui/pcix/pcix_cli.h"
+#include "gui/pcix/pcix_versions.h"
 #include "gui/pcix/pcix_winmain.h"
+#include "gui/pcix/runopt_win.h"
+#include "gui/pcix/status_win.h"
 #include "gui/shell/appframe.h"
 #include "gui/shell/report_win.h"
 
 namespace {
 
-constexpr vx_vertype kProgramVersion = {3, 0, 0, 6};
-constexpr vx_vertype kCardLibraryVersion = {3, 0, 0, 6};
 constexpr const char* kLayoutSets[] = {"vornx", "shell"};
 
 // Construction order. Windows that later parts of the program bring have plain handles until
@@ -17,7 +20,7 @@ constexpr const char* kLayoutSets[] = {"vornx", "shell"};
 // clang-format off
 constexpr HandleRow kHandles[] = {
     {WinKind::Main,            "vorn2.WinMain",            MakeHandle<MainWinHandle>},
-    {WinKind::Cli,             "cli.WinCli"},
+    {WinKind::Cli,             "cli.WinCli",               MakeHandle<WinClassHandle<PcixWinCli>>},
     {WinKind::WaveDisp,        "wavedisp.WinWaveDisp"},
     {WinKind::BLister,         "blister.WinBLister"},
     {WinKind::Xlister,         "xlister.WinXlister"},
@@ -35,11 +38,11 @@ constexpr HandleRow kHandles[] = {
     {WinKind::Setup,           "setup.WinSetup"},
     {WinKind::Exercise,        "exercise.WinExercise"},
     {WinKind::Analyzer,        "analyzer.WinAnalyzer"},
-    {WinKind::RunOpt,          "runopt.WinRunOpt"},
-    {WinKind::CardStatus,      "runopt.WinCompareStatus"},
-    {WinKind::AnalyzerStatus,  "runopt.WinCompareStatus"},
-    {WinKind::ExerciserStatus, "runopt.WinCompareStatus"},
-    {WinKind::About,           "abou.WinAbout"},
+    {WinKind::RunOpt,          "runopt.WinRunOpt",         MakeHandle<WinRunOptHandle>},
+    {WinKind::CardStatus,      "runopt.WinCompareStatus", MakeHandle<CompareStatusHandle>},
+    {WinKind::AnalyzerStatus,  "runopt.WinCompareStatus", MakeHandle<CompareStatusHandle>},
+    {WinKind::ExerciserStatus, "runopt.WinCompareStatus", MakeHandle<CompareStatusHandle>},
+    {WinKind::About,           "abou.WinAbout",            MakeHandle<WinAboutHandle>},
     {WinKind::CfgSpace,        "cfgspace.WinCfgSpace"},
     {WinKind::ConStart,        "constart.WinConStart"},
     {WinKind::TDecode,         "tdecode.WinTDecode"},
