@@ -8,7 +8,7 @@ namespace {
 
 constexpr vx_vertype kProgramVersion = {3, 0, 0, 6};
 constexpr vx_vertype kCardLibraryVersion = {3, 0, 0, 6};
-constexpr const char* kLayoutSets[] = {"vornx", "shell"};
+constexpr const char* kLayoutSets[] = {"vornx", "windows", "shell"};
 
 // Construction order. Windows that later parts of the program bring have plain handles until
 // then; the set-up, exerciser and analyzer overviews, the counter display, the performance
