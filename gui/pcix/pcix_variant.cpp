@@ -1,6 +1,7 @@
 #include "gui/pcix/pcix_variant.h"
 
 #include "cmdlang/version_check.h"
+#include "gui/pcix/capture_win.h"
 #include "gui/pcix/pcix_winmain.h"
 #include "gui/shell/report_win.h"
 
@@ -27,7 +28,7 @@ constexpr HandleRow kHandles[] = {
     {WinKind::Edit3,           "edit.WinEdit"},
     {WinKind::Edit4,           "edit.WinEdit"},
     {WinKind::DataEdit,        "dataedit.WinDataEdit"},
-    {WinKind::Capture,         "capture.WinCapture"},
+    {WinKind::Capture,         "capture.WinCapture",       MakeHandle<WinCaptureHandle>},
     {WinKind::ProtChek,        "protchek.WinProtChek"},
     {WinKind::DebugOutput,     "report.WinReport",         MakeHandle<DebugOutputHandle>},
     {WinKind::MessageLog,      "report.WinReport",         MakeHandle<MessageLogHandle>},

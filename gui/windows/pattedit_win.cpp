@@ -2,6 +2,7 @@
 
 #include "gui/shell/appframe.h"
 #include "gui/widgets/grid.h"
+#include "gui/windows/run_modal.h"
 #include "platform/ndtk/ndnotify.h"
 
 namespace {
@@ -45,23 +46,20 @@ int PatteditWinPattEdit::Run(const PatternSignalModel& model, long kind, const s
   source->ParsePattern(input, Warn);
   std::string label = "Pattern Editor";
   if (title) label += std::string("[") + title + "]";
-  auto* w = new PatteditWinPattEdit(std::move(source), std::move(label));
-  w->Init();
-  AppFrame::PlaceWin(w);
-  const bool ok = w->ModalProcess() != nullptr;
-  if (ok) {
-    *pattern = w->result_.pattern;
-    *display = w->result_.display;
-  }
-  w->Terminate();
-  return ok ? 1 : 0;
+  PatternTexts result;
+  auto* w = new PatteditWinPattEdit(std::move(source), std::move(label), &result);
+  if (!RunModal(w)) return 0;
+  *pattern = std::move(result.pattern);
+  *display = std::move(result.display);
+  return 1;
 }
 
 PatteditWinPattEdit::PatteditWinPattEdit(std::unique_ptr<PattSignalSource> source,
-                                         std::string label)
+                                         std::string label, PatternTexts* result)
     : NDWin("pattedit", "WinPattEdit", nullptr),
       source_(std::move(source)),
-      label_(std::move(label)) {
+      label_(std::move(label)),
+      result_(result) {
   SetWgtNfyHandler(this, NDNfy::Init, &PatteditWinPattEdit::OnInit);
   SetWgtNfyHandler(this, NDNfy::WinTerminate, &PatteditWinPattEdit::OnCancel);
   SetWgtNfyHandler(GetNamedWgt("PButOK"), NDNfy::Pressed, &PatteditWinPattEdit::OnOk);
@@ -84,7 +82,7 @@ void PatteditWinPattEdit::OnInit(NDWgt* w, NDEvent* ev) {
 }
 
 void PatteditWinPattEdit::OnOk(NDWgt*, NDEvent*) {
-  result_ = source_->BuildPattern();
+  *result_ = source_->BuildPattern();
   ModalReturn(this);
 }
 

@@ -26,7 +26,8 @@ class PatteditWinPattEdit : public NDWin {
   ~PatteditWinPattEdit() override;
 
  private:
-  PatteditWinPattEdit(std::unique_ptr<PattSignalSource> source, std::string label);
+  PatteditWinPattEdit(std::unique_ptr<PattSignalSource> source, std::string label,
+                      PatternTexts* result);
   void OnInit(NDWgt*, NDEvent*);
   void OnOk(NDWgt*, NDEvent*);
   void OnCancel(NDWgt*, NDEvent*);
@@ -35,5 +36,5 @@ class PatteditWinPattEdit : public NDWin {
   std::unique_ptr<PattSignalSource> source_;
   std::unique_ptr<Grid> grid_;
   std::string label_;
-  PatternTexts result_;
+  PatternTexts* result_;  // written by OK
 };

@@ -86,9 +86,10 @@ void CardWindowKit::FailCall(const std::string& call, const std::string& error, 
   faults_.emplace_back(call, error, always);
 }
 
-const char* CardWindowKit::Injected(const std::string& call) {
+const char* CardWindowKit::Injected() {
+  const std::string& call = transcript_.back();
   const auto it = std::find_if(faults_.begin(), faults_.end(),
-                               [&](const auto& f) { return std::get<0>(f) == call; });
+                               [&](const auto& f) { return call.rfind(std::get<0>(f), 0) == 0; });
   if (it == faults_.end()) return nullptr;
   error_ = std::get<1>(*it);
   if (!std::get<2>(*it)) faults_.erase(it);
@@ -97,7 +98,7 @@ const char* CardWindowKit::Injected(const std::string& call) {
 
 const char* CardWindowKit::pattern_get(vx_patttype term, std::string* text) {
   transcript_.push_back("pattern_get(" + std::to_string(term) + ")");
-  if (const char* e = Injected("pattern_get")) return e;
+  if (const char* e = Injected()) return e;
   if (cardStack_) return FrameCardSession().pattern_get(term, text);
   *text = patterns[term];
   return nullptr;
@@ -105,7 +106,7 @@ const char* CardWindowKit::pattern_get(vx_patttype term, std::string* text) {
 
 const char* CardWindowKit::pattern_set(vx_patttype term, const std::string& text) {
   transcript_.push_back("pattern_set(" + std::to_string(term) + "," + Quoted(text) + ")");
-  if (const char* e = Injected("pattern_set")) return e;
+  if (const char* e = Injected()) return e;
   if (cardStack_) return FrameCardSession().pattern_set(term, text);
   patterns[term] = text;
   return nullptr;
@@ -113,7 +114,7 @@ const char* CardWindowKit::pattern_set(vx_patttype term, const std::string& text
 
 const char* CardWindowKit::pattern_defset() {
   transcript_.push_back("pattern_defset()");
-  if (const char* e = Injected("pattern_defset")) return e;
+  if (const char* e = Injected()) return e;
   if (cardStack_) return FrameCardSession().pattern_defset();
   patterns.clear();
   return nullptr;
@@ -130,7 +131,7 @@ const char* CardWindowKit::trigseq_control(vx_trigseqprogtype task, vx_triggenty
   if (task == TRIGSEQ_GEN_SET || task == TRIGSEQ_TRAN_SET)
     entry += "," + std::to_string(value ? *value : 0);
   transcript_.push_back(entry + ")");
-  if (const char* e = Injected("trigseq_control")) return e;
+  if (const char* e = Injected()) return e;
   if (cardStack_)
     return FrameCardSession().trigseq_control(task, gen, tran, cond, line, text, value);
   switch (task) {
@@ -170,7 +171,7 @@ const char* CardWindowKit::trigseq_control(vx_trigseqprogtype task, vx_triggenty
 
 const char* CardWindowKit::signal_table(unsigned long mask, std::vector<SignalRow>* rows) {
   transcript_.push_back("signal_table(" + std::to_string(mask) + ")");
-  if (const char* e = Injected("signal_table")) return e;
+  if (const char* e = Injected()) return e;
   if (cardStack_) return FrameCardSession().signal_table(mask, rows);
   *rows = signals[mask];
   return nullptr;

@@ -55,7 +55,8 @@ class CardWindowKit : public CardSession {
   std::map<int, uint32_t> counters;
   uint32_t sequencerLines = 64;
   std::map<unsigned long, std::vector<SignalRow>> signals;
-  // The next session call of that name (each one, with always) fails with error.
+  // The next session call whose transcript line starts with call ("pattern_set",
+  // "pattern_set(6,") fails with error; with always, each one does.
   void FailCall(const std::string& call, const std::string& error, bool always = false);
 
   // CardSession, recorded.
@@ -76,8 +77,8 @@ class CardWindowKit : public CardSession {
     bool always;
   };
   std::optional<Scripted> TakeAnswer(const std::string& command);
-  // The injected error of a call, if any (used up unless always).
-  const char* Injected(const std::string& call);
+  // The injected error of the call just recorded, if any (used up unless always).
+  const char* Injected();
 
   bool cardStack_;
   std::vector<std::string> transcript_;
