@@ -43,8 +43,8 @@ std::string Join(const std::vector<std::string>& items, const std::string& separ
 const PatternSignalModel kClassicSignalModel{kClassicBusDefaults, "||", -1, false};
 
 PattSignalSource::PattSignalSource(const PatternSignalModel& model, long kind,
-                                   std::vector<SignalRow> signals)
-    : model_(model), kind_(kind), signals_(std::move(signals)), values_(signals_.size()) {
+                                   std::vector<SignalRow> rows)
+    : model_(model), kind_(kind), signals_(std::move(rows)), values_(signals_.size()) {
   if (model_.listSignals)
     for (size_t i = 0; i < signals_.size(); ++i) {
       const SignalRow& s = signals_[i];

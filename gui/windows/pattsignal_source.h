@@ -37,7 +37,7 @@ class PattSignalSource : public GridSource {
   static constexpr const char* kDontCare = "DONT CARE";
 
   // Signals of the pattern kind; every value at its default.
-  PattSignalSource(const PatternSignalModel& model, long kind, std::vector<SignalRow> signals);
+  PattSignalSource(const PatternSignalModel& model, long kind, std::vector<SignalRow> rows);
 
   size_t Count() const { return signals_.size(); }
   const SignalRow& Signal(size_t i) const { return signals_[i]; }

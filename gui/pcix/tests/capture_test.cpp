@@ -49,9 +49,9 @@ class CaptureTest : public PcixWindowTest {
  protected:
   void SetUp() override {
     PcixWindowTest::SetUp();
-    kit.signals[kBusSignals] = kBus;
-    kit.signals[kObserverSignals] = kObs;
-    kit.signals[kStorageSignals] = kStorage;
+    kit.signalTables[kBusSignals] = kBus;
+    kit.signalTables[kObserverSignals] = kObs;
+    kit.signalTables[kStorageSignals] = kStorage;
     Frame();
   }
 };
@@ -169,7 +169,7 @@ TEST_F(CaptureTest, AnEditedPatternReachesTheCardOnlyThroughOk) {
       EXPECT_EQ(editor->QueryText().rfind("Pattern Editor[Trigger]", 0), 0u);
       h.Press(editor, "PButOK");
     });
-    kit.signals[kBusSignals][0].name = "FRAME";
+    kit.signalTables[kBusSignals][0].name = "FRAME";
     h.Press(w, "PButEditBus0");
     h.Press(w, "PButCancel");
   });

@@ -173,6 +173,6 @@ const char* CardWindowKit::signal_table(unsigned long mask, std::vector<SignalRo
   transcript_.push_back("signal_table(" + std::to_string(mask) + ")");
   if (const char* e = Injected()) return e;
   if (cardStack_) return FrameCardSession().signal_table(mask, rows);
-  *rows = signals[mask];
+  *rows = signalTables[mask];
   return nullptr;
 }

@@ -48,13 +48,13 @@ class CardWindowKit : public CardSession {
 
   // ---- the card session ----
   // Without the card stack: pattern terms by kind, sequencer cells, counters, the number of
-  // sequencer lines, signal tables by group mask.
+  // sequencer lines, signal tables by group mask (signalTables).
   std::map<int, std::string> patterns;
   std::map<std::pair<int, uint32_t>, std::string> conditions;  // (condition, line)
   std::map<std::pair<int, uint32_t>, uint32_t> transitions;    // (property, line)
   std::map<int, uint32_t> counters;
   uint32_t sequencerLines = 64;
-  std::map<unsigned long, std::vector<SignalRow>> signals;
+  std::map<unsigned long, std::vector<SignalRow>> signalTables;
   // The next session call whose transcript line starts with call ("pattern_set",
   // "pattern_set(6,") fails with error; with always, each one does.
   void FailCall(const std::string& call, const std::string& error, bool always = false);

@@ -88,7 +88,7 @@ class PatternEditorTest : public CardWindowTest {
  protected:
   void SetUp() override {
     CardWindowTest::SetUp();
-    kit.signals[0] = kSignals;
+    kit.signalTables[0] = kSignals;
     Frame();
   }
 };
