@@ -2,6 +2,7 @@
 
 #include "cmdlang/version_check.h"
 #include "gui/pcix/capture_win.h"
+#include "gui/pcix/constart_win.h"
 #include "gui/pcix/pcix_winmain.h"
 #include "gui/shell/report_win.h"
 
@@ -41,7 +42,7 @@ constexpr HandleRow kHandles[] = {
     {WinKind::ExerciserStatus, "runopt.WinCompareStatus"},
     {WinKind::About,           "abou.WinAbout"},
     {WinKind::CfgSpace,        "cfgspace.WinCfgSpace"},
-    {WinKind::ConStart,        "constart.WinConStart"},
+    {WinKind::ConStart,        "constart.WinConStart",     MakeHandle<WinConStartHandle>},
     {WinKind::TDecode,         "tdecode.WinTDecode"},
     {WinKind::IntGen,          "intgen.WinIntGen"},
     {WinKind::TraceSet,        "traceset.WinTraceSet"},
