@@ -70,6 +70,7 @@ ChannelFactory CardWindowKit::Factory() {
 
 void CardWindowKit::Answer(const std::string& command, std::optional<std::string> answer,
                            std::optional<std::string> error, bool always) {
+  if (always) std::erase_if(script_, [&](const Scripted& s) { return s.command == command; });
   script_.push_back({command, std::move(answer), std::move(error), always});
 }
 

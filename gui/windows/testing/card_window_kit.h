@@ -42,7 +42,7 @@ class CardWindowKit : public CardSession {
   // key is missing), SetVrnProp stores it.
   std::map<std::string, std::string> props;
   // The next command with exactly this text (each one, with always) answers so; an error makes
-  // it fail.
+  // it fail. An answer for each one replaces the earlier answers of that command.
   void Answer(const std::string& command, std::optional<std::string> answer,
               std::optional<std::string> error = std::nullopt, bool always = false);
 
