@@ -3,6 +3,7 @@
 #include "gui/pcix/pcix_signal_model.h"
 #include "gui/pcix/tests/pcix_window_test.h"
 #include "gui/pcix/trigseq_win.h"
+#include "platform/cardapix/cardsim.h"
 
 namespace {
 
@@ -205,6 +206,40 @@ TEST_F(TrigSeqTest, ARefusedDefaultSetChangesNothing) {
     h.Press(w, "PButCancel");
   });
   TrigseqWinTrigSeq::Run(&context);
+}
+
+}  // namespace
+
+namespace {
+
+// Over the card stack: what the card holds opens, and OK programs it back unchanged.
+class TrigSeqOnCardTest : public PcixWindowTest {
+ protected:
+  TrigSeqOnCardTest() : PcixWindowTest(true) {}
+};
+
+TEST_F(TrigSeqOnCardTest, TheCardsTableGoesBackOnOk) {
+  Frame();
+  TrigSeqContext context{"TriggerSequencer.", 1, 0, 0};
+  std::string first;
+  Within(TrigseqWinTrigSeq::kFullName, [&](NDWin* w) {
+    auto* win = static_cast<TrigseqWinTrigSeq*>(w);
+    first = win->Source().Cell(0, 2);
+    win->Source().Cell(0, 3) = "bus0";
+    cardsim_log_enable(true);
+    h.Press(w, "PButOK");
+  });
+  EXPECT_EQ(TrigseqWinTrigSeq::Run(&context), 1);
+  EXPECT_TRUE(h.Alerts().empty()) << h.Alerts()[0];
+  const std::vector<std::string> log = cardsim_log();
+  EXPECT_NE(std::find(log.begin(), log.end(), "VornXTrigProg(1)"), log.end()) << log.size();
+  std::string text;
+  uint32_t none = 0;
+  EXPECT_EQ(TheCardSession().trigseq_control(TRIGSEQ_COND_GET, VX_TRIGGEN_FBA, VX_TRIGTRAN_STATE,
+                                             VX_TRIGCOND_TRIG, 0, &text, &none),
+            nullptr);
+  EXPECT_EQ(text, "bus0");
+  EXPECT_FALSE(first.empty());
 }
 
 }  // namespace
