@@ -11,9 +11,4 @@ class PcixWindowTest : public CardWindowTest {
   explicit PcixWindowTest(bool cardStack = false) : CardWindowTest({VORN_PCIX_LAYOUTS}, cardStack) {
     variant = PcixVariant();
   }
-  static bool Checked(NDWin* w, const char* name) {
-    return static_cast<NDButton*>(w->GetNamedWgt(name))->QueryValue();
-  }
-  static bool Shown(NDWin* w, const char* name) { return w->GetNamedWgt(name)->IsVisible(); }
-  static bool Enabled(NDWin* w, const char* name) { return w->GetNamedWgt(name)->IsEnabled(); }
 };

@@ -1,6 +1,9 @@
 #include "gui/windows/testing/card_window_test.h"
 
+#include <QWidget>
+
 #include "platform/cardapix/cardsim.h"
+#include "platform/ndtk/ndwidgets.h"
 #include "platform/ndtk/ndwin.h"
 
 namespace {
@@ -42,4 +45,22 @@ void CardWindowTest::Within(const std::string& fullName, std::function<void(NDWi
 std::string CardWindowTest::TextOf(NDWin* win, const std::string& name) {
   NDWgt* w = win->GetNamedWgt(name);
   return w ? w->QueryText() : "<no widget " + name + ">";
+}
+
+bool CardWindowTest::Shown(NDWin* win, const std::string& name) {
+  NDWgt* w = win->GetNamedWgt(name);
+  EXPECT_NE(w, nullptr) << name;
+  return w && !w->QtWidget()->isHidden();
+}
+
+bool CardWindowTest::Enabled(NDWin* win, const std::string& name) {
+  NDWgt* w = win->GetNamedWgt(name);
+  EXPECT_NE(w, nullptr) << name;
+  return w && w->IsEnabled();
+}
+
+bool CardWindowTest::Checked(NDWin* win, const std::string& name) {
+  auto* b = dynamic_cast<NDButton*>(win->GetNamedWgt(name));
+  EXPECT_NE(b, nullptr) << name;
+  return b && b->QueryValue();
 }

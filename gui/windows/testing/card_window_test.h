@@ -37,6 +37,10 @@ class CardWindowTest : public ::testing::Test {
   void Within(const std::string& fullName, std::function<void(NDWin*)> steps);
   // The named widget's text.
   static std::string TextOf(NDWin* win, const std::string& name);
+  // Whether the window shows the widget when its page is up (it is not hidden itself).
+  static bool Shown(NDWin* win, const std::string& name);
+  static bool Enabled(NDWin* win, const std::string& name);
+  static bool Checked(NDWin* win, const std::string& name);
 
   CardWindowKit kit;
   ndtest::Harness h;

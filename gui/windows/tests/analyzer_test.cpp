@@ -27,8 +27,6 @@ class AnalyzerTest : public CardWindowTest {
     kit.Answer("GetTriggerMode()", mode, std::nullopt, true);
     return TheFrame->Handle(WinKind::Analyzer)->PopUp();
   }
-  static bool Shown(NDWin* w, const char* name) { return w->GetNamedWgt(name)->IsVisible(); }
-  static bool Enabled(NDWin* w, const char* name) { return w->GetNamedWgt(name)->IsEnabled(); }
 };
 
 TEST_F(AnalyzerTest, ACardWithoutThePerformanceUnitShowsNoPerformanceBox) {
