@@ -1,6 +1,8 @@
 #include "gui/pcix/pcix_variant.h"
 
 #include "cmdlang/version_check.h"
+#include "gui/pcix/capture_win.h"
+#include "gui/pcix/constart_win.h"
 #include "gui/pcix/pcix_about.h"
 #include "gui/pcix/pcix_cli.h"
 #include "gui/pcix/pcix_versions.h"
@@ -12,7 +14,7 @@
 
 namespace {
 
-constexpr const char* kLayoutSets[] = {"vornx", "shell"};
+constexpr const char* kLayoutSets[] = {"vornx", "windows", "shell"};
 
 // Construction order. Windows that later parts of the program bring have plain handles until
 // then; the set-up, exerciser and analyzer overviews, the counter display, the performance
@@ -31,7 +33,7 @@ constexpr HandleRow kHandles[] = {
     {WinKind::Edit3,           "edit.WinEdit"},
     {WinKind::Edit4,           "edit.WinEdit"},
     {WinKind::DataEdit,        "dataedit.WinDataEdit"},
-    {WinKind::Capture,         "capture.WinCapture"},
+    {WinKind::Capture,         "capture.WinCapture",       MakeHandle<WinCaptureHandle>},
     {WinKind::ProtChek,        "protchek.WinProtChek"},
     {WinKind::DebugOutput,     "report.WinReport",         MakeHandle<DebugOutputHandle>},
     {WinKind::MessageLog,      "report.WinReport",         MakeHandle<MessageLogHandle>},
@@ -44,7 +46,7 @@ constexpr HandleRow kHandles[] = {
     {WinKind::ExerciserStatus, "runopt.WinCompareStatus", MakeHandle<CompareStatusHandle>},
     {WinKind::About,           "abou.WinAbout",            MakeHandle<WinAboutHandle>},
     {WinKind::CfgSpace,        "cfgspace.WinCfgSpace"},
-    {WinKind::ConStart,        "constart.WinConStart"},
+    {WinKind::ConStart,        "constart.WinConStart",     MakeHandle<WinConStartHandle>},
     {WinKind::TDecode,         "tdecode.WinTDecode"},
     {WinKind::IntGen,          "intgen.WinIntGen"},
     {WinKind::TraceSet,        "traceset.WinTraceSet"},
