@@ -15,6 +15,8 @@ function(vorn_add_tests name)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   add_executable(${name} ${ARG_UNPARSED_ARGUMENTS})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  # Golden-file tests find their sources from here when a compiler cache names them relatively.
+  target_compile_definitions(${name} PRIVATE VORN_BUILD_DIR="${CMAKE_BINARY_DIR}")
   # Qt keeps some allocations for the life of the process; the suppressions
   # name only Qt's and its font libraries, never ours.
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
