@@ -89,7 +89,8 @@ TEST_F(PcixHelpTest, RequestsOpenTheirPages) {
   WhenOpen("pcibus.WinPciBus", [&](NDWin* w) {
     h.ChooseMenu(w, 101);
     byMenu = Shown();
-    h.ChooseMenu(w, 102);  // the about window, when the program has one
+    WhenOpen("abou.WinAbout", [&](NDWin* about) { h.Press(about, "PButOK"); });
+    h.ChooseMenu(w, 102);  // the about window
     h.Press(w, "PButCancel");
   });
   PcixWinPciBus::Open();
