@@ -15,6 +15,10 @@ cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEB
   -DCMAKE_C_FLAGS_DEBUG=-g1 -DVORN_SANITIZE=ON -DVORN_TESTS=ON -DVORN_BENCH=ON \
   -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache
 cmake --build build/test -j "$jobs"
+# Temporary files of the tests stay in this checkout, apart from other runs
+# on the same machine.
+export TMPDIR="$PWD/build/test/tmp"
+mkdir -p "$TMPDIR"
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

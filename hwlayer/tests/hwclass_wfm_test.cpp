@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -48,7 +49,7 @@ class WfmTest : public ::testing::Test {
     for (char& c : name) {
       if (c == '/') c = '_';
     }
-    dir_ = ::testing::TempDir() + "wfm_" + name + "/";
+    dir_ = ::testing::TempDir() + "wfm_" + std::to_string(getpid()) + "_" + name + "/";
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
   }

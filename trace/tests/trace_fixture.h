@@ -3,6 +3,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -56,7 +57,7 @@ class TraceTest : public ::testing::Test {
     std::string name = std::string(info->test_suite_name()) + "_" + info->name();
     for (char& c : name)
       if (c == '/') c = '_';
-    dir_ = ::testing::TempDir() + "trc_" + name + "/";
+    dir_ = ::testing::TempDir() + "trc_" + std::to_string(getpid()) + "_" + name + "/";
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
   }

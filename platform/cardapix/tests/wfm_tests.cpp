@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -16,7 +18,8 @@ class cardapixWaveform : public CardTest {
   void SetUp() override {
     CardTest::SetUp();
     dir_ = fs::path(::testing::TempDir()) /
-           ("cardapix_wfm_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+           ("cardapix_wfm_" + std::to_string(getpid()) + "_" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }
@@ -90,7 +93,8 @@ TEST_F(cardapixWaveform, TextLinesHoldTheTrace) {
   for (std::string line; std::getline(text, line); ++lines) {
     ASSERT_EQ(line.size(), 4 * 8 + 3u) << "line " << lines << ": every line one length";
     std::istringstream hex(line);
-    for (std::string tok; hex >> tok;) words.push_back(static_cast<uint32_t>(std::stoul(tok, nullptr, 16)));
+    for (std::string tok; hex >> tok;)
+      words.push_back(static_cast<uint32_t>(std::stoul(tok, nullptr, 16)));
   }
   EXPECT_EQ(lines, 4096u);
   EXPECT_EQ(w.data.back(), '\n');
@@ -138,8 +142,8 @@ TEST_F(cardapixWaveform, ModeWordCarriesTheBusFigures) {
     ASSERT_EQ(cardsim_trace_set(h, 100, 50, c.triggered, 1), VX_OK);
     ASSERT_EQ(VornXTraceDumpAdv(h, path("m.wfm").c_str(), -1, -1, nullptr, c.mode, 0), VX_OK);
     const uint32_t expected = (c.mode & 1) | (c.width == 64 ? 1u : 0u) << 1 |
-                              (c.triggered ? 1u : 0u) << 2 |
-                              ((c.speed_hz / 1000000) & 0xFF) << 3 | c.reset_code << 11;
+                              (c.triggered ? 1u : 0u) << 2 | ((c.speed_hz / 1000000) & 0xFF) << 3 |
+                              c.reset_code << 11;
     const Wfm w = load(path("m.wfm"));
     EXPECT_EQ(w.mode, expected);
     const char* product = nullptr;
@@ -155,9 +159,8 @@ TEST_F(cardapixWaveform, WindowIsClippedToTheStoredLines) {
     uint32_t trigger, lines, first;  // in the file; first trace line kept
   };
   const Case cases[] = {
-      {-1, -1, 100, 1000, 0},  {10, 20, 10, 31, 90},   {500, 20, 100, 121, 0},
-      {10, 5000, 10, 910, 90}, {0, 0, 0, 1, 100},       {-1, 5, 100, 106, 0},
-      {10, -1, 10, 910, 90},
+      {-1, -1, 100, 1000, 0}, {10, 20, 10, 31, 90}, {500, 20, 100, 121, 0}, {10, 5000, 10, 910, 90},
+      {0, 0, 0, 1, 100},      {-1, 5, 100, 106, 0}, {10, -1, 10, 910, 90},
   };
   const int h = open_offline();
   ASSERT_EQ(cardsim_trace_set(h, 1000, 100, true, 8), VX_OK);
@@ -198,7 +201,8 @@ TEST_F(cardapixWaveform, ProgressCancelRemovesTheFile) {
   for (int at : {0, 50}) {
     SCOPED_TRACE(at);
     cancel_at = at;
-    EXPECT_EQ(VornXTraceDumpAdv(h, path("c.wfm").c_str(), -1, -1, progress, 0, 1), VX_ERR_CANCELLED);
+    EXPECT_EQ(VornXTraceDumpAdv(h, path("c.wfm").c_str(), -1, -1, progress, 0, 1),
+              VX_ERR_CANCELLED);
     EXPECT_FALSE(fs::exists(path("c.wfm")));
     EXPECT_EQ(VornXLastErrorGet(h), VX_ERR_CANCELLED);
     EXPECT_STRNE(VornXLastErrorStringGet(h), "");
@@ -228,7 +232,8 @@ TEST_F(cardapixWaveform, FileNamesAndArguments) {
     EXPECT_EQ(VornXLastErrorGet(h), c.rc);
     EXPECT_STRNE(VornXLastErrorStringGet(h), "");
   }
-  EXPECT_EQ(VornXTraceDumpAdv(VX_NO_HANDLE, back.c_str(), -1, -1, nullptr, 0, 0), VX_ERR_INVALID_HANDLE);
+  EXPECT_EQ(VornXTraceDumpAdv(VX_NO_HANDLE, back.c_str(), -1, -1, nullptr, 0, 0),
+            VX_ERR_INVALID_HANDLE);
 }
 
 }  // namespace
