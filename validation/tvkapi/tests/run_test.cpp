@@ -270,6 +270,12 @@ TEST_F(RootRun, FileFolders) {
     EXPECT_STREQ(name, c.path) << c.name;
   }
   EXPECT_STREQ(root.GetDefaultDir(TVKClass::FT_TXT), "logs");
+  root.SetDefaultDir(TVKClass::FT_TXT, m_dir.string().c_str());
+  root.OpenLogFile("other.txt");
+  root.Log().GetOStream() << "into the other file" << std::endl;
+  EXPECT_EQ(Read("other.txt"), "into the other file\n");
+  EXPECT_STREQ(root.GetPropA(pLogfile), "other.txt");
+  root.FileSaveAs(Path("folders.tkv").c_str());  // the end saves next to it
   EXPECT_NE(ErrorOf([&] {
               root.SetDefaultDir(TVKClass::FT_LASTENTRY, "x");
             }).find("tvkclass: fileType < FT_LASTENTRY"),
