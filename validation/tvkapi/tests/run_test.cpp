@@ -249,6 +249,13 @@ TEST_F(RootRun, Editing) {
   EXPECT_EQ((*root.GetCardList())["C1"], nullptr);
   EXPECT_NE(ErrorOf([&] { root.RemoveObject(T_POOL, "x"); }).find("Object name (type) not valid"),
             std::string::npos);
+
+  root.RemoveObject(T_SCENARIO, "Scenario 1");
+  root.RemoveObject(T_SCENARIO, "S1");
+  EXPECT_EQ(root.GetChildList(), nullptr);
+  EXPECT_NE(ErrorOf([&] { root.Run(); }).find("No scenarios configured."), std::string::npos);
+  CommandLine({"-o", "-l", Path("demo.tkv")});
+  EXPECT_EQ(root.GetChildList()->GetObjectIdList(), "S1") << "loaded again";
 }
 
 TEST_F(RootRun, FileFolders) {
