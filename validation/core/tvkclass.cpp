@@ -123,6 +123,8 @@ void TVKClass::Init() {
   }
   TVKBase::Init();
   m_modified = true;
+  // Removing the last scenario leaves no list.
+  if (!m_childList) m_childList = new TVKList(this, T_SCENARIO);
   Collect(errors, [&] { m_cardPool.InitList(&m_section); });
   Collect(errors, [&] { m_testPool.InitList(&m_section); });
   Collect(errors, [&] {

@@ -24,13 +24,6 @@ std::atomic<TVKClock*> current{&steady_clock};
 
 }  // namespace
 
-void TVKClock::Sleep(int64_t ms) {
-  std::mutex m;
-  std::condition_variable cv;
-  std::unique_lock<std::mutex> lock(m);
-  WaitUntil(lock, cv, NowMs() + ms, [] { return false; });
-}
-
 TVKClock& TVKClock::Get() { return *current.load(); }
 
 void TVKClock::Set(TVKClock* clock) { current.store(clock ? clock : &steady_clock); }

@@ -15,6 +15,11 @@ TVKPool::TVKPool(TVKBase* owner, ETVKObjectType type) : TVKBase(owner, T_POOL), 
   m_childList = new TVKList(this, type);
 }
 
+void TVKPool::RemoveObject(ETVKObjectType type, const BString& id) {
+  TVKBase::RemoveObject(type, id);
+  if (!m_childList) m_childList = new TVKList(this, m_poolType);
+}
+
 void TVKPool::InitList(TVKPropSection* section) {
   m_childList->InitList(section);
   for (int i = 0; i < m_childList->Count(); ++i) {

@@ -18,9 +18,6 @@ class TVKClock {
   virtual bool WaitUntil(std::unique_lock<std::mutex>& lock, std::condition_variable& cv,
                          int64_t deadlineMs, const std::function<bool()>& done) = 0;
 
-  // Sleeps for ms on this clock.
-  void Sleep(int64_t ms);
-
   // The clock in use.
   static TVKClock& Get();
   // Installs a clock (not owned); null restores the real one.

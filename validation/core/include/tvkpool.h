@@ -13,6 +13,8 @@ class TVKPool : public TVKBase {
 
   // Adds an object of the pool's type under the list's next unique ID.
   void InsertObject(TVKBase* object) override;
+  // The pool keeps an (empty) list when its last object is removed.
+  void RemoveObject(ETVKObjectType type, const BString& id) override;
   // "No <type> found", or the count and each object's static report.
   std::ostream& StaticReport(std::ostream& os) override;
 

@@ -166,6 +166,12 @@ TEST(TVKPool, ReportAndUniqueIds) {
             std::string::npos);
   pool.DiscardList();
   EXPECT_EQ(pool.GetChildList()->Count(), 0);
+
+  pool.InsertObject(TestObject::Make(T_TEST, "Last"));
+  pool.RemoveObject(T_TEST, "Last 1");
+  ASSERT_NE(pool.GetChildList(), nullptr) << "the pool keeps its list";
+  pool.InsertObject(TestObject::Make(T_TEST, "Again"));
+  EXPECT_EQ(pool.GetChildList()->GetObjectIdList(), "Again 1");
 }
 
 // A scenario running T1 and T2, and a test pool of T1, T2 and T3.

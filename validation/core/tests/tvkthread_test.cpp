@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <future>
 #include <sstream>
 #include <string>
@@ -194,6 +196,8 @@ TEST(TVKMutex, ANamedMutexStandsForOneInstance) {
     EXPECT_TRUE(first.Lock(false) && first.Unlock()) << "still a mutex";
   }
   EXPECT_NO_THROW(TVKMutex again(name.c_str())) << "free once the first is gone";
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  std::remove(((runtime && *runtime ? runtime : "/tmp") + ("/" + name + ".lock")).c_str());
 }
 
 TEST(TVKHandle, CardCallsHoldTheHandle) {

@@ -249,6 +249,13 @@ TEST_F(RootRun, Editing) {
   EXPECT_EQ((*root.GetCardList())["C1"], nullptr);
   EXPECT_NE(ErrorOf([&] { root.RemoveObject(T_POOL, "x"); }).find("Object name (type) not valid"),
             std::string::npos);
+
+  root.RemoveObject(T_SCENARIO, "Scenario 1");
+  root.RemoveObject(T_SCENARIO, "S1");
+  EXPECT_EQ(root.GetChildList(), nullptr);
+  EXPECT_NE(ErrorOf([&] { root.Run(); }).find("No scenarios configured."), std::string::npos);
+  CommandLine({"-o", "-l", Path("demo.tkv")});
+  EXPECT_EQ(root.GetChildList()->GetObjectIdList(), "S1") << "loaded again";
 }
 
 TEST_F(RootRun, FileFolders) {
@@ -270,6 +277,12 @@ TEST_F(RootRun, FileFolders) {
     EXPECT_STREQ(name, c.path) << c.name;
   }
   EXPECT_STREQ(root.GetDefaultDir(TVKClass::FT_TXT), "logs");
+  root.SetDefaultDir(TVKClass::FT_TXT, m_dir.string().c_str());
+  root.OpenLogFile("other.txt");
+  root.Log().GetOStream() << "into the other file" << std::endl;
+  EXPECT_EQ(Read("other.txt"), "into the other file\n");
+  EXPECT_STREQ(root.GetPropA(pLogfile), "other.txt");
+  root.FileSaveAs(Path("folders.tkv").c_str());  // the end saves next to it
   EXPECT_NE(ErrorOf([&] {
               root.SetDefaultDir(TVKClass::FT_LASTENTRY, "x");
             }).find("tvkclass: fileType < FT_LASTENTRY"),

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -44,9 +45,18 @@ class RunFixture : public ::testing::Test {
     std::filesystem::remove_all(m_dir);
     std::filesystem::create_directories(m_dir);
     Write("demo.tkv", kDemoSetup);
+    // The log mutex's lock file goes into the test's folder too.
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    m_runtime = runtime ? std::make_unique<std::string>(runtime) : nullptr;
+    setenv("XDG_RUNTIME_DIR", m_dir.c_str(), 1);
   }
   void TearDown() override {
     m_root.reset();
+    if (m_runtime) {
+      setenv("XDG_RUNTIME_DIR", m_runtime->c_str(), 1);
+    } else {
+      unsetenv("XDG_RUNTIME_DIR");
+    }
     std::filesystem::remove_all(m_dir);
   }
 
@@ -94,5 +104,6 @@ class RunFixture : public ::testing::Test {
   FastClock m_clock;
   DemoCard::Registration m_cards;
   std::filesystem::path m_dir;
+  std::unique_ptr<std::string> m_runtime;
   std::unique_ptr<TVKClass> m_root;
 };
