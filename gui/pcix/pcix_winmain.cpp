@@ -118,6 +118,10 @@ constexpr struct {
 // clang-format on
 
 constexpr const char* kTclShell = "tclsh";
+// The host setting whose "true" turns the hidden features on is named by this key, which a
+// host setting can replace.
+constexpr const char* kHiddenFeaturesKeySetting = "Main.HiddenFeaturesKey";
+constexpr const char* kHiddenFeaturesKey = "PelrikQuvaTos";
 constexpr int kMenuTriggerSequencer = 1001;
 constexpr int kMenuToolTips = 1003;
 constexpr int kMenuWindows = 7;
@@ -158,8 +162,8 @@ void PcixWinMain::RefreshMenus() {
   UpdateStatusLine();
   MenuEnabling();
   AppFrame& frame = *TheFrame;
-  frame.Send(0, "GetIniProp(property=\"%s\")", "Main.HiddenFeaturesKey");
-  const std::string key = !CmdError && CmdAnswer && *CmdAnswer ? CmdAnswer : "PelrikQuvaTos";
+  frame.Send(0, "GetIniProp(property=\"%s\")", kHiddenFeaturesKeySetting);
+  const std::string key = !CmdError && CmdAnswer && *CmdAnswer ? CmdAnswer : kHiddenFeaturesKey;
   if (frame.GetIniPropBool(key.c_str(), 0)) frame.hiddenFeatures = 1;
 }
 
@@ -186,8 +190,8 @@ void PcixWinMain::MenuEnabling() {
   show("PanelExerciser", e);
   NDMnu* analyzer = bar->FindByLabel("&Analyzer");
   analyzer->SetEnabled(true);
-  for (int id : {142, 143, 144, 145, 146, 147})
-    if (NDMnu* m = bar->FindById(id)) m->SetVisible(analyzerShown);
+  const std::vector<NDMnu*> analyzerItems = analyzer->Items();
+  for (size_t i = 1; i < analyzerItems.size(); ++i) analyzerItems[i]->SetVisible(analyzerShown);
   show("PanelAnalyzer", analyzerShown);
   bar->FindByLabel("&Performance")->SetEnabled(pForced);
   show("PanelPerformance", pForced);

@@ -692,3 +692,45 @@ TEST_F(MainWindowTest, ToolTipsFollowTheRunOptions) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MainWindowTest, AnalyzerMenuAndPanelByMetaFlagTwo) {
+  for (const bool deep : {false, true}) {
+    rec.ClearScript();
+    rec.Answer("VrnPropModified()", "0", std::nullopt, true);
+    if (deep) rec.Answer("BHWMetaInfoBool(metainfo=2)", "1", std::nullopt, true);
+    std::vector<bool> shown;
+    bool panel = !deep;
+    Run([&](PcixWinMain& main) {
+      for (int id : {141, 142, 145, 147})
+        shown.push_back(main.QueryMBar()->FindById(id)->IsVisible());
+      panel = main.GetNamedWgt("PanelAnalyzer")->IsVisible();
+      if (deep) h.SavePng(&main, PngPath("vorn2.WinMain.analyzer"));
+    });
+    EXPECT_EQ(shown, (std::vector<bool>{true, deep, deep, deep})) << deep;
+    EXPECT_EQ(panel, deep);
+  }
+}
+
+TEST_F(MainWindowTest, HiddenFeaturesByTheirHostSetting) {
+  // clang-format off
+  const struct {
+    const char* ini;
+    int hidden;
+  } cases[] = {
+      {"PelrikQuvaTos = true\n",                                  1},
+      {"PelrikQuvaTos = no\n",                                    0},
+      {"Main.HiddenFeaturesKey = Mine\nMine = TRUE\n",            1},
+      {"Main.HiddenFeaturesKey = Mine\nPelrikQuvaTos = TRUE\n",   0},
+  };
+  // clang-format on
+  for (const auto& c : cases) {
+    Ini(std::string("TestcardConfig.HostIF.Port = USB\nTestcardConfig.HostIF.USB = 0\n") + c.ini);
+    int hidden = -1;
+    Run([&](PcixWinMain&) { hidden = TheFrame->hiddenFeatures; });
+    EXPECT_EQ(hidden, c.hidden) << c.ini;
+  }
+}
+
+}  // namespace
