@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 
 #include "gui/pcix/pcix_variant.h"
 #include "gui/pcix/pcix_winmain.h"
@@ -331,39 +332,54 @@ TEST_F(MainWindowTest, SaveAsAndNew) {
 
 namespace {
 
-int hiddenSettingsOpened = 0;
+std::map<WinKind, int> opened;
 
-// Counts the openings of the hidden settings window.
-class HiddenSettingsHandle : public WinHandle {
+// Counts the openings of its kind of window.
+class CountingHandle : public WinHandle {
  public:
   using WinHandle::WinHandle;
 
  protected:
   NDWin* Open() override {
-    ++hiddenSettingsOpened;
+    ++opened[Kind()];
     return nullptr;
   }
 };
 
-class AccessWordTest : public MainWindowTest {
+// The program's handles with counting ones for the hidden settings and the status windows.
+class CountingTest : public MainWindowTest {
  protected:
   void SetUp() override {
     MainWindowTest::SetUp();
-    hiddenSettingsOpened = 0;
-    for (const HandleRow& row : PcixVariant().handles)
-      handles.push_back(row.kind == WinKind::MySec
-                            ? HandleRow{row.kind, row.fullName, MakeHandle<HiddenSettingsHandle>}
-                            : row);
+    opened.clear();
+    for (const HandleRow& row : PcixVariant().handles) {
+      const bool counted = row.kind == WinKind::MySec || row.kind == WinKind::CardStatus ||
+                           row.kind == WinKind::AnalyzerStatus ||
+                           row.kind == WinKind::ExerciserStatus;
+      handles.push_back(counted ? HandleRow{row.kind, row.fullName, MakeHandle<CountingHandle>}
+                                : row);
+    }
     variant.handles = handles;
   }
   std::vector<HandleRow> handles;
 };
+using AccessWordTest = CountingTest;
+
+TEST_F(CountingTest, StatusTextsOpenTheirStatusWindows) {
+  Run([&](PcixWinMain& main) {
+    for (const char* text : {"STEdStatusLine", "STEdExerciser", "STEdExerciser"})
+      h.Click(&main, text, 5, 5);
+    h.Click(&main, "STEdRun", 5, 5);
+  });
+  EXPECT_EQ(opened,
+            (std::map<WinKind, int>{{WinKind::CardStatus, 1}, {WinKind::ExerciserStatus, 2}}));
+}
 
 TEST_F(AccessWordTest, TypedWordOpensTheHiddenSettings) {
   // clang-format off
   const struct {
     const char* typed;
-    int opened;
+    int openings;
   } cases[] = {
       {"KLORBATMENIX",  1},
       {"KKLORBATMENIX", 0},  // the repeated first letter is not a new start
@@ -372,16 +388,16 @@ TEST_F(AccessWordTest, TypedWordOpensTheHiddenSettings) {
   };
   // clang-format on
   for (const auto& c : cases) {
-    hiddenSettingsOpened = 0;
+    opened.clear();
     Run([&](PcixWinMain& main) { h.Type(&main, "", c.typed); });
-    EXPECT_EQ(hiddenSettingsOpened, c.opened) << c.typed;
+    EXPECT_EQ(opened[WinKind::MySec], c.openings) << c.typed;
   }
 }
 
 TEST_F(AccessWordTest, WordFromTheHostSettings) {
   Ini("TestcardConfig.HostIF.Port = USB\nTestcardConfig.HostIF.USB = 0\nMain.AccessWord = OPEN\n");
   Run([&](PcixWinMain& main) { h.Type(&main, "", "KLORBATMENIXOPEN"); });
-  EXPECT_EQ(hiddenSettingsOpened, 1);
+  EXPECT_EQ(opened[WinKind::MySec], 1);
 }
 
 }  // namespace
