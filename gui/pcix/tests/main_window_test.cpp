@@ -14,6 +14,7 @@
 #include "gui/shell/program.h"
 #include "gui/shell/testing/test_program.h"
 #include "platform/cardapix/cardsim.h"
+#include "platform/ndtk/ndlook.h"
 #include "platform/ndtk/ndmenu.h"
 #include "platform/ndtk/ndtest.h"
 #include "session/vornclass.h"
@@ -747,6 +748,24 @@ TEST_F(MainWindowTest, HiddenFeaturesByTheirHostSetting) {
     Run([&](PcixWinMain&) { hidden = TheFrame->hiddenFeatures; });
     EXPECT_EQ(hidden, c.hidden) << c.ini;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainWindowTest, LookEntries) {
+  int look = -1;
+  std::vector<bool> checks;
+  Run([&](PcixWinMain& main) {
+    h.ChooseMenu(&main, 1032);
+    look = NDLookW::QueryLook();
+    for (int id : {1031, 1032, 1033}) checks.push_back(main.QueryMBar()->FindById(id)->IsChecked());
+    h.ChooseMenu(&main, 1031);
+  });
+  EXPECT_EQ(look, NDLookW::Classic);
+  EXPECT_EQ(checks, (std::vector<bool>{false, true, false}));
+  EXPECT_EQ(NDLookW::QueryLook(), NDLookW::Standard);
 }
 
 }  // namespace
