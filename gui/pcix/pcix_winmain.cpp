@@ -1,7 +1,11 @@
 #include "gui/pcix/pcix_winmain.h"
 
+#include "gui/pcix/pcix_cardconf.h"
+#include "gui/pcix/pcix_pcibus.h"
 #include "gui/shell/appframe.h"
+#include "gui/shell/qrmhelp.h"
 #include "gui/shell/report_win.h"
+#include "gui/shell/splash_win.h"
 #include "platform/ndtk/ndevent.h"
 #include "platform/ndtk/ndlook.h"
 #include "platform/ndtk/ndmenu.h"
@@ -220,6 +224,7 @@ void PcixWinMain::Opened() {
     if (NDWgt* w = GetNamedWgt(v.widget)) TheFrame->Main().Source(v.source).RegisterView(w);
   QueryMBar()->FindById(kMenuWindows)->FindByLabel("&Developer")->SetVisible(false);
   SetAutoPolling(!TheFrame->IsOffline(), false);
+  StatusWinStatus::Open();
 }
 
 void PcixWinMain::Closed() {
@@ -267,8 +272,10 @@ void PcixWinMain::Dispatch(int id) {
       RequestTerminate();
       break;
     case 111:
-      // The connection window follows New; it comes with the connection window's issue.
-      New();
+      if (New()) CardconfWinCardConfig::Open();
+      break;
+    case 112:
+      PcixWinPciBus::Open();
       break;
     case 113:
       frame.SendCommand("hw_connection_check()");
@@ -277,6 +284,9 @@ void PcixWinMain::Dispatch(int id) {
       break;
     case 114:
       HwCheck();
+      break;
+    case 115:
+      HwUpdate();
       break;
     case 130:
       StartExerciser();
@@ -310,6 +320,18 @@ void PcixWinMain::Dispatch(int id) {
       break;
     case 173:
       frame.CloseTopLevelWins();
+      break;
+    case 181:
+      ShowHelpContents();
+      break;
+    case 182:
+      ShowHelpIndex();
+      break;
+    case 183:
+      ShowHelpOnWin(*this);
+      break;
+    case 184:
+      ShowHelpOnHelp();
       break;
     case kMenuTriggerSequencer:
       ToggleTriggerSequencer();

@@ -769,3 +769,40 @@ TEST_F(MainWindowTest, LookEntries) {
 }
 
 }  // namespace
+
+namespace {
+
+// The set-up entries open their modal windows; Cancel there changes nothing. The firmware
+// update after the port window's Update asks first.
+TEST_F(MainWindowTest, SetupEntriesOpenTheirWindows) {
+  Texts seen;
+  Texts updates;
+  const auto cancelIn = [&](const char* name, const char* button) {
+    h.Post([&, name, button] {
+      NDWin* w = AppFrame::FindTopLevelWin(name);
+      seen.push_back(w ? name : "none");
+      if (w) h.Press(w, button);
+    });
+  };
+  Run([&](PcixWinMain& main) {
+    cancelIn("pcibus.WinPciBus", "PButCancel");
+    h.ChooseMenu(&main, 112);
+    h.AnswerAlert("Do you want to save current settings ?", 1);  // No
+    cancelIn("cardconf.WinCardConfig", "PButCancel");
+    h.Press(&main, "IButConfiguration");
+    cancelIn("upgrade.WinUpdate", "PButCancel");
+    h.ChooseMenu(&main, 115);
+    rec.Clear();
+    rec.Answer("HwUpdate(Port=\"USB\",Portnum=0)", "");
+    h.AnswerAlert("Info for firmware update", 2);
+    cancelIn("upgrade.WinUpdate", "PButUpdate");
+    h.ChooseMenu(&main, 115);
+    for (const std::string& t : rec.Texts())
+      if (t.rfind("HwUpdate(", 0) == 0) updates.push_back(t);
+  });
+  EXPECT_EQ(seen, (Texts{"pcibus.WinPciBus", "cardconf.WinCardConfig", "upgrade.WinUpdate",
+                         "upgrade.WinUpdate"}));
+  EXPECT_EQ(updates, Texts{"HwUpdate(Port=\"USB\",Portnum=0)"});
+}
+
+}  // namespace
