@@ -806,3 +806,16 @@ TEST_F(MainWindowTest, SetupEntriesOpenTheirWindows) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MainWindowTest, AccessWordOpensTheHiddenSettingsWindow) {
+  bool open = false;
+  Run([&](PcixWinMain& main) {
+    h.Type(&main, "", "KLORBATMENIX");
+    open = AppFrame::FindTopLevelWin("mysec.WinMySec") != nullptr;
+  });
+  EXPECT_TRUE(open);
+}
+
+}  // namespace
