@@ -2,6 +2,7 @@
 // update.
 #include <strings.h>
 
+#include "gui/pcix/pcix_upgrade.h"
 #include "gui/pcix/pcix_winmain.h"
 #include "gui/shell/appframe.h"
 #include "platform/ndtk/ndalrtw.h"
@@ -80,6 +81,13 @@ void PcixWinMain::HwCheck() {
   AppFrame::SetCursorAll(false);
   AllowAutoPolling(true);
   SetAutoPolling(polling, false);
+}
+
+void PcixWinMain::HwUpdate() {
+  std::string kind;
+  long number = 0;
+  if (UpgradeWinUpdate::Run(PcixUpdatePorts(), &kind, &number))
+    HwUpdate(kind, static_cast<unsigned long>(number));
 }
 
 void PcixWinMain::HwUpdate(const std::string& port, unsigned long number) {

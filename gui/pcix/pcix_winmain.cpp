@@ -1,7 +1,11 @@
 #include "gui/pcix/pcix_winmain.h"
 
+#include "gui/pcix/pcix_cardconf.h"
+#include "gui/pcix/pcix_pcibus.h"
 #include "gui/shell/appframe.h"
+#include "gui/shell/qrmhelp.h"
 #include "gui/shell/report_win.h"
+#include "gui/shell/splash_win.h"
 #include "platform/ndtk/ndevent.h"
 #include "platform/ndtk/ndlook.h"
 #include "platform/ndtk/ndmenu.h"
@@ -118,6 +122,10 @@ constexpr struct {
 // clang-format on
 
 constexpr const char* kTclShell = "tclsh";
+// The host setting whose "true" turns the hidden features on is named by this key, which a
+// host setting can replace.
+constexpr const char* kHiddenFeaturesKeySetting = "Main.HiddenFeaturesKey";
+constexpr const char* kHiddenFeaturesKey = "PelrikQuvaTos";
 constexpr int kMenuTriggerSequencer = 1001;
 constexpr int kMenuToolTips = 1003;
 constexpr int kMenuWindows = 7;
@@ -158,8 +166,8 @@ void PcixWinMain::RefreshMenus() {
   UpdateStatusLine();
   MenuEnabling();
   AppFrame& frame = *TheFrame;
-  frame.Send(0, "GetIniProp(property=\"%s\")", "Main.HiddenFeaturesKey");
-  const std::string key = !CmdError && CmdAnswer && *CmdAnswer ? CmdAnswer : "PelrikQuvaTos";
+  frame.Send(0, "GetIniProp(property=\"%s\")", kHiddenFeaturesKeySetting);
+  const std::string key = !CmdError && CmdAnswer && *CmdAnswer ? CmdAnswer : kHiddenFeaturesKey;
   if (frame.GetIniPropBool(key.c_str(), 0)) frame.hiddenFeatures = 1;
 }
 
@@ -186,8 +194,8 @@ void PcixWinMain::MenuEnabling() {
   show("PanelExerciser", e);
   NDMnu* analyzer = bar->FindByLabel("&Analyzer");
   analyzer->SetEnabled(true);
-  for (int id : {142, 143, 144, 145, 146, 147})
-    if (NDMnu* m = bar->FindById(id)) m->SetVisible(analyzerShown);
+  const std::vector<NDMnu*> analyzerItems = analyzer->Items();
+  for (size_t i = 1; i < analyzerItems.size(); ++i) analyzerItems[i]->SetVisible(analyzerShown);
   show("PanelAnalyzer", analyzerShown);
   bar->FindByLabel("&Performance")->SetEnabled(pForced);
   show("PanelPerformance", pForced);
@@ -216,6 +224,7 @@ void PcixWinMain::Opened() {
     if (NDWgt* w = GetNamedWgt(v.widget)) TheFrame->Main().Source(v.source).RegisterView(w);
   QueryMBar()->FindById(kMenuWindows)->FindByLabel("&Developer")->SetVisible(false);
   SetAutoPolling(!TheFrame->IsOffline(), false);
+  StatusWinStatus::Open();
 }
 
 void PcixWinMain::Closed() {
@@ -263,8 +272,10 @@ void PcixWinMain::Dispatch(int id) {
       RequestTerminate();
       break;
     case 111:
-      // The connection window follows New; it comes with the connection window's issue.
-      New();
+      if (New()) CardconfWinCardConfig::Open();
+      break;
+    case 112:
+      PcixWinPciBus::Open();
       break;
     case 113:
       frame.SendCommand("hw_connection_check()");
@@ -273,6 +284,9 @@ void PcixWinMain::Dispatch(int id) {
       break;
     case 114:
       HwCheck();
+      break;
+    case 115:
+      HwUpdate();
       break;
     case 130:
       StartExerciser();
@@ -306,6 +320,18 @@ void PcixWinMain::Dispatch(int id) {
       break;
     case 173:
       frame.CloseTopLevelWins();
+      break;
+    case 181:
+      ShowHelpContents();
+      break;
+    case 182:
+      ShowHelpIndex();
+      break;
+    case 183:
+      ShowHelpOnWin(*this);
+      break;
+    case 184:
+      ShowHelpOnHelp();
       break;
     case kMenuTriggerSequencer:
       ToggleTriggerSequencer();

@@ -6,9 +6,10 @@
 
 #include <string>
 
+#include "gui/shell/run_control.h"
 #include "gui/shell/vorn2_winmain.h"
 
-class PcixWinMain : public Vorn2WinMain {
+class PcixWinMain : public Vorn2WinMain, public RunControl {
  public:
   static constexpr int kPollAlarm = 4;
   static constexpr int kPollMs = 2000;
@@ -28,8 +29,10 @@ class PcixWinMain : public Vorn2WinMain {
   // The tool tips of the Stop and Run buttons.
   static std::string StopText(const RunOptions& o);
   static std::string StartText(const RunOptions& o);
-  int Run();
-  int Stop();
+  int Run() override;
+  int Stop() override;
+  std::string RunStartText() override { return StartText(ReadRunOptions()); }
+  std::string RunStopText() override { return StopText(ReadRunOptions()); }
   int StartAnalyzer();
   int StopAnalyzer();
   int StartPerformance() override;
@@ -54,7 +57,8 @@ class PcixWinMain : public Vorn2WinMain {
   int GoOnline();
   int GoOffline();
   void HwCheck();
-  // The firmware update on the port the update window chose.
+  // The firmware update on the port the update window chooses.
+  void HwUpdate();
   void HwUpdate(const std::string& port, unsigned long number);
 
  private:

@@ -21,18 +21,6 @@ std::string AnswerOrSetting(const char* command, const char* key, const char* by
   return !CmdError && CmdAnswer && *CmdAnswer ? CmdAnswer : byDefault;
 }
 
-// After new bus settings: the loaded waveform file forgotten, all other windows closed, the
-// hardware state reset (an error is shown), the hardware facts read again, the menus refreshed.
-void ResetNewHardware() {
-  TheFrame->loadedWaveformFile.clear();
-  TheFrame->CloseTopLevelWins();
-  TheFrame->SendCommand("reset_new_hw()", 1);
-  TheFrame->CheckCmdError();
-  AppFrame::SetCursorAll(false);
-  TheFrame->ReadHwInfo();
-  TheFrame->RefreshMainMenus();
-}
-
 }  // namespace
 
 std::optional<std::string> CheckBusSpeed(const std::string& text, double maxMHz) {
@@ -71,7 +59,7 @@ int PcibusWinPciBus::Run(PcibusWinPciBus* w) {
   AppFrame::PlaceWin(w);
   const int result = w->ModalProcess() != nullptr;
   w->Terminate();
-  if (result) ResetNewHardware();
+  if (result) TheFrame->ResetNewHardware();
   return result;
 }
 

@@ -41,6 +41,14 @@ NDMnu* NDMnu::FindByLabel(const std::string& label) {
   return a ? bar_->Wrap(a) : nullptr;
 }
 
+std::vector<NDMnu*> NDMnu::Items() {
+  std::vector<NDMnu*> items;
+  if (action_->menu())
+    for (QAction* a : action_->menu()->actions())
+      if (!a->isSeparator()) items.push_back(bar_->Wrap(a));
+  return items;
+}
+
 void NDMnu::SetEnabled(bool on) { action_->setEnabled(on); }
 
 bool NDMnu::IsEnabled() const { return action_->isEnabled(); }

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 class NDWin;
 class QAction;
@@ -15,6 +16,8 @@ class NDMnu {
   explicit NDMnu(QAction* action) : action_(action) {}
   // An item or submenu of this menu by label; nullptr when absent.
   NDMnu* FindByLabel(const std::string& label);
+  // The items and submenus of this menu in order, without separators.
+  std::vector<NDMnu*> Items();
   void SetEnabled(bool on);
   bool IsEnabled() const;
   void SetVisible(bool on);

@@ -7,12 +7,14 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 
 #include "gui/pcix/pcix_variant.h"
 #include "gui/pcix/pcix_winmain.h"
 #include "gui/shell/program.h"
 #include "gui/shell/testing/test_program.h"
 #include "platform/cardapix/cardsim.h"
+#include "platform/ndtk/ndlook.h"
 #include "platform/ndtk/ndmenu.h"
 #include "platform/ndtk/ndtest.h"
 #include "session/vornclass.h"
@@ -331,39 +333,54 @@ TEST_F(MainWindowTest, SaveAsAndNew) {
 
 namespace {
 
-int hiddenSettingsOpened = 0;
+std::map<WinKind, int> opened;
 
-// Counts the openings of the hidden settings window.
-class HiddenSettingsHandle : public WinHandle {
+// Counts the openings of its kind of window.
+class CountingHandle : public WinHandle {
  public:
   using WinHandle::WinHandle;
 
  protected:
   NDWin* Open() override {
-    ++hiddenSettingsOpened;
+    ++opened[Kind()];
     return nullptr;
   }
 };
 
-class AccessWordTest : public MainWindowTest {
+// The program's handles with counting ones for the hidden settings and the status windows.
+class CountingTest : public MainWindowTest {
  protected:
   void SetUp() override {
     MainWindowTest::SetUp();
-    hiddenSettingsOpened = 0;
-    for (const HandleRow& row : PcixVariant().handles)
-      handles.push_back(row.kind == WinKind::MySec
-                            ? HandleRow{row.kind, row.fullName, MakeHandle<HiddenSettingsHandle>}
-                            : row);
+    opened.clear();
+    for (const HandleRow& row : PcixVariant().handles) {
+      const bool counted = row.kind == WinKind::MySec || row.kind == WinKind::CardStatus ||
+                           row.kind == WinKind::AnalyzerStatus ||
+                           row.kind == WinKind::ExerciserStatus;
+      handles.push_back(counted ? HandleRow{row.kind, row.fullName, MakeHandle<CountingHandle>}
+                                : row);
+    }
     variant.handles = handles;
   }
   std::vector<HandleRow> handles;
 };
+using AccessWordTest = CountingTest;
+
+TEST_F(CountingTest, StatusTextsOpenTheirStatusWindows) {
+  Run([&](PcixWinMain& main) {
+    for (const char* text : {"STEdStatusLine", "STEdExerciser", "STEdExerciser"})
+      h.Click(&main, text, 5, 5);
+    h.Click(&main, "STEdRun", 5, 5);
+  });
+  EXPECT_EQ(opened,
+            (std::map<WinKind, int>{{WinKind::CardStatus, 1}, {WinKind::ExerciserStatus, 2}}));
+}
 
 TEST_F(AccessWordTest, TypedWordOpensTheHiddenSettings) {
   // clang-format off
   const struct {
     const char* typed;
-    int opened;
+    int openings;
   } cases[] = {
       {"KLORBATMENIX",  1},
       {"KKLORBATMENIX", 0},  // the repeated first letter is not a new start
@@ -372,16 +389,16 @@ TEST_F(AccessWordTest, TypedWordOpensTheHiddenSettings) {
   };
   // clang-format on
   for (const auto& c : cases) {
-    hiddenSettingsOpened = 0;
+    opened.clear();
     Run([&](PcixWinMain& main) { h.Type(&main, "", c.typed); });
-    EXPECT_EQ(hiddenSettingsOpened, c.opened) << c.typed;
+    EXPECT_EQ(opened[WinKind::MySec], c.openings) << c.typed;
   }
 }
 
 TEST_F(AccessWordTest, WordFromTheHostSettings) {
   Ini("TestcardConfig.HostIF.Port = USB\nTestcardConfig.HostIF.USB = 0\nMain.AccessWord = OPEN\n");
   Run([&](PcixWinMain& main) { h.Type(&main, "", "KLORBATMENIXOPEN"); });
-  EXPECT_EQ(hiddenSettingsOpened, 1);
+  EXPECT_EQ(opened[WinKind::MySec], 1);
 }
 
 }  // namespace
@@ -689,6 +706,116 @@ TEST_F(MainWindowTest, ToolTipsFollowTheRunOptions) {
   EXPECT_TRUE(enabledBefore);
   EXPECT_FALSE(enabledAfter);
   EXPECT_EQ(sent, Texts{"SetIniProp(property=\"Frame.ToolTipsEnabled\",value=\"FALSE\")"});
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainWindowTest, AnalyzerMenuAndPanelByMetaFlagTwo) {
+  for (const bool deep : {false, true}) {
+    rec.ClearScript();
+    rec.Answer("VrnPropModified()", "0", std::nullopt, true);
+    if (deep) rec.Answer("BHWMetaInfoBool(metainfo=2)", "1", std::nullopt, true);
+    std::vector<bool> shown;
+    bool panel = !deep;
+    Run([&](PcixWinMain& main) {
+      for (int id : {141, 142, 145, 147})
+        shown.push_back(main.QueryMBar()->FindById(id)->IsVisible());
+      panel = main.GetNamedWgt("PanelAnalyzer")->IsVisible();
+      if (deep) h.SavePng(&main, PngPath("vorn2.WinMain.analyzer"));
+    });
+    EXPECT_EQ(shown, (std::vector<bool>{true, deep, deep, deep})) << deep;
+    EXPECT_EQ(panel, deep);
+  }
+}
+
+TEST_F(MainWindowTest, HiddenFeaturesByTheirHostSetting) {
+  // clang-format off
+  const struct {
+    const char* ini;
+    int hidden;
+  } cases[] = {
+      {"PelrikQuvaTos = true\n",                                  1},
+      {"PelrikQuvaTos = no\n",                                    0},
+      {"Main.HiddenFeaturesKey = Mine\nMine = TRUE\n",            1},
+      {"Main.HiddenFeaturesKey = Mine\nPelrikQuvaTos = TRUE\n",   0},
+  };
+  // clang-format on
+  for (const auto& c : cases) {
+    Ini(std::string("TestcardConfig.HostIF.Port = USB\nTestcardConfig.HostIF.USB = 0\n") + c.ini);
+    int hidden = -1;
+    Run([&](PcixWinMain&) { hidden = TheFrame->hiddenFeatures; });
+    EXPECT_EQ(hidden, c.hidden) << c.ini;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainWindowTest, LookEntries) {
+  int look = -1;
+  std::vector<bool> checks;
+  Run([&](PcixWinMain& main) {
+    h.ChooseMenu(&main, 1032);
+    look = NDLookW::QueryLook();
+    for (int id : {1031, 1032, 1033}) checks.push_back(main.QueryMBar()->FindById(id)->IsChecked());
+    h.ChooseMenu(&main, 1031);
+  });
+  EXPECT_EQ(look, NDLookW::Classic);
+  EXPECT_EQ(checks, (std::vector<bool>{false, true, false}));
+  EXPECT_EQ(NDLookW::QueryLook(), NDLookW::Standard);
+}
+
+}  // namespace
+
+namespace {
+
+// The set-up entries open their modal windows; Cancel there changes nothing. The firmware
+// update after the port window's Update asks first.
+TEST_F(MainWindowTest, SetupEntriesOpenTheirWindows) {
+  Texts seen;
+  Texts updates;
+  const auto cancelIn = [&](const char* name, const char* button) {
+    h.Post([&, name, button] {
+      NDWin* w = AppFrame::FindTopLevelWin(name);
+      seen.push_back(w ? name : "none");
+      if (w) h.Press(w, button);
+    });
+  };
+  Run([&](PcixWinMain& main) {
+    cancelIn("pcibus.WinPciBus", "PButCancel");
+    h.ChooseMenu(&main, 112);
+    h.AnswerAlert("Do you want to save current settings ?", 1);  // No
+    cancelIn("cardconf.WinCardConfig", "PButCancel");
+    h.Press(&main, "IButConfiguration");
+    cancelIn("upgrade.WinUpdate", "PButCancel");
+    h.ChooseMenu(&main, 115);
+    rec.Clear();
+    rec.Answer("HwUpdate(Port=\"USB\",Portnum=0)", "");
+    h.AnswerAlert("Info for firmware update", 2);
+    cancelIn("upgrade.WinUpdate", "PButUpdate");
+    h.ChooseMenu(&main, 115);
+    for (const std::string& t : rec.Texts())
+      if (t.rfind("HwUpdate(", 0) == 0) updates.push_back(t);
+  });
+  EXPECT_EQ(seen, (Texts{"pcibus.WinPciBus", "cardconf.WinCardConfig", "upgrade.WinUpdate",
+                         "upgrade.WinUpdate"}));
+  EXPECT_EQ(updates, Texts{"HwUpdate(Port=\"USB\",Portnum=0)"});
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainWindowTest, AccessWordOpensTheHiddenSettingsWindow) {
+  bool open = false;
+  Run([&](PcixWinMain& main) {
+    h.Type(&main, "", "KLORBATMENIX");
+    open = AppFrame::FindTopLevelWin("mysec.WinMySec") != nullptr;
+  });
+  EXPECT_TRUE(open);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 // The frame's trace, performance and bus services.
+#include <filesystem>
 #include <fstream>
 
 #include "gui/shell/tests/shell_fixture.h"
@@ -114,6 +115,28 @@ TEST_F(FrameTraceTest, WaveformFileBecomesTheTrace) {
   EXPECT_EQ(h.FileRequests()[0].filters.front(),
             (std::pair<std::string, std::string>{"*.wfm", "Waveform Files (*.wfm)"}));
   EXPECT_EQ(h.Alerts(), Texts{"ERROR: not a waveform file"});
+}
+
+}  // namespace
+
+namespace {
+
+// The card's whole trace, relative to its trigger, into a chosen file.
+TEST_F(FrameTraceTest, WaveformFileSavedFromTheCard) {
+  AppFrame& f = Frame(true);
+  f.StopAnalyzer(0);  // the card's trace into the session
+  rec.Clear();
+  h.AnswerAlert("The waveform file will be saved", 2);
+  h.AnswerFile(dir + "/out");
+  EXPECT_EQ(f.SaveWaveformFile(), 1);
+  EXPECT_EQ(rec.Texts(),
+            (Texts{"SetVrnProp(property=\"Trace.WfmSaveMode\",value=\"0,-1024,3071\")",
+                   "la_result(load_file=\"\",perfbit=0,save_file=\"" + dir + "/out.wfm\")"}));
+  EXPECT_TRUE(std::filesystem::exists(dir + "/out.wfm"));
+  rec.Clear();
+  h.AnswerAlert("The waveform file will be saved", 1);  // Abort
+  EXPECT_EQ(f.SaveWaveformFile(), 0);
+  EXPECT_TRUE(rec.Texts().empty());
 }
 
 }  // namespace
