@@ -10,7 +10,6 @@
 #include "gui/shell/cardtype_match.h"
 #include "gui/shell/portscan_win.h"
 #include "gui/shell/portsel_win.h"
-#include "gui/shell/reset_hardware.h"
 #include "platform/cardapix/cardapix.h"
 #include "platform/ndtk/ndmenu.h"
 #include "platform/ndtk/ndnotify.h"
@@ -157,7 +156,7 @@ int CardconfWinCardConfig::Open() {
   w->Show();
   const int result = w->ModalProcess() ? 1 : 0;
   w->Terminate();
-  if (result) ResetNewHardware();
+  if (result) TheFrame->ResetNewHardware();
   return result;
 }
 

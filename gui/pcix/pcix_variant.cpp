@@ -5,6 +5,7 @@
 #include "gui/pcix/constart_win.h"
 #include "gui/pcix/pcix_about.h"
 #include "gui/pcix/pcix_cli.h"
+#include "gui/pcix/pcix_mysec.h"
 #include "gui/pcix/pcix_versions.h"
 #include "gui/pcix/pcix_winmain.h"
 #include "gui/pcix/runopt_win.h"
@@ -55,7 +56,7 @@ constexpr HandleRow kHandles[] = {
     {WinKind::CountDis,        "countdis.WinCountDis"},
     {WinKind::PAbout,          "p_about.WinPAbout"},
     {WinKind::BusAct,          "p_busact.WinBusAct"},
-    {WinKind::MySec,           "mysec.WinMySec"},
+    {WinKind::MySec,           "mysec.WinMySec",           MakeHandle<MysecHandle>},
 };
 constexpr WinKind kRefreshOrder[] = {
     WinKind::Main,  WinKind::Setup, WinKind::Exercise, WinKind::Analyzer, WinKind::ConStart,

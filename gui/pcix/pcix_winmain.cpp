@@ -1,7 +1,9 @@
 #include "gui/pcix/pcix_winmain.h"
 
+#include "gui/pcix/pcix_cardconf.h"
 #include "gui/shell/appframe.h"
 #include "gui/shell/report_win.h"
+#include "gui/shell/splash_win.h"
 #include "platform/ndtk/ndevent.h"
 #include "platform/ndtk/ndlook.h"
 #include "platform/ndtk/ndmenu.h"
@@ -216,6 +218,7 @@ void PcixWinMain::Opened() {
     if (NDWgt* w = GetNamedWgt(v.widget)) TheFrame->Main().Source(v.source).RegisterView(w);
   QueryMBar()->FindById(kMenuWindows)->FindByLabel("&Developer")->SetVisible(false);
   SetAutoPolling(!TheFrame->IsOffline(), false);
+  StatusWinStatus::Open();
 }
 
 void PcixWinMain::Closed() {
@@ -263,8 +266,7 @@ void PcixWinMain::Dispatch(int id) {
       RequestTerminate();
       break;
     case 111:
-      // The connection window follows New; it comes with the connection window's issue.
-      New();
+      if (New()) CardconfWinCardConfig::Open();
       break;
     case 113:
       frame.SendCommand("hw_connection_check()");
