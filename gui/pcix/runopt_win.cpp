@@ -5,6 +5,7 @@
 
 #include "gui/pcix/pcix_winmain.h"
 #include "gui/shell/appframe.h"
+#include "gui/shell/qrmhelp.h"
 #include "platform/ndtk/ndmenu.h"
 #include "platform/ndtk/ndnotify.h"
 #include "platform/ndtk/ndwidgets.h"
@@ -12,7 +13,7 @@
 namespace {
 
 constexpr const char* kBoxKey = "RunOptions.Box";
-constexpr int kMenuAbout = 102;
+constexpr int kMenuHelp = 101, kMenuAbout = 102;
 constexpr int kFirstRow = 15, kRowStep = 18, kPanelPad = 3, kGap = 7;
 
 // clang-format off
@@ -147,6 +148,14 @@ void RunoptWinRunOpt::Clicked(NDButton* box) {
 }
 
 void RunoptWinRunOpt::OnMenu(NDWgt*, NDEvent*) {
-  if (QueryMBar()->ChosenGetId() == kMenuAbout)
-    if (WinHandle* about = TheFrame->Handle(WinKind::About)) about->PopUp();
+  switch (QueryMBar()->ChosenGetId()) {
+    case kMenuHelp:
+      ShowHelpOnWin(*this);
+      break;
+    case kMenuAbout:
+      if (WinHandle* about = TheFrame->Handle(WinKind::About)) about->PopUp();
+      break;
+    default:
+      break;
+  }
 }

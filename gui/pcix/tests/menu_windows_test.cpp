@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "gui/pcix/pcix_help.h"
 #include "gui/pcix/pcix_variant.h"
 #include "gui/pcix/pcix_winmain.h"
 #include "gui/shell/program.h"
@@ -27,6 +28,7 @@ class MenuWindowsTest : public ::testing::Test {
     fs::current_path(dir);
     std::ofstream(dir + "/t.ini") << "TestcardConfig.HostIF.Port = USB\n"
                                      "TestcardConfig.HostIF.USB = 0\n";
+    fs::copy(VORN_HELP_PAGES, dir + "/help", fs::copy_options::recursive);
     variant.makeChannel = rec.Factory(true);
     rec.Answer("VrnPropModified()", "0", std::nullopt, true);
   }
@@ -58,6 +60,7 @@ class MenuWindowsTest : public ::testing::Test {
   ndtest::Harness h{std::vector<std::string>{VORN_PCIX_LAYOUTS, VORN_SHELL_LAYOUTS}};
   ChannelRecorder rec;
   ShellVariant variant = PcixVariant();
+  PcixHelp help;  // as the program's main has it
   std::string dir;
   fs::path before;
 };
@@ -75,6 +78,8 @@ TEST_F(MenuWindowsTest, EachWindowOpensFromTheMenu) {
     NDWin* runopt = AppFrame::FindTopLevelWin("runopt.WinRunOpt");
     ASSERT_NE(runopt, nullptr);
     EXPECT_TRUE(runopt->GetNamedWgt("PButRun")->IsEnabled()) << "the main window's run";
+    h.ChooseMenu(runopt, 101);
+    EXPECT_NE(AppFrame::FindTopLevelWin("help.WinHelp"), nullptr) << "help on the window";
 
     std::string about;
     WhenOpen("abou.WinAbout", [&](NDWin* w) {
