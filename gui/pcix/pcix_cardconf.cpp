@@ -10,6 +10,7 @@
 #include "gui/shell/cardtype_match.h"
 #include "gui/shell/portscan_win.h"
 #include "gui/shell/portsel_win.h"
+#include "gui/shell/qrmhelp.h"
 #include "platform/cardapix/cardapix.h"
 #include "platform/ndtk/ndmenu.h"
 #include "platform/ndtk/ndnotify.h"
@@ -17,7 +18,7 @@
 
 namespace {
 
-constexpr int kMenuAbout = 112;
+constexpr int kMenuHelp = 111, kMenuAbout = 112;
 constexpr int kComPorts = 32;
 constexpr int kUsbPorts = 256;
 constexpr const char* kUnknown = "Unknown";
@@ -407,6 +408,14 @@ void CardconfWinCardConfig::OnPing(NDWgt*, NDEvent*) {
 }
 
 void CardconfWinCardConfig::OnMenu(NDWgt*, NDEvent*) {
-  if (QueryMBar()->ChosenGetId() == kMenuAbout)
-    if (WinHandle* about = TheFrame->Handle(WinKind::About)) about->PopUp();
+  switch (QueryMBar()->ChosenGetId()) {
+    case kMenuHelp:
+      ShowHelpOnWin(*this);
+      break;
+    case kMenuAbout:
+      if (WinHandle* about = TheFrame->Handle(WinKind::About)) about->PopUp();
+      break;
+    default:
+      break;
+  }
 }

@@ -3,8 +3,9 @@
 #include <QMainWindow>
 #include <QMenuBar>
 
+#include "gui/pcix/pcix_winmain.h"
 #include "gui/shell/appframe.h"
-#include "gui/shell/run_control.h"
+#include "gui/shell/qrmhelp.h"
 #include "platform/ndtk/ndmenu.h"
 #include "platform/ndtk/ndnotify.h"
 #include "platform/ndtk/ndwidgets.h"
@@ -12,7 +13,7 @@
 namespace {
 
 constexpr const char* kBoxKey = "RunOptions.Box";
-constexpr int kMenuAbout = 102;
+constexpr int kMenuHelp = 101, kMenuAbout = 102;
 constexpr int kFirstRow = 15, kRowStep = 18, kPanelPad = 3, kGap = 7;
 
 // clang-format off
@@ -33,7 +34,7 @@ const char* PropertyOf(const NDWgt* box) {
   return nullptr;
 }
 
-RunControl* MainRunControl() { return dynamic_cast<RunControl*>(TheFrame->Main().FindMainWin()); }
+PcixWinMain* MainWin() { return dynamic_cast<PcixWinMain*>(TheFrame->Main().FindMainWin()); }
 
 }  // namespace
 
@@ -48,10 +49,10 @@ RunoptWinRunOpt::RunoptWinRunOpt()
   for (NDButton* box : {analyzer_, performance_, master_, clearErr_})
     SetWgtNfyHandler(box, NDNfy::Pressed, [this, box](NDWgt*, NDEvent*) { Clicked(box); });
   SetWgtNfyHandler(GetNamedWgt("PButRun"), NDNfy::Pressed, [](NDWgt*, NDEvent*) {
-    if (RunControl* main = MainRunControl()) main->Run();
+    if (PcixWinMain* main = MainWin()) main->Run();
   });
   SetWgtNfyHandler(GetNamedWgt("PButStop"), NDNfy::Pressed, [](NDWgt*, NDEvent*) {
-    if (RunControl* main = MainRunControl()) main->Stop();
+    if (PcixWinMain* main = MainWin()) main->Stop();
   });
   SetWgtNfyHandler(this, NDNfy::Init, [this](NDWgt*, NDEvent*) {
     TheFrame->RestoreWinBox(this, kBoxKey, 1);
@@ -120,9 +121,12 @@ void RunoptWinRunOpt::UpdateRunStopHelp() {
   GetNamedWgt("PanelStart")
       ->SetHelpStr("With these buttons you can program the behavior\nof the RUN and STOP buttons");
   clearErr_->SetHelpStr("If checked, the protocol errors are cleared by the Start/Run button");
-  RunControl* main = MainRunControl();
-  const std::string start = main ? main->RunStartText() : "";
-  const std::string stop = main ? main->RunStopText() : "";
+  std::string start, stop;
+  if (PcixWinMain* main = MainWin()) {
+    const PcixWinMain::RunOptions options = main->ReadRunOptions();
+    start = PcixWinMain::StartText(options);
+    stop = PcixWinMain::StopText(options);
+  }
   NDWgt* run = GetNamedWgt("PButRun");
   NDWgt* halt = GetNamedWgt("PButStop");
   run->SetHelpStr(start);
@@ -144,6 +148,14 @@ void RunoptWinRunOpt::Clicked(NDButton* box) {
 }
 
 void RunoptWinRunOpt::OnMenu(NDWgt*, NDEvent*) {
-  if (QueryMBar()->ChosenGetId() == kMenuAbout)
-    if (WinHandle* about = TheFrame->Handle(WinKind::About)) about->PopUp();
+  switch (QueryMBar()->ChosenGetId()) {
+    case kMenuHelp:
+      ShowHelpOnWin(*this);
+      break;
+    case kMenuAbout:
+      if (WinHandle* about = TheFrame->Handle(WinKind::About)) about->PopUp();
+      break;
+    default:
+      break;
+  }
 }

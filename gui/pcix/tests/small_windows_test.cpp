@@ -79,6 +79,12 @@ TEST_F(SmallWindowsTest, HiddenSettingsSwitches) {
   ASSERT_EQ(rec.Texts().size(), 3u);
   EXPECT_EQ(rec.Texts()[2], "SetIniProp(property=\"HWUpdate.All\",value=\"TRUE\")");
 
+  TheFrame->hiddenFeatures = 1;
+  h.Press(w, "PButLooks");
+  NDWin* log = TheFrame->Handle(WinKind::MessageLog)->Window();
+  ASSERT_NE(log, nullptr);
+  EXPECT_NE(log->GetNamedWgt("MTEdReport")->QueryText().find("MESSAGE-WINDOW"), std::string::npos);
+
   EXPECT_NE(MysecWinMySec::Open(), w) << "a further window";
   h.Press(w, "PButReport");
   EXPECT_NE(TheFrame->Handle(WinKind::DebugOutput)->Window(), nullptr);

@@ -116,8 +116,7 @@ TEST_F(StatusWinTest, CardStatusOfTheSimulatedCard) {
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(w->QueryText().rfind("Card Status (", 0), 0u);
   EXPECT_FALSE(w->GetNamedWgt("PButClear")->IsVisible());
-  EXPECT_TRUE(golden::Matches(std::filesystem::path(VORN_PCIX_GOLDEN) / "card_status.txt",
-                              w->GetNamedWgt("MTEdStatus")->QueryText()));
+  EXPECT_GOLDEN("card_status.txt", w->GetNamedWgt("MTEdStatus")->QueryText());
   h.SavePng(w, PngPath("runopt.WinCompareStatus-card"));
   EXPECT_EQ(TheFrame->Handle(WinKind::CardStatus)->PopUp(), w) << "one window a mode";
   NDWin* ex = TheFrame->Handle(WinKind::ExerciserStatus)->PopUp();
