@@ -1,6 +1,9 @@
 #include "gui/pcix/pcix_winmain.h"
 
+#include "gui/pcix/pcix_pcibus.h"
+#include "gui/pcix/pcix_upgrade.h"
 #include "gui/shell/appframe.h"
+#include "gui/shell/qrmhelp.h"
 #include "gui/shell/report_win.h"
 #include "platform/ndtk/ndevent.h"
 #include "platform/ndtk/ndlook.h"
@@ -266,6 +269,9 @@ void PcixWinMain::Dispatch(int id) {
       // The connection window follows New; it comes with the connection window's issue.
       New();
       break;
+    case 112:
+      PcixWinPciBus::Open();
+      break;
     case 113:
       frame.SendCommand("hw_connection_check()");
       ShowMessage(CmdError ? std::string(CmdError) : std::string("Connection OK"), "OK");
@@ -274,6 +280,13 @@ void PcixWinMain::Dispatch(int id) {
     case 114:
       HwCheck();
       break;
+    case 115: {
+      std::string port;
+      long number = 0;
+      if (UpgradeWinUpdate::Run(PcixUpdatePorts(), &port, &number))
+        HwUpdate(port, static_cast<unsigned long>(number));
+      break;
+    }
     case 130:
       StartExerciser();
       break;
@@ -306,6 +319,18 @@ void PcixWinMain::Dispatch(int id) {
       break;
     case 173:
       frame.CloseTopLevelWins();
+      break;
+    case 181:
+      ShowHelpContents();
+      break;
+    case 182:
+      ShowHelpIndex();
+      break;
+    case 183:
+      ShowHelpOnWin(*this);
+      break;
+    case 184:
+      ShowHelpOnHelp();
       break;
     case kMenuTriggerSequencer:
       ToggleTriggerSequencer();

@@ -233,6 +233,7 @@ void ModeWinMode::WriteAnalyzerPage() {
   frame.CheckCmdError();
   AppFrame::SetCursorAll(false);
   frame.ReadHwInfo();
+  frame.StopAnalyzer(0);
 }
 
 void ModeWinMode::WriteHotSwapMode() {

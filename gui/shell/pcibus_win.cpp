@@ -11,28 +11,6 @@ namespace {
 
 constexpr double kClassicMaxMHz = 70.0;
 
-// The answer of a session command, or the card setting (its default when empty) on an error.
-std::string AnswerOrSetting(const char* command, const char* key, const char* byDefault,
-                            const char* format, double scale) {
-  TheFrame->SendCommand(command);
-  if (!CmdError && CmdAnswer)
-    return cmdformat::Print(format, std::strtod(CmdAnswer, nullptr) * scale);
-  TheFrame->Send(0, "GetVrnProp(property=\"%s\")", key);
-  return !CmdError && CmdAnswer && *CmdAnswer ? CmdAnswer : byDefault;
-}
-
-// After new bus settings: the loaded waveform file forgotten, all other windows closed, the
-// hardware state reset (an error is shown), the hardware facts read again, the menus refreshed.
-void ResetNewHardware() {
-  TheFrame->loadedWaveformFile.clear();
-  TheFrame->CloseTopLevelWins();
-  TheFrame->SendCommand("reset_new_hw()", 1);
-  TheFrame->CheckCmdError();
-  AppFrame::SetCursorAll(false);
-  TheFrame->ReadHwInfo();
-  TheFrame->RefreshMainMenus();
-}
-
 }  // namespace
 
 std::optional<std::string> CheckBusSpeed(const std::string& text, double maxMHz) {
@@ -71,18 +49,8 @@ int PcibusWinPciBus::Run(PcibusWinPciBus* w) {
   AppFrame::PlaceWin(w);
   const int result = w->ModalProcess() != nullptr;
   w->Terminate();
-  if (result) ResetNewHardware();
+  if (result) TheFrame->ResetNewHardware();
   return result;
-}
-
-PciBusInfo PcibusWinPciBus::ReadBusInfo() {
-  PciBusInfo info;
-  info.speed =
-      AnswerOrSetting("SystemInfo(infotyp=speed)", "PCIBus.BusSpeed", "33.000", "%6.3f", 1e-6);
-  info.width = AnswerOrSetting("SystemInfo(infotyp=width)", "PCIBus.BusWidth", "32", "%2.0f", 1);
-  info.geo =
-      AnswerOrSetting("SystemInfo(infotyp=cpciga)", "PCIBus.GeoAddress", "unknown", "%2.0f", 1);
-  return info;
 }
 
 void PcibusWinPciBus::OnInit(NDWgt* w, NDEvent* ev) {
@@ -97,18 +65,19 @@ void PcibusWinPciBus::OnInit(NDWgt* w, NDEvent* ev) {
 }
 
 void PcibusWinPciBus::ShowBusInfo() {
-  const PciBusInfo info = ReadBusInfo();
-  const double speed = std::strtod(info.speed.c_str(), nullptr);
+  std::string speedText, width, geo;
+  TheFrame->GetPciBusInfo(&speedText, &width, &geo, 0);
+  const double speed = std::strtod(speedText.c_str(), nullptr);
   if (measured_) {
     speed_->SetText(cmdformat::Print("%6.3f", speed));
   } else {
     savedSpeed_ = cmdformat::Print("%3.0f", speed);
     speed_->SetText(savedSpeed_);
   }
-  saved64_ = info.width == "64";
+  saved64_ = width == "64";
   (saved64_ ? bit64_ : bit32_)->SetValue(true);
   if (measured_) (saved64_ ? bit32_ : bit64_)->SetEnabled(false);
-  geo_->SetText("Geographic address: " + info.geo);
+  geo_->SetText("Geographic address: " + geo);
   geo_->SetVisible(TheFrame->hw.meta[3] != 0);
   ShowExtras();
 }

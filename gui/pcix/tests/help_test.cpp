@@ -86,15 +86,20 @@ TEST_F(PcixHelpTest, RequestsOpenTheirPages) {
 
   AppFrame::FindTopLevelWin("help.WinHelp")->Terminate();
   std::string byMenu;
+  bool aboutShown = false;
   WhenOpen("pcibus.WinPciBus", [&](NDWin* w) {
     h.ChooseMenu(w, 101);
     byMenu = Shown();
-    WhenOpen("abou.WinAbout", [&](NDWin* about) { h.Press(about, "PButOK"); });
-    h.ChooseMenu(w, 102);  // the about window
+    LookWhenShown(h, "abou.WinAbout", [&](NDWin* about) {
+      aboutShown = true;
+      h.Press(about, "PButOK");
+    });
+    h.ChooseMenu(w, 102);
     h.Press(w, "PButCancel");
   });
   PcixWinPciBus::Open();
   EXPECT_EQ(byMenu, "pcibus.html#1");
+  EXPECT_TRUE(aboutShown);
   EXPECT_EQ(onPins, "pcibus.html#3");
 }
 

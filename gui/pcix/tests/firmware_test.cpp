@@ -1,0 +1,88 @@
+// A firmware update from vornx's menu over a simulated card on USB port 0, with the card's
+// images in the program's ../hw folder.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "gui/pcix/pcix_variant.h"
+#include "gui/pcix/pcix_winmain.h"
+#include "gui/shell/program.h"
+#include "gui/shell/testing/modal.h"
+#include "gui/shell/testing/test_program.h"
+#include "platform/cardapix/cardsim.h"
+#include "platform/ndtk/ndtest.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Texts = std::vector<std::string>;
+
+class FirmwareUpdateTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    cardsim_reset();
+    cardsim_place_card(VX_PORT_USB, 0, cardsim_figures{});
+    dir = TestDir();
+    fs::create_directories(dir + "/hw");
+    for (const char* name : {"core_hex.mot", "bios_hex.mot", "xilinx75.mot", "deep_hex.mot"})
+      std::ofstream(dir + "/hw/" + name) << "image " << name;
+    before = fs::current_path();
+    fs::current_path(dir);
+    std::ofstream("t.ini") << "TestcardConfig.HostIF.Port = USB\nTestcardConfig.HostIF.USB = 0\n";
+    variant.makeChannel = rec.Factory(true);
+    rec.Answer("VrnPropModified()", "0", std::nullopt, true);
+  }
+  void TearDown() override { fs::current_path(before); }
+
+  // Starts vornx, runs body once the main window is up, then closes it by its Exit menu.
+  int Run(std::function<void(PcixWinMain&)> body) {
+    h.Post([this, body] {
+      auto* main = dynamic_cast<PcixWinMain*>(AppFrame::FindTopLevelWin("vorn2.WinMain"));
+      ASSERT_NE(main, nullptr);
+      body(*main);
+      h.ChooseMenu(main, 105);
+    });
+    const char* args[] = {"vornx", "-p", "t.ini"};
+    ShellOptions options;
+    if (!ParseCommandLine(3, args, options)) return -1;
+    options.programDir = dir + "/bin";
+    return RunProgram(variant, options);
+  }
+
+  ndtest::Harness h{std::vector<std::string>{VORN_PCIX_LAYOUTS, VORN_SHELL_LAYOUTS}};
+  ChannelRecorder rec;
+  ShellVariant variant = PcixVariant();
+  std::string dir;
+  fs::path before;
+};
+
+// The port window's USB 0, the warning, the update with its progress texts in the Debug Output
+// window; afterwards the card's images are current and the status line is back.
+TEST_F(FirmwareUpdateTest, FromTheMenuToCurrentImages) {
+  std::string debug, status;
+  Texts sent;
+  Run([&](PcixWinMain& main) {
+    TheFrame->Handle(WinKind::DebugOutput)->PopUp();
+    LookWhenShown(h, "upgrade.WinUpdate", [&](NDWin* w) { h.Press(w, "PButUpdate"); });
+    h.AnswerAlert("Info for firmware update", 2);
+    rec.Clear();
+    h.ChooseMenu(&main, 115);
+    sent = rec.Texts();
+    debug = AppFrame::FindTopLevelWin("report.WinReport")->GetNamedWgt("MTEdReport")->QueryText();
+    status = main.GetNamedWgt("STEdStatusLine")->QueryText();
+    h.ChooseMenu(&main, 114);
+  });
+  EXPECT_NE(std::find(sent.begin(), sent.end(), "HwUpdate(Port=\"USB\",Portnum=0)"), sent.end());
+  EXPECT_NE(debug.find("Writing"), std::string::npos) << debug;
+  EXPECT_NE(debug.find("Update done"), std::string::npos) << debug;
+  EXPECT_TRUE(status.starts_with("Hardware: ")) << status;
+  EXPECT_EQ(h.Alerts(),
+            (Texts{"Info for firmware update:\nThe status line may not be updated for "
+                   "a while. THIS IS OK, DO NOT INTERRUPT !!",
+                   "Board successfully updated", "Board checked:\nNo update necessary"}));
+}
+
+}  // namespace
