@@ -1,5 +1,5 @@
-// A firmware update from vornx's menu over a simulated card on USB port 0, with the card's
-// images in the program's ../hw folder.
+// The windows of vornx's Hardware and Help menus, over a simulated card on USB port 0 with the
+// card's images in the program's ../hw folder and the help pages in its ../help folder.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,8 +7,10 @@
 #include <fstream>
 #include <functional>
 
+#include "gui/pcix/pcix_help.h"
 #include "gui/pcix/pcix_variant.h"
 #include "gui/pcix/pcix_winmain.h"
+#include "gui/shell/help_win.h"
 #include "gui/shell/program.h"
 #include "gui/shell/testing/modal.h"
 #include "gui/shell/testing/test_program.h"
@@ -20,13 +22,15 @@ namespace {
 namespace fs = std::filesystem;
 using Texts = std::vector<std::string>;
 
-class FirmwareUpdateTest : public ::testing::Test {
+class VornxMenuTest : public ::testing::Test {
  protected:
   void SetUp() override {
     cardsim_reset();
     cardsim_place_card(VX_PORT_USB, 0, cardsim_figures{});
     dir = TestDir();
     fs::create_directories(dir + "/hw");
+    fs::copy(VORN_HELP_PAGES, dir + "/help", fs::copy_options::recursive);
+    QrmHelp::ResetFailed();
     for (const char* name : {"core_hex.mot", "bios_hex.mot", "xilinx75.mot", "deep_hex.mot"})
       std::ofstream(dir + "/hw/" + name) << "image " << name;
     before = fs::current_path();
@@ -61,7 +65,7 @@ class FirmwareUpdateTest : public ::testing::Test {
 
 // The port window's USB 0, the warning, the update with its progress texts in the Debug Output
 // window; afterwards the card's images are current and the status line is back.
-TEST_F(FirmwareUpdateTest, FromTheMenuToCurrentImages) {
+TEST_F(VornxMenuTest, FromTheMenuToCurrentImages) {
   std::string debug, status;
   Texts sent;
   Run([&](PcixWinMain& main) {
@@ -83,6 +87,27 @@ TEST_F(FirmwareUpdateTest, FromTheMenuToCurrentImages) {
             (Texts{"Info for firmware update:\nThe status line may not be updated for "
                    "a while. THIS IS OK, DO NOT INTERRUPT !!",
                    "Board successfully updated", "Board checked:\nNo update necessary"}));
+}
+
+// The PCI-X bus window from the Hardware menu; the Help menu's pages.
+TEST_F(VornxMenuTest, BusWindowAndHelpPages) {
+  PcixHelp help;
+  bool bus = false;
+  Texts pages;
+  Run([&](PcixWinMain& main) {
+    LookWhenShown(h, "pcibus.WinPciBus", [&](NDWin* w) {
+      bus = w->GetNamedWgt("STEdMHZ")->QueryText() == "66.000";
+      h.Press(w, "PButCancel");
+    });
+    h.ChooseMenu(&main, 112);
+    for (int id : {181, 182, 183, 184}) {
+      h.ChooseMenu(&main, id);
+      auto* w = static_cast<HelpWinHelp*>(AppFrame::FindTopLevelWin("help.WinHelp"));
+      pages.push_back(w ? fs::path(w->Source()).filename().string() + "#" + w->Anchor() : "");
+    }
+  });
+  EXPECT_TRUE(bus) << "online: the card's speed";
+  EXPECT_EQ(pages, (Texts{"contents.html#", "index.html#", "mainwin.html#1", "helponhelp.html#1"}));
 }
 
 }  // namespace
