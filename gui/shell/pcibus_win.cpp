@@ -4,10 +4,13 @@
 
 #include "gui/shell/appframe.h"
 #include "gui/shell/cmdformat.h"
+#include "platform/ndtk/ndmenu.h"
 #include "platform/ndtk/ndnotify.h"
 #include "platform/ndtk/ndwidgets.h"
 
 namespace {
+
+constexpr int kMenuAbout = 103;
 
 constexpr double kClassicMaxMHz = 70.0;
 
@@ -39,6 +42,10 @@ PcibusWinPciBus::PcibusWinPciBus(double maxMHz, bool measured)
       geo_(GetNamedWgt("TAreaGA")) {
   if (measured_) speed_->SetReadOnly(true);
   SetWgtNfyHandler(this, NDNfy::Init, &PcibusWinPciBus::OnInit);
+  SetWgtNfyHandler(this, NDNfy::MenuChoice, [this](NDWgt*, NDEvent*) {
+    if (QueryMBar()->ChosenGetId() == kMenuAbout)
+      if (WinHandle* about = TheFrame->Handle(WinKind::About)) about->PopUp();
+  });
   SetWgtNfyHandler(GetNamedWgt("PButOK"), NDNfy::Pressed, &PcibusWinPciBus::OnOk);
   SetWgtNfyHandler(GetNamedWgt("PButCancel"), NDNfy::Pressed,
                    [this](NDWgt*, NDEvent*) { ModalReturn(nullptr); });
