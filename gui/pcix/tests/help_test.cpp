@@ -46,6 +46,13 @@ TEST_F(PcixHelpTest, TopicsUnprefixedWindowsBehindTheCard) {
   EXPECT_EQ(page, Help("mode.html#1"));
 }
 
+// The build puts the pages where the program looks for them: ../help beside its folder.
+TEST(PcixHelpPagesTest, PagesLieBesideTheProgram) {
+  const fs::path help = fs::path(VORNX_BINARY).parent_path() / ".." / "help";
+  for (const char* page : {"contents.html", "index.html", "card.html", "pcibus.html"})
+    EXPECT_TRUE(fs::exists(help / page)) << page;
+}
+
 // Every page the table names is shipped, with the anchor of its context number.
 TEST_F(PcixHelpTest, EveryEntryHasItsPage) {
   const auto table = NDRes::QueryStringList("qrmhelp", "ResToUrlTable");
