@@ -1,11 +1,9 @@
 #include "gui/pcix/pcix_pcibus.h"
 
-#include <cstdlib>
 #include <string>
 
 #include "gui/pcix/pcix_help.h"
 #include "gui/shell/appframe.h"
-#include "gui/shell/cmdformat.h"
 #include "platform/ndtk/ndmenu.h"
 #include "platform/ndtk/ndnotify.h"
 #include "platform/ndtk/ndres.h"
@@ -24,11 +22,6 @@ struct Pins {
 };
 // The pins each choice stands for; choice 0 (unknown) programs nothing.
 constexpr Pins kPinsOfChoice[] = {{}, {0, 0}, {1, 0}, {1, 1}, {1, 2}, {1, 3}, {1, 4}};
-
-std::string CardSetting(const char* key, const char* byDefault) {
-  TheFrame->Send(0, "GetVrnProp(property=\"%s\")", key);
-  return !CmdError && CmdAnswer && *CmdAnswer ? CmdAnswer : byDefault;
-}
 
 // A session call's error shown with "OK"; true when it succeeded.
 bool Shown(const char* error) {
@@ -67,24 +60,6 @@ PcixWinPciBus::PcixWinPciBus()
   pins_->SetHelpStr(
       "Sets the card's PCIXCAP and M66EN pins for system BIOS\nThe inital value is unknown "
       "(\"???\") until programmed to card once");
-}
-
-// Speed and width straight from the card; the card settings stand in when it cannot say.
-PciBusInfo PcixWinPciBus::ReadBusInfo() {
-  PciBusInfo info;
-  Vornclass* session = TheFrame->Session();
-  uint32_t value = 0;
-  info.speed = session && !session->SystemInfo(VX_STAT_BUSSPEED, &value)
-                   ? cmdformat::Print("%6.3f", value * 1e-6)
-                   : CardSetting("PCIBus.BusSpeed", "33.000");
-  info.width = session && !session->SystemInfo(VX_STAT_BUSWIDTH, &value)
-                   ? cmdformat::Print("%2d", int(value))
-                   : CardSetting("PCIBus.BusWidth", "32");
-  TheFrame->SendCommand("SystemInfo(infotyp=cpciga)");
-  info.geo = !CmdError && CmdAnswer
-                 ? cmdformat::Print("%2d", int(std::strtol(CmdAnswer, nullptr, 10)))
-                 : CardSetting("PCIBus.GeoAddress", "unknown");
-  return info;
 }
 
 void PcixWinPciBus::ShowExtras() {

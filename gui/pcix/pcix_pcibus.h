@@ -22,7 +22,6 @@ class PcixWinPciBus : public PcibusWinPciBus {
 
  private:
   PcixWinPciBus();
-  PciBusInfo ReadBusInfo() override;
   void ShowExtras() override;
   void WriteExtras() override;
 

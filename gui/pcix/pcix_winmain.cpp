@@ -2,6 +2,7 @@
 
 #include "gui/pcix/pcix_cardconf.h"
 #include "gui/pcix/pcix_pcibus.h"
+#include "gui/pcix/pcix_upgrade.h"
 #include "gui/shell/appframe.h"
 #include "gui/shell/qrmhelp.h"
 #include "gui/shell/report_win.h"
@@ -285,9 +286,13 @@ void PcixWinMain::Dispatch(int id) {
     case 114:
       HwCheck();
       break;
-    case 115:
-      HwUpdate();
+    case 115: {
+      std::string port;
+      long number = 0;
+      if (UpgradeWinUpdate::Run(PcixUpdatePorts(), &port, &number))
+        HwUpdate(port, static_cast<unsigned long>(number));
       break;
+    }
     case 130:
       StartExerciser();
       break;

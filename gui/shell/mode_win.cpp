@@ -5,11 +5,14 @@
 #include <string>
 
 #include "gui/shell/appframe.h"
+#include "platform/ndtk/ndmenu.h"
 #include "platform/ndtk/ndnotify.h"
 #include "platform/ndtk/ndres.h"
 #include "platform/ndtk/ndwidgets.h"
 
 namespace {
+
+constexpr int kMenuAbout = 103;
 
 constexpr unsigned kMinTraceSize = 2, kMaxTraceSize = 4096;
 // The trace memory sizes offered, smallest first.
@@ -93,6 +96,10 @@ ModeWinMode::ModeWinMode()
       traceMem_(static_cast<NDCBox*>(GetNamedWgt("CBoxTraceMem"))),
       capture_(GetNamedWgt("PanelCapture")) {
   SetWgtNfyHandler(this, NDNfy::Init, &ModeWinMode::OnInit);
+  SetWgtNfyHandler(this, NDNfy::MenuChoice, [this](NDWgt*, NDEvent*) {
+    if (QueryMBar()->ChosenGetId() == kMenuAbout)
+      if (WinHandle* about = TheFrame->Handle(WinKind::About)) about->PopUp();
+  });
   SetWgtNfyHandler(GetNamedWgt("PButOk"), NDNfy::Pressed, &ModeWinMode::OnOk);
   SetWgtNfyHandler(GetNamedWgt("PButCancel"), NDNfy::Pressed,
                    [this](NDWgt*, NDEvent*) { ModalReturn(nullptr); });
@@ -233,6 +240,7 @@ void ModeWinMode::WriteAnalyzerPage() {
   frame.CheckCmdError();
   AppFrame::SetCursorAll(false);
   frame.ReadHwInfo();
+  frame.StopAnalyzer(0);
 }
 
 void ModeWinMode::WriteHotSwapMode() {

@@ -4,22 +4,15 @@
 
 #include "gui/shell/appframe.h"
 #include "gui/shell/cmdformat.h"
+#include "platform/ndtk/ndmenu.h"
 #include "platform/ndtk/ndnotify.h"
 #include "platform/ndtk/ndwidgets.h"
 
 namespace {
 
-constexpr double kClassicMaxMHz = 70.0;
+constexpr int kMenuAbout = 103;
 
-// The answer of a session command, or the card setting (its default when empty) on an error.
-std::string AnswerOrSetting(const char* command, const char* key, const char* byDefault,
-                            const char* format, double scale) {
-  TheFrame->SendCommand(command);
-  if (!CmdError && CmdAnswer)
-    return cmdformat::Print(format, std::strtod(CmdAnswer, nullptr) * scale);
-  TheFrame->Send(0, "GetVrnProp(property=\"%s\")", key);
-  return !CmdError && CmdAnswer && *CmdAnswer ? CmdAnswer : byDefault;
-}
+constexpr double kClassicMaxMHz = 70.0;
 
 }  // namespace
 
@@ -49,6 +42,10 @@ PcibusWinPciBus::PcibusWinPciBus(double maxMHz, bool measured)
       geo_(GetNamedWgt("TAreaGA")) {
   if (measured_) speed_->SetReadOnly(true);
   SetWgtNfyHandler(this, NDNfy::Init, &PcibusWinPciBus::OnInit);
+  SetWgtNfyHandler(this, NDNfy::MenuChoice, [this](NDWgt*, NDEvent*) {
+    if (QueryMBar()->ChosenGetId() == kMenuAbout)
+      if (WinHandle* about = TheFrame->Handle(WinKind::About)) about->PopUp();
+  });
   SetWgtNfyHandler(GetNamedWgt("PButOK"), NDNfy::Pressed, &PcibusWinPciBus::OnOk);
   SetWgtNfyHandler(GetNamedWgt("PButCancel"), NDNfy::Pressed,
                    [this](NDWgt*, NDEvent*) { ModalReturn(nullptr); });
@@ -63,16 +60,6 @@ int PcibusWinPciBus::Run(PcibusWinPciBus* w) {
   return result;
 }
 
-PciBusInfo PcibusWinPciBus::ReadBusInfo() {
-  PciBusInfo info;
-  info.speed =
-      AnswerOrSetting("SystemInfo(infotyp=speed)", "PCIBus.BusSpeed", "33.000", "%6.3f", 1e-6);
-  info.width = AnswerOrSetting("SystemInfo(infotyp=width)", "PCIBus.BusWidth", "32", "%2.0f", 1);
-  info.geo =
-      AnswerOrSetting("SystemInfo(infotyp=cpciga)", "PCIBus.GeoAddress", "unknown", "%2.0f", 1);
-  return info;
-}
-
 void PcibusWinPciBus::OnInit(NDWgt* w, NDEvent* ev) {
   DefNfy(w, NDNfy::Init, ev);
   speed_->SetHelpStr(
@@ -85,18 +72,19 @@ void PcibusWinPciBus::OnInit(NDWgt* w, NDEvent* ev) {
 }
 
 void PcibusWinPciBus::ShowBusInfo() {
-  const PciBusInfo info = ReadBusInfo();
-  const double speed = std::strtod(info.speed.c_str(), nullptr);
+  std::string speedText, width, geo;
+  TheFrame->GetPciBusInfo(&speedText, &width, &geo, 0);
+  const double speed = std::strtod(speedText.c_str(), nullptr);
   if (measured_) {
     speed_->SetText(cmdformat::Print("%6.3f", speed));
   } else {
     savedSpeed_ = cmdformat::Print("%3.0f", speed);
     speed_->SetText(savedSpeed_);
   }
-  saved64_ = info.width == "64";
+  saved64_ = width == "64";
   (saved64_ ? bit64_ : bit32_)->SetValue(true);
   if (measured_) (saved64_ ? bit32_ : bit64_)->SetEnabled(false);
-  geo_->SetText("Geographic address: " + info.geo);
+  geo_->SetText("Geographic address: " + geo);
   geo_->SetVisible(TheFrame->hw.meta[3] != 0);
   ShowExtras();
 }

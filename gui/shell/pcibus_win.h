@@ -16,11 +16,6 @@ class NDSTEd;
 std::optional<std::string> CheckBusSpeed(const std::string& text, double maxMHz);
 std::string BusSpeedError(double maxMHz);
 
-// Speed, width and geographic address texts of the bus, without units.
-struct PciBusInfo {
-  std::string speed, width, geo;
-};
-
 class PcibusWinPciBus : public NDWin {
  public:
   // The shared window (up to 70 MHz; the card measures when meta flag 0 is set online). Runs it
@@ -31,8 +26,6 @@ class PcibusWinPciBus : public NDWin {
   PcibusWinPciBus(double maxMHz, bool measured);
   // Places, runs and terminates w; resets the hardware state after a non-zero result.
   static int Run(PcibusWinPciBus* w);
-  // The bus facts as the card or, failing that, the card settings give them.
-  virtual PciBusInfo ReadBusInfo();
   // A program's extra settings: shown at init, written first on OK (online and offline).
   virtual void ShowExtras() {}
   virtual void WriteExtras() {}

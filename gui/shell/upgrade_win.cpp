@@ -3,12 +3,17 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 
 #include "gui/shell/appframe.h"
+#include "gui/shell/portsel_win.h"
 #include "platform/ndtk/ndnotify.h"
 #include "platform/ndtk/ndwidgets.h"
 
 namespace {
+
+constexpr size_t kBrowseDigits = 17;  // of the field, behind "0x", for the PCI card selection
+constexpr size_t kSlotPrefix = 2;     // the "0x" of a chosen slot text
 
 // clang-format off
 constexpr UpdatePorts kShared = {
@@ -49,6 +54,7 @@ UpgradeWinUpdate::UpgradeWinUpdate(const UpdatePorts& ports)
       number_(static_cast<NDSTEd*>(GetNamedWgt("STEdPortNum"))) {
   SetWgtNfyHandler(this, NDNfy::Init, &UpgradeWinUpdate::OnInit);
   SetWgtNfyHandler(GetNamedWgt("PButUpdate"), NDNfy::Pressed, &UpgradeWinUpdate::OnUpdate);
+  SetWgtNfyHandler(GetNamedWgt("PButBrowse"), NDNfy::Pressed, &UpgradeWinUpdate::OnBrowse);
   SetWgtNfyHandler(GetNamedWgt("PButCancel"), NDNfy::Pressed,
                    [this](NDWgt*, NDEvent*) { ModalReturn(nullptr); });
   for (const UpdatePort& p : ports_.ports)
@@ -98,4 +104,10 @@ void UpgradeWinUpdate::OnUpdate(NDWgt*, NDEvent*) {
   number_->SetSelection(0, int(number_->QueryText().size()));
   ShowMessage(port.invalid, "OK");
   AppFrame::SetCursorAll(false);
+}
+
+void UpgradeWinUpdate::OnBrowse(NDWgt*, NDEvent*) {
+  const std::string initial = "0x" + number_->QueryText().substr(0, kBrowseDigits);
+  const char* slot = PortselWinPortSel::Open(initial.c_str());
+  if (slot && std::strlen(slot) >= kSlotPrefix) number_->SetText(slot + kSlotPrefix);
 }

@@ -50,6 +50,8 @@ class UpgradeWinUpdate : public NDWin {
   void OnInit(NDWgt*, NDEvent*);
   void ShowPortLabel();
   void OnUpdate(NDWgt*, NDEvent*);
+  // The PCI card selection, starting at the typed BIOS number; the chosen slot's number.
+  void OnBrowse(NDWgt*, NDEvent*);
   // The selected kind; the first when none is.
   const UpdatePort& Selected() const;
 

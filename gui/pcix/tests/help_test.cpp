@@ -46,6 +46,13 @@ TEST_F(PcixHelpTest, TopicsUnprefixedWindowsBehindTheCard) {
   EXPECT_EQ(page, Help("mode.html#1"));
 }
 
+// The build puts the pages where the program looks for them: ../help beside its folder.
+TEST(PcixHelpPagesTest, PagesLieBesideTheProgram) {
+  const fs::path help = fs::path(VORNX_BINARY).parent_path() / ".." / "help";
+  for (const char* page : {"contents.html", "index.html", "card.html", "pcibus.html"})
+    EXPECT_TRUE(fs::exists(help / page)) << page;
+}
+
 // Every page the table names is shipped, with the anchor of its context number.
 TEST_F(PcixHelpTest, EveryEntryHasItsPage) {
   const auto table = NDRes::QueryStringList("qrmhelp", "ResToUrlTable");
@@ -86,15 +93,20 @@ TEST_F(PcixHelpTest, RequestsOpenTheirPages) {
 
   AppFrame::FindTopLevelWin("help.WinHelp")->Terminate();
   std::string byMenu;
+  bool aboutShown = false;
   WhenOpen("pcibus.WinPciBus", [&](NDWin* w) {
     h.ChooseMenu(w, 101);
     byMenu = Shown();
-    WhenOpen("abou.WinAbout", [&](NDWin* about) { h.Press(about, "PButOK"); });
-    h.ChooseMenu(w, 102);  // the about window
+    LookWhenShown(h, "abou.WinAbout", [&](NDWin* about) {
+      aboutShown = true;
+      h.Press(about, "PButOK");
+    });
+    h.ChooseMenu(w, 102);
     h.Press(w, "PButCancel");
   });
   PcixWinPciBus::Open();
   EXPECT_EQ(byMenu, "pcibus.html#1");
+  EXPECT_TRUE(aboutShown);
   EXPECT_EQ(onPins, "pcibus.html#3");
 }
 

@@ -36,4 +36,20 @@ TEST_F(PcixModeTest, OverTheSimulatedCard) {
   EXPECT_TRUE(h.Alerts().empty()) << h.Alerts().front();
 }
 
+// The notebook's Help menu opens the about window.
+TEST_F(PcixModeTest, AboutFromItsMenu) {
+  bool about = false;
+  WhenOpen("mode.WinMode", [&](NDWin* w) {
+    LookWhenShown(h, "abou.WinAbout", [&](NDWin* a) {
+      about = true;
+      h.Press(a, "PButOK");
+    });
+    h.ChooseMenu(w, 103);
+    h.SavePng(w, PngPath("mode.WinMode-vornx"));
+    h.Press(w, "PButCancel");
+  });
+  EXPECT_EQ(ModeWinMode::Open(ModeWinMode::kTarget), 0);
+  EXPECT_TRUE(about);
+}
+
 }  // namespace

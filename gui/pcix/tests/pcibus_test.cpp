@@ -183,4 +183,22 @@ TEST_F(PcixPciBusTest, OnlineShowsWhatTheCardMeasures) {
   EXPECT_EQ(Written(), Texts{});
 }
 
+// The geographic address shows only on a CompactPCI card (meta flag 3).
+TEST_F(PcixPciBusTest, GeographicAddressOnCompactPciCards) {
+  for (int compact : {0, 1}) {
+    TheFrame->hw.meta[3] = compact;
+    bool shown = !compact;
+    std::string text;
+    WhenOpen("pcibus.WinPciBus", [&](NDWin* w) {
+      shown = w->GetNamedWgt("TAreaGA")->IsVisible();
+      text = w->GetNamedWgt("TAreaGA")->QueryText();
+      h.Press(w, "PButCancel");
+    });
+    EXPECT_EQ(PcixWinPciBus::Open(), 0);
+    EXPECT_EQ(shown, compact != 0);
+    EXPECT_TRUE(text.starts_with("Geographic address: ")) << text;
+    EXPECT_GT(text.size(), std::string("Geographic address: ").size()) << text;
+  }
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "gui/pcix/pcix_upgrade.h"
 #include "gui/pcix/tests/modal_fixture.h"
+#include "platform/ndtk/ndlbox.h"
 
 namespace {
 
@@ -107,6 +108,36 @@ TEST_F(PcixUpgradeTest, OtherKindsWithHiddenFeatures) {
     EXPECT_EQ(kind, "PCI");
     EXPECT_EQ(number, 31) << text;
   }
+}
+
+// Browse offers the PCI cards with the typed one preselected; the chosen slot's number, without
+// its "0x", goes into the field and is the BIOS number.
+TEST_F(PcixUpgradeTest, BrowseChoosesTheCard) {
+  TheFrame->hiddenFeatures = 1;
+  cardsim_pci_devices_set({{0x0010, 0x8086, 0x1229}, {0x0120, 0x10b5, 0x9054}});
+  bool preselected = false;
+  std::string field;
+  EXPECT_EQ(Run([&](NDWin* w) {
+              h.Press(w, "RButPCI");
+              Number(w, "0120");
+              LookWhenShown(h, "portsel.WinPortSel", [&](NDWin* sel) {
+                auto* list = static_cast<NDLBox*>(sel->GetNamedWgt("LBoxPortSel"));
+                list->GoCell(2, 1);
+                preselected = list->IsCellSelected();
+                list->UnselectAll();
+                list->GoCell(1, 1);
+                list->SetCellSelected(true);
+                h.Press(sel, "PButOK");
+              });
+              h.Press(w, "PButBrowse");
+              field = w->GetNamedWgt("STEdPortNum")->QueryText();
+              h.Press(w, "PButUpdate");
+            }),
+            1);
+  EXPECT_TRUE(preselected);
+  EXPECT_EQ(field, "0010");
+  EXPECT_EQ(kind, "PCI");
+  EXPECT_EQ(number, 0x10);
 }
 
 }  // namespace

@@ -11,8 +11,9 @@ class PciBusWinTest : public ShellTest {
   void SetUp() override {
     ShellTest::SetUp();
     Frame(false);
-    rec.Answer("SystemInfo(infotyp=speed)", "33333333", std::nullopt, true);
-    rec.Answer("SystemInfo(infotyp=width)", "64", std::nullopt, true);
+    // Without a session the bus facts are the card settings.
+    rec.Answer("GetVrnProp(property=\"PCIBus.BusSpeed\")", "33.333", std::nullopt, true);
+    rec.Answer("GetVrnProp(property=\"PCIBus.BusWidth\")", "64", std::nullopt, true);
     rec.Answer("SystemInfo(infotyp=cpciga)", std::nullopt, "no CompactPCI", true);
     rec.Answer("GetVrnProp(property=\"PCIBus.GeoAddress\")", "", std::nullopt, true);
   }
