@@ -82,7 +82,7 @@ void ConstartWinConStart::OnInit(NDWgt* w, NDEvent* ev) {
 
 void ConstartWinConStart::ReadProps() {
   SelectStart(strcasecmp(ReadVrnProp("ConditionalStart").c_str(), "Pattern") == 0);
-  const bool clock = ReadVrnProp("ConditionalStart.Delay") == "Clock";
+  const bool clock = strcasecmp(ReadVrnProp("ConditionalStart.Delay").c_str(), "Clock") == 0;
   static_cast<NDButton*>(GetNamedWgt(clock ? "RButClockDelay" : "RButNo"))->SetValue(true);
   const std::string cycles = ReadVrnProp("ConditionalStart.Delay.ClockCycles");
   GetNamedWgt("STEdCycles")->SetText(cycles.empty() ? "0" : cycles);
