@@ -5,6 +5,7 @@
 #include "gui/shell/pcibus_win.h"
 #include "gui/shell/qrmhelp.h"
 #include "gui/widgets/arrow.h"
+#include "gui/windows/card_menus.h"
 #include "platform/ndtk/ndmenu.h"
 #include "platform/ndtk/ndnotify.h"
 
@@ -101,7 +102,7 @@ void AnalyzerWinAnalyzer::OnMenu(NDWgt*, NDEvent*) {
       ShowHelpOnWin(*this);
       break;
     case kMenuAbout:
-      if (WinHandle* about = TheFrame->Handle(WinKind::About)) about->PopUp();
+      PopUpAbout();
       break;
     default:
       break;
