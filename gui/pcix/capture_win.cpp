@@ -4,11 +4,13 @@
 
 #include <cstdlib>
 
+#include "gui/pcix/pcix_help.h"
 #include "gui/pcix/pcix_signal_model.h"
 #include "gui/shell/appframe.h"
 #include "gui/windows/card_session.h"
 #include "gui/windows/pattedit_win.h"
 #include "gui/windows/run_modal.h"
+#include "platform/ndtk/ndmenu.h"
 #include "platform/ndtk/ndnotify.h"
 #include "platform/ndtk/ndwidgets.h"
 
@@ -118,6 +120,8 @@ CaptureWinCapture::CaptureWinCapture()
                      [this, i](NDWgt*, NDEvent*) { Edit(i); });
   }
   SetWgtNfyHandler(this, NDNfy::Init, &CaptureWinCapture::OnInit);
+  SetWgtNfyHandler(this, NDNfy::MenuChoice,
+                   [this](NDWgt*, NDEvent*) { HelpAboutMenu(this, QueryMBar()->ChosenGetId()); });
   SetWgtNfyHandler(this, NDNfy::WinTerminate, [this](NDWgt*, NDEvent*) { ModalReturn(nullptr); });
   SetWgtNfyHandler(GetNamedWgt("RButImmediate"), NDNfy::Pressed,
                    [this](NDWgt*, NDEvent*) { SelectTrigger(false); });

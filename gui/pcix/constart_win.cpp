@@ -2,11 +2,13 @@
 
 #include <string>
 
+#include "gui/pcix/pcix_help.h"
 #include "gui/pcix/pcix_signal_model.h"
 #include "gui/shell/appframe.h"
 #include "gui/windows/card_session.h"
 #include "gui/windows/pattedit_win.h"
 #include "gui/windows/run_modal.h"
+#include "platform/ndtk/ndmenu.h"
 #include "platform/ndtk/ndnotify.h"
 
 namespace {
@@ -43,6 +45,8 @@ void WinConStartHandle::Refresh() {
 
 ConstartWinConStart::ConstartWinConStart() : NDWin("constart", "WinConStart", nullptr) {
   SetWgtNfyHandler(this, NDNfy::Init, &ConstartWinConStart::OnInit);
+  SetWgtNfyHandler(this, NDNfy::MenuChoice,
+                   [this](NDWgt*, NDEvent*) { HelpAboutMenu(this, QueryMBar()->ChosenGetId()); });
   SetWgtNfyHandler(this, NDNfy::WinTerminate, [this](NDWgt*, NDEvent*) { ModalReturn(nullptr); });
   SetWgtNfyHandler(GetNamedWgt("PButOK"), NDNfy::Pressed,
                    [this](NDWgt*, NDEvent*) { WritePatterns(); });

@@ -22,7 +22,6 @@ class TrigSeqSource : public GridSource {
   using Cells = std::array<std::string, kLines * kFields>;
 
   std::string& Cell(int line, int field) { return cells_[size_t(line * kFields + field)]; }
-  const Cells& AllCells() const { return cells_; }
   // The lines in use: those before the first empty cell; nullopt, with the message to show,
   // when the table is not filled line by line from the top.
   std::optional<int> UsedLines(std::string* message) const;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "gui/pcix/pcix_help.h"
 #include "gui/pcix/pcix_signal_model.h"
 #include "gui/shell/appframe.h"
 #include "gui/widgets/grid.h"
@@ -10,6 +11,7 @@
 #include "gui/windows/pattedit_win.h"
 #include "gui/windows/run_modal.h"
 #include "platform/ndtk/ndevent.h"
+#include "platform/ndtk/ndmenu.h"
 #include "platform/ndtk/ndnotify.h"
 #include "platform/ndtk/ndwidgets.h"
 
@@ -69,6 +71,8 @@ TrigseqWinTrigSeq::TrigseqWinTrigSeq(const TrigSeqContext* context)
       triggerPoint_(this, static_cast<NDRangeWgt*>(GetNamedWgt("SlidrTriggerpoint")),
                     static_cast<NDTArea*>(GetNamedWgt("TAreaPercentage"))) {
   SetWgtNfyHandler(this, NDNfy::Init, &TrigseqWinTrigSeq::OnInit);
+  SetWgtNfyHandler(this, NDNfy::MenuChoice,
+                   [this](NDWgt*, NDEvent*) { HelpAboutMenu(this, QueryMBar()->ChosenGetId()); });
   SetWgtNfyHandler(this, NDNfy::WinTerminate, [this](NDWgt*, NDEvent*) { ModalReturn(nullptr); });
   SetWgtNfyHandler(GetNamedWgt("PButOK"), NDNfy::Pressed, [this](NDWgt*, NDEvent*) {
     if (CheckCounters() && Write()) ModalReturn(this);

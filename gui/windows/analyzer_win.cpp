@@ -1,14 +1,18 @@
 #include "gui/windows/analyzer_win.h"
 
 #include "gui/shell/appframe.h"
+#include "gui/shell/mode_win.h"
+#include "gui/shell/pcibus_win.h"
+#include "gui/shell/qrmhelp.h"
 #include "gui/widgets/arrow.h"
+#include "gui/windows/card_menus.h"
 #include "platform/ndtk/ndmenu.h"
 #include "platform/ndtk/ndnotify.h"
 
 namespace {
 
 constexpr const char* kBoxKey = "AnalyzerOverview.Box";
-constexpr int kMenuClose = 101;
+constexpr int kMenuClose = 101, kMenuMode = 111, kMenuHelp = 121, kMenuAbout = 122;
 constexpr unsigned kPerformanceMode = 2;
 
 struct Box {
@@ -24,7 +28,6 @@ constexpr Box kBoxes[] = {
     {"PButChartDispl",  WinKind::PDisplay, "Performance Charts"},
     {"PButBusCycle",    WinKind::BLister,  "Bus Cycle Lister"},
     {"PButWave",        WinKind::WaveDisp, "Waveform Lister"},
-    {"PButCapture",     WinKind::Capture,  "Capture"},
     {"PButTimCheck",    WinKind::TChecker, "Timing Check"},
     {"PButBusCheck",    WinKind::ProtChek, "Protocol Check"},
     {"PButPerformance", WinKind::TraceSet, "Performance Setup"},
@@ -66,12 +69,17 @@ AnalyzerWinAnalyzer::AnalyzerWinAnalyzer() : NDWin("analyzer", "WinAnalyzer", nu
     SetWgtNfyHandler(GetNamedWgt(b.button), NDNfy::Pressed, [kind = b.opens](NDWgt*, NDEvent*) {
       if (WinHandle* h = TheFrame->Handle(kind)) h->PopUp();
     });
+  SetWgtNfyHandler(GetNamedWgt("PButCapture"), NDNfy::Pressed,
+                   [](NDWgt*, NDEvent*) { TheFrame->OpenTriggerSetup(); });
+  SetWgtNfyHandler(GetNamedWgt("PButPCIBus"), NDNfy::Pressed,
+                   [](NDWgt*, NDEvent*) { PcibusWinPciBus::Open(); });
 }
 
 void AnalyzerWinAnalyzer::OnInit(NDWgt* w, NDEvent* ev) {
   DefNfy(w, NDNfy::Init, ev);
   Update();
   for (const Box& b : kBoxes) GetNamedWgt(b.button)->SetHelpStr(b.help);
+  GetNamedWgt("PButCapture")->SetHelpStr("Capture");
   GetNamedWgt("PButPCIBus")->SetHelpStr("PCI Bus");
   TheFrame->RestoreWinBox(this, kBoxKey, 0);
   TheFrame->SetWinTitle(this, 0);
@@ -83,7 +91,22 @@ void AnalyzerWinAnalyzer::OnTerminate(NDWgt* w, NDEvent* ev) {
 }
 
 void AnalyzerWinAnalyzer::OnMenu(NDWgt*, NDEvent*) {
-  if (QueryMBar()->ChosenGetId() == kMenuClose) RequestTerminate();
+  switch (QueryMBar()->ChosenGetId()) {
+    case kMenuClose:
+      RequestTerminate();
+      break;
+    case kMenuMode:
+      ModeWinMode::Open(ModeWinMode::kAnalyzer);
+      break;
+    case kMenuHelp:
+      ShowHelpOnWin(*this);
+      break;
+    case kMenuAbout:
+      PopUpAbout();
+      break;
+    default:
+      break;
+  }
 }
 
 void AnalyzerWinAnalyzer::Update() {
@@ -101,4 +124,8 @@ void AnalyzerWinAnalyzer::Update() {
     GetNamedWgt(name)->SetEnabled(modeOn);
   }
   for (const char* name : kTiming) GetNamedWgt(name)->SetVisible(analyzer && timing);
+  std::string speed, width, geo;
+  const bool withGeo = TheFrame->hw.meta[3] != 0;
+  TheFrame->GetPciBusInfo(&speed, &width, withGeo ? &geo : nullptr, 1);
+  GetNamedWgt("PButPCIBus")->SetText("PCI " + speed + ", " + width + (withGeo ? ", " + geo : ""));
 }

@@ -5,10 +5,12 @@
 #include <cstdlib>
 
 #include "gui/shell/appframe.h"
+#include "gui/windows/card_menus.h"
 #include "gui/windows/clock_cycles.h"
 #include "gui/windows/pattedit_win.h"
 #include "gui/windows/run_modal.h"
 #include "platform/ndtk/ndevent.h"
+#include "platform/ndtk/ndmenu.h"
 #include "platform/ndtk/ndnotify.h"
 #include "platform/ndtk/ndwidgets.h"
 
@@ -74,6 +76,8 @@ CaptureWinCapture::CaptureWinCapture()
       triggerPoint_(this, static_cast<NDRangeWgt*>(GetNamedWgt("SlidrTriggerpoint")),
                     static_cast<NDTArea*>(GetNamedWgt("TAreaPercentage"))) {
   SetWgtNfyHandler(this, NDNfy::Init, &CaptureWinCapture::OnInit);
+  SetWgtNfyHandler(this, NDNfy::MenuChoice,
+                   [this](NDWgt*, NDEvent*) { CaptureMenu(this, QueryMBar()->ChosenGetId()); });
   SetWgtNfyHandler(this, NDNfy::WinTerminate, [this](NDWgt*, NDEvent*) { ModalReturn(nullptr); });
   SetWgtNfyHandler(GetNamedWgt("RButImmediate"), NDNfy::Pressed,
                    [this](NDWgt*, NDEvent*) { SelectTrigger(false); });

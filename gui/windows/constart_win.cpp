@@ -6,11 +6,13 @@
 #include <cstdlib>
 
 #include "gui/shell/appframe.h"
+#include "gui/windows/card_menus.h"
 #include "gui/windows/card_props.h"
 #include "gui/windows/clock_cycles.h"
 #include "gui/windows/pattedit_win.h"
 #include "gui/windows/run_modal.h"
 #include "platform/ndtk/ndevent.h"
+#include "platform/ndtk/ndmenu.h"
 #include "platform/ndtk/ndnotify.h"
 #include "platform/ndtk/ndwidgets.h"
 
@@ -19,6 +21,7 @@ namespace classic {
 namespace {
 
 constexpr long kCondStartKind = 2;
+constexpr int kMenuAbout = 103;
 constexpr unsigned long kMax16 = 65535;
 constexpr const char* kRefusal32 =
     "ERROR: Invalid value for Clock Cycles!\nValid range is between 0 and 4294967295 (32 Bit).";
@@ -53,6 +56,9 @@ void WinConStartHandle::Refresh() {
 
 ConstartWinConStart::ConstartWinConStart() : NDWin("constart", "WinConStart", nullptr) {
   SetWgtNfyHandler(this, NDNfy::Init, &ConstartWinConStart::OnInit);
+  SetWgtNfyHandler(this, NDNfy::MenuChoice, [this](NDWgt*, NDEvent*) {
+    if (QueryMBar()->ChosenGetId() == kMenuAbout) PopUpAbout();
+  });
   SetWgtNfyHandler(this, NDNfy::WinTerminate, [this](NDWgt*, NDEvent*) { ModalReturn(nullptr); });
   SetWgtNfyHandler(GetNamedWgt("PButOK"), NDNfy::Pressed, &ConstartWinConStart::OnOk);
   SetWgtNfyHandler(GetNamedWgt("PButCancel"), NDNfy::Pressed,
@@ -82,7 +88,7 @@ void ConstartWinConStart::OnInit(NDWgt* w, NDEvent* ev) {
 
 void ConstartWinConStart::ReadProps() {
   SelectStart(strcasecmp(ReadVrnProp("ConditionalStart").c_str(), "Pattern") == 0);
-  const bool clock = ReadVrnProp("ConditionalStart.Delay") == "Clock";
+  const bool clock = strcasecmp(ReadVrnProp("ConditionalStart.Delay").c_str(), "Clock") == 0;
   static_cast<NDButton*>(GetNamedWgt(clock ? "RButClockDelay" : "RButNo"))->SetValue(true);
   const std::string cycles = ReadVrnProp("ConditionalStart.Delay.ClockCycles");
   GetNamedWgt("STEdCycles")->SetText(cycles.empty() ? "0" : cycles);

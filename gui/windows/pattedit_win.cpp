@@ -2,10 +2,14 @@
 
 #include "gui/shell/appframe.h"
 #include "gui/widgets/grid.h"
+#include "gui/windows/card_menus.h"
 #include "gui/windows/run_modal.h"
+#include "platform/ndtk/ndmenu.h"
 #include "platform/ndtk/ndnotify.h"
 
 namespace {
+
+constexpr int kMenuAbout = 103;
 
 void Warn(const std::string& text) { ShowMessage(text, "OK"); }
 
@@ -61,6 +65,9 @@ PatteditWinPattEdit::PatteditWinPattEdit(std::unique_ptr<PattSignalSource> sourc
       label_(std::move(label)),
       result_(result) {
   SetWgtNfyHandler(this, NDNfy::Init, &PatteditWinPattEdit::OnInit);
+  SetWgtNfyHandler(this, NDNfy::MenuChoice, [this](NDWgt*, NDEvent*) {
+    if (QueryMBar()->ChosenGetId() == kMenuAbout) PopUpAbout();
+  });
   SetWgtNfyHandler(this, NDNfy::WinTerminate, &PatteditWinPattEdit::OnCancel);
   SetWgtNfyHandler(GetNamedWgt("PButOK"), NDNfy::Pressed, &PatteditWinPattEdit::OnOk);
   SetWgtNfyHandler(GetNamedWgt("PButCancel"), NDNfy::Pressed, &PatteditWinPattEdit::OnCancel);

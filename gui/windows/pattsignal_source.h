@@ -39,10 +39,7 @@ class PattSignalSource : public GridSource {
   // Signals of the pattern kind; every value at its default.
   PattSignalSource(const PatternSignalModel& model, long kind, std::vector<SignalRow> rows);
 
-  size_t Count() const { return signals_.size(); }
-  const SignalRow& Signal(size_t i) const { return signals_[i]; }
   const std::string& Value(size_t i) const { return values_[i]; }
-  void SetValue(size_t i, std::string value) { values_[i] = std::move(value); }
 
   void SetDefaults();
   // The values of a stored pattern text ("1" or "" leave the defaults); warnings of terms that

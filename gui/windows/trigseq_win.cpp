@@ -4,10 +4,12 @@
 
 #include "gui/shell/appframe.h"
 #include "gui/widgets/grid.h"
+#include "gui/windows/card_menus.h"
 #include "gui/windows/clock_cycles.h"
 #include "gui/windows/pattedit_win.h"
 #include "gui/windows/run_modal.h"
 #include "platform/ndtk/ndevent.h"
+#include "platform/ndtk/ndmenu.h"
 #include "platform/ndtk/ndnotify.h"
 #include "platform/ndtk/ndwidgets.h"
 
@@ -111,6 +113,8 @@ TrigseqWinTrigSeq::TrigseqWinTrigSeq(const TrigSeqContext* context)
       triggerPoint_(this, static_cast<NDRangeWgt*>(GetNamedWgt("SlidrTriggerpoint")),
                     static_cast<NDTArea*>(GetNamedWgt("TAreaPercentage"))) {
   SetWgtNfyHandler(this, NDNfy::Init, &TrigseqWinTrigSeq::OnInit);
+  SetWgtNfyHandler(this, NDNfy::MenuChoice,
+                   [this](NDWgt*, NDEvent*) { CaptureMenu(this, QueryMBar()->ChosenGetId()); });
   SetWgtNfyHandler(this, NDNfy::WinTerminate, [this](NDWgt*, NDEvent*) { ModalReturn(nullptr); });
   SetWgtNfyHandler(GetNamedWgt("PButOK"), NDNfy::Pressed, [this](NDWgt*, NDEvent*) {
     if (!CheckPreload()) return;
@@ -168,6 +172,7 @@ void TrigseqWinTrigSeq::OnInit(NDWgt* w, NDEvent* ev) {
       GetNamedWgt(std::string("TAreaPatt") + kTermNames[i])
           ->SetText("pt" + std::to_string(context_->firstTerm + i));
     GetNamedWgt("STEdPattA")->SetEnabled(true);
+    if (NDMnu* setup = QueryMBar()->FindByLabel("&Setup")) setup->SetEnabled(false);
   } else {
     SelectMode(strcasecmp(ReadVrnProp(Key("PattPT0.Differential.Enabled")).c_str(), "TRUE") == 0);
   }

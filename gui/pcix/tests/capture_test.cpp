@@ -198,6 +198,20 @@ TEST_F(CaptureTest, RefusedPatternsKeepTheWindowOpen) {
   EXPECT_EQ(kit.props["Capture.Trigger"], "Immediate");  // the trigger page went through
 }
 
+TEST_F(CaptureTest, AFailedPatternReadIsShownAndSkipsTheOther) {
+  kit.patterns[VX_PATT_OBS3] = "proterr=1";
+  kit.FailCall("pattern_get(0)", "ERROR: no bus pattern");
+  h.AnswerAlert("ERROR: no bus pattern", 1);
+  Within(CaptureWinCapture::kFullName, [&](NDWin* w) {
+    EXPECT_EQ(TextOf(w, "STEdObs"), "TRUE");
+    h.Press(w, "PButCancel");
+  });
+  CaptureWinCapture::Run();
+  const Texts& t = kit.Transcript();
+  EXPECT_EQ(std::count(t.begin(), t.end(), "pattern_get(9)"), 0);
+  EXPECT_EQ(h.Alerts(), (Texts{"ERROR: no bus pattern"}));
+}
+
 // Over the card stack: after OK, the analyzer start builds its trigger from what OK stored.
 class CaptureOnCardTest : public PcixWindowTest {
  protected:

@@ -84,3 +84,31 @@ TEST_F(ConStartTest, ARefreshReadsTheTermsAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+// Over the card stack: the card's signal table feeds the editor and OK sets the card's terms.
+class ConStartOnCardTest : public PcixWindowTest {
+ protected:
+  ConStartOnCardTest() : PcixWindowTest(true) {}
+};
+
+TEST_F(ConStartOnCardTest, TheEditedTermReachesTheCard) {
+  Frame();
+  Within(ConstartWinConStart::kFullName, [&](NDWin* w) {
+    Within(PatteditWinPattEdit::kFullName, [&](NDWin* e) {
+      h.Press(e, "PButClear");
+      h.Press(e, "PButOK");
+    });
+    h.Press(w, "PButEditPatt1");
+    EXPECT_EQ(TextOf(w, "STEdPattern1"), "TRUE");
+    h.Press(w, "PButOK");
+  });
+  ConstartWinConStart::Run();
+  EXPECT_TRUE(h.Alerts().empty());
+  std::string cond1;
+  EXPECT_EQ(TheCardSession().pattern_get(VX_PATT_COND1, &cond1), nullptr);
+  EXPECT_EQ(cond1, "1");
+}
+
+}  // namespace

@@ -162,6 +162,26 @@ TEST_F(TrigSeqTest, CountersTakeRadixSuffixesAndCPrefixes) {
   EXPECT_EQ(h.Alerts(), (Texts{"Invalid value for FBA", "Invalid value for FBA"}));
 }
 
+TEST_F(TrigSeqTest, AStateWithoutDigitsIsState0) {
+  TwoLines();
+  Within(TrigseqWinTrigSeq::kFullName, [&](NDWin* w) {
+    Win(w)->Source().Cell(1, 0) = "a";
+    h.Press(w, "PButOK");
+  });
+  TrigseqWinTrigSeq::Run(&context);
+  EXPECT_EQ((kit.transitions[{VX_TRIGTRAN_STATE, 1}]), 0u);
+}
+
+TEST_F(TrigSeqTest, LinesTheCardDoesNotHaveOpenEmpty) {
+  kit.sequencerLines = 16;
+  Within(TrigseqWinTrigSeq::kFullName, [&](NDWin* w) {
+    EXPECT_EQ(Win(w)->Source().Cell(15, 0), "0");
+    EXPECT_EQ(Win(w)->Source().Cell(16, 0), "");
+    h.Press(w, "PButCancel");
+  });
+  TrigseqWinTrigSeq::Run(&context);
+}
+
 TEST_F(TrigSeqTest, TheCardsLineCountBoundsTheLoad) {
   kit.sequencerLines = 100;
   Within(TrigseqWinTrigSeq::kFullName, [&](NDWin* w) {

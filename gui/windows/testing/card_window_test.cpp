@@ -35,9 +35,25 @@ AppFrame& CardWindowTest::Frame() {
 }
 
 void CardWindowTest::Within(const std::string& fullName, std::function<void(NDWin*)> steps) {
-  h.Post([fullName, steps = std::move(steps)] {
+  WithinShown(fullName, std::move(steps), kShowPasses);
+}
+
+// A window that shows an alert while it opens is found before its modal loop runs: the steps
+// wait for it to show.
+void CardWindowTest::WithinShown(const std::string& fullName, std::function<void(NDWin*)> steps,
+                                 int passes) {
+  h.Post([this, fullName, steps = std::move(steps), passes]() mutable {
     NDWin* win = AppFrame::FindTopLevelWin(fullName);
-    ASSERT_NE(win, nullptr) << fullName << " is not open";
+    if (win && !win->QtWidget()->isVisible() && passes > 0)
+      return WithinShown(fullName, std::move(steps), passes - 1);
+    if (!win) {
+      ADD_FAILURE() << fullName << " is not open";
+      // Ends the modal loop that waits for these steps, so that the test ends.
+      NDWin* last = nullptr;
+      for (int i = 0; NDWin* w = NDWin::GetNthTopLevelWin(i); ++i) last = w;
+      if (last) last->ModalReturn(nullptr);
+      return;
+    }
     steps(win);
   });
 }

@@ -33,7 +33,7 @@ class CardWindowTest : public ::testing::Test {
   // The frame over variant with its interpreter made and the transcript cleared.
   AppFrame& Frame();
   // Runs steps on the open window of that name at the next event pass (inside a modal loop);
-  // fails the test when there is none.
+  // fails the test when there is none, and ends the last window's modal loop so that it ends.
   void Within(const std::string& fullName, std::function<void(NDWin*)> steps);
   // The named widget's text.
   static std::string TextOf(NDWin* win, const std::string& name);
@@ -49,5 +49,8 @@ class CardWindowTest : public ::testing::Test {
   std::string dir;
 
  private:
+  static constexpr int kShowPasses = 100;
+  void WithinShown(const std::string& fullName, std::function<void(NDWin*)> steps, int passes);
+
   std::unique_ptr<FrameScope> scope_;
 };

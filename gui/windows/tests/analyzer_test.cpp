@@ -38,6 +38,10 @@ TEST_F(AnalyzerTest, ACardWithoutThePerformanceUnitShowsNoPerformanceBox) {
   for (const char* name :
        {"PButCapture", "PButTransaction", "PButWave", "ArrowCapturePCI", "PButTimCheck"})
     EXPECT_TRUE(Shown(w, name)) << name;
+  const std::string pci = TextOf(w, "PButPCIBus");
+  EXPECT_EQ(pci.rfind("PCI ", 0), 0u) << pci;
+  EXPECT_NE(pci.find(" MHz, "), std::string::npos) << pci;
+  EXPECT_NE(pci.find(" Bit"), std::string::npos) << pci;
   // Without the performance unit the trigger mode is not asked.
   const Texts& t = kit.Transcript();
   EXPECT_EQ(std::count(t.begin(), t.end(), "GetTriggerMode()"), 0);

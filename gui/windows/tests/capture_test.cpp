@@ -37,6 +37,10 @@ TEST_F(ClassicCaptureTest, WithoutAnswersTheWindowShowsItsDefaults) {
     EXPECT_FALSE(Shown(w, "PanelPerformance"));   // no performance unit
     EXPECT_EQ(TextOf(w, "STEdCaptureMode"), "Standard");
     EXPECT_EQ(TextOf(w, "PanelPattern.STEdPattern"), "TRUE");
+    h.AnswerAlert("mode window", 1);
+    h.ChooseMenu(w, 101);
+    EXPECT_EQ(h.Alerts(), (Texts{"You have to close the capture window first and then open the "
+                                 "mode window from the setup menu."}));
     h.Press(w, "PButCancel");
   });
   CaptureWinCapture::Run();

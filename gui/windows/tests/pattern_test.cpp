@@ -74,6 +74,28 @@ TEST(PatternConverterTest, DontCareSurvivesOnlyWhenChosenAlone) {
   EXPECT_EQ(source.BuildPattern().pattern, "1");
 }
 
+// What the grid sees and stores: choice cells with their separator, value/mask cells in hex.
+TEST(PatternConverterTest, TheTableEditsTheValues) {
+  PattSignalSource source(kClassicSignalModel, 0, kSignals);
+  int kind = -1;
+  source.GetCellType(2, 2, kind);
+  EXPECT_EQ(kind, 7);
+  source.GetCellType(3, 2, kind);
+  EXPECT_EQ(kind, 3);
+  GridChoiceInfo info;
+  source.GetMultiChoiceInfo(2, 2, info);
+  EXPECT_EQ(info.list, "DONT CARE;N0;N1;N2;N3");
+  EXPECT_EQ(info.separator, "||");
+  EXPECT_EQ(info.menu, 0);
+  source.GetMultiChoiceInfo(1, 2, info);
+  EXPECT_EQ(info.menu, 1);
+  source.SetMultiChoiceValue(2, 2, "DONT CARE;N2;N3");
+  GridMaskValue mask;
+  mask.text = "12xx";
+  source.SetMaskValue(3, 2, mask);
+  EXPECT_EQ(source.BuildPattern().display, "E=N2||N3 && AD32=12xx\\h");
+}
+
 TEST(PatternConverterTest, ConvertTermValueReadsSuffixedNumbers) {
   EXPECT_EQ(ConvertTermValue("3"), "3");
   EXPECT_EQ(ConvertTermValue("11\\b"), "3");

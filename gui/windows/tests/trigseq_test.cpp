@@ -1,5 +1,6 @@
 #include "gui/windows/testing/card_window_test.h"
 #include "gui/windows/trigseq_win.h"
+#include "platform/ndtk/ndmenu.h"
 #include "platform/ndtk/ndwin.h"
 
 namespace {
@@ -131,6 +132,7 @@ TEST_F(ClassicTrigSeqTest, CounterModeLabelsTheMeasurementsTerms) {
     EXPECT_FALSE(Shown(w, "RButDifferential"));
     EXPECT_FALSE(Shown(w, "PButExample1"));
     EXPECT_FALSE(Shown(w, "PanelTriggerpoint"));
+    EXPECT_FALSE(w->QueryMBar()->FindByLabel("&Setup")->IsEnabled());
     std::optional<std::string> title;
     Win(w)->Source().GetLabels(4, title, 1);
     EXPECT_EQ(title, "CtrA Cond.");
