@@ -6,10 +6,9 @@
 
 #include <string>
 
-#include "gui/shell/run_control.h"
 #include "gui/shell/vorn2_winmain.h"
 
-class PcixWinMain : public Vorn2WinMain, public RunControl {
+class PcixWinMain : public Vorn2WinMain {
  public:
   static constexpr int kPollAlarm = 4;
   static constexpr int kPollMs = 2000;
@@ -29,10 +28,8 @@ class PcixWinMain : public Vorn2WinMain, public RunControl {
   // The tool tips of the Stop and Run buttons.
   static std::string StopText(const RunOptions& o);
   static std::string StartText(const RunOptions& o);
-  int Run() override;
-  int Stop() override;
-  std::string RunStartText() override { return StartText(ReadRunOptions()); }
-  std::string RunStopText() override { return StopText(ReadRunOptions()); }
+  int Run();
+  int Stop();
   int StartAnalyzer();
   int StopAnalyzer();
   int StartPerformance() override;
