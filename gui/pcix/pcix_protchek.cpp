@@ -75,5 +75,6 @@ void PcixObsCard::ReadStatus(ProtchekWinProtChek& win) {
     }
   }
   win.ShowStatus(s);
-  win.UploadMasks();
+  // Without card data the list keeps the user's masks, which the settings already hold.
+  if (!win.Invalid()) win.UploadMasks();
 }

@@ -175,8 +175,22 @@ TEST_F(PcixProtChekTest, WithoutTheLockADisagreementAsksOnce) {
   w = Open();
   EXPECT_EQ(h.Alerts().size(), 2u);
   EXPECT_EQ(TextOf(w, "PanelStatus"), "Status: Invalid Data");
-  // Invalid data: no status read, but the masks still come back from the card.
-  EXPECT_EQ(Rules()[0].mask, "Enabled");
+  EXPECT_EQ(Rules()[0].mask, "Disabled") << "the user's mask stays";
+}
+
+TEST_F(PcixProtChekTest, OfflineMaskChangesStayInTheSettings) {
+  kit.Answer(kPort, "OFFLINE", std::nullopt, true);
+  NDWin* w = Open();
+  EXPECT_EQ(TextOf(w, "PanelStatus"), "Status: Invalid Data");
+  EXPECT_TRUE(h.Alerts().empty());
+  kit.ClearTranscript();
+  ClickCell(w, 1, 2);
+  EXPECT_EQ(Rules()[0].mask, "Disabled");
+  EXPECT_EQ(Setting(Rules()[0]), "Disabled");
+  EXPECT_EQ(Count("set_obs_mask("), 0);
+  EXPECT_EQ(Count("get_obs_"), 0);
+  EXPECT_EQ(TextOf(w, "TAreaRulVioOut"), "0");
+  EXPECT_EQ(TextOf(w, "TAreaFiRulVioOut"), "-");
 }
 
 TEST_F(PcixProtChekTest, UploadReadsTheCardsMasksBack) {
