@@ -56,7 +56,7 @@ int TimeSetting(bool setup) {
   return Number(Answer());
 }
 
-// The card's mask of a signal, or nullopt-like "" with the error in CmdError.
+// The card's mask answer of a signal; on an error CmdError tells.
 std::string ReadCardMask(const ObsRule& signal) {
   TheFrame->Send(0, "read_tc_mask(tcsig=%d)", int(signal.number));
   return Answer();
