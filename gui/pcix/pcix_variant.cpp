@@ -6,6 +6,7 @@
 #include "gui/pcix/pcix_about.h"
 #include "gui/pcix/pcix_cli.h"
 #include "gui/pcix/pcix_mysec.h"
+#include "gui/pcix/pcix_protchek.h"
 #include "gui/pcix/pcix_versions.h"
 #include "gui/pcix/pcix_winmain.h"
 #include "gui/pcix/runopt_win.h"
@@ -35,7 +36,7 @@ constexpr HandleRow kHandles[] = {
     {WinKind::Edit4,           "edit.WinEdit"},
     {WinKind::DataEdit,        "dataedit.WinDataEdit"},
     {WinKind::Capture,         "capture.WinCapture",       MakeHandle<WinCaptureHandle>},
-    {WinKind::ProtChek,        "protchek.WinProtChek"},
+    {WinKind::ProtChek,        "protchek.WinProtChek",     MakeHandle<PcixProtChekHandle>},
     {WinKind::DebugOutput,     "report.WinReport",         MakeHandle<DebugOutputHandle>},
     {WinKind::MessageLog,      "report.WinReport",         MakeHandle<MessageLogHandle>},
     {WinKind::Setup,           "setup.WinSetup"},
