@@ -819,3 +819,31 @@ TEST_F(MainWindowTest, AccessWordOpensTheHiddenSettingsWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+// The capture button opens the capture window in the Standard trigger mode and runs the
+// trigger sequencer in the Advanced one.
+TEST_F(MainWindowTest, TriggerSetupByTriggerMode) {
+  Texts seen;
+  const auto cancelIn = [&](const char* name) {
+    h.Post([&, name] {
+      NDWin* w = AppFrame::FindTopLevelWin(name);
+      seen.push_back(w ? name : "none");
+      if (w) h.Press(w, "PButCancel");
+    });
+  };
+  Run([&](PcixWinMain& main) {
+    rec.Answer("GetTriggerMode()", "Standard");
+    cancelIn("capture.WinCapture");
+    h.Press(&main, "IButCapture");
+    h.Pump();
+    rec.Answer("GetTriggerMode()", "Advanced");
+    cancelIn("trigseq.WinTrigSeq");
+    h.Press(&main, "IButCapture");
+    h.Pump();
+  });
+  EXPECT_EQ(seen, (Texts{"capture.WinCapture", "trigseq.WinTrigSeq"}));
+}
+
+}  // namespace
