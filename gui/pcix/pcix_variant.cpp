@@ -11,6 +11,7 @@
 #include "gui/pcix/pcix_winmain.h"
 #include "gui/pcix/runopt_win.h"
 #include "gui/pcix/status_win.h"
+#include "gui/pcix/trigseq_handle.h"
 #include "gui/shell/appframe.h"
 #include "gui/shell/report_win.h"
 
@@ -58,6 +59,7 @@ constexpr HandleRow kHandles[] = {
     {WinKind::PAbout,          "p_about.WinPAbout"},
     {WinKind::BusAct,          "p_busact.WinBusAct"},
     {WinKind::MySec,           "mysec.WinMySec",           MakeHandle<MysecHandle>},
+    {WinKind::TrigSeq,         "trigseq.WinTrigSeq",       MakeHandle<TrigSeqHandle>},
 };
 constexpr WinKind kRefreshOrder[] = {
     WinKind::Main,  WinKind::Setup, WinKind::Exercise, WinKind::Analyzer, WinKind::ConStart,

@@ -4,6 +4,7 @@
 // status texts current while the card runs.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "gui/shell/vorn2_winmain.h"

@@ -188,7 +188,7 @@ class AppFrame {
   // Speed, width and geographic address of the card's bus (each out may be null): the card's
   // figures, else the card settings, else the offline defaults; with units " MHz", " Bit".
   void GetPciBusInfo(std::string* speed, std::string* width, std::string* geo, int withUnits);
-  // The capture window in the standard trigger mode.
+  // The capture window in the standard trigger mode, the trigger sequencer in the advanced.
   void OpenTriggerSetup();
   // After the connection changed: windows closed, the card asked again, its trace fetched.
   void ResetNewHardware();

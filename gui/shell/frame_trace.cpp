@@ -205,8 +205,10 @@ void AppFrame::GetPciBusInfo(std::string* speed, std::string* width, std::string
 }
 
 void AppFrame::OpenTriggerSetup() {
-  if (QueryTriggerMode() == kTriggerStandard)
-    if (WinHandle* h = Handle(WinKind::Capture)) h->PopUp();
+  const unsigned mode = QueryTriggerMode();
+  if (mode != kTriggerStandard && mode != kTriggerAdvanced) return;
+  if (WinHandle* h = Handle(mode == kTriggerStandard ? WinKind::Capture : WinKind::TrigSeq))
+    h->PopUp();
 }
 
 void AppFrame::ResetNewHardware() {

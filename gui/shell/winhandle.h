@@ -53,7 +53,8 @@ enum class WinKind {
   CountDis,
   PAbout,
   BusAct,
-  MySec,  // the hidden settings window
+  MySec,    // the hidden settings window
+  TrigSeq,  // the trigger sequencer of the Advanced trigger mode, modal
 };
 
 class WinHandle {

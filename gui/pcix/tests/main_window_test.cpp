@@ -819,3 +819,64 @@ TEST_F(MainWindowTest, AccessWordOpensTheHiddenSettingsWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+// The capture button opens the capture window in the Standard trigger mode and runs the
+// trigger sequencer in the Advanced one.
+TEST_F(MainWindowTest, TriggerSetupByTriggerMode) {
+  Texts seen;
+  const auto cancelIn = [&](const char* name) {
+    h.Post([&, name] {
+      NDWin* w = AppFrame::FindTopLevelWin(name);
+      seen.push_back(w ? name : "none");
+      if (w) h.Press(w, "PButCancel");
+    });
+  };
+  Run([&](PcixWinMain& main) {
+    rec.Answer("GetTriggerMode()", "Standard");
+    cancelIn("capture.WinCapture");
+    h.Press(&main, "IButCapture");
+    h.Pump();
+    rec.Answer("GetTriggerMode()", "Advanced");
+    cancelIn("trigseq.WinTrigSeq");
+    h.Press(&main, "IButCapture");
+    h.Pump();
+  });
+  EXPECT_EQ(seen, (Texts{"capture.WinCapture", "trigseq.WinTrigSeq"}));
+}
+
+}  // namespace
+
+namespace {
+
+// The poll fires while the progress window evaluates a measurement that the user stopped: the
+// interpreter is inside the evaluation, so the poll sends nothing, and polling goes on after.
+TEST_F(MainWindowTest, PollInsideTheProgressWindow) {
+  fs::copy_file(fs::path(VORNX_DEMO) / "demo.vrn", dir + "/demo.vrn");
+  bool sawProgress = false;
+  Texts inProgress;
+  bool pollingAfter = false;
+  std::function<void()> watch = [&] {
+    if (!AppFrame::FindTopLevelWin("process.WinProcess")) return h.Post(watch);
+    sawProgress = true;
+    rec.Clear();
+    h.Advance(PcixWinMain::kPollMs);
+    inProgress = rec.Texts();
+  };
+  Run(
+      [&](PcixWinMain& main) {
+        h.Press(&main, "IButRun");
+        h.Post(watch);
+        h.ChooseMenu(&main, 155);
+        rec.Clear();
+        h.Advance(PcixWinMain::kPollMs);
+        pollingAfter = main.IsAutoPolling() && Has(rec.Texts(), "la_status()");
+      },
+      {"demo.vrn"});
+  EXPECT_TRUE(sawProgress);
+  EXPECT_TRUE(inProgress.empty()) << inProgress.front();
+  EXPECT_TRUE(pollingAfter);
+}
+
+}  // namespace
