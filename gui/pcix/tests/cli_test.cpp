@@ -125,6 +125,10 @@ TEST_F(CliWindow, HistoryKeysWalkTheTypedLines) {
   EXPECT_EQ(rec.Texts(), Texts({"first", "second", "first"}));
   h.Key(w, "MTEdIn", Qt::Key_Backspace);
   EXPECT_EQ(Input(w), "CLI> ") << "the prompt stays";
+  h.Key(w, "MTEdIn", Qt::Key_Escape);
+  EXPECT_TRUE(TheFrame->breakRequested) << "the stop key";
+  Enter(w, "next");
+  EXPECT_FALSE(TheFrame->breakRequested) << "cleared at every execution";
 }
 
 // The log holds typed and scripted commands; a new log closes the old one; a script error from
