@@ -2,7 +2,6 @@
 
 #include "gui/pcix/pcix_cardconf.h"
 #include "gui/pcix/pcix_pcibus.h"
-#include "gui/pcix/pcix_upgrade.h"
 #include "gui/shell/appframe.h"
 #include "gui/shell/qrmhelp.h"
 #include "gui/shell/report_win.h"
@@ -286,13 +285,9 @@ void PcixWinMain::Dispatch(int id) {
     case 114:
       HwCheck();
       break;
-    case 115: {
-      std::string port;
-      long number = 0;
-      if (UpgradeWinUpdate::Run(PcixUpdatePorts(), &port, &number))
-        HwUpdate(port, static_cast<unsigned long>(number));
+    case 115:
+      HwUpdate();
       break;
-    }
     case 130:
       StartExerciser();
       break;
