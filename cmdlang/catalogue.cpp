@@ -59,7 +59,7 @@ std::string look_up(const CatEntry& entry, const CommandParam& param, const Comm
     status = find_attr(&command, param.name, param.short_name, &value);
     if (status == kAttrFound)
       slot.number = param.kind == ParamKind::kNumber8 ? static_cast<uint32_t>(value) & 0xFFu
-                                                    : static_cast<uint32_t>(value);
+                                                      : static_cast<uint32_t>(value);
   } else {
     status = find_attr(&command, param.name, param.short_name, &given, conversion);
   }

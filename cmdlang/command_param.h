@@ -82,11 +82,11 @@ constexpr CommandParam text(const char* name, const char* short_name = "") {
   return {name, short_name, ParamKind::kText};
 }
 constexpr CommandParam choice(const char* name, std::span<const ValueEntry> values,
-                          const char* short_name = "") {
+                              const char* short_name = "") {
   return {name, short_name, ParamKind::kChoice, values};
 }
 constexpr CommandParam out32(const char* name, const char* format = "0x%08lx",
-                         const char* short_name = "") {
+                             const char* short_name = "") {
   return {name, short_name, ParamKind::kOut32, {}, format};
 }
 constexpr CommandParam out8(const char* name, const char* format) {
@@ -96,7 +96,7 @@ constexpr CommandParam outtext(const char* name, const char* format) {
   return {name, "", ParamKind::kOutText, {}, format};
 }
 constexpr CommandParam outenum(const char* name, std::span<const ValueEntry> values,
-                           const char* format) {
+                               const char* format) {
   return {name, "", ParamKind::kOutEnum, values, format};
 }
 constexpr CommandParam outbytes(const char* name, int8_t count, const char* short_name = "") {
@@ -110,4 +110,3 @@ constexpr CommandParam outtrace(const char* name, int8_t count) {
   return p;
 }
 constexpr CommandParam outdates(const char* name) { return {name, "", ParamKind::kOutDates}; }
-

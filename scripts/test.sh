@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds the tests and the benchmarks once, with
-# AddressSanitizer and UndefinedBehaviorSanitizer, and runs every test. The
-# benchmarks are only compiled here; they are run by hand from a Release build
-# (HACKING.md, "Tests and benchmarks").
+# Installs what is needed, checks the sources' format, builds the tests and the
+# benchmarks once, with AddressSanitizer and UndefinedBehaviorSanitizer, and runs
+# every test. The benchmarks are only compiled here; they are run by hand from a
+# Release build (HACKING.md, "Tests and benchmarks").
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
+bash scripts/format.sh --check
 jobs=$(nproc)
 # With a compiler cache an unchanged source is not compiled again; paths are
 # taken relative to the checkout, so any clone at the same place shares it.

@@ -8,12 +8,12 @@
 
 // One signal description; the viewer keeps its own copies.
 struct dig_sig_t {
-  char sig_name[12];       // NUL-terminated
-  int32_t sig_type;        // representation code: 0 bit, 1 bus, 2 tri-state,
-                           // 3 to 5 their status forms, 6 text
-  int16_t sig_index;       // handed back as the first argument of get_data
+  char sig_name[12];  // NUL-terminated
+  int32_t sig_type;   // representation code: 0 bit, 1 bus, 2 tri-state,
+                      // 3 to 5 their status forms, 6 text
+  int16_t sig_index;  // handed back as the first argument of get_data
   int16_t sig_bits;
-  double sig_offset_ns;    // drawing shift of the signal
+  double sig_offset_ns;  // drawing shift of the signal
   uint32_t sig_reserved[2];
   int32_t sig_flag;
   int16_t sig_reserved2;
@@ -54,8 +54,7 @@ class dig_data_access {
 
   // Representations this system's traces never produce: deliver nothing and
   // leave count and buffer as they are.
-  virtual void get_data(int16_t /*sig*/, int32_t /*first*/, int32_t& /*count*/,
-                        char** /*texts*/) {}
+  virtual void get_data(int16_t /*sig*/, int32_t /*first*/, int32_t& /*count*/, char** /*texts*/) {}
   virtual void get_data(int16_t /*sig*/, int32_t /*first*/, int32_t& /*count*/,
                         dig_status_tri_state_t* /*states*/) {}
   virtual void get_data(int16_t /*sig*/, int32_t /*first*/, int32_t& /*count*/,
@@ -70,8 +69,7 @@ class dig_data_access {
   // Bit values: one byte per sample, 1 = high.
   virtual void get_data(int16_t sig, int32_t first, int32_t& count, uint8_t* bits) = 0;
   // Two words per sample; sets mode first, so count 0 only reports the mode.
-  virtual void get_gap(int32_t first, int32_t& count, uint32_t** values,
-                       gap_mode_type& mode) = 0;
+  virtual void get_gap(int32_t first, int32_t& count, uint32_t** values, gap_mode_type& mode) = 0;
 
  protected:
   // The global record: the 64-bit gap channel.

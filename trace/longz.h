@@ -15,8 +15,7 @@ class LongZ {
   LongZ(uint32_t msw, uint32_t lsw) : msw_(msw), lsw_(lsw) {}
   // Each character is widened as a signed 8-bit value before it is combined,
   // so a negative b or d fills the upper bits of its half.
-  LongZ(char a, char b, char c, char d)
-      : msw_(pair(a, b)), lsw_(pair(c, d)) {}
+  LongZ(char a, char b, char c, char d) : msw_(pair(a, b)), lsw_(pair(c, d)) {}
   // A copy starts with its own, empty text buffer.
   LongZ(const LongZ& o) : msw_(o.msw_), lsw_(o.lsw_) {}
   ~LongZ() {

@@ -88,7 +88,8 @@ TEST(CatalogueTables, RowsMatchTheFunctionsTheyCall) {
       for (size_t i = 0; i < entry.param_count(); ++i) {
         const CommandParam& param = entry.params[i];
         EXPECT_TRUE(shape_fits(param.kind, entry.shapes[i])) << entry.name << " " << param.name;
-        const bool needs_list = param.kind == ParamKind::kChoice || param.kind == ParamKind::kOutEnum;
+        const bool needs_list =
+            param.kind == ParamKind::kChoice || param.kind == ParamKind::kOutEnum;
         EXPECT_EQ(needs_list, !param.values.empty()) << entry.name << " " << param.name;
         EXPECT_EQ(param.is_result(), param.format != nullptr || param.kind >= ParamKind::kOutBytes)
             << entry.name << " " << param.name;

@@ -1,8 +1,8 @@
+#include "hwlayer/errorclass.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "hwlayer/errorclass.h"
 
 namespace {
 

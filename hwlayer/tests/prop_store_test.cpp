@@ -102,8 +102,8 @@ TEST(PropStore, IsTrue) {
   const struct {
     const char* value;
     int expected;
-  } cases[] = {{"y", 1}, {"Yes", 1}, {"TRUE", 1}, {"true", 1}, {"1", 1},
-               {"FALSE", 0}, {"on", 0}, {"0", 0}, {"", 0}, {" TRUE", 0}};
+  } cases[] = {{"y", 1},     {"Yes", 1}, {"TRUE", 1}, {"true", 1}, {"1", 1},
+               {"FALSE", 0}, {"on", 0},  {"0", 0},    {"", 0},     {" TRUE", 0}};
   for (const auto& c : cases) {
     p.set("B", c.value);
     EXPECT_EQ(p.is_true("B"), c.expected) << c.value;
@@ -148,17 +148,17 @@ TEST(PropStore, Str2valReadsNamesAndNumbers) {
     uint32_t value;
     bool ok;
   } cases[] = {
-      {kNames, "ena", 1, true},      // prefix, any case
+      {kNames, "ena", 1, true},  // prefix, any case
       {kNames, "AUTO", 2, true},
-      {kNames, "", 7, true},         // empty text matches only the empty name
+      {kNames, "", 7, true},  // empty text matches only the empty name
       {nullptr, "ff\\h", 255, true},
       {nullptr, "ff/h", 255, true},
       {nullptr, "101/b", 5, true},
       {nullptr, "101\\b", 5, true},
       {nullptr, "0x1F", 31, true},
-      {nullptr, "017", 15, true},    // leading zero: octal
+      {nullptr, "017", 15, true},  // leading zero: octal
       {nullptr, "42", 42, true},
-      {kNames, "12", 12, true},      // no name matches: a number
+      {kNames, "12", 12, true},  // no name matches: a number
       {nullptr, "xyz", 0, false},
       {kNames, "xyz", 0, false},
       {nullptr, "", 0, false},

@@ -32,14 +32,14 @@ struct vx_param_infotype {
   const char* definename;  // card-settings key of the parameter
   uint32_t min;
   uint32_t max;
-  uint32_t defaultval;     // default; trace labels and signals: width in bits
-  const char* defaultname; // name of the default value, or null
-  uint32_t flags;          // VX_PARAMFLAG_* / signal mask / observer-rule bits
-  uint32_t propid;         // id passed to the Set/Get calls; labels: VX_SIG code
+  uint32_t defaultval;                        // default; trace labels and signals: width in bits
+  const char* defaultname;                    // name of the default value, or null
+  uint32_t flags;                             // VX_PARAMFLAG_* / signal mask / observer-rule bits
+  uint32_t propid;                            // id passed to the Set/Get calls; labels: VX_SIG code
   const vx_param_stringlisttype* valuenames;  // null-name ended, or null
-  uint32_t groupbits;      // bit i = behaviour group i; decoders: property
-                           // group; trace labels: bit position; rules: bit
-  uint32_t further;        // free for the table's owner
+  uint32_t groupbits;                         // bit i = behaviour group i; decoders: property
+                                              // group; trace labels: bit position; rules: bit
+  uint32_t further;                           // free for the table's owner
 };
 
 // Flags of a parameter descriptor.
@@ -69,23 +69,23 @@ enum vx_paramtype : int {
   VX_PARAM_RIBEH = 10,
   VX_PARAM_CIBEH = 11,
   VX_PARAM_RTBEH = 12,
-  VX_PARAM_DECODERS = 13,      // entries' groupbits = VX_PARAM_DECPROP
-  VX_PARAM_DECODER_COUNT = 14, // size = number of decoders
-  VX_PARAM_DECPROP = 15,       // properties of a decoder (VX_DECP_*), a line per decoder
-  VX_PARAM_CONFREG = 16,       // configuration registers, a line per 32-bit register
-  VX_PARAM_CTSPLIT = 17,       // split conditions of the completer target
+  VX_PARAM_DECODERS = 13,       // entries' groupbits = VX_PARAM_DECPROP
+  VX_PARAM_DECODER_COUNT = 14,  // size = number of decoders
+  VX_PARAM_DECPROP = 15,        // properties of a decoder (VX_DECP_*), a line per decoder
+  VX_PARAM_CONFREG = 16,        // configuration registers, a line per 32-bit register
+  VX_PARAM_CTSPLIT = 17,        // split conditions of the completer target
   VX_PARAM_DATA_MEM = 18,
-  VX_PARAM_TRACE = 20,         // trace labels, see vx_trace.h
-  VX_PARAM_TRACE_SIGNALS = 21, // signals of the pattern editors
-  VX_PARAM_OBSRULES = 28,      // also the observer masks: line 0, property = rule
-  VX_PARAM_PATTERNS = 30,      // pattern terms (texts)
-  VX_PARAM_TRIGGEN = 31,       // trigger sequencer generics
-  VX_PARAM_TRIGTRAN = 32,      // trigger sequencer transitions, a line per sequencer line
-  VX_PARAM_TRIGCOND = 33,      // trigger sequencer conditions (texts)
-  VX_PARAM_PERFGEN = 34,       // performance sequencer generics, a line per measure
-  VX_PARAM_PERFTRAN = 35,      // performance transitions: line = measure x VX_PERF_LINES + line
-  VX_PARAM_PERFCOND = 36,      // performance conditions (texts), lines as transitions
-  VX_PARAM_TRACEPROG = 37,     // trace memory programming (VX_TRACE_*)
+  VX_PARAM_TRACE = 20,          // trace labels, see vx_trace.h
+  VX_PARAM_TRACE_SIGNALS = 21,  // signals of the pattern editors
+  VX_PARAM_OBSRULES = 28,       // also the observer masks: line 0, property = rule
+  VX_PARAM_PATTERNS = 30,       // pattern terms (texts)
+  VX_PARAM_TRIGGEN = 31,        // trigger sequencer generics
+  VX_PARAM_TRIGTRAN = 32,       // trigger sequencer transitions, a line per sequencer line
+  VX_PARAM_TRIGCOND = 33,       // trigger sequencer conditions (texts)
+  VX_PARAM_PERFGEN = 34,        // performance sequencer generics, a line per measure
+  VX_PARAM_PERFTRAN = 35,       // performance transitions: line = measure x VX_PERF_LINES + line
+  VX_PARAM_PERFCOND = 36,       // performance conditions (texts), lines as transitions
+  VX_PARAM_TRACEPROG = 37,      // trace memory programming (VX_TRACE_*)
 };
 
 // Search modes of VornXParamInfoGet / VornXParamSearch.
@@ -94,82 +94,173 @@ constexpr uint32_t VX_ID_SEARCH = 2;
 
 // Property ids per unit (the group's parameter ids).
 enum vx_egentype : int {
-  VX_EGEN_COMPLIANT, VX_EGEN_ERR_SOURCE, VX_EGEN_ERR_NUM, VX_EGEN_ERR_PHASE,
-  VX_EGEN_ERR_WRPAR, VX_EGEN_ERR_WRPAR64, VX_EGEN_ERR_PERR, VX_EGEN_ERR_SERR,
-  VX_EGEN_ERR_ECC, VX_EGEN_ERR_SUBPHASE, VX_EGEN_INT_SOURCE, VX_EGEN_INT_NUM,
-  VX_EGEN_INT_DELAYA, VX_EGEN_INT_DELAYB, VX_EGEN_INT_DELAYC,
-  VX_EGEN_INT_DELAYD, VX_EGEN_INT_RDONE, VX_EGEN_TRIG_SOURCE,
-  VX_EGEN_TRIG_NUM, VX_EGEN_ARB, VX_EGEN_ARBRI, VX_EGEN_ARBCI,
-  VX_EGEN_DATAGEN, VX_EGEN_DATAFIX, VX_EGEN_PARTCOMP, VX_EGEN_DATASEED,
+  VX_EGEN_COMPLIANT,
+  VX_EGEN_ERR_SOURCE,
+  VX_EGEN_ERR_NUM,
+  VX_EGEN_ERR_PHASE,
+  VX_EGEN_ERR_WRPAR,
+  VX_EGEN_ERR_WRPAR64,
+  VX_EGEN_ERR_PERR,
+  VX_EGEN_ERR_SERR,
+  VX_EGEN_ERR_ECC,
+  VX_EGEN_ERR_SUBPHASE,
+  VX_EGEN_INT_SOURCE,
+  VX_EGEN_INT_NUM,
+  VX_EGEN_INT_DELAYA,
+  VX_EGEN_INT_DELAYB,
+  VX_EGEN_INT_DELAYC,
+  VX_EGEN_INT_DELAYD,
+  VX_EGEN_INT_RDONE,
+  VX_EGEN_TRIG_SOURCE,
+  VX_EGEN_TRIG_NUM,
+  VX_EGEN_ARB,
+  VX_EGEN_ARBRI,
+  VX_EGEN_ARBCI,
+  VX_EGEN_DATAGEN,
+  VX_EGEN_DATAFIX,
+  VX_EGEN_PARTCOMP,
+  VX_EGEN_DATASEED,
 };
 
 enum vx_rigentype : int {
-  VX_RIGEN_NUMBLK, VX_RIGEN_REPEATBLK, VX_RIGEN_NUMBEH, VX_RIGEN_NUMBEHG0,
-  VX_RIGEN_NUMBEHG9 = VX_RIGEN_NUMBEHG0 + 9, VX_RIGEN_SKIPREG1,
-  VX_RIGEN_SKIPREG7 = VX_RIGEN_SKIPREG1 + 6, VX_RIGEN_TABORT,
-  VX_RIGEN_IABORT, VX_RIGEN_MENABLE,
+  VX_RIGEN_NUMBLK,
+  VX_RIGEN_REPEATBLK,
+  VX_RIGEN_NUMBEH,
+  VX_RIGEN_NUMBEHG0,
+  VX_RIGEN_NUMBEHG9 = VX_RIGEN_NUMBEHG0 + 9,
+  VX_RIGEN_SKIPREG1,
+  VX_RIGEN_SKIPREG7 = VX_RIGEN_SKIPREG1 + 6,
+  VX_RIGEN_TABORT,
+  VX_RIGEN_IABORT,
+  VX_RIGEN_MENABLE,
 };
 
 enum vx_riblktype : int {
-  VX_RIBLK_BUSADDR_LO, VX_RIBLK_BUSADDR_HI, VX_RIBLK_BUSCMD, VX_RIBLK_BYTEN,
-  VX_RIBLK_INTADDR, VX_RIBLK_NUMBYTES, VX_RIBLK_CONDSTART,
-  VX_RIBLK_COMPLETION, VX_RIBLK_RELAXORDER, VX_RIBLK_NOSNOOP,
-  VX_RIBLK_RESERVED31, VX_RIBLK_QUEUE, VX_RIBLK_RESOURCE, VX_RIBLK_DATACMP,
+  VX_RIBLK_BUSADDR_LO,
+  VX_RIBLK_BUSADDR_HI,
+  VX_RIBLK_BUSCMD,
+  VX_RIBLK_BYTEN,
+  VX_RIBLK_INTADDR,
+  VX_RIBLK_NUMBYTES,
+  VX_RIBLK_CONDSTART,
+  VX_RIBLK_COMPLETION,
+  VX_RIBLK_RELAXORDER,
+  VX_RIBLK_NOSNOOP,
+  VX_RIBLK_RESERVED31,
+  VX_RIBLK_QUEUE,
+  VX_RIBLK_RESOURCE,
+  VX_RIBLK_DATACMP,
 };
 
 enum vx_ribehtype : int {
-  VX_RIBEH_QUEUE, VX_RIBEH_TAG, VX_RIBEH_BYTECOUNT, VX_RIBEH_DISCONNECT,
-  VX_RIBEH_DELAY, VX_RIBEH_STEPS, VX_RIBEH_REQ64, VX_RIBEH_RELREQ,
-  VX_RIBEH_REPEAT, VX_RIBEH_SKIP,
+  VX_RIBEH_QUEUE,
+  VX_RIBEH_TAG,
+  VX_RIBEH_BYTECOUNT,
+  VX_RIBEH_DISCONNECT,
+  VX_RIBEH_DELAY,
+  VX_RIBEH_STEPS,
+  VX_RIBEH_REQ64,
+  VX_RIBEH_RELREQ,
+  VX_RIBEH_REPEAT,
+  VX_RIBEH_SKIP,
 };
 
 enum vx_ctgentype : int {
-  VX_CTGEN_NUMBEH, VX_CTGEN_NUMBEHG0, VX_CTGEN_NUMBEHG4 = VX_CTGEN_NUMBEHG0 + 4,
+  VX_CTGEN_NUMBEH,
+  VX_CTGEN_NUMBEHG0,
+  VX_CTGEN_NUMBEHG4 = VX_CTGEN_NUMBEHG0 + 4,
 };
 
 enum vx_ctbehtype : int {
-  VX_CTBEH_DECSPEED, VX_CTBEH_ACK64, VX_CTBEH_INITIAL, VX_CTBEH_LATENCY,
-  VX_CTBEH_SUBSEQ, VX_CTBEH_SUBSEQPHASE, VX_CTBEH_SPLITLATENCY,
-  VX_CTBEH_SPLITENABLE, VX_CTBEH_REPEAT,
+  VX_CTBEH_DECSPEED,
+  VX_CTBEH_ACK64,
+  VX_CTBEH_INITIAL,
+  VX_CTBEH_LATENCY,
+  VX_CTBEH_SUBSEQ,
+  VX_CTBEH_SUBSEQPHASE,
+  VX_CTBEH_SPLITLATENCY,
+  VX_CTBEH_SPLITENABLE,
+  VX_CTBEH_REPEAT,
 };
 
 enum vx_cigentype : int {
-  VX_CIGEN_NUMBEH, VX_CIGEN_NUMBEHG0, VX_CIGEN_NUMBEHG8 = VX_CIGEN_NUMBEHG0 + 8,
-  VX_CIGEN_MESSAGE_AD, VX_CIGEN_ADDR7, VX_CIGEN_ADDR30, VX_CIGEN_ADDR31,
-  VX_CIGEN_ATTR24, VX_CIGEN_ATTR28 = VX_CIGEN_ATTR24 + 4,
+  VX_CIGEN_NUMBEH,
+  VX_CIGEN_NUMBEHG0,
+  VX_CIGEN_NUMBEHG8 = VX_CIGEN_NUMBEHG0 + 8,
+  VX_CIGEN_MESSAGE_AD,
+  VX_CIGEN_ADDR7,
+  VX_CIGEN_ADDR30,
+  VX_CIGEN_ADDR31,
+  VX_CIGEN_ATTR24,
+  VX_CIGEN_ATTR28 = VX_CIGEN_ATTR24 + 4,
 };
 
 enum vx_cibehtype : int {
-  VX_CIBEH_QUEUE, VX_CIBEH_ADDR7, VX_CIBEH_ADDR30, VX_CIBEH_ADDR31,
-  VX_CIBEH_ATTR24, VX_CIBEH_ATTR28 = VX_CIBEH_ATTR24 + 4, VX_CIBEH_ERRMESSAGE,
-  VX_CIBEH_PARTITION, VX_CIBEH_CONDSTART, VX_CIBEH_DELAY, VX_CIBEH_STEPS,
-  VX_CIBEH_REQ64, VX_CIBEH_RELREQ, VX_CIBEH_REPEAT,
+  VX_CIBEH_QUEUE,
+  VX_CIBEH_ADDR7,
+  VX_CIBEH_ADDR30,
+  VX_CIBEH_ADDR31,
+  VX_CIBEH_ATTR24,
+  VX_CIBEH_ATTR28 = VX_CIBEH_ATTR24 + 4,
+  VX_CIBEH_ERRMESSAGE,
+  VX_CIBEH_PARTITION,
+  VX_CIBEH_CONDSTART,
+  VX_CIBEH_DELAY,
+  VX_CIBEH_STEPS,
+  VX_CIBEH_REQ64,
+  VX_CIBEH_RELREQ,
+  VX_CIBEH_REPEAT,
 };
 
 enum vx_rtgentype : int {
-  VX_RTGEN_NUMBEH, VX_RTGEN_NUMBEHG0, VX_RTGEN_NUMBEHG4 = VX_RTGEN_NUMBEHG0 + 4,
+  VX_RTGEN_NUMBEH,
+  VX_RTGEN_NUMBEHG0,
+  VX_RTGEN_NUMBEHG4 = VX_RTGEN_NUMBEHG0 + 4,
 };
 
 enum vx_rtbehtype : int {
-  VX_RTBEH_DECSPEED, VX_RTBEH_ACK64, VX_RTBEH_INITIAL, VX_RTBEH_LATENCY,
-  VX_RTBEH_SUBSEQ, VX_RTBEH_SUBSEQPHASE, VX_RTBEH_REPEAT,
+  VX_RTBEH_DECSPEED,
+  VX_RTBEH_ACK64,
+  VX_RTBEH_INITIAL,
+  VX_RTBEH_LATENCY,
+  VX_RTBEH_SUBSEQ,
+  VX_RTBEH_SUBSEQPHASE,
+  VX_RTBEH_REPEAT,
 };
 
 enum vx_boardtype : int {
-  VX_BOARD_RESPECTBIOS, VX_BOARD_BUSCLOCK, VX_BOARD_DISPLAY,
-  VX_BOARD_TRIGIO0_MODE, VX_BOARD_TRIGIO3_MODE = VX_BOARD_TRIGIO0_MODE + 3,
-  VX_BOARD_TRIGIO0_OUT, VX_BOARD_TRIGIO3_OUT = VX_BOARD_TRIGIO0_OUT + 3,
-  VX_BOARD_PCIXCAP, VX_BOARD_M66EN,
+  VX_BOARD_RESPECTBIOS,
+  VX_BOARD_BUSCLOCK,
+  VX_BOARD_DISPLAY,
+  VX_BOARD_TRIGIO0_MODE,
+  VX_BOARD_TRIGIO3_MODE = VX_BOARD_TRIGIO0_MODE + 3,
+  VX_BOARD_TRIGIO0_OUT,
+  VX_BOARD_TRIGIO3_OUT = VX_BOARD_TRIGIO0_OUT + 3,
+  VX_BOARD_PCIXCAP,
+  VX_BOARD_M66EN,
 };
 
 enum vx_dectype : int {
-  VX_DEC_BAR0, VX_DEC_BAR1, VX_DEC_BAR2, VX_DEC_BAR3, VX_DEC_BAR4, VX_DEC_BAR5, VX_DEC_EXPROM, VX_DEC_RT,
+  VX_DEC_BAR0,
+  VX_DEC_BAR1,
+  VX_DEC_BAR2,
+  VX_DEC_BAR3,
+  VX_DEC_BAR4,
+  VX_DEC_BAR5,
+  VX_DEC_EXPROM,
+  VX_DEC_RT,
   VX_DEC_CONFIG,
 };
 
 enum vx_decproptype : int {
-  VX_DECP_SIZE, VX_DECP_PREFETCH, VX_DECP_LOCATION, VX_DECP_BASEADDR,
-  VX_DECP_BASEADDR_HI, VX_DECP_RESOURCE, VX_DECP_RESBASE, VX_DECP_RESSIZE,
+  VX_DECP_SIZE,
+  VX_DECP_PREFETCH,
+  VX_DECP_LOCATION,
+  VX_DECP_BASEADDR,
+  VX_DECP_BASEADDR_HI,
+  VX_DECP_RESOURCE,
+  VX_DECP_RESBASE,
+  VX_DECP_RESSIZE,
   VX_DECP_COMPARE,
 };
 
@@ -194,11 +285,10 @@ vx_errtype VornXParamSearch(const vx_param_infotype* table, uint32_t count, uint
 // Fill record `place` of a caller-built table. Texts and the value-name
 // list are referenced, not copied: they must outlive the table.
 vx_errtype VornXAddParam(vx_param_infotype* table, uint32_t place, const char* longname,
-                         const char* shortname, const char* definename, uint32_t min,
-                         uint32_t max, uint32_t defaultval, const char* defaultname,
-                         uint32_t flags, uint32_t propid,
-                         const vx_param_stringlisttype* valuenames, uint32_t groupbits,
-                         uint32_t further);
+                         const char* shortname, const char* definename, uint32_t min, uint32_t max,
+                         uint32_t defaultval, const char* defaultname, uint32_t flags,
+                         uint32_t propid, const vx_param_stringlisttype* valuenames,
+                         uint32_t groupbits, uint32_t further);
 // VX_OK when min <= value <= max (unsigned), else VX_ERR_RANGE. With
 // VX_NO_HANDLE the check is recorded on no card.
 vx_errtype VornXParamRangeCheck(int handle, const vx_param_infotype* desc, uint32_t value);

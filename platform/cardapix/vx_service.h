@@ -71,8 +71,7 @@ vx_errtype VornXMailboxReceiveRegRead(int handle, uint32_t* value, uint32_t* sta
 // without a handle, as the system-under-test agent reaches them.
 // The index-th card (from 0) with the vendor and device id;
 // VX_ERR_NO_FURTHER_CARD after the last.
-vx_errtype VornXDevIdentifierGet(uint32_t vendor, uint32_t device, uint32_t index,
-                                 uint32_t* devid);
+vx_errtype VornXDevIdentifierGet(uint32_t vendor, uint32_t device, uint32_t index, uint32_t* devid);
 // Offers a word to the card's configuration-space mailbox; *taken 1 when
 // the card accepted it.
 vx_errtype VornXPCICfgMailboxSendRegWrite(uint32_t devid, uint32_t word, uint32_t* taken);

@@ -33,9 +33,9 @@ enum vx_errtype : int {
   VX_ERR_MIXED_IO = 78,
   // The simulator's own codes.
   VX_ERR_INVALID_HANDLE = 100,
-  VX_ERR_NO_CARD = 101,       // nothing answers on that port
+  VX_ERR_NO_CARD = 101,  // nothing answers on that port
   VX_ERR_NULL_POINTER = 102,
-  VX_ERR_RANGE = 103,         // value outside the descriptor's limits
+  VX_ERR_RANGE = 103,  // value outside the descriptor's limits
   VX_ERR_UNKNOWN_GROUP = 104,
   VX_ERR_BAD_ARGUMENT = 105,  // unknown item, kind, mode or line
   VX_ERR_NOT_PRESENT = 106,   // the board lacks that unit
@@ -44,9 +44,9 @@ enum vx_errtype : int {
   VX_ERR_BUFFER_TOO_SMALL = 109,
   VX_ERR_CAPABILITY = 110,
   VX_ERR_NOT_CONNECTED = 111,
-  VX_ERR_CANCELLED = 112,     // the caller's progress callback asked to stop
-  VX_ERR_IMAGE_FILE = 113,    // a firmware image file cannot be read
-  VX_ERR_IMAGE_SET = 114,     // a firmware image of another board's set
+  VX_ERR_CANCELLED = 112,            // the caller's progress callback asked to stop
+  VX_ERR_IMAGE_FILE = 113,           // a firmware image file cannot be read
+  VX_ERR_IMAGE_SET = 114,            // a firmware image of another board's set
   VX_ERR_RESOURCE_OWN_LOCK = 10005,  // already locked by this caller
 };
 
@@ -220,12 +220,12 @@ constexpr int VX_CLOSE_RESERVED = 1;
 // One card found by a port scan or a quick ping. The text fields always end
 // with a zero; serial reads "INVALID" when it was not read.
 struct vx_device_data {
-  const char* model;     // model name, library-owned
+  const char* model;  // model name, library-owned
   char serial[21];
   char portname[27];
   vx_porttype port;
   uint32_t portnum;
-  const char* model2;    // model name again
-  uint32_t hwcode;       // vx_hwtype
+  const char* model2;  // model name again
+  uint32_t hwcode;     // vx_hwtype
   uint32_t family;
 };

@@ -43,12 +43,11 @@ TEST_F(SetDbg, PrefixPicksFirstOptionInTableOrder) {
     uint32_t bit;
   };
   const Case cases[] = {
-      {"LA", 0x8000},   {"la", 0x8000},    {"l", 0x8000},   {"lab", 0x200},
-      {"LaB", 0x200},   {"a", 0x100},      {"al", 0xFFFFFFFFu},
-      {"", 0x1},        {"set", 0x1},      {"s", 0x1},      {"sh", 0x4},
-      {"c", 0x8},       {"cl", 0x20},      {"x", 0x400},    {"xr", 0x2000},
-      {"f", 0x800},     {"fs", 0x1000},    {"P", 0x2},      {"mkmap", 0x4000},
-      {"h", 0x80},      {"exec", 0x10},    {"op", 0x40},
+      {"LA", 0x8000}, {"la", 0x8000},      {"l", 0x8000}, {"lab", 0x200},    {"LaB", 0x200},
+      {"a", 0x100},   {"al", 0xFFFFFFFFu}, {"", 0x1},     {"set", 0x1},      {"s", 0x1},
+      {"sh", 0x4},    {"c", 0x8},          {"cl", 0x20},  {"x", 0x400},      {"xr", 0x2000},
+      {"f", 0x800},   {"fs", 0x1000},      {"P", 0x2},    {"mkmap", 0x4000}, {"h", 0x80},
+      {"exec", 0x10}, {"op", 0x40},
   };
   for (const Case& c : cases) {
     dbg_flag = 0x80000000u;

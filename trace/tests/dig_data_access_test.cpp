@@ -55,8 +55,8 @@ TEST(DigDataAccess, CopiesShareTheSignalArray) {
   FixedSource assigned;
   assigned = source;
 
-  for (dig_data_access* access : {static_cast<dig_data_access*>(&copy),
-                                  static_cast<dig_data_access*>(&assigned)}) {
+  for (dig_data_access* access :
+       {static_cast<dig_data_access*>(&copy), static_cast<dig_data_access*>(&assigned)}) {
     EXPECT_EQ(access->get_num_sig(), 2);
     EXPECT_EQ(access->get_sig_info(), signals);
     // The global record is the copy's own, with the same contents.

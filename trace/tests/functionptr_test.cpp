@@ -39,9 +39,7 @@ std::string format_args(const char* format, va_list args) {
   return text;
 }
 
-void status_line(MainStatusLineType type, const char* text) {
-  record("status", text, {}, type);
-}
+void status_line(MainStatusLineType type, const char* text) { record("status", text, {}, type); }
 
 int question(const char* text, const char* b1, const char* b2, const char* b3) {
   record("question", text, {button(b1), button(b2), button(b3)});
@@ -102,8 +100,7 @@ FunctionPtr dialog_table() {
 
 FunctionPtr console_table() {
   return FunctionPtr(console_status, console_note, host_query, host_text, host_other_text,
-                     console_mem_query, console_seq_query, console_stop_query,
-                     console_selftest);
+                     console_mem_query, console_seq_query, console_stop_query, console_selftest);
 }
 
 FunctionPtr empty_dialog_table() {

@@ -10,9 +10,7 @@ namespace {
 
 uint64_t value_of(const LongZ& v) { return (uint64_t{v.msw()} << 32) | v.lsw(); }
 
-LongZ make(uint64_t v) {
-  return LongZ(static_cast<uint32_t>(v >> 32), static_cast<uint32_t>(v));
-}
+LongZ make(uint64_t v) { return LongZ(static_cast<uint32_t>(v >> 32), static_cast<uint32_t>(v)); }
 
 // Values around the 16-bit group and 32-bit half boundaries, powers of ten and
 // a few irregular ones.

@@ -23,18 +23,24 @@ vx_errtype VornXBoardReset(int handle) {
 }
 
 vx_errtype VornXDebug(int handle, int on) {
-  return on_card("VornXDebug", handle, [&](Card& c) {
-    c.debug = on != 0;
-    return VX_OK;
-  }, on);
+  return on_card(
+      "VornXDebug", handle,
+      [&](Card& c) {
+        c.debug = on != 0;
+        return VX_OK;
+      },
+      on);
 }
 
 vx_errtype VornXBoardInit(int handle, uint32_t softforce) {
-  return on_card("VornXBoardInit", handle, [](Card& c) {
-    settings::clear_groups(c.lib, {VX_PARAM_BOARD});
-    settings::clear_groups(c.card, {VX_PARAM_BOARD});
-    return VX_OK;
-  }, softforce);
+  return on_card(
+      "VornXBoardInit", handle,
+      [](Card& c) {
+        settings::clear_groups(c.lib, {VX_PARAM_BOARD});
+        settings::clear_groups(c.card, {VX_PARAM_BOARD});
+        return VX_OK;
+      },
+      softforce);
 }
 
 vx_errtype VornXAllDefaultSet(int handle) {

@@ -26,8 +26,8 @@ void deassert(uint32_t* w) {
 // Every active-low line released.
 void at_rest(uint32_t* w) {
   deassert<VX_SIG_FRAME, VX_SIG_IRDY, VX_SIG_TRDY, VX_SIG_DEVSEL, VX_SIG_STOP, VX_SIG_REQ64,
-           VX_SIG_ACK64, VX_SIG_LOCK, VX_SIG_PERR, VX_SIG_SERR, VX_SIG_RST, VX_SIG_REQ,
-           VX_SIG_GNT, VX_SIG_INTA, VX_SIG_INTB, VX_SIG_INTC, VX_SIG_INTD>(w);
+           VX_SIG_ACK64, VX_SIG_LOCK, VX_SIG_PERR, VX_SIG_SERR, VX_SIG_RST, VX_SIG_REQ, VX_SIG_GNT,
+           VX_SIG_INTA, VX_SIG_INTB, VX_SIG_INTC, VX_SIG_INTD>(w);
 }
 
 constexpr uint32_t kSplitResponse = 2, kRetry = 5, kDisconnectAdb = 6, kCompletion = 7;
@@ -45,10 +45,8 @@ struct Form {
 };
 
 constexpr Form kForms[] = {
-    {7, 0, 4, kCompletion, put<VX_SIG_ri_act>},
-    {14, 0, 0, kSplitResponse, put<VX_SIG_ri_act>},
-    {15, 0, 0, kRetry, put<VX_SIG_ct_act>},
-    {12, 0, 8, kCompletion, put<VX_SIG_rt_act>},
+    {7, 0, 4, kCompletion, put<VX_SIG_ri_act>},     {14, 0, 0, kSplitResponse, put<VX_SIG_ri_act>},
+    {15, 0, 0, kRetry, put<VX_SIG_ct_act>},         {12, 0, 8, kCompletion, put<VX_SIG_rt_act>},
     {15, 2, 2, kDisconnectAdb, put<VX_SIG_ct_act>},
 };
 
@@ -104,9 +102,7 @@ struct Round {
 
 // Bytes a data line moves: 64-bit, twice that for double-rate commands
 // in mode 2.
-uint32_t lane_bytes(uint32_t cmd, bool mode2) {
-  return mode2 && (cmd == 12 || cmd == 15) ? 16 : 8;
-}
+uint32_t lane_bytes(uint32_t cmd, bool mode2) { return mode2 && (cmd == 12 || cmd == 15) ? 16 : 8; }
 
 uint32_t attribute(uint32_t tag, uint32_t id, uint32_t bytes) {
   return (tag & 0x1F) << 24 | id << 8 | (bytes & 0xFF);

@@ -30,8 +30,8 @@ namespace cardapix::bus {
 constexpr uint32_t kRoundLines = 50;
 
 // Requester and completer ids: bus << 8 | device << 3 | function.
-constexpr uint32_t kCardId = 0x200;        // bus 2, device 0: the card
-constexpr uint32_t kHostId = 0x218;        // bus 2, device 3: the host bridge
+constexpr uint32_t kCardId = 0x200;  // bus 2, device 0: the card
+constexpr uint32_t kHostId = 0x218;  // bus 2, device 3: the host bridge
 
 struct Shape {
   uint32_t seed;

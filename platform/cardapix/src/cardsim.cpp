@@ -91,7 +91,8 @@ vx_errtype cardsim_trace_set(int handle, uint32_t stored_lines, uint32_t trigger
     return VX_ERR_RANGE;
   c->trace = CardTrace{stored_lines, trigger_line, triggered, seed};
   // The figures answer from the trace again.
-  for (int item : {VX_STAT_TRC_TRIGGER, VX_STAT_TRC_MEMFULL, VX_STAT_TRC_TRIGPOS, VX_STAT_TRC_LINES})
+  for (int item :
+       {VX_STAT_TRC_TRIGGER, VX_STAT_TRC_MEMFULL, VX_STAT_TRC_TRIGPOS, VX_STAT_TRC_LINES})
     c->status.erase(item);
   return VX_OK;
 }

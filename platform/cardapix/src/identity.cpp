@@ -23,6 +23,7 @@ bool latched(int item) {
 // Value of an item that no one has set or cleared.
 uint32_t status_default(const Card& c, int item) {
   const cardsim_figures& fig = c.fig;
+  // clang-format off
   switch (item) {
     case VX_STAT_TRC_RUNNING: return c.capture.running() ? 1 : 0;
     case VX_STAT_TRC_TRIGGER: return c.trace.triggered ? 1 : 0;
@@ -46,6 +47,7 @@ uint32_t status_default(const Card& c, int item) {
     case VX_STAT_DIAG_FANSPEED: return 50;
     default: return 0;
   }
+  // clang-format on
 }
 
 uint32_t capabilities(const Card& c) {
@@ -58,6 +60,7 @@ uint32_t capabilities(const Card& c) {
 // Text a card answers for a version kind; null when the board lacks it.
 const char* version_default(const Card& c, int which) {
   const HwInfo* hw = hw_info(c.fig.hw);
+  // clang-format off
   switch (which) {
     case VX_VERSION_PRODUCT: return hw->name;
     case VX_VERSION_SERIALNO: return c.fig.serial.c_str();
@@ -74,6 +77,7 @@ const char* version_default(const Card& c, int which) {
     case VX_VERSION_TIBO: return "1.0";
     default: return nullptr;
   }
+  // clang-format on
 }
 
 bool valid_version_kind(int which) { return which >= 0 && which <= VX_VERSION_TIBO; }
@@ -96,20 +100,26 @@ bool mode2(const Card& c) { return (status_value(c, VX_STAT_RESETCODE) & 0x8) ==
 using namespace cardapix;
 
 const vx_vertype* xcardapi_version(int which) {
-  return free_call<const vx_vertype*>("xcardapi_version", nullptr, [&]() -> const vx_vertype* {
-    return which >= 0 && which < static_cast<int>(std::size(kVersions)) ? &kVersions[which]
-                                                                        : nullptr;
-  }, which);
+  return free_call<const vx_vertype*>(
+      "xcardapi_version", nullptr,
+      [&]() -> const vx_vertype* {
+        return which >= 0 && which < static_cast<int>(std::size(kVersions)) ? &kVersions[which]
+                                                                            : nullptr;
+      },
+      which);
 }
 
 unsigned VornXVersionCompare(const vx_vertype* expected, const vx_vertype* actual, int unused) {
-  return free_call<unsigned>("VornXVersionCompare", 2u, [&]() -> unsigned {
-    if (!expected || !actual) return 2;
-    const bool same3 = expected->major == actual->major && expected->minor == actual->minor &&
-                       expected->third == actual->third;
-    if (same3 && expected->fourth == actual->fourth) return 0;
-    return same3 && actual->fourth > expected->fourth ? 1 : 2;
-  }, expected, actual, unused);
+  return free_call<unsigned>(
+      "VornXVersionCompare", 2u,
+      [&]() -> unsigned {
+        if (!expected || !actual) return 2;
+        const bool same3 = expected->major == actual->major && expected->minor == actual->minor &&
+                           expected->third == actual->third;
+        if (same3 && expected->fourth == actual->fourth) return 0;
+        return same3 && actual->fourth > expected->fourth ? 1 : 2;
+      },
+      expected, actual, unused);
 }
 
 const char* VornXOSCheck() {
@@ -117,7 +127,8 @@ const char* VornXOSCheck() {
 }
 
 int GetOsVersionShort(int unused) {
-  return free_call<int>("GetOsVersionShort", 0, [] { return 0; }, unused);
+  return free_call<int>(
+      "GetOsVersionShort", 0, [] { return 0; }, unused);
 }
 
 int VornXHasQuandrel(int handle) {
@@ -149,89 +160,115 @@ vx_hwseriestype VornXHwSeriesGet(int handle) {
 }
 
 vx_errtype VornXVersionRead(int handle, vx_versiontype which, const char** text) {
-  return on_card("VornXVersionRead", handle, [&](Card& c) {
-    if (!text) return c.fail(VX_ERR_NULL_POINTER, "VornXVersionRead: null text address");
-    if (!valid_version_kind(which))
-      return c.fail(VX_ERR_BAD_ARGUMENT, "Version kind " + std::to_string(which) + " unknown");
-    if (auto it = c.versions.find(which); it != c.versions.end()) {
-      *text = c.keep(it->second);
-      return VX_OK;
-    }
-    const char* v = version_default(c, which);
-    if (!v)
-      return c.fail(VX_ERR_NOT_PRESENT, std::string(hw_info(c.fig.hw)->name) +
-                                            " has no unit of version kind " +
-                                            std::to_string(which));
-    *text = c.keep(v);
-    return VX_OK;
-  }, which, text);
+  return on_card(
+      "VornXVersionRead", handle,
+      [&](Card& c) {
+        if (!text) return c.fail(VX_ERR_NULL_POINTER, "VornXVersionRead: null text address");
+        if (!valid_version_kind(which))
+          return c.fail(VX_ERR_BAD_ARGUMENT, "Version kind " + std::to_string(which) + " unknown");
+        if (auto it = c.versions.find(which); it != c.versions.end()) {
+          *text = c.keep(it->second);
+          return VX_OK;
+        }
+        const char* v = version_default(c, which);
+        if (!v)
+          return c.fail(VX_ERR_NOT_PRESENT, std::string(hw_info(c.fig.hw)->name) +
+                                                " has no unit of version kind " +
+                                                std::to_string(which));
+        *text = c.keep(v);
+        return VX_OK;
+      },
+      which, text);
 }
 
 vx_errtype VornXVersionSet(int handle, vx_versiontype which, const char* text) {
-  return on_card("VornXVersionSet", handle, [&](Card& c) {
-    if (!text) return c.fail(VX_ERR_NULL_POINTER, "VornXVersionSet: null text");
-    if (!valid_version_kind(which))
-      return c.fail(VX_ERR_BAD_ARGUMENT, "Version kind " + std::to_string(which) + " unknown");
-    c.versions[which] = text;
-    return VX_OK;
-  }, which, text);
+  return on_card(
+      "VornXVersionSet", handle,
+      [&](Card& c) {
+        if (!text) return c.fail(VX_ERR_NULL_POINTER, "VornXVersionSet: null text");
+        if (!valid_version_kind(which))
+          return c.fail(VX_ERR_BAD_ARGUMENT, "Version kind " + std::to_string(which) + " unknown");
+        c.versions[which] = text;
+        return VX_OK;
+      },
+      which, text);
 }
 
 vx_errtype VornXStatusRead(int handle, vx_statustype item, uint32_t* value) {
-  return on_card("VornXStatusRead", handle, [&](Card& c) {
-    if (!value) return c.fail(VX_ERR_NULL_POINTER, "VornXStatusRead: null value address");
-    if (item < 0 || item >= VX_STAT_COUNT) return c.fail(VX_ERR_BAD_ARGUMENT, status_item_text(item));
-    status_polled(c, item);
-    *value = status_value(c, item);
-    return VX_OK;
-  }, item, value);
+  return on_card(
+      "VornXStatusRead", handle,
+      [&](Card& c) {
+        if (!value) return c.fail(VX_ERR_NULL_POINTER, "VornXStatusRead: null value address");
+        if (item < 0 || item >= VX_STAT_COUNT)
+          return c.fail(VX_ERR_BAD_ARGUMENT, status_item_text(item));
+        status_polled(c, item);
+        *value = status_value(c, item);
+        return VX_OK;
+      },
+      item, value);
 }
 
 vx_errtype VornXStatusClear(int handle, vx_statustype item) {
-  return on_card("VornXStatusClear", handle, [&](Card& c) {
-    if (item == VX_STAT_CLEAR_ALL_CMP) return VX_OK;
-    if (item < 0 || item >= VX_STAT_COUNT) return c.fail(VX_ERR_BAD_ARGUMENT, status_item_text(item));
-    if (latched(item)) c.status[item] = 0;
-    return VX_OK;
-  }, item);
+  return on_card(
+      "VornXStatusClear", handle,
+      [&](Card& c) {
+        if (item == VX_STAT_CLEAR_ALL_CMP) return VX_OK;
+        if (item < 0 || item >= VX_STAT_COUNT)
+          return c.fail(VX_ERR_BAD_ARGUMENT, status_item_text(item));
+        if (latched(item)) c.status[item] = 0;
+        return VX_OK;
+      },
+      item);
 }
 
 vx_errtype VornXStatusDump(int handle, const char* path) {
-  return on_card("VornXStatusDump", handle, [&](Card& c) {
-    if (!path) return c.fail(VX_ERR_NULL_POINTER, "VornXStatusDump: null file name");
-    std::ofstream out(HostPath(path));
-    for (int item = 0; item < VX_STAT_COUNT; ++item)
-      out << "item " << item << ": " << status_value(c, item) << '\n';
-    out.close();
-    if (!out) return c.fail(VX_ERR_FILE, std::string("Cannot write status file ") + path);
-    return VX_OK;
-  }, path);
+  return on_card(
+      "VornXStatusDump", handle,
+      [&](Card& c) {
+        if (!path) return c.fail(VX_ERR_NULL_POINTER, "VornXStatusDump: null file name");
+        std::ofstream out(HostPath(path));
+        for (int item = 0; item < VX_STAT_COUNT; ++item)
+          out << "item " << item << ": " << status_value(c, item) << '\n';
+        out.close();
+        if (!out) return c.fail(VX_ERR_FILE, std::string("Cannot write status file ") + path);
+        return VX_OK;
+      },
+      path);
 }
 
 vx_errtype VornXBasicIsBoardReset(int handle, int* answer) {
-  return on_card("VornXBasicIsBoardReset", handle, [&](Card& c) {
-    if (!answer) return c.fail(VX_ERR_NULL_POINTER, "VornXBasicIsBoardReset: null address");
-    *answer = c.board_reset ? 1 : 0;
-    c.board_reset = false;
-    return VX_OK;
-  }, answer);
+  return on_card(
+      "VornXBasicIsBoardReset", handle,
+      [&](Card& c) {
+        if (!answer) return c.fail(VX_ERR_NULL_POINTER, "VornXBasicIsBoardReset: null address");
+        *answer = c.board_reset ? 1 : 0;
+        c.board_reset = false;
+        return VX_OK;
+      },
+      answer);
 }
 
 vx_errtype VornXCapabilityCheck(int handle, uint32_t capability) {
-  return on_card("VornXCapabilityCheck", handle, [&](Card& c) {
-    if ((capabilities(c) & capability) != capability) {
-      char text[64];
-      std::snprintf(text, sizeof text, "Card lacks capability 0x%08x", capability);
-      return c.fail(VX_ERR_CAPABILITY, text);
-    }
-    return VX_OK;
-  }, capability);
+  return on_card(
+      "VornXCapabilityCheck", handle,
+      [&](Card& c) {
+        if ((capabilities(c) & capability) != capability) {
+          char text[64];
+          std::snprintf(text, sizeof text, "Card lacks capability 0x%08x", capability);
+          return c.fail(VX_ERR_CAPABILITY, text);
+        }
+        return VX_OK;
+      },
+      capability);
 }
 
 vx_errtype VornXCapabilityRead(int handle, uint32_t* capability) {
-  return on_card("VornXCapabilityRead", handle, [&](Card& c) {
-    if (!capability) return c.fail(VX_ERR_NULL_POINTER, "VornXCapabilityRead: null address");
-    *capability = capabilities(c);
-    return VX_OK;
-  }, capability);
+  return on_card(
+      "VornXCapabilityRead", handle,
+      [&](Card& c) {
+        if (!capability) return c.fail(VX_ERR_NULL_POINTER, "VornXCapabilityRead: null address");
+        *capability = capabilities(c);
+        return VX_OK;
+      },
+      capability);
 }

@@ -85,40 +85,35 @@ using namespace cardapix;
 
 vx_errtype VornXOpenAdv(int* handle, vx_porttype port, uint32_t portnum, void* staterecord,
                         int mode, int flag) {
-  return free_call<vx_errtype>("VornXOpenAdv", VX_OK, [&] {
-    return open_card(handle, port, portnum, staterecord);
-  }, handle, port, portnum, staterecord, mode, flag);
+  return free_call<vx_errtype>(
+      "VornXOpenAdv", VX_OK, [&] { return open_card(handle, port, portnum, staterecord); }, handle,
+      port, portnum, staterecord, mode, flag);
 }
 
 vx_errtype VornXOpen(int* handle, vx_porttype port, uint32_t portnum) {
-  return free_call<vx_errtype>("VornXOpen", VX_OK, [&] {
-    return open_card(handle, port, portnum, nullptr);
-  }, handle, port, portnum);
+  return free_call<vx_errtype>(
+      "VornXOpen", VX_OK, [&] { return open_card(handle, port, portnum, nullptr); }, handle, port,
+      portnum);
 }
 
-vx_errtype VornXClose(int handle) {
-  return on_card("VornXClose", handle, close_card);
-}
+vx_errtype VornXClose(int handle) { return on_card("VornXClose", handle, close_card); }
 
 vx_errtype VornXCloseAdv(int handle, int reserved) {
   return on_card("VornXCloseAdv", handle, close_card, reserved);
 }
 
 vx_errtype VornXReopen(int handle, int mode) {
-  return on_card("VornXReopen", handle, [](Card&) { return VX_OK; }, mode);
+  return on_card(
+      "VornXReopen", handle, [](Card&) { return VX_OK; }, mode);
 }
 
 int VornXIsOpen(int handle) {
   return card_query<int>("VornXIsOpen", handle, 0, [](Card&) { return 1; });
 }
 
-vx_errtype VornXConnect(int handle) {
-  return on_card("VornXConnect", handle, connect);
-}
+vx_errtype VornXConnect(int handle) { return on_card("VornXConnect", handle, connect); }
 
-vx_errtype VornXConnectEx(int handle) {
-  return on_card("VornXConnectEx", handle, connect);
-}
+vx_errtype VornXConnectEx(int handle) { return on_card("VornXConnectEx", handle, connect); }
 
 vx_errtype VornXDisconnect(int handle) {
   return on_card("VornXDisconnect", handle, [](Card& c) {
@@ -130,23 +125,29 @@ vx_errtype VornXDisconnect(int handle) {
 
 vx_errtype VornXCallBack(int handle, vx_fmtprintfunc fmtprint, vx_printfunc print,
                          vx_queryfunc query) {
-  return on_card("VornXCallBack", handle, [&](Card& c) {
-    c.fmtprint = fmtprint;
-    c.print = print;
-    c.query = query;
-    return VX_OK;
-  }, reinterpret_cast<void*>(fmtprint), reinterpret_cast<void*>(print),
-     reinterpret_cast<void*>(query));
+  return on_card(
+      "VornXCallBack", handle,
+      [&](Card& c) {
+        c.fmtprint = fmtprint;
+        c.print = print;
+        c.query = query;
+        return VX_OK;
+      },
+      reinterpret_cast<void*>(fmtprint), reinterpret_cast<void*>(print),
+      reinterpret_cast<void*>(query));
 }
 
 vx_errtype VornXRS232BaudRateSet(int handle, uint32_t baud) {
-  return on_card("VornXRS232BaudRateSet", handle, [&](Card& c) {
-    constexpr uint32_t kRates[] = {2400, 4800, 9600, 19200, 38400, 57600};
-    if (std::find(std::begin(kRates), std::end(kRates), baud) == std::end(kRates))
-      return c.fail(VX_ERR_RANGE, "Baud rate " + std::to_string(baud) + " not supported");
-    c.baud = baud;
-    return VX_OK;
-  }, baud);
+  return on_card(
+      "VornXRS232BaudRateSet", handle,
+      [&](Card& c) {
+        constexpr uint32_t kRates[] = {2400, 4800, 9600, 19200, 38400, 57600};
+        if (std::find(std::begin(kRates), std::end(kRates), baud) == std::end(kRates))
+          return c.fail(VX_ERR_RANGE, "Baud rate " + std::to_string(baud) + " not supported");
+        c.baud = baud;
+        return VX_OK;
+      },
+      baud);
 }
 
 vx_errtype VornXPing(int handle) {
@@ -154,91 +155,123 @@ vx_errtype VornXPing(int handle) {
 }
 
 vx_errtype VornXPortQuickPing(vx_porttype port, uint32_t portnum, vx_device_data* out) {
-  return free_call<vx_errtype>("VornXPortQuickPing", VX_OK, [&] {
-    if (!out) return VX_ERR_NULL_POINTER;
-    auto fig = card_on_port(port, portnum);
-    if (!fig) return VX_ERR_NO_CARD;
-    fill_device(*out, port, portnum, *fig);
-    return VX_OK;
-  }, port, portnum, out);
+  return free_call<vx_errtype>(
+      "VornXPortQuickPing", VX_OK,
+      [&] {
+        if (!out) return VX_ERR_NULL_POINTER;
+        auto fig = card_on_port(port, portnum);
+        if (!fig) return VX_ERR_NO_CARD;
+        fill_device(*out, port, portnum, *fig);
+        return VX_OK;
+      },
+      port, portnum, out);
 }
 
 vx_errtype VornXPortScan(uint32_t* count, vx_device_data** records) {
-  return free_call<vx_errtype>("VornXPortScan", VX_OK, [&] {
-    if (!count || !records) return VX_ERR_NULL_POINTER;
-    State& s = state();
-    s.scan.clear();
-    for (const auto& [where, fig] : s.placed) {
-      fill_device(s.scan.emplace_back(), static_cast<vx_porttype>(where.first), where.second,
-                  fig);
-    }
-    *count = static_cast<uint32_t>(s.scan.size());
-    *records = s.scan.data();
-    return VX_OK;
-  }, count, records);
+  return free_call<vx_errtype>(
+      "VornXPortScan", VX_OK,
+      [&] {
+        if (!count || !records) return VX_ERR_NULL_POINTER;
+        State& s = state();
+        s.scan.clear();
+        for (const auto& [where, fig] : s.placed) {
+          fill_device(s.scan.emplace_back(), static_cast<vx_porttype>(where.first), where.second,
+                      fig);
+        }
+        *count = static_cast<uint32_t>(s.scan.size());
+        *records = s.scan.data();
+        return VX_OK;
+      },
+      count, records);
 }
 
 vx_errtype VornXGetPortFromHandle(int handle, vx_porttype* port) {
-  return on_card("VornXGetPortFromHandle", handle, [&](Card& c) {
-    if (!port) return c.fail(VX_ERR_NULL_POINTER, "VornXGetPortFromHandle: null port address");
-    *port = c.port;
-    return VX_OK;
-  }, port);
+  return on_card(
+      "VornXGetPortFromHandle", handle,
+      [&](Card& c) {
+        if (!port) return c.fail(VX_ERR_NULL_POINTER, "VornXGetPortFromHandle: null port address");
+        *port = c.port;
+        return VX_OK;
+      },
+      port);
 }
 
 vx_errtype VornXGetPortnumberFromHandle(int handle, uint32_t* portnum) {
-  return on_card("VornXGetPortnumberFromHandle", handle, [&](Card& c) {
-    if (!portnum) return c.fail(VX_ERR_NULL_POINTER, "VornXGetPortnumberFromHandle: null address");
-    *portnum = c.portnum;
-    return VX_OK;
-  }, portnum);
+  return on_card(
+      "VornXGetPortnumberFromHandle", handle,
+      [&](Card& c) {
+        if (!portnum)
+          return c.fail(VX_ERR_NULL_POINTER, "VornXGetPortnumberFromHandle: null address");
+        *portnum = c.portnum;
+        return VX_OK;
+      },
+      portnum);
 }
 
 vx_errtype VornXGetHWFromHandle(int handle, vx_hwtype* hw) {
-  return on_card("VornXGetHWFromHandle", handle, [&](Card& c) {
-    if (!hw) return c.fail(VX_ERR_NULL_POINTER, "VornXGetHWFromHandle: null address");
-    *hw = c.fig.hw;
-    return VX_OK;
-  }, hw);
+  return on_card(
+      "VornXGetHWFromHandle", handle,
+      [&](Card& c) {
+        if (!hw) return c.fail(VX_ERR_NULL_POINTER, "VornXGetHWFromHandle: null address");
+        *hw = c.fig.hw;
+        return VX_OK;
+      },
+      hw);
 }
 
 vx_errtype VornXGetProductstringFromHandle(int handle, const char** text) {
-  return on_card("VornXGetProductstringFromHandle", handle, [&](Card& c) {
-    if (!text) return c.fail(VX_ERR_NULL_POINTER, "VornXGetProductstringFromHandle: null address");
-    *text = hw_info(c.fig.hw)->name;
-    return VX_OK;
-  }, text);
+  return on_card(
+      "VornXGetProductstringFromHandle", handle,
+      [&](Card& c) {
+        if (!text)
+          return c.fail(VX_ERR_NULL_POINTER, "VornXGetProductstringFromHandle: null address");
+        *text = hw_info(c.fig.hw)->name;
+        return VX_OK;
+      },
+      text);
 }
 
 vx_errtype VornXGetCardTypeCount(uint32_t* count) {
-  return free_call<vx_errtype>("VornXGetCardTypeCount", VX_OK, [&] {
-    if (!count) return VX_ERR_NULL_POINTER;
-    *count = static_cast<uint32_t>(std::size(kModelOrder));
-    return VX_OK;
-  }, count);
+  return free_call<vx_errtype>(
+      "VornXGetCardTypeCount", VX_OK,
+      [&] {
+        if (!count) return VX_ERR_NULL_POINTER;
+        *count = static_cast<uint32_t>(std::size(kModelOrder));
+        return VX_OK;
+      },
+      count);
 }
 
 vx_errtype VornXGetCardTypeAtIndex(vx_param_stringlisttype* entry, uint32_t index) {
-  return free_call<vx_errtype>("VornXGetCardTypeAtIndex", VX_OK, [&] {
-    if (!entry) return VX_ERR_NULL_POINTER;
-    if (index >= std::size(kModelOrder)) return VX_ERR_BAD_ARGUMENT;
-    const vx_hwtype type = kModelOrder[index];
-    *entry = {hw_info(type)->name, static_cast<uint32_t>(type)};
-    return VX_OK;
-  }, entry, index);
+  return free_call<vx_errtype>(
+      "VornXGetCardTypeAtIndex", VX_OK,
+      [&] {
+        if (!entry) return VX_ERR_NULL_POINTER;
+        if (index >= std::size(kModelOrder)) return VX_ERR_BAD_ARGUMENT;
+        const vx_hwtype type = kModelOrder[index];
+        *entry = {hw_info(type)->name, static_cast<uint32_t>(type)};
+        return VX_OK;
+      },
+      entry, index);
 }
 
 vx_errtype VornXDummySet(int handle, uint32_t value) {
-  return on_card("VornXDummySet", handle, [&](Card& c) {
-    c.dummy = value;
-    return VX_OK;
-  }, value);
+  return on_card(
+      "VornXDummySet", handle,
+      [&](Card& c) {
+        c.dummy = value;
+        return VX_OK;
+      },
+      value);
 }
 
 vx_errtype VornXDummyGet(int handle, uint32_t* value) {
-  return on_card("VornXDummyGet", handle, [&](Card& c) {
-    if (!value) return c.fail(VX_ERR_NULL_POINTER, "VornXDummyGet: null address");
-    *value = c.dummy;
-    return VX_OK;
-  }, value);
+  return on_card(
+      "VornXDummyGet", handle,
+      [&](Card& c) {
+        if (!value) return c.fail(VX_ERR_NULL_POINTER, "VornXDummyGet: null address");
+        *value = c.dummy;
+        return VX_OK;
+      },
+      value);
 }

@@ -17,11 +17,14 @@ std::vector<uint32_t> default_pci_devices() {
 using namespace cardapix;
 
 vx_errtype VornXScanPCIDevices(uint32_t* count, const uint32_t** list) {
-  return free_call<vx_errtype>("VornXScanPCIDevices", VX_OK, [&] {
-    if (!count || !list) return VX_ERR_NULL_POINTER;
-    const std::vector<uint32_t>& devices = state().pci_devices;
-    *count = static_cast<uint32_t>(devices.size() / 3);
-    *list = devices.data();
-    return VX_OK;
-  }, count, list);
+  return free_call<vx_errtype>(
+      "VornXScanPCIDevices", VX_OK,
+      [&] {
+        if (!count || !list) return VX_ERR_NULL_POINTER;
+        const std::vector<uint32_t>& devices = state().pci_devices;
+        *count = static_cast<uint32_t>(devices.size() / 3);
+        *list = devices.data();
+        return VX_OK;
+      },
+      count, list);
 }

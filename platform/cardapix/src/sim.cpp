@@ -1,9 +1,9 @@
 #include "platform/cardapix/src/sim.h"
 
-#include "platform/cardapix/src/simfile.h"
-
 #include <algorithm>
 #include <utility>
+
+#include "platform/cardapix/src/simfile.h"
 
 namespace cardapix {
 

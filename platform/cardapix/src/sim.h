@@ -66,16 +66,16 @@ struct Card {
   uint32_t portnum = 0;
   cardsim_figures fig;
   LastError err;
-  std::string detail;  // set by a failing body, recorded by the entry helper
-  std::map<int, uint32_t> status;  // items set or cleared since open
+  std::string detail;                   // set by a failing body, recorded by the entry helper
+  std::map<int, uint32_t> status;       // items set or cleared since open
   std::map<int, std::string> versions;  // texts set by VersionSet
-  SettingCopy lib, card;  // library copy and card copy
-  SettingCopy powerup;    // stored by VornXPUProg
-  uint32_t trig_lines = 16;  // sequencer lines in use
-  Countdown capture;         // status 27 reads until the capture ends
-  Countdown exerciser;       // status 47 reads until the run ends
+  SettingCopy lib, card;                // library copy and card copy
+  SettingCopy powerup;                  // stored by VornXPUProg
+  uint32_t trig_lines = 16;             // sequencer lines in use
+  Countdown capture;                    // status 27 reads until the capture ends
+  Countdown exerciser;                  // status 47 reads until the run ends
   uint32_t exerciser_state = VX_STAT_TEST_STOPPED;
-  uint32_t interrupts = 0;   // asserted lines, bit 0 INTA
+  uint32_t interrupts = 0;       // asserted lines, bit 0 INTA
   std::vector<uint8_t> datamem;  // allocated on first use
   int connect_nest = 0;
   uint32_t baud = 9600;
@@ -85,8 +85,8 @@ struct Card {
   CardTrace trace;
   // Numbers of the calls only the command language reaches, by (unit, key).
   std::map<std::pair<std::string, uint32_t>, uint32_t> kept;
-  std::vector<uint8_t> exprom;     // bytes written to the expansion ROM
-  std::vector<uint32_t> mailbox;   // values sent, not yet received
+  std::vector<uint8_t> exprom;                         // bytes written to the expansion ROM
+  std::vector<uint32_t> mailbox;                       // values sent, not yet received
   std::map<std::string, std::string> versions_loaded;  // image file by image/slot
   vx_fmtprintfunc fmtprint = nullptr;
   vx_printfunc print = nullptr;
@@ -128,17 +128,17 @@ std::vector<uint32_t> default_pci_devices();
 
 // Everything the simulator holds; reached only under lock().
 struct State {
-  std::map<int, Card> cards;  // open handles
+  std::map<int, Card> cards;                                   // open handles
   std::map<std::pair<int, uint32_t>, cardsim_figures> placed;  // (port, number)
   cardsim_figures offline;
   bool log_on = false;
   std::vector<std::string> log;
   std::map<std::string, Fault, std::less<>> faults;
-  std::vector<vx_device_data> scan;  // records of the last port scan
-  std::vector<uint32_t> pci_devices = default_pci_devices();  // 3 words a device
-  std::map<int, ResourceLock> resources;  // by vx_resourcetype
+  std::vector<vx_device_data> scan;                             // records of the last port scan
+  std::vector<uint32_t> pci_devices = default_pci_devices();    // 3 words a device
+  std::map<int, ResourceLock> resources;                        // by vx_resourcetype
   std::map<std::pair<int, uint32_t>, FirmwareImages> firmware;  // by (port, number)
-  std::map<uint32_t, PciCard> pci_cards;  // by PCI location
+  std::map<uint32_t, PciCard> pci_cards;                        // by PCI location
 };
 
 std::recursive_mutex& lock();
@@ -149,14 +149,20 @@ void record(Card& card, vx_errtype code, const std::string& detail);
 // ---- call log ----
 
 inline void arg_text(std::ostringstream& os, const char* s) {
-  if (s) os << '"' << s << '"'; else os << "null";
+  if (s)
+    os << '"' << s << '"';
+  else
+    os << "null";
 }
 inline void arg_text(std::ostringstream& os, char* s) { arg_text(os, static_cast<const char*>(s)); }
 template <class T>
 void arg_text(std::ostringstream& os, const T& v) {
-  if constexpr (std::is_pointer_v<T>) os << (v ? "ptr" : "null");
-  else if constexpr (std::is_enum_v<T>) os << static_cast<long long>(v);
-  else os << v;
+  if constexpr (std::is_pointer_v<T>)
+    os << (v ? "ptr" : "null");
+  else if constexpr (std::is_enum_v<T>)
+    os << static_cast<long long>(v);
+  else
+    os << v;
 }
 
 template <class... A>
@@ -183,8 +189,10 @@ std::optional<vx_errtype> enter(const char* fn, const A&... a) {
 
 template <class R>
 R fault_answer(vx_errtype fault, R fallback) {
-  if constexpr (std::is_same_v<R, vx_errtype>) return fault;
-  else return fallback;
+  if constexpr (std::is_same_v<R, vx_errtype>)
+    return fault;
+  else
+    return fallback;
 }
 
 // Entry of a call on a card handle that answers a code. body(Card&) returns
@@ -242,7 +250,6 @@ void board_reset(Card& card);
 std::optional<cardsim_figures> card_on_port(vx_porttype port, uint32_t portnum);
 // Drops every resource lock the handle holds.
 void release_resources(int handle);
-
 
 // Generic text of a code (interned, never null).
 const char* error_text(vx_errtype code);

@@ -25,8 +25,8 @@ struct Window {
 // negative count keeps every line on its side.
 Window window(const CardTrace& t, int32_t before, int32_t after) {
   const uint32_t first = before < 0 ? 0 : t.trigger - std::min<uint32_t>(t.trigger, before);
-  const uint64_t end = after < 0 ? t.stored
-                                 : std::min<uint64_t>(t.stored, uint64_t{t.trigger} + after + 1);
+  const uint64_t end =
+      after < 0 ? t.stored : std::min<uint64_t>(t.stored, uint64_t{t.trigger} + after + 1);
   return {first, static_cast<uint32_t>(end - first)};
 }
 
@@ -71,7 +71,7 @@ vx_errtype dump(Card& c, const char* file, int32_t before, int32_t after, int (*
   std::vector<uint32_t> lines(kBlock * words);
   std::string chunk;
   int shown = -1;
-  for (uint32_t done = 0;; ) {
+  for (uint32_t done = 0;;) {
     const int percent = static_cast<int>(uint64_t{done} * 100 / std::max<uint32_t>(win.count, 1));
     const bool cancel = progress && percent != shown && progress(percent) != 0;
     shown = percent;
@@ -79,7 +79,8 @@ vx_errtype dump(Card& c, const char* file, int32_t before, int32_t after, int (*
       out.close();
       std::error_code ignored;
       std::filesystem::remove(path, ignored);
-      return c.fail(VX_ERR_CANCELLED, "Waveform dump cancelled at " + std::to_string(percent) + "%");
+      return c.fail(VX_ERR_CANCELLED,
+                    "Waveform dump cancelled at " + std::to_string(percent) + "%");
     }
     if (done == win.count) break;
     const uint32_t n = std::min(kBlock, win.count - done);
@@ -102,9 +103,10 @@ using namespace cardapix;
 
 vx_errtype VornXTraceDumpAdv(int handle, const char* file, int32_t before, int32_t after,
                              int (*progress)(int), int mode, int compress) {
-  return on_card("VornXTraceDumpAdv", handle, [&](Card& c) {
-    return dump(c, file, before, after, progress, mode, compress);
-  }, file, before, after, progress, mode, compress);
+  return on_card(
+      "VornXTraceDumpAdv", handle,
+      [&](Card& c) { return dump(c, file, before, after, progress, mode, compress); }, file, before,
+      after, progress, mode, compress);
 }
 
 vx_errtype VornXTraceDump(int handle, const char* file) {

@@ -20,11 +20,10 @@ TEST_F(cardapixDescriptor, GroupsAreContiguousAndFoundByIndexAndId) {
     vx_paramtype group;
     uint32_t count;
   } groups[] = {
-      {VX_PARAM_EGEN, 26},    {VX_PARAM_RIGEN, 23},  {VX_PARAM_CTGEN, 6},
-      {VX_PARAM_CIGEN, 19},   {VX_PARAM_RTGEN, 6},   {VX_PARAM_RIBLK, 14},
-      {VX_PARAM_CTBEH, 9},    {VX_PARAM_RIBEH, 10},  {VX_PARAM_CIBEH, 17},
-      {VX_PARAM_RTBEH, 7},    {VX_PARAM_DECODERS, 9}, {VX_PARAM_OBSRULES, 57},
-      {VX_PARAM_BOARD, 13},   {VX_PARAM_DECPROP, 9},
+      {VX_PARAM_EGEN, 26},  {VX_PARAM_RIGEN, 23},  {VX_PARAM_CTGEN, 6},    {VX_PARAM_CIGEN, 19},
+      {VX_PARAM_RTGEN, 6},  {VX_PARAM_RIBLK, 14},  {VX_PARAM_CTBEH, 9},    {VX_PARAM_RIBEH, 10},
+      {VX_PARAM_CIBEH, 17}, {VX_PARAM_RTBEH, 7},   {VX_PARAM_DECODERS, 9}, {VX_PARAM_OBSRULES, 57},
+      {VX_PARAM_BOARD, 13}, {VX_PARAM_DECPROP, 9},
   };
   for (const auto& g : groups) {
     const vx_generic_infotype* info = info_of(h, g.group);
@@ -185,18 +184,19 @@ TEST_F(cardapixDescriptor, ValueListStaysInsideItsBuffer) {
 TEST_F(cardapixDescriptor, CallerBuiltTablesSearchAndRangeCheck) {
   const int h = open_offline();
   vx_param_infotype table[2]{};
-  ASSERT_EQ(VornXAddParam(table, 0, "Gen", "gen", "zqt.gen", 0, 10, 1, nullptr, 0x800, 5,
-                          nullptr, 3, 0), VX_OK);
-  ASSERT_EQ(VornXAddParam(table, 1, "Rep", "rep", "zqt.rep", 1, 4, 2, nullptr, 0, 9, nullptr,
-                          0, 0), VX_OK);
+  ASSERT_EQ(
+      VornXAddParam(table, 0, "Gen", "gen", "zqt.gen", 0, 10, 1, nullptr, 0x800, 5, nullptr, 3, 0),
+      VX_OK);
+  ASSERT_EQ(VornXAddParam(table, 1, "Rep", "rep", "zqt.rep", 1, 4, 2, nullptr, 0, 9, nullptr, 0, 0),
+            VX_OK);
   const vx_param_infotype* out = nullptr;
   ASSERT_EQ(VornXParamSearch(table, 2, 9, VX_ID_SEARCH, &out), VX_OK);
   EXPECT_EQ(out, &table[1]);
   EXPECT_EQ(VornXParamSearch(table, 2, 7, VX_ID_SEARCH, &out), VX_ERR_PARAM_NOT_FOUND);
   EXPECT_EQ(VornXParamSearch(table, 2, 2, VX_INDEX_SEARCH, &out), VX_ERR_PARAM_NOT_FOUND);
 
-  for (auto [value, rc] : {std::pair{0u, VX_ERR_RANGE}, {1u, VX_OK}, {4u, VX_OK},
-                           {5u, VX_ERR_RANGE}}) {
+  for (auto [value, rc] :
+       {std::pair{0u, VX_ERR_RANGE}, {1u, VX_OK}, {4u, VX_OK}, {5u, VX_ERR_RANGE}}) {
     EXPECT_EQ(VornXParamRangeCheck(h, &table[1], value), rc) << value;
   }
   EXPECT_EQ(VornXLastErrorGet(h), VX_ERR_RANGE);

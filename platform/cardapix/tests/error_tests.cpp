@@ -9,8 +9,8 @@ using cardapixError = CardTest;
 
 TEST_F(cardapixError, EveryUsedCodeHasText) {
   EXPECT_EQ(VornXErrorStringGet(VX_OK), nullptr);
-  for (int code : {1, 2, 11, 15, 17, 23, 25, 27, 28, 30, 31, 36, 38, 41, 42, 52, 73, 76, 77, 78,
-                   10005, 100, 101, 102, 103}) {
+  for (int code : {1,  2,  11, 15, 17, 23, 25, 27,    28,  30,  31,  36, 38,
+                   41, 42, 52, 73, 76, 77, 78, 10005, 100, 101, 102, 103}) {
     const char* text = VornXErrorStringGet(static_cast<vx_errtype>(code));
     ASSERT_NE(text, nullptr) << code;
     EXPECT_STRNE(text, "") << code;

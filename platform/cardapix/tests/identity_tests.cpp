@@ -23,12 +23,9 @@ TEST(cardapixVersion, LibraryVersionAndCompareGrades) {
     unsigned grade;
   };
   const Case cases[] = {
-      {{3, 0, 0, 6}, {3, 0, 0, 6}, 0},
-      {{3, 0, 0, 6}, {3, 0, 0, 7}, 1},
-      {{3, 0, 0, 6}, {3, 0, 0, 5}, 2},
-      {{3, 0, 2, 4}, {3, 0, 2, 5}, 1},
-      {{3, 0, 2, 5}, {3, 0, 2, 4}, 2},
-      {{3, 0, 0, 6}, {3, 0, 1, 6}, 2},
+      {{3, 0, 0, 6}, {3, 0, 0, 6}, 0}, {{3, 0, 0, 6}, {3, 0, 0, 7}, 1},
+      {{3, 0, 0, 6}, {3, 0, 0, 5}, 2}, {{3, 0, 2, 4}, {3, 0, 2, 5}, 1},
+      {{3, 0, 2, 5}, {3, 0, 2, 4}, 2}, {{3, 0, 0, 6}, {3, 0, 1, 6}, 2},
       {{3, 0, 0, 6}, {2, 0, 0, 6}, 2},
   };
   for (const Case& c : cases)
@@ -95,12 +92,10 @@ TEST_F(cardapixIdentity, VersionTexts) {
 TEST_F(cardapixIdentity, StatusDefaults) {
   const int h = open_offline();
   const std::pair<vx_statustype, uint32_t> expected[] = {
-      {VX_STAT_CMP_FAIL, 0},           {VX_STAT_PCIXMODE, 1},
-      {VX_STAT_RESETCODE, 8},          {VX_STAT_LASTRESET, 0},
-      {VX_STAT_BUSSPEED, 66000000},    {VX_STAT_PLLSPEED, 66000000},
-      {VX_STAT_BUSWIDTH, 64},          {VX_STAT_TRIGIO, 0xF},
-      {VX_STAT_TEST, VX_STAT_TEST_STOPPED}, {VX_STAT_TRC_RUNNING, 0},
-      {VX_STAT_DIAG_V5, 5000},         {VX_STAT_DIAG_FANSPEED, 50},
+      {VX_STAT_CMP_FAIL, 0},    {VX_STAT_PCIXMODE, 1},        {VX_STAT_RESETCODE, 8},
+      {VX_STAT_LASTRESET, 0},   {VX_STAT_BUSSPEED, 66000000}, {VX_STAT_PLLSPEED, 66000000},
+      {VX_STAT_BUSWIDTH, 64},   {VX_STAT_TRIGIO, 0xF},        {VX_STAT_TEST, VX_STAT_TEST_STOPPED},
+      {VX_STAT_TRC_RUNNING, 0}, {VX_STAT_DIAG_V5, 5000},      {VX_STAT_DIAG_FANSPEED, 50},
   };
   for (const auto& [item, value] : expected) {
     uint32_t v = 0xDEAD;
@@ -171,8 +166,8 @@ TEST_F(cardapixIdentity, Capabilities) {
   const int h = open_offline();
   uint32_t caps = 0;
   ASSERT_EQ(VornXCapabilityRead(h, &caps), VX_OK);
-  for (uint32_t unit : {VX_CAPABILITY_ANALYZER, VX_CAPABILITY_EXERCISER,
-                        VX_CAPABILITY_PERFORMANCE, VX_CAPABILITY_OBSERVER}) {
+  for (uint32_t unit : {VX_CAPABILITY_ANALYZER, VX_CAPABILITY_EXERCISER, VX_CAPABILITY_PERFORMANCE,
+                        VX_CAPABILITY_OBSERVER}) {
     EXPECT_NE(caps & unit, 0u);
     EXPECT_EQ(VornXCapabilityCheck(h, unit), VX_OK);
   }

@@ -14,7 +14,8 @@ std::vector<Device> scan() {
   const uint32_t* list = nullptr;
   EXPECT_EQ(VornXScanPCIDevices(&count, &list), VX_OK);
   std::vector<Device> out;
-  for (uint32_t i = 0; i < count; ++i) out.push_back({list[3 * i], list[3 * i + 1], list[3 * i + 2]});
+  for (uint32_t i = 0; i < count; ++i)
+    out.push_back({list[3 * i], list[3 * i + 1], list[3 * i + 2]});
   return out;
 }
 

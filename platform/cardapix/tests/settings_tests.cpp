@@ -24,48 +24,92 @@ E as(uint32_t p) {
 
 const Unit kUnits[] = {
     {"Board", VX_PARAM_BOARD,
-     [](int h, uint32_t, uint32_t p, uint32_t v) { return VornXBoardSet(h, as<vx_boardtype>(p), v); },
-     [](int h, uint32_t, uint32_t p, uint32_t* v) { return VornXBoardGet(h, as<vx_boardtype>(p), v); },
+     [](int h, uint32_t, uint32_t p, uint32_t v) {
+       return VornXBoardSet(h, as<vx_boardtype>(p), v);
+     },
+     [](int h, uint32_t, uint32_t p, uint32_t* v) {
+       return VornXBoardGet(h, as<vx_boardtype>(p), v);
+     },
      VornXBoardDefaultSet, VornXBoardProg, VornXBoardRead},
     {"ExerciserGen", VX_PARAM_EGEN,
-     [](int h, uint32_t, uint32_t p, uint32_t v) { return VornXExerciserGenSet(h, as<vx_egentype>(p), v); },
-     [](int h, uint32_t, uint32_t p, uint32_t* v) { return VornXExerciserGenGet(h, as<vx_egentype>(p), v); },
+     [](int h, uint32_t, uint32_t p, uint32_t v) {
+       return VornXExerciserGenSet(h, as<vx_egentype>(p), v);
+     },
+     [](int h, uint32_t, uint32_t p, uint32_t* v) {
+       return VornXExerciserGenGet(h, as<vx_egentype>(p), v);
+     },
      VornXExerciserGenDefaultSet, VornXExerciserGenProg, VornXExerciserGenRead},
     {"RIGen", VX_PARAM_RIGEN,
-     [](int h, uint32_t, uint32_t p, uint32_t v) { return VornXRIGenSet(h, as<vx_rigentype>(p), v); },
-     [](int h, uint32_t, uint32_t p, uint32_t* v) { return VornXRIGenGet(h, as<vx_rigentype>(p), v); },
+     [](int h, uint32_t, uint32_t p, uint32_t v) {
+       return VornXRIGenSet(h, as<vx_rigentype>(p), v);
+     },
+     [](int h, uint32_t, uint32_t p, uint32_t* v) {
+       return VornXRIGenGet(h, as<vx_rigentype>(p), v);
+     },
      VornXRIGenDefaultSet, VornXRIGenProg, VornXRIGenRead},
     {"RIBlock", VX_PARAM_RIBLK,
-     [](int h, uint32_t l, uint32_t p, uint32_t v) { return VornXRIBlockSet(h, l, as<vx_riblktype>(p), v); },
-     [](int h, uint32_t l, uint32_t p, uint32_t* v) { return VornXRIBlockGet(h, l, as<vx_riblktype>(p), v); },
+     [](int h, uint32_t l, uint32_t p, uint32_t v) {
+       return VornXRIBlockSet(h, l, as<vx_riblktype>(p), v);
+     },
+     [](int h, uint32_t l, uint32_t p, uint32_t* v) {
+       return VornXRIBlockGet(h, l, as<vx_riblktype>(p), v);
+     },
      VornXRIBlockMemInit, VornXRIBlockProg, [](int h) { return VornXRIBlockRead(h, 0); }},
     {"RIBeh", VX_PARAM_RIBEH,
-     [](int h, uint32_t l, uint32_t p, uint32_t v) { return VornXRIBehSet(h, l, as<vx_ribehtype>(p), v); },
-     [](int h, uint32_t l, uint32_t p, uint32_t* v) { return VornXRIBehGet(h, l, as<vx_ribehtype>(p), v); },
+     [](int h, uint32_t l, uint32_t p, uint32_t v) {
+       return VornXRIBehSet(h, l, as<vx_ribehtype>(p), v);
+     },
+     [](int h, uint32_t l, uint32_t p, uint32_t* v) {
+       return VornXRIBehGet(h, l, as<vx_ribehtype>(p), v);
+     },
      VornXRIBehMemInit, VornXRIBehProg, [](int h) { return VornXRIBehRead(h, 0); }},
     {"CTGen", VX_PARAM_CTGEN,
-     [](int h, uint32_t, uint32_t p, uint32_t v) { return VornXCTGenSet(h, as<vx_ctgentype>(p), v); },
-     [](int h, uint32_t, uint32_t p, uint32_t* v) { return VornXCTGenGet(h, as<vx_ctgentype>(p), v); },
+     [](int h, uint32_t, uint32_t p, uint32_t v) {
+       return VornXCTGenSet(h, as<vx_ctgentype>(p), v);
+     },
+     [](int h, uint32_t, uint32_t p, uint32_t* v) {
+       return VornXCTGenGet(h, as<vx_ctgentype>(p), v);
+     },
      VornXCTGenDefaultSet, VornXCTGenProg, VornXCTGenRead},
     {"CTBeh", VX_PARAM_CTBEH,
-     [](int h, uint32_t l, uint32_t p, uint32_t v) { return VornXCTBehSet(h, l, as<vx_ctbehtype>(p), v); },
-     [](int h, uint32_t l, uint32_t p, uint32_t* v) { return VornXCTBehGet(h, l, as<vx_ctbehtype>(p), v); },
+     [](int h, uint32_t l, uint32_t p, uint32_t v) {
+       return VornXCTBehSet(h, l, as<vx_ctbehtype>(p), v);
+     },
+     [](int h, uint32_t l, uint32_t p, uint32_t* v) {
+       return VornXCTBehGet(h, l, as<vx_ctbehtype>(p), v);
+     },
      VornXCTBehMemInit, VornXCTBehProg, [](int h) { return VornXCTBehRead(h, 0); }},
     {"CIGen", VX_PARAM_CIGEN,
-     [](int h, uint32_t, uint32_t p, uint32_t v) { return VornXCIGenSet(h, as<vx_cigentype>(p), v); },
-     [](int h, uint32_t, uint32_t p, uint32_t* v) { return VornXCIGenGet(h, as<vx_cigentype>(p), v); },
+     [](int h, uint32_t, uint32_t p, uint32_t v) {
+       return VornXCIGenSet(h, as<vx_cigentype>(p), v);
+     },
+     [](int h, uint32_t, uint32_t p, uint32_t* v) {
+       return VornXCIGenGet(h, as<vx_cigentype>(p), v);
+     },
      VornXCIGenDefaultSet, VornXCIGenProg, VornXCIGenRead},
     {"CIBeh", VX_PARAM_CIBEH,
-     [](int h, uint32_t l, uint32_t p, uint32_t v) { return VornXCIBehSet(h, l, as<vx_cibehtype>(p), v); },
-     [](int h, uint32_t l, uint32_t p, uint32_t* v) { return VornXCIBehGet(h, l, as<vx_cibehtype>(p), v); },
+     [](int h, uint32_t l, uint32_t p, uint32_t v) {
+       return VornXCIBehSet(h, l, as<vx_cibehtype>(p), v);
+     },
+     [](int h, uint32_t l, uint32_t p, uint32_t* v) {
+       return VornXCIBehGet(h, l, as<vx_cibehtype>(p), v);
+     },
      VornXCIBehMemInit, VornXCIBehProg, [](int h) { return VornXCIBehRead(h, 0); }},
     {"RTGen", VX_PARAM_RTGEN,
-     [](int h, uint32_t, uint32_t p, uint32_t v) { return VornXRTGenSet(h, as<vx_rtgentype>(p), v); },
-     [](int h, uint32_t, uint32_t p, uint32_t* v) { return VornXRTGenGet(h, as<vx_rtgentype>(p), v); },
+     [](int h, uint32_t, uint32_t p, uint32_t v) {
+       return VornXRTGenSet(h, as<vx_rtgentype>(p), v);
+     },
+     [](int h, uint32_t, uint32_t p, uint32_t* v) {
+       return VornXRTGenGet(h, as<vx_rtgentype>(p), v);
+     },
      VornXRTGenDefaultSet, VornXRTGenProg, VornXRTGenRead},
     {"RTBeh", VX_PARAM_RTBEH,
-     [](int h, uint32_t l, uint32_t p, uint32_t v) { return VornXRTBehSet(h, l, as<vx_rtbehtype>(p), v); },
-     [](int h, uint32_t l, uint32_t p, uint32_t* v) { return VornXRTBehGet(h, l, as<vx_rtbehtype>(p), v); },
+     [](int h, uint32_t l, uint32_t p, uint32_t v) {
+       return VornXRTBehSet(h, l, as<vx_rtbehtype>(p), v);
+     },
+     [](int h, uint32_t l, uint32_t p, uint32_t* v) {
+       return VornXRTBehGet(h, l, as<vx_rtbehtype>(p), v);
+     },
      VornXRTBehMemInit, VornXRTBehProg, [](int h) { return VornXRTBehRead(h, 0); }},
 };
 

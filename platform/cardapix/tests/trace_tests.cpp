@@ -12,7 +12,8 @@ TEST_F(cardapixTrace, GeometryFollowsTheResetCode) {
   ASSERT_EQ(VornXTraceBitPosGet(h, VX_SIG_xact_cmd, &pos, &len), VX_OK);
   EXPECT_EQ(pos, 80u);
   EXPECT_EQ(len, 4u);
-  EXPECT_NE(VornXTraceBitPosGet(h, VX_SIG_AD32_2, &pos, &len), VX_OK) << "mode 1 has no second data";
+  EXPECT_NE(VornXTraceBitPosGet(h, VX_SIG_AD32_2, &pos, &len), VX_OK)
+      << "mode 1 has no second data";
   EXPECT_NE(VornXLastErrorGet(h), 0);
 
   cardsim_status_set(h, VX_STAT_RESETCODE, 0x4);  // bit 3 clear: mode 2

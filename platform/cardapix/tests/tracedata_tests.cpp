@@ -48,7 +48,8 @@ TEST_F(cardapixTraceData, StatusFiguresFollowTheTrace) {
 TEST_F(cardapixTraceData, TestApiRefusesImpossibleTraces) {
   const int h = open_offline();
   EXPECT_EQ(cardsim_trace_set(h, 0, 0, true, 1), VX_ERR_RANGE);
-  EXPECT_EQ(cardsim_trace_set(h, VX_TRACE_DEPTH + 1, 0, true, 1), VX_ERR_RANGE) << "deeper than the memory";
+  EXPECT_EQ(cardsim_trace_set(h, VX_TRACE_DEPTH + 1, 0, true, 1), VX_ERR_RANGE)
+      << "deeper than the memory";
   EXPECT_EQ(cardsim_trace_set(h, 100, 100, true, 1), VX_ERR_RANGE) << "trigger past the lines";
   EXPECT_EQ(cardsim_trace_set(VX_NO_HANDLE, 100, 0, true, 1), VX_ERR_INVALID_HANDLE);
   EXPECT_EQ(status(h, VX_STAT_TRC_LINES), 4096u);
@@ -226,7 +227,8 @@ TEST_F(cardapixTraceData, ReadsRepeatAndAgree) {
   EXPECT_TRUE(std::equal(block.begin(), block.end(), whole.begin()));
   ASSERT_EQ(VornXTraceDataReadAdv(h, 256, 256, block.data(), 0, &state), VX_OK);
   EXPECT_TRUE(std::equal(block.begin(), block.end(), whole.begin() + 256 * 4));
-  EXPECT_EQ(read_trace(h, 777, 1), std::vector<uint32_t>(whole.begin() + 777 * 4, whole.begin() + 778 * 4));
+  EXPECT_EQ(read_trace(h, 777, 1),
+            std::vector<uint32_t>(whole.begin() + 777 * 4, whole.begin() + 778 * 4));
 
   ASSERT_EQ(cardsim_trace_set(h, 4096, 1024, true, 2), VX_OK);
   EXPECT_NE(read_trace(h, 0, 1024), whole) << "another seed, other data";
@@ -240,8 +242,11 @@ TEST_F(cardapixTraceData, BadRangesAndPointersWriteNothing) {
     vx_errtype rc;
   };
   const Case cases[] = {
-      {999, 1, VX_OK},    {1000, 0, VX_OK},       {1000, 1, VX_ERR_RANGE},
-      {900, 101, VX_ERR_RANGE}, {0xFFFFFFFFu, 2, VX_ERR_RANGE},
+      {999, 1, VX_OK},
+      {1000, 0, VX_OK},
+      {1000, 1, VX_ERR_RANGE},
+      {900, 101, VX_ERR_RANGE},
+      {0xFFFFFFFFu, 2, VX_ERR_RANGE},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.first);
@@ -272,7 +277,8 @@ TEST_F(cardapixTraceData, LineWidthFollowsTheResetCode) {
     const uint32_t words = reset_code & 8 ? 4 : 6;
     std::vector<uint32_t> buf(2 * 6 + 1, 0xA5A5A5A5u);
     ASSERT_EQ(VornXTraceDataRead(h, 1024, 2, buf.data()), VX_OK);
-    EXPECT_EQ(label(&buf[words], VX_SIG_bstate), 5u) << "second line starts after " << words << " words";
+    EXPECT_EQ(label(&buf[words], VX_SIG_bstate), 5u)
+        << "second line starts after " << words << " words";
     for (size_t i = 2 * words; i < buf.size(); ++i) EXPECT_EQ(buf[i], 0xA5A5A5A5u);
   }
 }
