@@ -413,7 +413,7 @@ void CardconfWinCardConfig::OnMenu(NDWgt*, NDEvent*) {
       ShowHelpOnWin(*this);
       break;
     case kMenuAbout:
-      if (WinHandle* about = TheFrame->Handle(WinKind::About)) about->PopUp();
+      TheFrame->PopUp(WinKind::About);
       break;
     default:
       break;

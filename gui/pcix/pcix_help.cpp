@@ -11,8 +11,7 @@ constexpr int kMenuHelpOnWin = 101, kMenuAbout = 102;
 
 void HelpAboutMenu(NDWin* win, int id) {
   if (id == kMenuHelpOnWin) ShowHelpOnWin(*win);
-  if (id == kMenuAbout)
-    if (WinHandle* about = TheFrame->Handle(WinKind::About)) about->PopUp();
+  if (id == kMenuAbout) TheFrame->PopUp(WinKind::About);
 }
 
 std::string PcixHelp::SearchKey(const std::string& name) const {

@@ -153,7 +153,7 @@ void RunoptWinRunOpt::OnMenu(NDWgt*, NDEvent*) {
       ShowHelpOnWin(*this);
       break;
     case kMenuAbout:
-      if (WinHandle* about = TheFrame->Handle(WinKind::About)) about->PopUp();
+      TheFrame->PopUp(WinKind::About);
       break;
     default:
       break;

@@ -146,6 +146,10 @@ WinHandle* AppFrame::Handle(WinKind kind) const {
   return nullptr;
 }
 
+void AppFrame::PopUp(WinKind kind) const {
+  if (WinHandle* h = Handle(kind)) h->PopUp();
+}
+
 NDWin* AppFrame::FindTopLevelWin(const std::string& fullName) {
   for (int i = 0; NDWin* w = NDWin::GetNthTopLevelWin(i); ++i)
     if (w->QueryFullName() == fullName) return w;

@@ -116,6 +116,8 @@ class AppFrame {
   // ---- window handles ----
   // Null when this program has no window of that kind.
   WinHandle* Handle(WinKind kind) const;
+  // Pops the window of that kind up, when this program has one.
+  void PopUp(WinKind kind) const;
   template <class H>
   H* HandleAs(WinKind kind) const {
     return dynamic_cast<H*>(Handle(kind));

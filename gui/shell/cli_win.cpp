@@ -254,7 +254,7 @@ void CliWinCli::OnMenu(NDWgt*, NDEvent*) {
       Paste();
       break;
     case kMenuAbout:
-      if (WinHandle* about = TheFrame->Handle(WinKind::About)) about->PopUp();
+      TheFrame->PopUp(WinKind::About);
       break;
     default:
       break;

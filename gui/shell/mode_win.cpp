@@ -97,8 +97,7 @@ ModeWinMode::ModeWinMode()
       capture_(GetNamedWgt("PanelCapture")) {
   SetWgtNfyHandler(this, NDNfy::Init, &ModeWinMode::OnInit);
   SetWgtNfyHandler(this, NDNfy::MenuChoice, [this](NDWgt*, NDEvent*) {
-    if (QueryMBar()->ChosenGetId() == kMenuAbout)
-      if (WinHandle* about = TheFrame->Handle(WinKind::About)) about->PopUp();
+    if (QueryMBar()->ChosenGetId() == kMenuAbout) TheFrame->PopUp(WinKind::About);
   });
   SetWgtNfyHandler(GetNamedWgt("PButOk"), NDNfy::Pressed, &ModeWinMode::OnOk);
   SetWgtNfyHandler(GetNamedWgt("PButCancel"), NDNfy::Pressed,

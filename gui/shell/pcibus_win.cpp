@@ -43,8 +43,7 @@ PcibusWinPciBus::PcibusWinPciBus(double maxMHz, bool measured)
   if (measured_) speed_->SetReadOnly(true);
   SetWgtNfyHandler(this, NDNfy::Init, &PcibusWinPciBus::OnInit);
   SetWgtNfyHandler(this, NDNfy::MenuChoice, [this](NDWgt*, NDEvent*) {
-    if (QueryMBar()->ChosenGetId() == kMenuAbout)
-      if (WinHandle* about = TheFrame->Handle(WinKind::About)) about->PopUp();
+    if (QueryMBar()->ChosenGetId() == kMenuAbout) TheFrame->PopUp(WinKind::About);
   });
   SetWgtNfyHandler(GetNamedWgt("PButOK"), NDNfy::Pressed, &PcibusWinPciBus::OnOk);
   SetWgtNfyHandler(GetNamedWgt("PButCancel"), NDNfy::Pressed,

@@ -112,6 +112,5 @@ void PortselWinPortSel::OnDrawCell(NDWgt*, NDEvent*) {
 }
 
 void PortselWinPortSel::OnMenu(NDWgt*, NDEvent*) {
-  if (QueryMBar()->ChosenGetId() == kMenuAbout)
-    if (WinHandle* about = TheFrame->Handle(WinKind::About)) about->PopUp();
+  if (QueryMBar()->ChosenGetId() == kMenuAbout) TheFrame->PopUp(WinKind::About);
 }

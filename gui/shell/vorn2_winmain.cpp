@@ -99,7 +99,7 @@ void Vorn2WinMain::OnKey(NDWgt*, NDEvent* ev) {
   }
   if (++accessMatched_ < accessWord_.size()) return;
   accessMatched_ = 0;
-  if (WinHandle* h = TheFrame->Handle(WinKind::MySec)) h->PopUp();
+  TheFrame->PopUp(WinKind::MySec);
 }
 
 void Vorn2WinMain::StartBatch() {

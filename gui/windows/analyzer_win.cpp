@@ -5,7 +5,6 @@
 #include "gui/shell/pcibus_win.h"
 #include "gui/shell/qrmhelp.h"
 #include "gui/widgets/arrow.h"
-#include "gui/windows/card_menus.h"
 #include "platform/ndtk/ndmenu.h"
 #include "platform/ndtk/ndnotify.h"
 
@@ -102,7 +101,7 @@ void AnalyzerWinAnalyzer::OnMenu(NDWgt*, NDEvent*) {
       ShowHelpOnWin(*this);
       break;
     case kMenuAbout:
-      PopUpAbout();
+      TheFrame->PopUp(WinKind::About);
       break;
     default:
       break;

@@ -8,10 +8,6 @@ namespace {
 constexpr int kMenuMode = 101, kMenuHelp = 111, kMenuAbout = 112;
 }  // namespace
 
-void PopUpAbout() {
-  if (WinHandle* about = TheFrame->Handle(WinKind::About)) about->PopUp();
-}
-
 namespace classic {
 
 void CaptureMenu(NDWin* win, int id) {
@@ -27,7 +23,7 @@ void CaptureMenu(NDWin* win, int id) {
       ShowHelpOnWin(*win);
       break;
     case kMenuAbout:
-      PopUpAbout();
+      TheFrame->PopUp(WinKind::About);
       break;
     default:
       break;

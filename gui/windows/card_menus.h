@@ -3,9 +3,6 @@
 
 class NDWin;
 
-// Raises or opens the program's about window, when it has one.
-void PopUpAbout();
-
 namespace classic {
 
 // The menu of the classic capture and trigger sequencer windows: 101 says that the mode window

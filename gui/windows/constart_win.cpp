@@ -6,7 +6,6 @@
 #include <cstdlib>
 
 #include "gui/shell/appframe.h"
-#include "gui/windows/card_menus.h"
 #include "gui/windows/card_props.h"
 #include "gui/windows/clock_cycles.h"
 #include "gui/windows/pattedit_win.h"
@@ -57,7 +56,7 @@ void WinConStartHandle::Refresh() {
 ConstartWinConStart::ConstartWinConStart() : NDWin("constart", "WinConStart", nullptr) {
   SetWgtNfyHandler(this, NDNfy::Init, &ConstartWinConStart::OnInit);
   SetWgtNfyHandler(this, NDNfy::MenuChoice, [this](NDWgt*, NDEvent*) {
-    if (QueryMBar()->ChosenGetId() == kMenuAbout) PopUpAbout();
+    if (QueryMBar()->ChosenGetId() == kMenuAbout) TheFrame->PopUp(WinKind::About);
   });
   SetWgtNfyHandler(this, NDNfy::WinTerminate, [this](NDWgt*, NDEvent*) { ModalReturn(nullptr); });
   SetWgtNfyHandler(GetNamedWgt("PButOK"), NDNfy::Pressed, &ConstartWinConStart::OnOk);

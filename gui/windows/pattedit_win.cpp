@@ -2,7 +2,6 @@
 
 #include "gui/shell/appframe.h"
 #include "gui/widgets/grid.h"
-#include "gui/windows/card_menus.h"
 #include "gui/windows/run_modal.h"
 #include "platform/ndtk/ndmenu.h"
 #include "platform/ndtk/ndnotify.h"
@@ -66,7 +65,7 @@ PatteditWinPattEdit::PatteditWinPattEdit(std::unique_ptr<PattSignalSource> sourc
       result_(result) {
   SetWgtNfyHandler(this, NDNfy::Init, &PatteditWinPattEdit::OnInit);
   SetWgtNfyHandler(this, NDNfy::MenuChoice, [this](NDWgt*, NDEvent*) {
-    if (QueryMBar()->ChosenGetId() == kMenuAbout) PopUpAbout();
+    if (QueryMBar()->ChosenGetId() == kMenuAbout) TheFrame->PopUp(WinKind::About);
   });
   SetWgtNfyHandler(this, NDNfy::WinTerminate, &PatteditWinPattEdit::OnCancel);
   SetWgtNfyHandler(GetNamedWgt("PButOK"), NDNfy::Pressed, &PatteditWinPattEdit::OnOk);

@@ -279,7 +279,7 @@ void ProtchekWinProtChek::OnMenu(NDWgt*, NDEvent*) {
       ShowHelpOnWin(*this);
       break;
     case kMenuAbout:
-      if (WinHandle* about = TheFrame->Handle(WinKind::About)) about->PopUp();
+      TheFrame->PopUp(WinKind::About);
       break;
     default:
       break;

@@ -299,7 +299,7 @@ void TcheckerWinTChecker::OnMenu(NDWgt*, NDEvent*) {
       ShowHelpOnWin(*this);
       break;
     case kMenuAbout:
-      if (WinHandle* about = TheFrame->Handle(WinKind::About)) about->PopUp();
+      TheFrame->PopUp(WinKind::About);
       break;
     default:
       break;
