@@ -1,6 +1,7 @@
 #include <QWidget>
 
 #include "gui/pcix/setup_win.h"
+#include "gui/pcix/tests/modal_fixture.h"
 #include "gui/pcix/tests/pcix_fixture.h"
 #include "platform/ndtk/ndmenu.h"
 
@@ -121,6 +122,41 @@ TEST_F(SetupTest, RefreshAndBoxKept) {
   for (const std::string& t : rec.Texts())
     saved = saved || t.find("TestOverview.Box") != std::string::npos;
   EXPECT_TRUE(saved);
+}
+
+class SetupOpensTest : public PcixModalTest {};
+
+// The host and bus buttons and the menu open their windows; Close ends the overview.
+TEST_F(SetupOpensTest, ButtonsAndMenuOpenTheirWindows) {
+  TheFrame->SetIniPropBool("TestcardConfig.TestCard.Analyzer.Enabled", 1);  // "&Mode..." shown
+  NDWin* w = TheFrame->Handle(WinKind::Setup)->PopUp();
+  const struct {
+    const char* button;
+    int menu;
+    const char* opens;
+  } cases[] = {
+      {"PButHost", 0, "cardconf.WinCardConfig"},
+      {"PButPCIBus", 0, "pcibus.WinPciBus"},
+      {nullptr, 111, "cardconf.WinCardConfig"},
+      {nullptr, 112, "mode.WinMode"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.opens);
+    bool seen = false;
+    WhenOpen(c.opens, [&](NDWin* opened) {
+      seen = true;
+      h.Close(opened);
+    });
+    if (c.button)
+      h.Press(w, c.button);
+    else
+      h.ChooseMenu(w, c.menu);
+    h.Pump();
+    EXPECT_TRUE(seen);
+  }
+  h.ChooseMenu(w, 101);
+  h.Pump();
+  EXPECT_EQ(AppFrame::FindTopLevelWin("setup.WinSetup"), nullptr);
 }
 
 }  // namespace
