@@ -107,12 +107,17 @@ TEST_F(SetupTest, PortAndUnitsPickTheDiagram) {
   }
 }
 
-// A settings change refreshes the open window; closing it keeps its box.
+// A settings change refreshes the open window (the bus label with the geographic address on
+// such a card); closing it keeps its box.
 TEST_F(SetupTest, RefreshAndBoxKept) {
   Units(true, true, false);
   NDWin* w = Open();
   Port("USB");
+  TheFrame->hw.meta[3] = 1;  // a card with a geographic address
   TheFrame->Handle(WinKind::Setup)->Refresh();
+  std::string speed, width, geo;
+  TheFrame->GetPciBusInfo(&speed, &width, &geo, 1);
+  EXPECT_EQ(w->GetNamedWgt("PButPCIBus")->QueryText(), "PCI " + speed + ", " + width + ", " + geo);
   EXPECT_EQ(w->GetNamedWgt("PButHost")->QueryText(), "USB");
   EXPECT_TRUE(w->GetNamedWgt("ArrowHostBoard")->IsVisible());
   rec.Clear();
