@@ -10,6 +10,7 @@
 #include "gui/pcix/pcix_versions.h"
 #include "gui/pcix/pcix_winmain.h"
 #include "gui/pcix/runopt_win.h"
+#include "gui/pcix/setup_win.h"
 #include "gui/pcix/status_win.h"
 #include "gui/pcix/trigseq_handle.h"
 #include "gui/shell/appframe.h"
@@ -40,7 +41,7 @@ constexpr HandleRow kHandles[] = {
     {WinKind::ProtChek,        "protchek.WinProtChek",     MakeHandle<PcixProtChekHandle>},
     {WinKind::DebugOutput,     "report.WinReport",         MakeHandle<DebugOutputHandle>},
     {WinKind::MessageLog,      "report.WinReport",         MakeHandle<MessageLogHandle>},
-    {WinKind::Setup,           "setup.WinSetup"},
+    {WinKind::Setup,           "setup.WinSetup",           MakeHandle<WinSetupHandle>},
     {WinKind::Exercise,        "exercise.WinExercise"},
     {WinKind::Analyzer,        "analyzer.WinAnalyzer"},
     {WinKind::RunOpt,          "runopt.WinRunOpt",         MakeHandle<WinRunOptHandle>},
