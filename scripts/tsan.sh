@@ -5,7 +5,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=${JOBS:-$(nproc)}
 targets=(tvkcore_tests tvkcore_variant_tests tvkapi_tests)
-cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVORN_TSAN=ON -DVORN_TESTS=ON
+# The same compiler cache and line tables as the test build (scripts/test.sh).
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
+cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
+  -DCMAKE_C_FLAGS_DEBUG=-g1 -DVORN_TSAN=ON -DVORN_TESTS=ON \
+  -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache
 cmake --build build/tsan -j "$jobs" --target "${targets[@]}"
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 for target in "${targets[@]}"; do
