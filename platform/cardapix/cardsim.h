@@ -59,3 +59,11 @@ vx_errtype cardsim_trace_set(int handle, uint32_t stored_lines, uint32_t trigger
                              bool triggered, uint32_t seed);
 // Replaces the devices VornXScanPCIDevices finds (slot, vendor, device).
 void cardsim_pci_devices_set(const std::vector<std::array<uint32_t, 3>>& devices);
+// An observer violation of a rule of an open card: the first- and
+// accumulated-error reads answer these values, the observer error status
+// (26) reads 1 and the observer status text names the rule, until cleared
+// here, by clearing status 26 (as the session's clear does), or by setting
+// both values to 0. An unknown rule is refused and changes nothing.
+vx_errtype cardsim_obs_error_set(int handle, vx_obsruletype rule, uint32_t first,
+                                 uint32_t accumulated);
+vx_errtype cardsim_obs_error_clear(int handle);

@@ -95,6 +95,33 @@ TEST_F(PcixProtChekTest, AViolationShowsWithItsRuleText) {
   EXPECT_EQ(h.Alerts(), Texts{text});
 }
 
+TEST_F(PcixProtChekTest, AViolationInjectedInTheCardShowsUntilCleared) {
+  NDWin* w = Open();
+  ASSERT_GE(Rules().size(), 3u);
+  const ObsRule second = Rules()[1];
+  const ObsRule third = Rules()[2];
+  Vornclass* session = TheFrame->Session();
+  for (const ObsRule* r : {&second, &third})
+    ASSERT_EQ(cardsim_obs_error_set(session->hw_handle(), r->number, 1, 1), VX_OK);
+  session->rel_handle();
+  // Masking the second rule reads the status again.
+  ClickCell(w, 2, 2);
+  EXPECT_EQ(Rules()[1].status, "error");
+  EXPECT_EQ(Rules()[2].status, "ERROR");
+  EXPECT_EQ(TextOf(w, "TAreaRulVioOut"), "1");
+  EXPECT_EQ(w->GetNamedWgt("TAreaRulVioOut")->QueryBgColor(), NDColor::Id(2));
+  EXPECT_EQ(TextOf(w, "TAreaFiRulVioOut"), third.name);
+  EXPECT_EQ(w->GetNamedWgt("TAreaFiRulVioOut")->QueryBgColor(), NDColor::Id(2));
+  h.SavePng(w, PngPath("protchek.WinProtChek.injected"));
+
+  // Clear goes through the session to the card, which forgets the violation.
+  h.Press(w, "PButClear");
+  EXPECT_TRUE(h.Alerts().empty()) << h.Alerts()[0];
+  for (const ObsRule& r : Rules()) EXPECT_EQ(r.status, "OK") << r.name;
+  EXPECT_EQ(TextOf(w, "TAreaRulVioOut"), "0");
+  EXPECT_EQ(TextOf(w, "TAreaFiRulVioOut"), "-");
+}
+
 TEST_F(PcixProtChekTest, ATogglePrograms) {
   NDWin* w = Open();
   const ObsRule first = Rules()[0];

@@ -1,5 +1,5 @@
 // Protocol observer: rule masks over the rules group (line 0, property =
-// rule); the simulated bus breaks no rule.
+// rule); the simulated bus breaks no rule, but a test may inject violations.
 #include "platform/cardapix/src/descriptors.h"
 #include "platform/cardapix/src/settings.h"
 
@@ -8,22 +8,35 @@ using namespace cardapix;
 
 namespace {
 
+// The rule's descriptor in the card's rules group, or null.
+const vx_param_infotype* find_rule(Card& c, uint32_t rule) {
+  GroupView g = card_group(c, VX_PARAM_OBSRULES);
+  return search(g.params, g.info->count, rule, VX_ID_SEARCH);
+}
+
 // The rule's descriptor, or null with the reason in card.detail.
 const vx_param_infotype* rule_of(Card& c, uint32_t rule) {
-  GroupView g = card_group(c, VX_PARAM_OBSRULES);
-  const vx_param_infotype* d = search(g.params, g.info->count, rule, VX_ID_SEARCH);
+  const vx_param_infotype* d = find_rule(c, rule);
   if (!d) c.fail(VX_ERR_BAD_ARGUMENT, "Observer rule " + std::to_string(rule) + " does not exist");
   return d;
 }
 
-// No rule is ever broken: first and accumulated errors read 0.
-vx_errtype no_error(const char* fn, int h, vx_obsruletype rule, uint32_t* value) {
+// The injected violations, dropped once the observer error status is cleared.
+std::map<uint32_t, std::pair<uint32_t, uint32_t>>& violations(Card& c) {
+  if (status_value(c, VX_STAT_OBS_ERR) == 0) c.obs_errors.clear();
+  return c.obs_errors;
+}
+
+// First (or accumulated) error of a rule: 0 unless a violation was injected.
+vx_errtype rule_error(const char* fn, int h, vx_obsruletype rule, uint32_t* value, bool first) {
   return on_card(
       fn, h,
       [&](Card& c) {
         if (!value) return c.fail(VX_ERR_NULL_POINTER, std::string(fn) + ": null value address");
         if (!rule_of(c, rule)) return VX_ERR_BAD_ARGUMENT;
-        *value = 0;
+        const auto& v = violations(c);
+        const auto it = v.find(rule);
+        *value = it == v.end() ? 0 : first ? it->second.first : it->second.second;
         return VX_OK;
       },
       rule, value);
@@ -64,11 +77,11 @@ vx_errtype VornXObsProg(int h) { return s::prog("VornXObsProg", h, {VX_PARAM_OBS
 vx_errtype VornXObsRead(int h) { return s::read("VornXObsRead", h, {VX_PARAM_OBSRULES}); }
 
 vx_errtype VornXObsFirstErrorGet(int h, vx_obsruletype rule, uint32_t* value) {
-  return no_error("VornXObsFirstErrorGet", h, rule, value);
+  return rule_error("VornXObsFirstErrorGet", h, rule, value, true);
 }
 
 vx_errtype VornXObsAccuErrorGet(int h, vx_obsruletype rule, uint32_t* value) {
-  return no_error("VornXObsAccuErrorGet", h, rule, value);
+  return rule_error("VornXObsAccuErrorGet", h, rule, value, false);
 }
 
 vx_errtype VornXObsRuleStringGet(int h, vx_obsruletype rule, const char** text) {
@@ -89,7 +102,10 @@ vx_errtype VornXObsStatusGet(int h, const char** text) {
       "VornXObsStatusGet", h,
       [&](Card& c) {
         if (!text) return c.fail(VX_ERR_NULL_POINTER, "VornXObsStatusGet: null text address");
-        *text = "no protocol error";
+        std::string names;
+        for (const auto& [rule, errors] : violations(c))
+          names += (names.empty() ? "" : ", ") + std::string(find_rule(c, rule)->shortname);
+        *text = names.empty() ? "no protocol error" : c.keep("protocol error: " + names);
         return VX_OK;
       },
       text);
@@ -118,4 +134,28 @@ vx_errtype VornXObsRuleInfoGet(int h, vx_obsruletype rule, uint32_t type, const 
         return VX_OK;
       },
       rule, type, text);
+}
+
+vx_errtype cardsim_obs_error_set(int handle, vx_obsruletype rule, uint32_t first,
+                                 uint32_t accumulated) {
+  std::lock_guard guard(lock());
+  Card* c = find_card(handle);
+  if (!c) return VX_ERR_INVALID_HANDLE;
+  if (!find_rule(*c, rule)) return VX_ERR_BAD_ARGUMENT;
+  auto& v = violations(*c);
+  if (first == 0 && accumulated == 0)
+    v.erase(rule);
+  else
+    v[rule] = {first, accumulated};
+  c->status[VX_STAT_OBS_ERR] = v.empty() ? 0 : 1;
+  return VX_OK;
+}
+
+vx_errtype cardsim_obs_error_clear(int handle) {
+  std::lock_guard guard(lock());
+  Card* c = find_card(handle);
+  if (!c) return VX_ERR_INVALID_HANDLE;
+  c->obs_errors.clear();
+  c->status[VX_STAT_OBS_ERR] = 0;
+  return VX_OK;
 }

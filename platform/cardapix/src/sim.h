@@ -83,6 +83,9 @@ struct Card {
   bool board_reset = false;
   bool debug = false;
   CardTrace trace;
+  // Injected observer violations by rule: (first error, accumulated error);
+  // they stand while the observer error status (26) is set.
+  std::map<uint32_t, std::pair<uint32_t, uint32_t>> obs_errors;
   // Numbers of the calls only the command language reaches, by (unit, key).
   std::map<std::pair<std::string, uint32_t>, uint32_t> kept;
   std::vector<uint8_t> exprom;                         // bytes written to the expansion ROM

@@ -119,4 +119,76 @@ TEST_F(cardapixSim, FiguresOfNoBoardAreRefused) {
   EXPECT_EQ(VornXHasQuandrel(other), 1);
 }
 
+// What the observer reads answer: first error, accumulated error, status 26
+// and the status text.
+struct ObsView {
+  uint32_t first, accumulated, status;
+  std::string text;
+};
+
+ObsView obs_view(int h, vx_obsruletype rule) {
+  ObsView v{};
+  const char* text = nullptr;
+  EXPECT_EQ(VornXObsFirstErrorGet(h, rule, &v.first), VX_OK);
+  EXPECT_EQ(VornXObsAccuErrorGet(h, rule, &v.accumulated), VX_OK);
+  EXPECT_EQ(VornXStatusRead(h, VX_STAT_OBS_ERR, &v.status), VX_OK);
+  EXPECT_EQ(VornXObsStatusGet(h, &text), VX_OK);
+  v.text = text;
+  return v;
+}
+
+TEST_F(cardapixSim, InjectedObserverViolationReadsUntilCleared) {
+  const int h = open_offline();
+  const int other = open_offline(VX_HW_T4481A);
+  vx_obsruletype a = 0, b = 0;
+  ASSERT_EQ(VornXObsRuleGet(h, 0, &a), VX_OK);
+  ASSERT_EQ(VornXObsRuleGet(h, 1, &b), VX_OK);
+  const char* name_a = nullptr;
+  const char* name_b = nullptr;
+  ASSERT_EQ(VornXObsRuleStringGet(h, a, &name_a), VX_OK);
+  ASSERT_EQ(VornXObsRuleStringGet(h, b, &name_b), VX_OK);
+  const std::string both = std::string("protocol error: ") + name_a + ", " + name_b;
+
+  ASSERT_EQ(cardsim_obs_error_set(h, a, 1, 3), VX_OK);
+  ASSERT_EQ(cardsim_obs_error_set(h, b, 0, 1), VX_OK);
+  ObsView v = obs_view(h, a);
+  EXPECT_EQ(v.first, 1u);
+  EXPECT_EQ(v.accumulated, 3u);
+  EXPECT_EQ(v.status, 1u);
+  EXPECT_EQ(v.text, both);
+  v = obs_view(h, b);
+  EXPECT_EQ(v.first, 0u);
+  EXPECT_EQ(v.accumulated, 1u);
+  v = obs_view(other, a);
+  EXPECT_EQ(v.accumulated, 0u) << "the other card saw nothing";
+  EXPECT_EQ(v.text, "no protocol error");
+
+  // Both values 0 drops one rule; the last one dropped clears the status.
+  ASSERT_EQ(cardsim_obs_error_set(h, b, 0, 0), VX_OK);
+  EXPECT_EQ(obs_view(h, b).accumulated, 0u);
+  EXPECT_EQ(obs_view(h, a).text, std::string("protocol error: ") + name_a);
+  ASSERT_EQ(cardsim_obs_error_set(h, a, 0, 0), VX_OK);
+  EXPECT_EQ(obs_view(h, a).status, 0u);
+
+  // The session's clear (status 26) and the hook's clear both end it, for good.
+  for (bool by_status : {true, false}) {
+    ASSERT_EQ(cardsim_obs_error_set(h, a, 1, 1), VX_OK);
+    if (by_status)
+      ASSERT_EQ(VornXStatusClear(h, VX_STAT_OBS_ERR), VX_OK);
+    else
+      ASSERT_EQ(cardsim_obs_error_clear(h), VX_OK);
+    ASSERT_EQ(cardsim_obs_error_set(h, b, 1, 1), VX_OK);
+    v = obs_view(h, a);
+    EXPECT_EQ(v.first + v.accumulated, 0u) << by_status;
+    EXPECT_EQ(v.text, std::string("protocol error: ") + name_b) << by_status;
+    ASSERT_EQ(cardsim_obs_error_clear(h), VX_OK);
+  }
+
+  // Refusals change nothing.
+  EXPECT_EQ(cardsim_obs_error_set(h, 0xFFFFu, 1, 1), VX_ERR_BAD_ARGUMENT);
+  EXPECT_EQ(cardsim_obs_error_set(VX_NO_HANDLE, a, 1, 1), VX_ERR_INVALID_HANDLE);
+  EXPECT_EQ(cardsim_obs_error_clear(VX_NO_HANDLE), VX_ERR_INVALID_HANDLE);
+  EXPECT_EQ(obs_view(h, a).status, 0u);
+}
+
 }  // namespace
