@@ -9,6 +9,9 @@ void board_reset(Card& c) {
   // The card loses its programming, and the library copy follows it.
   c.lib = {};
   c.card = {};
+  // A reset also ends the observer's record of violations.
+  c.obs_errors.clear();
+  c.status[VX_STAT_OBS_ERR] = 0;
 }
 
 }  // namespace cardapix

@@ -170,17 +170,19 @@ TEST_F(cardapixSim, InjectedObserverViolationReadsUntilCleared) {
   ASSERT_EQ(cardsim_obs_error_set(h, a, 0, 0), VX_OK);
   EXPECT_EQ(obs_view(h, a).status, 0u);
 
-  // The session's clear (status 26) and the hook's clear both end it, for good.
-  for (bool by_status : {true, false}) {
+  // The session's clear (status 26), a board reset and the hook's clear each end it, for good.
+  for (const char* way : {"status clear", "board reset", "hook"}) {
     ASSERT_EQ(cardsim_obs_error_set(h, a, 1, 1), VX_OK);
-    if (by_status)
+    if (way == std::string("status clear"))
       ASSERT_EQ(VornXStatusClear(h, VX_STAT_OBS_ERR), VX_OK);
+    else if (way == std::string("board reset"))
+      ASSERT_EQ(VornXBoardReset(h), VX_OK);
     else
       ASSERT_EQ(cardsim_obs_error_clear(h), VX_OK);
     ASSERT_EQ(cardsim_obs_error_set(h, b, 1, 1), VX_OK);
     v = obs_view(h, a);
-    EXPECT_EQ(v.first + v.accumulated, 0u) << by_status;
-    EXPECT_EQ(v.text, std::string("protocol error: ") + name_b) << by_status;
+    EXPECT_EQ(v.first + v.accumulated, 0u) << way;
+    EXPECT_EQ(v.text, std::string("protocol error: ") + name_b) << way;
     ASSERT_EQ(cardsim_obs_error_clear(h), VX_OK);
   }
 
