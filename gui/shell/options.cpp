@@ -10,10 +10,10 @@ int OptionScanner::Next(int argc, const char* const* argv, const char* letters) 
   const char* arg = optind < argc ? argv[optind] : nullptr;
   if (!arg || arg[0] != '-') return -1;
   const char letter = arg[1];
-  const char* spec = letter && letter != ':' ? std::strchr(letters, letter) : nullptr;
-  if (!spec) return '?';
+  const char* entry = letter && letter != ':' ? std::strchr(letters, letter) : nullptr;
+  if (!entry) return '?';
   optarg = nullptr;
-  if (spec[1] == ':') {
+  if (entry[1] == ':') {
     if (arg[2]) {
       optarg = arg + 2;
     } else {
