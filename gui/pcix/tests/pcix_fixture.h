@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 
 #include "gui/pcix/pcix_variant.h"
+#include "gui/shell/appframe.h"
 #include "gui/shell/testing/test_program.h"
 #include "platform/cardapix/cardsim.h"
 #include "platform/ndtk/ndtest.h"
@@ -28,6 +30,18 @@ class PcixTest : public ::testing::Test {
     return *TheFrame;
   }
   void TearDown() override { scope.reset(); }
+
+  // The offline card with the units that the settings name.
+  void Units(bool analyzer, bool exerciser, bool performance) {
+    if (!scope) Frame();
+    const std::pair<const char*, bool> units[] = {
+        {"TestcardConfig.TestCard.Analyzer.Enabled", analyzer},
+        {"TestcardConfig.TestCard.Exerciser.Enabled", exerciser},
+        {"TestcardConfig.TestCard.Performance.Enabled", performance}};
+    for (const auto& [key, on] : units) TheFrame->SetIniPropBool(key, on);
+    TheFrame->ReadHwInfo();
+    rec.Clear();
+  }
 
   ndtest::Harness h{std::vector<std::string>{VORN_PCIX_LAYOUTS, VORN_SHELL_LAYOUTS}};
   ChannelRecorder rec;

@@ -6,17 +6,6 @@ namespace {
 
 class RunoptTest : public PcixTest {
  protected:
-  // The offline card with the units that the settings name.
-  void Units(bool analyzer, bool exerciser, bool performance) {
-    if (!scope) Frame();
-    const std::pair<const char*, bool> units[] = {
-        {"TestcardConfig.TestCard.Analyzer.Enabled", analyzer},
-        {"TestcardConfig.TestCard.Exerciser.Enabled", exerciser},
-        {"TestcardConfig.TestCard.Performance.Enabled", performance}};
-    for (const auto& [key, on] : units) TheFrame->SetIniPropBool(key, on);
-    TheFrame->ReadHwInfo();
-    rec.Clear();
-  }
   NDWin* Open() { return TheFrame->Handle(WinKind::RunOpt)->PopUp(); }
   static bool On(NDWin* w, const char* box) {
     return static_cast<NDButton*>(w->GetNamedWgt(box))->QueryValue();

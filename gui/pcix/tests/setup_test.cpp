@@ -9,17 +9,6 @@ namespace {
 
 class SetupTest : public PcixTest {
  protected:
-  // The offline card with the units that the settings name.
-  void Units(bool analyzer, bool exerciser, bool performance) {
-    if (!scope) Frame();
-    const std::pair<const char*, bool> units[] = {
-        {"TestcardConfig.TestCard.Analyzer.Enabled", analyzer},
-        {"TestcardConfig.TestCard.Exerciser.Enabled", exerciser},
-        {"TestcardConfig.TestCard.Performance.Enabled", performance}};
-    for (const auto& [key, on] : units) TheFrame->SetIniPropBool(key, on);
-    TheFrame->ReadHwInfo();
-    rec.Clear();
-  }
   static void Port(const char* port) {
     TheFrame->Send(0, "SetIniProp(property=\"TestcardConfig.HostIF.Port\",value=\"%s\")", port);
   }
