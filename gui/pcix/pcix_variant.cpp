@@ -2,6 +2,7 @@
 
 #include "cmdlang/version_check.h"
 #include "gui/pcix/capture_win.h"
+#include "gui/pcix/cfgspace_win.h"
 #include "gui/pcix/constart_win.h"
 #include "gui/pcix/pcix_about.h"
 #include "gui/pcix/pcix_cli.h"
@@ -15,6 +16,7 @@
 #include "gui/pcix/trigseq_handle.h"
 #include "gui/shell/appframe.h"
 #include "gui/shell/report_win.h"
+#include "gui/windows/intgen_win.h"
 
 namespace {
 
@@ -49,10 +51,10 @@ constexpr HandleRow kHandles[] = {
     {WinKind::AnalyzerStatus,  "runopt.WinCompareStatus", MakeHandle<CompareStatusHandle>},
     {WinKind::ExerciserStatus, "runopt.WinCompareStatus", MakeHandle<CompareStatusHandle>},
     {WinKind::About,           "abou.WinAbout",            MakeHandle<WinAboutHandle>},
-    {WinKind::CfgSpace,        "cfgspace.WinCfgSpace"},
+    {WinKind::CfgSpace,        "cfgspace.WinCfgSpace",     MakeHandle<WinCfgSpaceHandle>},
     {WinKind::ConStart,        "constart.WinConStart",     MakeHandle<WinConStartHandle>},
     {WinKind::TDecode,         "tdecode.WinTDecode"},
-    {WinKind::IntGen,          "intgen.WinIntGen"},
+    {WinKind::IntGen,          "intgen.WinIntGen",         MakeHandle<WinClassHandle<IntgenWinIntGen>>},
     {WinKind::TraceSet,        "traceset.WinTraceSet"},
     {WinKind::PReport,         "p_repor.WinPReport"},
     {WinKind::PDisplay,        "p_displ.WinPDisplay"},
