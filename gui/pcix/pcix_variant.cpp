@@ -13,6 +13,7 @@
 #include "gui/pcix/runopt_win.h"
 #include "gui/pcix/setup_win.h"
 #include "gui/pcix/status_win.h"
+#include "gui/pcix/tdecode_win.h"
 #include "gui/pcix/trigseq_handle.h"
 #include "gui/shell/appframe.h"
 #include "gui/shell/report_win.h"
@@ -53,7 +54,7 @@ constexpr HandleRow kHandles[] = {
     {WinKind::About,           "abou.WinAbout",            MakeHandle<WinAboutHandle>},
     {WinKind::CfgSpace,        "cfgspace.WinCfgSpace",     MakeHandle<WinCfgSpaceHandle>},
     {WinKind::ConStart,        "constart.WinConStart",     MakeHandle<WinConStartHandle>},
-    {WinKind::TDecode,         "tdecode.WinTDecode"},
+    {WinKind::TDecode,         "tdecode.WinTDecode",       MakeHandle<WinTDecodeHandle>},
     {WinKind::IntGen,          "intgen.WinIntGen",         MakeHandle<WinClassHandle<IntgenWinIntGen>>},
     {WinKind::TraceSet,        "traceset.WinTraceSet"},
     {WinKind::PReport,         "p_repor.WinPReport"},
