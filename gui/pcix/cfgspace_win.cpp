@@ -34,7 +34,9 @@ constexpr const char* kRebootHint =
     "You have changed config space settings on the card so your DUT might not be able to "
     "communicate with it. You are recommended to reboot your DUT.";
 
-WinCfgSpaceHandle& TheHandle() { return *TheFrame->HandleAs<WinCfgSpaceHandle>(WinKind::CfgSpace); }
+PcixCfgSpaceHandle& TheHandle() {
+  return *TheFrame->HandleAs<PcixCfgSpaceHandle>(WinKind::CfgSpace);
+}
 
 void RefreshDecoders() {
   if (WinHandle* h = TheFrame->Handle(WinKind::TDecode)) h->Refresh();
@@ -59,44 +61,44 @@ bool Transfer(const char* command) {
 
 // ---- the source ----
 
-void CfgSpaceSource::GetSize(int& rows, int& columns) {
+void PcixCfgSpaceSource::GetSize(int& rows, int& columns) {
   rows = kCfgRows;
   columns = 3;
 }
 
-void CfgSpaceSource::GetLabels(int index, std::optional<std::string>& text, int columnTitle) {
+void PcixCfgSpaceSource::GetLabels(int index, std::optional<std::string>& text, int columnTitle) {
   if (columnTitle)
     text = kColumnTitles[index];
   else if (index >= 1 && index <= kCfgRows)
     text = OffsetText(win_.Layout()[index - 1].offset);
 }
 
-void CfgSpaceSource::GetCellType(int row, int column, int& kind) {
+void PcixCfgSpaceSource::GetCellType(int row, int column, int& kind) {
   const bool editable = column != 1 && win_.Layout()[row - 1].offset != kNoRegister;
   kind = editable ? 1 : 0;
 }
 
-void CfgSpaceSource::GetParams(int row, int column, GridParams& params) {
+void PcixCfgSpaceSource::GetParams(int row, int column, GridParams& params) {
   if (column == 1)
     params.text = win_.Layout()[row - 1].name;
   else
     params.text = win_.CellText(row, column);
 }
 
-void CfgSpaceSource::SetParams(int row, int column, GridTextChange& change) {
+void PcixCfgSpaceSource::SetParams(int row, int column, GridTextChange& change) {
   win_.EditCell(row, column, change.text);
   change.reread = 1;
 }
 
 // ---- the handle ----
 
-NDWin* WinCfgSpaceHandle::Open() {
+NDWin* PcixCfgSpaceHandle::Open() {
   changed = downloaded = false;
-  return CfgspaceWinCfgSpace::Open();
+  return PcixCfgspaceWinCfgSpace::Open();
 }
 
-void WinCfgSpaceHandle::Refresh() {
-  if (auto* w = dynamic_cast<CfgspaceWinCfgSpace*>(Window())) {
+void PcixCfgSpaceHandle::Refresh() {
+  if (auto* w = dynamic_cast<PcixCfgspaceWinCfgSpace*>(Window())) {
     w->UpdateEnabling();
     w->Refill();
   }
@@ -104,19 +106,19 @@ void WinCfgSpaceHandle::Refresh() {
 
 // ---- the window ----
 
-CfgspaceWinCfgSpace* CfgspaceWinCfgSpace::Open() {
-  auto* w = new CfgspaceWinCfgSpace;
+PcixCfgspaceWinCfgSpace* PcixCfgspaceWinCfgSpace::Open() {
+  auto* w = new PcixCfgspaceWinCfgSpace;
   w->Show();
   return w;
 }
 
-CfgspaceWinCfgSpace::CfgspaceWinCfgSpace()
+PcixCfgspaceWinCfgSpace::PcixCfgspaceWinCfgSpace()
     : NDWin("cfgspace", "WinCfgSpace", nullptr),
       layout_(CfgLayout(TheFrame->hw.meta[0] != 0)),
       source_(*this) {
-  SetWgtNfyHandler(this, NDNfy::Init, &CfgspaceWinCfgSpace::OnInit);
-  SetWgtNfyHandler(this, NDNfy::WinTerminate, &CfgspaceWinCfgSpace::OnTerminate);
-  SetWgtNfyHandler(this, NDNfy::MenuChoice, &CfgspaceWinCfgSpace::OnMenu);
+  SetWgtNfyHandler(this, NDNfy::Init, &PcixCfgspaceWinCfgSpace::OnInit);
+  SetWgtNfyHandler(this, NDNfy::WinTerminate, &PcixCfgspaceWinCfgSpace::OnTerminate);
+  SetWgtNfyHandler(this, NDNfy::MenuChoice, &PcixCfgspaceWinCfgSpace::OnMenu);
   SetWgtNfyHandler(GetNamedWgt("PButUpload"), NDNfy::Pressed,
                    [this](NDWgt*, NDEvent*) { Upload(); });
   SetWgtNfyHandler(GetNamedWgt("PButDownload"), NDNfy::Pressed,
@@ -126,9 +128,9 @@ CfgspaceWinCfgSpace::CfgspaceWinCfgSpace()
 }
 
 // The grid goes before its source.
-CfgspaceWinCfgSpace::~CfgspaceWinCfgSpace() { grid_.reset(); }
+PcixCfgspaceWinCfgSpace::~PcixCfgspaceWinCfgSpace() { grid_.reset(); }
 
-void CfgspaceWinCfgSpace::OnInit(NDWgt* w, NDEvent* ev) {
+void PcixCfgspaceWinCfgSpace::OnInit(NDWgt* w, NDEvent* ev) {
   DefNfy(w, NDNfy::Init, ev);
   UpdateEnabling();
   GetNamedWgt("PButUpload")->SetHelpStr("Uploads current card settings into editor");
@@ -144,11 +146,11 @@ void CfgspaceWinCfgSpace::OnInit(NDWgt* w, NDEvent* ev) {
                                  &options, 100, 10);
 }
 
-const std::string& CfgspaceWinCfgSpace::CellText(int row, int column) const {
+const std::string& PcixCfgspaceWinCfgSpace::CellText(int row, int column) const {
   return texts_[row - 1][column - kValueColumn];
 }
 
-void CfgspaceWinCfgSpace::FillRow(int row) {
+void PcixCfgspaceWinCfgSpace::FillRow(int row) {
   const int offset = layout_[row - 1].offset;
   std::string* cells = texts_[row - 1];
   if (offset == kNoRegister) {
@@ -160,17 +162,17 @@ void CfgspaceWinCfgSpace::FillRow(int row) {
   cells[1] = CapabilityText(value, ConfigRegTask("CONF_MASKGET", uint32_t(offset)));
 }
 
-void CfgspaceWinCfgSpace::Refill() {
+void PcixCfgspaceWinCfgSpace::Refill() {
   for (int row = 1; row <= kCfgRows; ++row) FillRow(row);
   static_cast<NDButton*>(GetNamedWgt("CButRespectBIOS"))->SetValue(RespectsBios());
   if (grid_) grid_->Refresh();
 }
 
-void CfgspaceWinCfgSpace::RedrawCell(int row, int column) {
+void PcixCfgspaceWinCfgSpace::RedrawCell(int row, int column) {
   if (grid_) grid_->ReloadCell(row, column);
 }
 
-bool CfgspaceWinCfgSpace::EditCell(int row, int column, const std::string& text) {
+bool PcixCfgspaceWinCfgSpace::EditCell(int row, int column, const std::string& text) {
   SetStatusText("");
   const int offset = layout_[row - 1].offset;
   if (offset == kNoRegister || (column != kValueColumn && column != kCapabilityColumn))
@@ -191,7 +193,7 @@ bool CfgspaceWinCfgSpace::EditCell(int row, int column, const std::string& text)
   return true;
 }
 
-void CfgspaceWinCfgSpace::EditValue(int row, uint32_t offset, const std::string& text) {
+void PcixCfgspaceWinCfgSpace::EditValue(int row, uint32_t offset, const std::string& text) {
   const uint32_t typed = ParseValueText(text);
   const uint32_t changeable = ConfigRegTask("CONF_MASKGET", offset);
   const uint32_t held = ConfigRegTask("CONF_REGGET", offset);
@@ -206,7 +208,7 @@ void CfgspaceWinCfgSpace::EditValue(int row, uint32_t offset, const std::string&
       touchesFixed ? RegisterText((held & ~changeable) | (typed & changeable)) : text;
 }
 
-void CfgspaceWinCfgSpace::EditCapability(int row, uint32_t offset, const std::string& text) {
+void PcixCfgspaceWinCfgSpace::EditCapability(int row, uint32_t offset, const std::string& text) {
   const MaskBits bits = ParseMaskText(text);
   if (bits.changeable != ConfigRegTask("CONF_MASKGET", offset)) {
     TheHandle().changed = true;
@@ -225,16 +227,16 @@ void CfgspaceWinCfgSpace::EditCapability(int row, uint32_t offset, const std::st
   texts_[row - 1][1] = text;
 }
 
-void CfgspaceWinCfgSpace::SetStatusText(const std::string& text) {
+void PcixCfgspaceWinCfgSpace::SetStatusText(const std::string& text) {
   GetNamedWgt("StatusText")->SetText(text);
 }
 
-void CfgspaceWinCfgSpace::Leds(bool green, bool red) {
+void PcixCfgspaceWinCfgSpace::Leds(bool green, bool red) {
   GetNamedWgt("GreenLEDOff")->SetVisible(!green);
   GetNamedWgt("RedLEDOff")->SetVisible(!red);
 }
 
-void CfgspaceWinCfgSpace::UpdateEnabling() {
+void PcixCfgspaceWinCfgSpace::UpdateEnabling() {
   const bool online = !TheFrame->IsOffline();
   for (const char* entry : {kWriteEntry, kReadEntry})
     if (NDMnu* file = QueryMBar()->FindByLabel("&File"))
@@ -244,7 +246,7 @@ void CfgspaceWinCfgSpace::UpdateEnabling() {
   UpdateStatus();
 }
 
-void CfgspaceWinCfgSpace::UpdateStatus() {
+void PcixCfgspaceWinCfgSpace::UpdateStatus() {
   if (TheFrame->IsOffline()) {
     Leds(false, false);
     SetStatusText("Application is offline");
@@ -269,7 +271,7 @@ void CfgspaceWinCfgSpace::UpdateStatus() {
   }
 }
 
-void CfgspaceWinCfgSpace::Upload() {
+void PcixCfgspaceWinCfgSpace::Upload() {
   if (Transfer("ConfigRegControl task=CONF_READ")) {
     TheHandle().changed = false;
     Refill();
@@ -278,7 +280,7 @@ void CfgspaceWinCfgSpace::Upload() {
   UpdateStatus();
 }
 
-void CfgspaceWinCfgSpace::Download() {
+void PcixCfgspaceWinCfgSpace::Download() {
   if (Transfer("ConfigRegControl task=CONF_PROG")) {
     TheHandle().changed = false;
     TheHandle().downloaded = true;
@@ -287,7 +289,7 @@ void CfgspaceWinCfgSpace::Download() {
   UpdateStatus();
 }
 
-void CfgspaceWinCfgSpace::OnRespectBios() {
+void PcixCfgspaceWinCfgSpace::OnRespectBios() {
   const bool on = static_cast<NDButton*>(GetNamedWgt("CButRespectBIOS"))->QueryValue();
   if (on == RespectsBios()) return;
   ConfigRegTask("CONF_SETRESPECTBIOS", 0, on ? 1 : 0);
@@ -295,7 +297,7 @@ void CfgspaceWinCfgSpace::OnRespectBios() {
   UpdateStatus();
 }
 
-void CfgspaceWinCfgSpace::OnMenu(NDWgt*, NDEvent*) {
+void PcixCfgspaceWinCfgSpace::OnMenu(NDWgt*, NDEvent*) {
   switch (QueryMBar()->ChosenGetId()) {
     case kMenuReread:
       Refill();
@@ -322,8 +324,8 @@ void CfgspaceWinCfgSpace::OnMenu(NDWgt*, NDEvent*) {
 }
 
 // The questions before closing; false keeps the window open.
-bool CfgspaceWinCfgSpace::AskOnClose() {
-  WinCfgSpaceHandle& handle = TheHandle();
+bool PcixCfgspaceWinCfgSpace::AskOnClose() {
+  PcixCfgSpaceHandle& handle = TheHandle();
   const bool online = !TheFrame->IsOffline();
   if (online && handle.changed) {
     switch (AddmapMessageClose::Run()) {
@@ -351,7 +353,7 @@ bool CfgspaceWinCfgSpace::AskOnClose() {
   return true;
 }
 
-void CfgspaceWinCfgSpace::OnTerminate(NDWgt* w, NDEvent* ev) {
+void PcixCfgspaceWinCfgSpace::OnTerminate(NDWgt* w, NDEvent* ev) {
   if (!TheFrame->Closing() && !AskOnClose()) return;
   TheFrame->SaveWinBox(this, kBoxKey);
   DefNfy(w, NDNfy::WinTerminate, ev);

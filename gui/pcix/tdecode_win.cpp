@@ -46,7 +46,8 @@ constexpr Look kLooks[] = {
      "Error ocurred while Up/Downloading to card", 0, 0, 0, 0, 0, 0},
 };
 // clang-format on
-constexpr const char* kNoMatchBiosText = "No Match. Download will not store BIOS-relevant properties";
+constexpr const char* kNoMatchBiosText =
+    "No Match. Download will not store BIOS-relevant properties";
 constexpr const char* kNoMatchBiosTip =
     "No Match.\nUpload gets Hardware settings,\nDownload will only set Properties not seen by "
     "BIOS\nDownload Power-Up stores as defaults;";
@@ -55,7 +56,7 @@ constexpr const char* kNoMatchTip =
     "No Match.\nUpload gets Hardware settings,\nDownload stores settings into Hardware\nDownload "
     "Power-Up stores as default values";
 
-WinTDecodeHandle& TheHandle() { return *TheFrame->HandleAs<WinTDecodeHandle>(WinKind::TDecode); }
+PcixTDecodeHandle& TheHandle() { return *TheFrame->HandleAs<PcixTDecodeHandle>(WinKind::TDecode); }
 
 void RefreshConfigSpace() {
   if (WinHandle* h = TheFrame->Handle(WinKind::CfgSpace)) h->Refresh();
@@ -70,20 +71,21 @@ bool Transfer(const char* command) {
 
 }  // namespace
 
-void WinTDecodeHandle::Refresh() {
-  if (auto* w = dynamic_cast<TdecodeWinTDecode*>(Window())) w->Reload();
+void PcixTDecodeHandle::Refresh() {
+  if (auto* w = dynamic_cast<PcixTdecodeWinTDecode*>(Window())) w->Reload();
 }
 
-TdecodeWinTDecode* TdecodeWinTDecode::Open() {
-  auto* w = new TdecodeWinTDecode;
+PcixTdecodeWinTDecode* PcixTdecodeWinTDecode::Open() {
+  auto* w = new PcixTdecodeWinTDecode;
   w->Show();
   return w;
 }
 
-TdecodeWinTDecode::TdecodeWinTDecode() : NDWin("tdecode", "WinTDecode", nullptr), source_(*this) {
-  SetWgtNfyHandler(this, NDNfy::Init, &TdecodeWinTDecode::OnInit);
-  SetWgtNfyHandler(this, NDNfy::WinTerminate, &TdecodeWinTDecode::OnTerminate);
-  SetWgtNfyHandler(this, NDNfy::MenuChoice, &TdecodeWinTDecode::OnMenu);
+PcixTdecodeWinTDecode::PcixTdecodeWinTDecode()
+    : NDWin("tdecode", "WinTDecode", nullptr), source_(*this) {
+  SetWgtNfyHandler(this, NDNfy::Init, &PcixTdecodeWinTDecode::OnInit);
+  SetWgtNfyHandler(this, NDNfy::WinTerminate, &PcixTdecodeWinTDecode::OnTerminate);
+  SetWgtNfyHandler(this, NDNfy::MenuChoice, &PcixTdecodeWinTDecode::OnMenu);
   SetWgtNfyHandler(GetNamedWgt("PButDld"), NDNfy::Pressed,
                    [this](NDWgt*, NDEvent*) { Download(); });
   SetWgtNfyHandler(GetNamedWgt("PButDldPU"), NDNfy::Pressed,
@@ -95,9 +97,9 @@ TdecodeWinTDecode::TdecodeWinTDecode() : NDWin("tdecode", "WinTDecode", nullptr)
 }
 
 // The grid goes before its source.
-TdecodeWinTDecode::~TdecodeWinTDecode() { grid_.reset(); }
+PcixTdecodeWinTDecode::~PcixTdecodeWinTDecode() { grid_.reset(); }
 
-void TdecodeWinTDecode::OnInit(NDWgt* w, NDEvent* ev) {
+void PcixTdecodeWinTDecode::OnInit(NDWgt* w, NDEvent* ev) {
   DefNfy(w, NDNfy::Init, ev);
   ResetStatus();
   static_cast<NDButton*>(GetNamedWgt("CButRespectBIOS"))
@@ -115,7 +117,7 @@ void TdecodeWinTDecode::OnInit(NDWgt* w, NDEvent* ev) {
   TheFrame->SetWinTitle(this, 0);
 }
 
-void TdecodeWinTDecode::SetState(State state) {
+void PcixTdecodeWinTDecode::SetState(State state) {
   state_ = state;
   const Look& look = kLooks[state];
   GetNamedWgt("YellowLEDOff")->SetVisible(!look.yellow);
@@ -135,23 +137,23 @@ void TdecodeWinTDecode::SetState(State state) {
       if (NDMnu* item = file->FindByLabel(label)) item->SetEnabled(on != 0);
 }
 
-bool TdecodeWinTDecode::ResetStatus() {
+bool PcixTdecodeWinTDecode::ResetStatus() {
   SetState(TheFrame->IsOffline() ? kOffline : kError);
   return state_ == kOffline;
 }
 
-void TdecodeWinTDecode::ShowMatch(bool inSync) {
+void PcixTdecodeWinTDecode::ShowMatch(bool inSync) {
   if (state_ != kOffline) SetState(inSync ? kMatch : kNoMatch);
 }
 
-void TdecodeWinTDecode::SetCheckResult(int result) {
+void PcixTdecodeWinTDecode::SetCheckResult(int result) {
   RefreshConfigSpace();
   if (state_ == kOffline) return;
   if (result == 0 || result == 1) TheHandle().changed = result == 1;
   SetState(result == 0 ? kMatch : result == 1 ? kNoMatch : kError);
 }
 
-void TdecodeWinTDecode::Reload() {
+void PcixTdecodeWinTDecode::Reload() {
   ResetStatus();
   static_cast<NDButton*>(GetNamedWgt("CButRespectBIOS"))
       ->SetValue(ConfigRegTask("CONF_GETRESPECTBIOS", 0) != 0);
@@ -159,14 +161,14 @@ void TdecodeWinTDecode::Reload() {
   if (grid_) grid_->PostReload();
 }
 
-bool TdecodeWinTDecode::InSync() {
+bool PcixTdecodeWinTDecode::InSync() {
   TheFrame->SendCommand("TDecoderControl task=dec_checkmatch", 1);
   const bool ok = TheFrame->CheckCmdError() != 0;
   AppFrame::SetCursorAll(false);
   return ok && CmdAnswer && StrToULong(CmdAnswer, nullptr, 0) == 1;
 }
 
-void TdecodeWinTDecode::Download() {
+void PcixTdecodeWinTDecode::Download() {
   SetState(kTransferring);
   if (!Transfer("TDecoderControl task=dec_prog")) {
     SetState(kError);
@@ -180,7 +182,7 @@ void TdecodeWinTDecode::Download() {
   Reload();
 }
 
-void TdecodeWinTDecode::DownloadPowerUp() {
+void PcixTdecodeWinTDecode::DownloadPowerUp() {
   if (ShowMessage(kStoreWarning, "Continue", "Cancel") != 0) {
     AppFrame::SetCursorAll(false);
     return;
@@ -198,14 +200,14 @@ void TdecodeWinTDecode::DownloadPowerUp() {
   RefreshConfigSpace();
 }
 
-void TdecodeWinTDecode::Upload() {
+void PcixTdecodeWinTDecode::Upload() {
   SetState(kTransferring);
   Transfer("TDecoderControl task=dec_read");
   Reload();
   RefreshConfigSpace();
 }
 
-void TdecodeWinTDecode::OnRespectBios() {
+void PcixTdecodeWinTDecode::OnRespectBios() {
   const bool on = static_cast<NDButton*>(GetNamedWgt("CButRespectBIOS"))->QueryValue();
   if (on == (ConfigRegTask("CONF_GETRESPECTBIOS", 0) != 0)) return;
   ConfigRegTask("CONF_SETRESPECTBIOS", 0, on ? 1 : 0);
@@ -213,7 +215,7 @@ void TdecodeWinTDecode::OnRespectBios() {
   Reload();
 }
 
-void TdecodeWinTDecode::OnMenu(NDWgt*, NDEvent*) {
+void PcixTdecodeWinTDecode::OnMenu(NDWgt*, NDEvent*) {
   switch (QueryMBar()->ChosenGetId()) {
     case kMenuUpload:
       Upload();
@@ -238,8 +240,8 @@ void TdecodeWinTDecode::OnMenu(NDWgt*, NDEvent*) {
   }
 }
 
-bool TdecodeWinTDecode::AskOnClose() {
-  WinTDecodeHandle& handle = TheHandle();
+bool PcixTdecodeWinTDecode::AskOnClose() {
+  PcixTDecodeHandle& handle = TheHandle();
   if (handle.changed && (state_ == kNoMatch || state_ == kTransferring || state_ == kError)) {
     switch (AddmapMessageClose::Run()) {
       case AddmapMessageClose::kDownload:
@@ -264,7 +266,7 @@ bool TdecodeWinTDecode::AskOnClose() {
   return true;
 }
 
-void TdecodeWinTDecode::OnTerminate(NDWgt* w, NDEvent* ev) {
+void PcixTdecodeWinTDecode::OnTerminate(NDWgt* w, NDEvent* ev) {
   if (!TheFrame->Closing() && !AskOnClose()) return;
   grid_.reset();
   TheFrame->SaveWinBox(this, kBoxKey);

@@ -10,14 +10,14 @@
 
 class Grid;
 
-class TdecodeWinTDecode : public NDWin, public TDecodeStatusSink {
+class PcixTdecodeWinTDecode : public NDWin, public TDecodeStatusSink {
  public:
   static constexpr const char* kFullName = "tdecode.WinTDecode";
   enum State { kOffline, kPowerUpStored, kMatch, kNoMatch, kTransferring, kError };
-  static TdecodeWinTDecode* Open();
-  ~TdecodeWinTDecode() override;
+  static PcixTdecodeWinTDecode* Open();
+  ~PcixTdecodeWinTDecode() override;
 
-  TDecodeTableSource& Source() { return source_; }
+  PcixTDecodeTableSource& Source() { return source_; }
   int Status() const { return state_; }
   // Offline gives state 0, else 5 (until the next rebuild says otherwise); true when offline.
   bool ResetStatus();
@@ -30,7 +30,7 @@ class TdecodeWinTDecode : public NDWin, public TDecodeStatusSink {
   void DownloadPowerUp();
 
  private:
-  TdecodeWinTDecode();
+  PcixTdecodeWinTDecode();
   void OnInit(NDWgt*, NDEvent*);
   void OnTerminate(NDWgt*, NDEvent*);
   void OnMenu(NDWgt*, NDEvent*);
@@ -39,12 +39,12 @@ class TdecodeWinTDecode : public NDWin, public TDecodeStatusSink {
   void SetState(State state);
   bool InSync();
 
-  TDecodeTableSource source_;
+  PcixTDecodeTableSource source_;
   std::unique_ptr<Grid> grid_;
   State state_ = kError;
 };
 
-class WinTDecodeHandle : public WinHandle {
+class PcixTDecodeHandle : public WinHandle {
  public:
   using WinHandle::WinHandle;
   void Refresh() override;
@@ -53,5 +53,5 @@ class WinTDecodeHandle : public WinHandle {
   bool downloaded = false;
 
  protected:
-  NDWin* Open() override { return TdecodeWinTDecode::Open(); }
+  NDWin* Open() override { return PcixTdecodeWinTDecode::Open(); }
 };
