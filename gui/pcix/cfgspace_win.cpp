@@ -34,9 +34,7 @@ constexpr const char* kRebootHint =
     "You have changed config space settings on the card so your DUT might not be able to "
     "communicate with it. You are recommended to reboot your DUT.";
 
-PcixCfgSpaceHandle& TheHandle() {
-  return *TheFrame->HandleAs<PcixCfgSpaceHandle>(WinKind::CfgSpace);
-}
+WinCfgSpaceHandle& TheHandle() { return *TheFrame->HandleAs<WinCfgSpaceHandle>(WinKind::CfgSpace); }
 
 void RefreshDecoders() {
   if (WinHandle* h = TheFrame->Handle(WinKind::TDecode)) h->Refresh();
@@ -61,44 +59,44 @@ bool Transfer(const char* command) {
 
 // ---- the source ----
 
-void PcixCfgSpaceSource::GetSize(int& rows, int& columns) {
+void CfgSpaceSource::GetSize(int& rows, int& columns) {
   rows = kCfgRows;
   columns = 3;
 }
 
-void PcixCfgSpaceSource::GetLabels(int index, std::optional<std::string>& text, int columnTitle) {
+void CfgSpaceSource::GetLabels(int index, std::optional<std::string>& text, int columnTitle) {
   if (columnTitle)
     text = kColumnTitles[index];
   else if (index >= 1 && index <= kCfgRows)
     text = OffsetText(win_.Layout()[index - 1].offset);
 }
 
-void PcixCfgSpaceSource::GetCellType(int row, int column, int& kind) {
+void CfgSpaceSource::GetCellType(int row, int column, int& kind) {
   const bool editable = column != 1 && win_.Layout()[row - 1].offset != kNoRegister;
   kind = editable ? 1 : 0;
 }
 
-void PcixCfgSpaceSource::GetParams(int row, int column, GridParams& params) {
+void CfgSpaceSource::GetParams(int row, int column, GridParams& params) {
   if (column == 1)
     params.text = win_.Layout()[row - 1].name;
   else
     params.text = win_.CellText(row, column);
 }
 
-void PcixCfgSpaceSource::SetParams(int row, int column, GridTextChange& change) {
+void CfgSpaceSource::SetParams(int row, int column, GridTextChange& change) {
   win_.EditCell(row, column, change.text);
   change.reread = 1;
 }
 
 // ---- the handle ----
 
-NDWin* PcixCfgSpaceHandle::Open() {
+NDWin* WinCfgSpaceHandle::Open() {
   changed = downloaded = false;
-  return PcixCfgspaceWinCfgSpace::Open();
+  return CfgspaceWinCfgSpace::Open();
 }
 
-void PcixCfgSpaceHandle::Refresh() {
-  if (auto* w = dynamic_cast<PcixCfgspaceWinCfgSpace*>(Window())) {
+void WinCfgSpaceHandle::Refresh() {
+  if (auto* w = dynamic_cast<CfgspaceWinCfgSpace*>(Window())) {
     w->UpdateEnabling();
     w->Refill();
   }
@@ -106,19 +104,19 @@ void PcixCfgSpaceHandle::Refresh() {
 
 // ---- the window ----
 
-PcixCfgspaceWinCfgSpace* PcixCfgspaceWinCfgSpace::Open() {
-  auto* w = new PcixCfgspaceWinCfgSpace;
+CfgspaceWinCfgSpace* CfgspaceWinCfgSpace::Open() {
+  auto* w = new CfgspaceWinCfgSpace;
   w->Show();
   return w;
 }
 
-PcixCfgspaceWinCfgSpace::PcixCfgspaceWinCfgSpace()
+CfgspaceWinCfgSpace::CfgspaceWinCfgSpace()
     : NDWin("cfgspace", "WinCfgSpace", nullptr),
       layout_(CfgLayout(TheFrame->hw.meta[0] != 0)),
       source_(*this) {
-  SetWgtNfyHandler(this, NDNfy::Init, &PcixCfgspaceWinCfgSpace::OnInit);
-  SetWgtNfyHandler(this, NDNfy::WinTerminate, &PcixCfgspaceWinCfgSpace::OnTerminate);
-  SetWgtNfyHandler(this, NDNfy::MenuChoice, &PcixCfgspaceWinCfgSpace::OnMenu);
+  SetWgtNfyHandler(this, NDNfy::Init, &CfgspaceWinCfgSpace::OnInit);
+  SetWgtNfyHandler(this, NDNfy::WinTerminate, &CfgspaceWinCfgSpace::OnTerminate);
+  SetWgtNfyHandler(this, NDNfy::MenuChoice, &CfgspaceWinCfgSpace::OnMenu);
   SetWgtNfyHandler(GetNamedWgt("PButUpload"), NDNfy::Pressed,
                    [this](NDWgt*, NDEvent*) { Upload(); });
   SetWgtNfyHandler(GetNamedWgt("PButDownload"), NDNfy::Pressed,
@@ -128,9 +126,9 @@ PcixCfgspaceWinCfgSpace::PcixCfgspaceWinCfgSpace()
 }
 
 // The grid goes before its source.
-PcixCfgspaceWinCfgSpace::~PcixCfgspaceWinCfgSpace() { grid_.reset(); }
+CfgspaceWinCfgSpace::~CfgspaceWinCfgSpace() { grid_.reset(); }
 
-void PcixCfgspaceWinCfgSpace::OnInit(NDWgt* w, NDEvent* ev) {
+void CfgspaceWinCfgSpace::OnInit(NDWgt* w, NDEvent* ev) {
   DefNfy(w, NDNfy::Init, ev);
   UpdateEnabling();
   GetNamedWgt("PButUpload")->SetHelpStr("Uploads current card settings into editor");
@@ -146,11 +144,11 @@ void PcixCfgspaceWinCfgSpace::OnInit(NDWgt* w, NDEvent* ev) {
                                  &options, 100, 10);
 }
 
-const std::string& PcixCfgspaceWinCfgSpace::CellText(int row, int column) const {
+const std::string& CfgspaceWinCfgSpace::CellText(int row, int column) const {
   return texts_[row - 1][column - kValueColumn];
 }
 
-void PcixCfgspaceWinCfgSpace::FillRow(int row) {
+void CfgspaceWinCfgSpace::FillRow(int row) {
   const int offset = layout_[row - 1].offset;
   std::string* cells = texts_[row - 1];
   if (offset == kNoRegister) {
@@ -162,17 +160,17 @@ void PcixCfgspaceWinCfgSpace::FillRow(int row) {
   cells[1] = CapabilityText(value, ConfigRegTask("CONF_MASKGET", uint32_t(offset)));
 }
 
-void PcixCfgspaceWinCfgSpace::Refill() {
+void CfgspaceWinCfgSpace::Refill() {
   for (int row = 1; row <= kCfgRows; ++row) FillRow(row);
   static_cast<NDButton*>(GetNamedWgt("CButRespectBIOS"))->SetValue(RespectsBios());
   if (grid_) grid_->Refresh();
 }
 
-void PcixCfgspaceWinCfgSpace::RedrawCell(int row, int column) {
+void CfgspaceWinCfgSpace::RedrawCell(int row, int column) {
   if (grid_) grid_->ReloadCell(row, column);
 }
 
-bool PcixCfgspaceWinCfgSpace::EditCell(int row, int column, const std::string& text) {
+bool CfgspaceWinCfgSpace::EditCell(int row, int column, const std::string& text) {
   SetStatusText("");
   const int offset = layout_[row - 1].offset;
   if (offset == kNoRegister || (column != kValueColumn && column != kCapabilityColumn))
@@ -193,7 +191,7 @@ bool PcixCfgspaceWinCfgSpace::EditCell(int row, int column, const std::string& t
   return true;
 }
 
-void PcixCfgspaceWinCfgSpace::EditValue(int row, uint32_t offset, const std::string& text) {
+void CfgspaceWinCfgSpace::EditValue(int row, uint32_t offset, const std::string& text) {
   const uint32_t typed = ParseValueText(text);
   const uint32_t changeable = ConfigRegTask("CONF_MASKGET", offset);
   const uint32_t held = ConfigRegTask("CONF_REGGET", offset);
@@ -208,7 +206,7 @@ void PcixCfgspaceWinCfgSpace::EditValue(int row, uint32_t offset, const std::str
       touchesFixed ? RegisterText((held & ~changeable) | (typed & changeable)) : text;
 }
 
-void PcixCfgspaceWinCfgSpace::EditCapability(int row, uint32_t offset, const std::string& text) {
+void CfgspaceWinCfgSpace::EditCapability(int row, uint32_t offset, const std::string& text) {
   const MaskBits bits = ParseMaskText(text);
   if (bits.changeable != ConfigRegTask("CONF_MASKGET", offset)) {
     TheHandle().changed = true;
@@ -227,16 +225,16 @@ void PcixCfgspaceWinCfgSpace::EditCapability(int row, uint32_t offset, const std
   texts_[row - 1][1] = text;
 }
 
-void PcixCfgspaceWinCfgSpace::SetStatusText(const std::string& text) {
+void CfgspaceWinCfgSpace::SetStatusText(const std::string& text) {
   GetNamedWgt("StatusText")->SetText(text);
 }
 
-void PcixCfgspaceWinCfgSpace::Leds(bool green, bool red) {
+void CfgspaceWinCfgSpace::Leds(bool green, bool red) {
   GetNamedWgt("GreenLEDOff")->SetVisible(!green);
   GetNamedWgt("RedLEDOff")->SetVisible(!red);
 }
 
-void PcixCfgspaceWinCfgSpace::UpdateEnabling() {
+void CfgspaceWinCfgSpace::UpdateEnabling() {
   const bool online = !TheFrame->IsOffline();
   for (const char* entry : {kWriteEntry, kReadEntry})
     if (NDMnu* file = QueryMBar()->FindByLabel("&File"))
@@ -246,7 +244,7 @@ void PcixCfgspaceWinCfgSpace::UpdateEnabling() {
   UpdateStatus();
 }
 
-void PcixCfgspaceWinCfgSpace::UpdateStatus() {
+void CfgspaceWinCfgSpace::UpdateStatus() {
   if (TheFrame->IsOffline()) {
     Leds(false, false);
     SetStatusText("Application is offline");
@@ -271,7 +269,7 @@ void PcixCfgspaceWinCfgSpace::UpdateStatus() {
   }
 }
 
-void PcixCfgspaceWinCfgSpace::Upload() {
+void CfgspaceWinCfgSpace::Upload() {
   if (Transfer("ConfigRegControl task=CONF_READ")) {
     TheHandle().changed = false;
     Refill();
@@ -280,7 +278,7 @@ void PcixCfgspaceWinCfgSpace::Upload() {
   UpdateStatus();
 }
 
-void PcixCfgspaceWinCfgSpace::Download() {
+void CfgspaceWinCfgSpace::Download() {
   if (Transfer("ConfigRegControl task=CONF_PROG")) {
     TheHandle().changed = false;
     TheHandle().downloaded = true;
@@ -289,7 +287,7 @@ void PcixCfgspaceWinCfgSpace::Download() {
   UpdateStatus();
 }
 
-void PcixCfgspaceWinCfgSpace::OnRespectBios() {
+void CfgspaceWinCfgSpace::OnRespectBios() {
   const bool on = static_cast<NDButton*>(GetNamedWgt("CButRespectBIOS"))->QueryValue();
   if (on == RespectsBios()) return;
   ConfigRegTask("CONF_SETRESPECTBIOS", 0, on ? 1 : 0);
@@ -297,7 +295,7 @@ void PcixCfgspaceWinCfgSpace::OnRespectBios() {
   UpdateStatus();
 }
 
-void PcixCfgspaceWinCfgSpace::OnMenu(NDWgt*, NDEvent*) {
+void CfgspaceWinCfgSpace::OnMenu(NDWgt*, NDEvent*) {
   switch (QueryMBar()->ChosenGetId()) {
     case kMenuReread:
       Refill();
@@ -324,8 +322,8 @@ void PcixCfgspaceWinCfgSpace::OnMenu(NDWgt*, NDEvent*) {
 }
 
 // The questions before closing; false keeps the window open.
-bool PcixCfgspaceWinCfgSpace::AskOnClose() {
-  PcixCfgSpaceHandle& handle = TheHandle();
+bool CfgspaceWinCfgSpace::AskOnClose() {
+  WinCfgSpaceHandle& handle = TheHandle();
   const bool online = !TheFrame->IsOffline();
   if (online && handle.changed) {
     switch (AddmapMessageClose::Run()) {
@@ -353,7 +351,7 @@ bool PcixCfgspaceWinCfgSpace::AskOnClose() {
   return true;
 }
 
-void PcixCfgspaceWinCfgSpace::OnTerminate(NDWgt* w, NDEvent* ev) {
+void CfgspaceWinCfgSpace::OnTerminate(NDWgt* w, NDEvent* ev) {
   if (!TheFrame->Closing() && !AskOnClose()) return;
   TheFrame->SaveWinBox(this, kBoxKey);
   DefNfy(w, NDNfy::WinTerminate, ev);

@@ -13,13 +13,13 @@
 #include "gui/widgets/gridsource.h"
 #include "platform/ndtk/ndwin.h"
 
-class PcixCfgspaceWinCfgSpace;
+class CfgspaceWinCfgSpace;
 class Grid;
 
 // Rows are the layout's 32 rows; column 1 the register name, 2 its value, 3 its capabilities.
-class PcixCfgSpaceSource : public GridSource {
+class CfgSpaceSource : public GridSource {
  public:
-  explicit PcixCfgSpaceSource(PcixCfgspaceWinCfgSpace& win) : win_(win) {}
+  explicit CfgSpaceSource(CfgspaceWinCfgSpace& win) : win_(win) {}
   void GetSize(int& rows, int& columns) override;
   void GetSelectionMode(int& mode) override { mode = 3; }
   void GetLabels(int index, std::optional<std::string>& text, int columnTitle) override;
@@ -28,15 +28,15 @@ class PcixCfgSpaceSource : public GridSource {
   void SetParams(int row, int column, GridTextChange& change) override;
 
  private:
-  PcixCfgspaceWinCfgSpace& win_;
+  CfgspaceWinCfgSpace& win_;
 };
 
-class PcixCfgspaceWinCfgSpace : public NDWin {
+class CfgspaceWinCfgSpace : public NDWin {
  public:
   static constexpr const char* kFullName = "cfgspace.WinCfgSpace";
   static constexpr int kValueColumn = 2, kCapabilityColumn = 3;
-  static PcixCfgspaceWinCfgSpace* Open();
-  ~PcixCfgspaceWinCfgSpace() override;
+  static CfgspaceWinCfgSpace* Open();
+  ~CfgspaceWinCfgSpace() override;
 
   std::span<const CfgRow, kCfgRows> Layout() const { return layout_; }
   // The text of a value or capability cell (rows 1 to 32).
@@ -53,7 +53,7 @@ class PcixCfgspaceWinCfgSpace : public NDWin {
   void Download();
 
  private:
-  PcixCfgspaceWinCfgSpace();
+  CfgspaceWinCfgSpace();
   void OnInit(NDWgt*, NDEvent*);
   void OnTerminate(NDWgt*, NDEvent*);
   void OnMenu(NDWgt*, NDEvent*);
@@ -68,14 +68,14 @@ class PcixCfgspaceWinCfgSpace : public NDWin {
 
   std::span<const CfgRow, kCfgRows> layout_;
   std::string texts_[kCfgRows][2];
-  PcixCfgSpaceSource source_;
+  CfgSpaceSource source_;
   std::unique_ptr<Grid> grid_;
 };
 
 // The handle keeps, across openings, whether the settings were edited since the last transfer
 // (changed) and whether they were written to the card while the window was open (downloaded);
 // the target decoder window reads and sets both.
-class PcixCfgSpaceHandle : public WinHandle {
+class WinCfgSpaceHandle : public WinHandle {
  public:
   using WinHandle::WinHandle;
   void Refresh() override;

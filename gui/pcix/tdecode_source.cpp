@@ -20,7 +20,7 @@ struct Column {
   Kind kind;
 };
 // clang-format off
-constexpr Column kTable[PcixTDecodeTableSource::kColumns] = {
+constexpr Column kTable[TDecodeTableSource::kColumns] = {
     {"Location",     "location", Kind::kList},
     {"Size",         "size",     Kind::kSizes},
     {"Prefetchable", "prefetch", Kind::kBool},
@@ -86,14 +86,14 @@ std::vector<std::pair<std::string, std::string>> ParsePairs(const std::string& a
 
 }  // namespace
 
-std::string PcixTDecodeTableSource::SizeText(uint32_t exponent) {
+std::string SizeText(uint32_t exponent) {
   if (exponent == 0) return "Disabled";
   if (exponent == 1) return "Enabled";
   if (exponent >= kPowerExponents) return "2^" + std::to_string(exponent) + "byte";
   return std::to_string(1u << (exponent % 10)) + " KMG"[exponent / 10] + "byte";
 }
 
-uint32_t PcixTDecodeTableSource::SizeExponent(const std::string& text) {
+uint32_t SizeExponent(const std::string& text) {
   if (StartsWith(text, "Disabled")) return 0;
   if (StartsWith(text, "Enabled")) return 1;
   const char* end = nullptr;
@@ -107,10 +107,9 @@ uint32_t PcixTDecodeTableSource::SizeExponent(const std::string& text) {
   return exponent;
 }
 
-std::optional<std::string> PcixTDecodeTableSource::Task(const char* task,
-                                                        const std::string& designation,
-                                                        const char* prop,
-                                                        const std::string& value) {
+std::optional<std::string> TDecodeTableSource::Task(const char* task,
+                                                    const std::string& designation,
+                                                    const char* prop, const std::string& value) {
   std::string command = std::string("TDecoderControl task=") + task;
   const std::pair<const char*, std::string> parts[] = {
       {" decoder=", designation}, {" prop=", prop ? prop : ""}, {" value=", value}};
@@ -130,11 +129,11 @@ std::optional<std::string> PcixTDecodeTableSource::Task(const char* task,
   return std::string(CmdAnswer ? CmdAnswer : "");
 }
 
-bool PcixTDecodeTableSource::IsBar(int row) const {
+bool TDecodeTableSource::IsBar(int row) const {
   return Designation(row).find("bar") != std::string::npos;
 }
 
-void PcixTDecodeTableSource::Rebuild() {
+void TDecodeTableSource::Rebuild() {
   respectBios_ = ConfigRegTask("CONF_GETRESPECTBIOS", 0) != 0;
   decoders_.clear();
   const std::optional<std::string> info = Task("DEC_INFO");
@@ -164,16 +163,16 @@ void PcixTDecodeTableSource::Rebuild() {
   sink_.ShowMatch(check && StrToULong(check->c_str(), nullptr, 0) == 1);
 }
 
-void PcixTDecodeTableSource::SetState(int row, int column, int state) {
+void TDecodeTableSource::SetState(int row, int column, int state) {
   int& s = decoders_[row - 1].state[column - 1];
   if (s != kAbsent && s != kReadOnly) s = state;
 }
 
-void PcixTDecodeTableSource::Redraw(int row, int column) {
+void TDecodeTableSource::Redraw(int row, int column) {
   if (Grid* g = QueryGrid()) g->ReloadCell(row, column);
 }
 
-void PcixTDecodeTableSource::UpdateRow(int row, int editedColumn, bool redraw) {
+void TDecodeTableSource::UpdateRow(int row, int editedColumn, bool redraw) {
   Decoder& d = decoders_[row - 1];
   int before[kColumns];
   std::copy(std::begin(d.state), std::end(d.state), before);
@@ -226,7 +225,7 @@ void PcixTDecodeTableSource::UpdateRow(int row, int editedColumn, bool redraw) {
       if (c != editedColumn && d.state[c - 1] != before[c - 1]) Redraw(row, c);
 }
 
-std::string PcixTDecodeTableSource::Get(int row, int column) {
+std::string TDecodeTableSource::Get(int row, int column) {
   const int state = CellState(row, column);
   if (state == kEmpty || state == kAbsent || state == kOff) return "";
   if (RowType(row) == kHighHalfRow) {
@@ -244,7 +243,7 @@ std::string PcixTDecodeTableSource::Get(int row, int column) {
   return "";
 }
 
-void PcixTDecodeTableSource::Set(int row, int column, const std::string& text) {
+void TDecodeTableSource::Set(int row, int column, const std::string& text) {
   const Column& c = Col(column);
   std::optional<std::string> done;
   if (RowType(row) == kHighHalfRow) {
@@ -261,7 +260,7 @@ void PcixTDecodeTableSource::Set(int row, int column, const std::string& text) {
   sink_.SetCheckResult(1);
 }
 
-void PcixTDecodeTableSource::MinMax(int row, const char* prop, long* min, long* max) {
+void TDecodeTableSource::MinMax(int row, const char* prop, long* min, long* max) {
   *min = *max = 0;
   const int owner = RowType(row) == kHighHalfRow ? row - 1 : row;
   const std::optional<std::string> answer = Task("DEC_PROPINFO_MINMAX", Designation(owner), prop);
@@ -271,7 +270,7 @@ void PcixTDecodeTableSource::MinMax(int row, const char* prop, long* min, long* 
   *max = std::strtol(answer->c_str() + comma + 1, nullptr, 0);
 }
 
-std::string PcixTDecodeTableSource::Choices(int row, int column) {
+std::string TDecodeTableSource::Choices(int row, int column) {
   const Column& c = Col(column);
   if (c.kind == Kind::kSplit) return kSplitChoices;
   if (CellState(row, column) == kAbsent || !c.prop) return "";
@@ -293,7 +292,7 @@ std::string PcixTDecodeTableSource::Choices(int row, int column) {
   return list;
 }
 
-std::string PcixTDecodeTableSource::Title(int index, bool column) const {
+std::string TDecodeTableSource::Title(int index, bool column) const {
   if (column) return index >= 1 && index <= kColumns ? Col(index).title : "";
   if (index < 1 || index > Rows()) return "";
   if (RowType(index) == kHighHalfRow) return decoders_[index - 2].title + " - HI";
@@ -302,17 +301,16 @@ std::string PcixTDecodeTableSource::Title(int index, bool column) const {
 
 // ---- the grid ----
 
-void PcixTDecodeTableSource::GetSize(int& rows, int& columns) {
+void TDecodeTableSource::GetSize(int& rows, int& columns) {
   rows = Rows();
   columns = kColumns;
 }
 
-void PcixTDecodeTableSource::GetLabels(int index, std::optional<std::string>& text,
-                                       int columnTitle) {
+void TDecodeTableSource::GetLabels(int index, std::optional<std::string>& text, int columnTitle) {
   text = Title(index, columnTitle != 0);
 }
 
-void PcixTDecodeTableSource::GetCellType(int row, int column, int& kind) {
+void TDecodeTableSource::GetCellType(int row, int column, int& kind) {
   kind = 0;
   if (row > Rows() || CellState(row, column) != kEditable) return;
   if (RowType(row) == kHighHalfRow && column != kBaseAddrColumn) return;
@@ -329,15 +327,15 @@ void PcixTDecodeTableSource::GetCellType(int row, int column, int& kind) {
   }
 }
 
-void PcixTDecodeTableSource::GetListChoices(int row, int column, GridChoices& choices) {
+void TDecodeTableSource::GetListChoices(int row, int column, GridChoices& choices) {
   choices.list = Choices(row, column);
 }
 
-void PcixTDecodeTableSource::GetBoolChoices(int row, int column, GridChoices& choices) {
+void TDecodeTableSource::GetBoolChoices(int row, int column, GridChoices& choices) {
   choices.list = Choices(row, column);
 }
 
-void PcixTDecodeTableSource::GetRange(int row, int column, GridRange& range) {
+void TDecodeTableSource::GetRange(int row, int column, GridRange& range) {
   long min = 0, max = 0;
   MinMax(row, RowType(row) == kHighHalfRow ? kHighHalfProp : Col(column).prop, &min, &max);
   range.minimum = uint32_t(min);
@@ -346,23 +344,23 @@ void PcixTDecodeTableSource::GetRange(int row, int column, GridRange& range) {
   range.base = 16;
 }
 
-void PcixTDecodeTableSource::GetParams(int row, int column, GridParams& params) {
+void TDecodeTableSource::GetParams(int row, int column, GridParams& params) {
   params.text = Get(row, column);
 }
 
-void PcixTDecodeTableSource::GetListValue(int row, int column, GridChoiceValue& value) {
+void TDecodeTableSource::GetListValue(int row, int column, GridChoiceValue& value) {
   value.text = Get(row, column);
 }
 
-void PcixTDecodeTableSource::GetBoolValue(int row, int column, GridChoiceValue& value) {
+void TDecodeTableSource::GetBoolValue(int row, int column, GridChoiceValue& value) {
   value.text = Get(row, column);
 }
 
-void PcixTDecodeTableSource::GetRangeValue(int row, int column, uint32_t& value) {
+void TDecodeTableSource::GetRangeValue(int row, int column, uint32_t& value) {
   value = uint32_t(StrToULong(Get(row, column).c_str(), nullptr, 0));
 }
 
-void PcixTDecodeTableSource::SetListValue(int row, int column, const GridChoiceValue& value) {
+void TDecodeTableSource::SetListValue(int row, int column, const GridChoiceValue& value) {
   if (value.text) {
     Set(row, column, *value.text);
     return;
@@ -372,10 +370,10 @@ void PcixTDecodeTableSource::SetListValue(int row, int column, const GridChoiceV
     Set(row, column, entries[value.index]);
 }
 
-void PcixTDecodeTableSource::SetBoolValue(int row, int column, const GridChoiceValue& value) {
+void TDecodeTableSource::SetBoolValue(int row, int column, const GridChoiceValue& value) {
   Set(row, column, std::to_string(std::max(value.index, 0)));
 }
 
-void PcixTDecodeTableSource::SetRangeValue(int row, int column, uint32_t value) {
+void TDecodeTableSource::SetRangeValue(int row, int column, uint32_t value) {
   Set(row, column, std::to_string(value));
 }

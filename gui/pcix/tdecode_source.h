@@ -21,7 +21,12 @@ class TDecodeStatusSink {
   virtual void SetCheckResult(int result) = 0;
 };
 
-class PcixTDecodeTableSource : public GridSource {
+// "Disabled", "Enabled", "4Kbyte", "2^45byte".
+std::string SizeText(uint32_t exponent);
+// The exponent of a size text ("64K" 16, "2^45" 45); 0 for "Disabled".
+uint32_t SizeExponent(const std::string& text);
+
+class TDecodeTableSource : public GridSource {
  public:
   static constexpr int kColumns = 11;
   static constexpr int kSizeColumn = 2, kSplitColumn = 11, kBaseAddrColumn = 10;
@@ -37,12 +42,7 @@ class PcixTDecodeTableSource : public GridSource {
   // Row types.
   enum : int { kLowHalf = 0, kHighHalfRow = 1, kPlain = 2, kUnseen = 4 };
 
-  explicit PcixTDecodeTableSource(TDecodeStatusSink& sink) : sink_(sink) {}
-
-  // "Disabled", "Enabled", "4Kbyte", "2^45byte".
-  static std::string SizeText(uint32_t exponent);
-  // The exponent of a size text ("64K" 16, "2^45" 45); 0 for "Disabled".
-  static uint32_t SizeExponent(const std::string& text);
+  explicit TDecodeTableSource(TDecodeStatusSink& sink) : sink_(sink) {}
 
   // Asks the card for its decoders and their properties; the window rebuilds before every full
   // reload of its grid.

@@ -46,8 +46,7 @@ constexpr Look kLooks[] = {
      "Error ocurred while Up/Downloading to card", 0, 0, 0, 0, 0, 0},
 };
 // clang-format on
-constexpr const char* kNoMatchBiosText =
-    "No Match. Download will not store BIOS-relevant properties";
+constexpr const char* kNoMatchBiosText = "No Match. Download will not store BIOS-relevant properties";
 constexpr const char* kNoMatchBiosTip =
     "No Match.\nUpload gets Hardware settings,\nDownload will only set Properties not seen by "
     "BIOS\nDownload Power-Up stores as defaults;";
@@ -56,7 +55,7 @@ constexpr const char* kNoMatchTip =
     "No Match.\nUpload gets Hardware settings,\nDownload stores settings into Hardware\nDownload "
     "Power-Up stores as default values";
 
-PcixTDecodeHandle& TheHandle() { return *TheFrame->HandleAs<PcixTDecodeHandle>(WinKind::TDecode); }
+WinTDecodeHandle& TheHandle() { return *TheFrame->HandleAs<WinTDecodeHandle>(WinKind::TDecode); }
 
 void RefreshConfigSpace() {
   if (WinHandle* h = TheFrame->Handle(WinKind::CfgSpace)) h->Refresh();
@@ -71,21 +70,20 @@ bool Transfer(const char* command) {
 
 }  // namespace
 
-void PcixTDecodeHandle::Refresh() {
-  if (auto* w = dynamic_cast<PcixTdecodeWinTDecode*>(Window())) w->Reload();
+void WinTDecodeHandle::Refresh() {
+  if (auto* w = dynamic_cast<TdecodeWinTDecode*>(Window())) w->Reload();
 }
 
-PcixTdecodeWinTDecode* PcixTdecodeWinTDecode::Open() {
-  auto* w = new PcixTdecodeWinTDecode;
+TdecodeWinTDecode* TdecodeWinTDecode::Open() {
+  auto* w = new TdecodeWinTDecode;
   w->Show();
   return w;
 }
 
-PcixTdecodeWinTDecode::PcixTdecodeWinTDecode()
-    : NDWin("tdecode", "WinTDecode", nullptr), source_(*this) {
-  SetWgtNfyHandler(this, NDNfy::Init, &PcixTdecodeWinTDecode::OnInit);
-  SetWgtNfyHandler(this, NDNfy::WinTerminate, &PcixTdecodeWinTDecode::OnTerminate);
-  SetWgtNfyHandler(this, NDNfy::MenuChoice, &PcixTdecodeWinTDecode::OnMenu);
+TdecodeWinTDecode::TdecodeWinTDecode() : NDWin("tdecode", "WinTDecode", nullptr), source_(*this) {
+  SetWgtNfyHandler(this, NDNfy::Init, &TdecodeWinTDecode::OnInit);
+  SetWgtNfyHandler(this, NDNfy::WinTerminate, &TdecodeWinTDecode::OnTerminate);
+  SetWgtNfyHandler(this, NDNfy::MenuChoice, &TdecodeWinTDecode::OnMenu);
   SetWgtNfyHandler(GetNamedWgt("PButDld"), NDNfy::Pressed,
                    [this](NDWgt*, NDEvent*) { Download(); });
   SetWgtNfyHandler(GetNamedWgt("PButDldPU"), NDNfy::Pressed,
@@ -97,9 +95,9 @@ PcixTdecodeWinTDecode::PcixTdecodeWinTDecode()
 }
 
 // The grid goes before its source.
-PcixTdecodeWinTDecode::~PcixTdecodeWinTDecode() { grid_.reset(); }
+TdecodeWinTDecode::~TdecodeWinTDecode() { grid_.reset(); }
 
-void PcixTdecodeWinTDecode::OnInit(NDWgt* w, NDEvent* ev) {
+void TdecodeWinTDecode::OnInit(NDWgt* w, NDEvent* ev) {
   DefNfy(w, NDNfy::Init, ev);
   ResetStatus();
   static_cast<NDButton*>(GetNamedWgt("CButRespectBIOS"))
@@ -117,7 +115,7 @@ void PcixTdecodeWinTDecode::OnInit(NDWgt* w, NDEvent* ev) {
   TheFrame->SetWinTitle(this, 0);
 }
 
-void PcixTdecodeWinTDecode::SetState(State state) {
+void TdecodeWinTDecode::SetState(State state) {
   state_ = state;
   const Look& look = kLooks[state];
   GetNamedWgt("YellowLEDOff")->SetVisible(!look.yellow);
@@ -137,23 +135,23 @@ void PcixTdecodeWinTDecode::SetState(State state) {
       if (NDMnu* item = file->FindByLabel(label)) item->SetEnabled(on != 0);
 }
 
-bool PcixTdecodeWinTDecode::ResetStatus() {
+bool TdecodeWinTDecode::ResetStatus() {
   SetState(TheFrame->IsOffline() ? kOffline : kError);
   return state_ == kOffline;
 }
 
-void PcixTdecodeWinTDecode::ShowMatch(bool inSync) {
+void TdecodeWinTDecode::ShowMatch(bool inSync) {
   if (state_ != kOffline) SetState(inSync ? kMatch : kNoMatch);
 }
 
-void PcixTdecodeWinTDecode::SetCheckResult(int result) {
+void TdecodeWinTDecode::SetCheckResult(int result) {
   RefreshConfigSpace();
   if (state_ == kOffline) return;
   if (result == 0 || result == 1) TheHandle().changed = result == 1;
   SetState(result == 0 ? kMatch : result == 1 ? kNoMatch : kError);
 }
 
-void PcixTdecodeWinTDecode::Reload() {
+void TdecodeWinTDecode::Reload() {
   ResetStatus();
   static_cast<NDButton*>(GetNamedWgt("CButRespectBIOS"))
       ->SetValue(ConfigRegTask("CONF_GETRESPECTBIOS", 0) != 0);
@@ -161,14 +159,14 @@ void PcixTdecodeWinTDecode::Reload() {
   if (grid_) grid_->PostReload();
 }
 
-bool PcixTdecodeWinTDecode::InSync() {
+bool TdecodeWinTDecode::InSync() {
   TheFrame->SendCommand("TDecoderControl task=dec_checkmatch", 1);
   const bool ok = TheFrame->CheckCmdError() != 0;
   AppFrame::SetCursorAll(false);
   return ok && CmdAnswer && StrToULong(CmdAnswer, nullptr, 0) == 1;
 }
 
-void PcixTdecodeWinTDecode::Download() {
+void TdecodeWinTDecode::Download() {
   SetState(kTransferring);
   if (!Transfer("TDecoderControl task=dec_prog")) {
     SetState(kError);
@@ -182,7 +180,7 @@ void PcixTdecodeWinTDecode::Download() {
   Reload();
 }
 
-void PcixTdecodeWinTDecode::DownloadPowerUp() {
+void TdecodeWinTDecode::DownloadPowerUp() {
   if (ShowMessage(kStoreWarning, "Continue", "Cancel") != 0) {
     AppFrame::SetCursorAll(false);
     return;
@@ -200,14 +198,14 @@ void PcixTdecodeWinTDecode::DownloadPowerUp() {
   RefreshConfigSpace();
 }
 
-void PcixTdecodeWinTDecode::Upload() {
+void TdecodeWinTDecode::Upload() {
   SetState(kTransferring);
   Transfer("TDecoderControl task=dec_read");
   Reload();
   RefreshConfigSpace();
 }
 
-void PcixTdecodeWinTDecode::OnRespectBios() {
+void TdecodeWinTDecode::OnRespectBios() {
   const bool on = static_cast<NDButton*>(GetNamedWgt("CButRespectBIOS"))->QueryValue();
   if (on == (ConfigRegTask("CONF_GETRESPECTBIOS", 0) != 0)) return;
   ConfigRegTask("CONF_SETRESPECTBIOS", 0, on ? 1 : 0);
@@ -215,7 +213,7 @@ void PcixTdecodeWinTDecode::OnRespectBios() {
   Reload();
 }
 
-void PcixTdecodeWinTDecode::OnMenu(NDWgt*, NDEvent*) {
+void TdecodeWinTDecode::OnMenu(NDWgt*, NDEvent*) {
   switch (QueryMBar()->ChosenGetId()) {
     case kMenuUpload:
       Upload();
@@ -240,8 +238,8 @@ void PcixTdecodeWinTDecode::OnMenu(NDWgt*, NDEvent*) {
   }
 }
 
-bool PcixTdecodeWinTDecode::AskOnClose() {
-  PcixTDecodeHandle& handle = TheHandle();
+bool TdecodeWinTDecode::AskOnClose() {
+  WinTDecodeHandle& handle = TheHandle();
   if (handle.changed && (state_ == kNoMatch || state_ == kTransferring || state_ == kError)) {
     switch (AddmapMessageClose::Run()) {
       case AddmapMessageClose::kDownload:
@@ -266,7 +264,7 @@ bool PcixTdecodeWinTDecode::AskOnClose() {
   return true;
 }
 
-void PcixTdecodeWinTDecode::OnTerminate(NDWgt* w, NDEvent* ev) {
+void TdecodeWinTDecode::OnTerminate(NDWgt* w, NDEvent* ev) {
   if (!TheFrame->Closing() && !AskOnClose()) return;
   grid_.reset();
   TheFrame->SaveWinBox(this, kBoxKey);

@@ -10,14 +10,14 @@
 
 class Grid;
 
-class PcixTdecodeWinTDecode : public NDWin, public TDecodeStatusSink {
+class TdecodeWinTDecode : public NDWin, public TDecodeStatusSink {
  public:
   static constexpr const char* kFullName = "tdecode.WinTDecode";
   enum State { kOffline, kPowerUpStored, kMatch, kNoMatch, kTransferring, kError };
-  static PcixTdecodeWinTDecode* Open();
-  ~PcixTdecodeWinTDecode() override;
+  static TdecodeWinTDecode* Open();
+  ~TdecodeWinTDecode() override;
 
-  PcixTDecodeTableSource& Source() { return source_; }
+  TDecodeTableSource& Source() { return source_; }
   int Status() const { return state_; }
   // Offline gives state 0, else 5 (until the next rebuild says otherwise); true when offline.
   bool ResetStatus();
@@ -30,7 +30,7 @@ class PcixTdecodeWinTDecode : public NDWin, public TDecodeStatusSink {
   void DownloadPowerUp();
 
  private:
-  PcixTdecodeWinTDecode();
+  TdecodeWinTDecode();
   void OnInit(NDWgt*, NDEvent*);
   void OnTerminate(NDWgt*, NDEvent*);
   void OnMenu(NDWgt*, NDEvent*);
@@ -39,12 +39,12 @@ class PcixTdecodeWinTDecode : public NDWin, public TDecodeStatusSink {
   void SetState(State state);
   bool InSync();
 
-  PcixTDecodeTableSource source_;
+  TDecodeTableSource source_;
   std::unique_ptr<Grid> grid_;
   State state_ = kError;
 };
 
-class PcixTDecodeHandle : public WinHandle {
+class WinTDecodeHandle : public WinHandle {
  public:
   using WinHandle::WinHandle;
   void Refresh() override;
@@ -53,5 +53,5 @@ class PcixTDecodeHandle : public WinHandle {
   bool downloaded = false;
 
  protected:
-  NDWin* Open() override { return PcixTdecodeWinTDecode::Open(); }
+  NDWin* Open() override { return TdecodeWinTDecode::Open(); }
 };

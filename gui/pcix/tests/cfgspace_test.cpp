@@ -9,8 +9,8 @@
 namespace {
 
 constexpr const char* kPort = "GetIniProp(property=\"TestcardConfig.HostIF.Port\")";
-constexpr int kValue = PcixCfgspaceWinCfgSpace::kValueColumn;
-constexpr int kCapability = PcixCfgspaceWinCfgSpace::kCapabilityColumn;
+constexpr int kValue = CfgspaceWinCfgSpace::kValueColumn;
+constexpr int kCapability = CfgspaceWinCfgSpace::kCapabilityColumn;
 // Alert answers: the first, second and third button.
 constexpr int kFirst = 2, kSecond = 1, kThird = 3;
 
@@ -31,16 +31,14 @@ class CfgSpaceTest : public PcixWindowTest {
     PcixWindowTest::SetUp();
     Frame();
   }
-  PcixCfgspaceWinCfgSpace* Open(const char* port = "PCI") {
+  CfgspaceWinCfgSpace* Open(const char* port = "PCI") {
     kit.Answer(kPort, port, std::nullopt, true);
-    auto* w = dynamic_cast<PcixCfgspaceWinCfgSpace*>(TheFrame->Handle(WinKind::CfgSpace)->PopUp());
+    auto* w = dynamic_cast<CfgspaceWinCfgSpace*>(TheFrame->Handle(WinKind::CfgSpace)->PopUp());
     EXPECT_NE(w, nullptr);
     kit.ClearTranscript();
     return w;
   }
-  PcixCfgSpaceHandle& Handle() {
-    return *TheFrame->HandleAs<PcixCfgSpaceHandle>(WinKind::CfgSpace);
-  }
+  WinCfgSpaceHandle& Handle() { return *TheFrame->HandleAs<WinCfgSpaceHandle>(WinKind::CfgSpace); }
   uint32_t CardReg(const char* task, unsigned offset) { return ConfigRegTask(task, offset); }
   bool Lit(NDWin* w, const char* led) { return !Shown(w, std::string(led) + "Off"); }
 };
@@ -74,13 +72,13 @@ TEST_F(CfgSpaceTest, MetaFlag0ChoosesTheHeaderLayout) {
                          {32, kNoRegister, ""}};
   for (int flag : {0, 1}) {
     TheFrame->hw.meta[0] = flag;
-    PcixCfgspaceWinCfgSpace* w = Open();
+    CfgspaceWinCfgSpace* w = Open();
     for (const Row& r : flag ? std::span<const Row>(layoutB) : std::span<const Row>(layoutA)) {
       const CfgRow& row = w->Layout()[r.row - 1];
       EXPECT_EQ(row.offset, r.offset) << flag << " row " << r.row;
       EXPECT_STREQ(row.name, r.name) << flag << " row " << r.row;
       int kind = -1;
-      PcixCfgSpaceSource source(*w);
+      CfgSpaceSource source(*w);
       source.GetCellType(r.row, kValue, kind);
       EXPECT_EQ(kind, r.offset == kNoRegister ? 0 : 1) << flag << " row " << r.row;
       if (r.offset == kNoRegister) {
@@ -100,7 +98,7 @@ TEST_F(CfgSpaceTest, MetaFlag0ChoosesTheHeaderLayout) {
 }
 
 TEST_F(CfgSpaceTest, ValueEditsKeepTheFixedBits) {
-  PcixCfgspaceWinCfgSpace* w = Open();
+  CfgspaceWinCfgSpace* w = Open();
   // BAR0 takes address bits 31-12 only.
   EXPECT_TRUE(w->EditCell(5, kValue, " 12345678\\h"));
   EXPECT_EQ(TextOf(w, "StatusText"), "Cannot change bits that are fixed in the mask field");
@@ -127,7 +125,7 @@ TEST_F(CfgSpaceTest, ValueEditsKeepTheFixedBits) {
 }
 
 TEST_F(CfgSpaceTest, RefusedTextsChangeNothing) {
-  PcixCfgspaceWinCfgSpace* w = Open();
+  CfgspaceWinCfgSpace* w = Open();
   struct Case {
     int row, column;
     std::string text;
@@ -151,7 +149,7 @@ TEST_F(CfgSpaceTest, RefusedTextsChangeNothing) {
 }
 
 TEST_F(CfgSpaceTest, CapabilityEditsSetTheMaskAndMergeTheValue) {
-  PcixCfgspaceWinCfgSpace* w = Open();
+  CfgspaceWinCfgSpace* w = Open();
   // A fixed 1 in bit 0 of BAR0 (the same mask, blank in front).
   EXPECT_TRUE(w->EditCell(5, kCapability, " " + std::string(20, 'x') + "000000000001\\b"));
   EXPECT_EQ(TextOf(w, "StatusText"), "Mask fields overwrites value field.");
@@ -173,7 +171,7 @@ TEST_F(CfgSpaceTest, CapabilityEditsSetTheMaskAndMergeTheValue) {
 }
 
 TEST_F(CfgSpaceTest, TransfersAndTheRespectBiosSwitch) {
-  PcixCfgspaceWinCfgSpace* w = Open();
+  CfgspaceWinCfgSpace* w = Open();
   EXPECT_TRUE(Checked(w, "CButRespectBIOS"));
   w->EditCell(5, kValue, "fff00000\\h");
   kit.ClearTranscript();
@@ -207,7 +205,7 @@ TEST_F(CfgSpaceScriptedTest, StatusByTheMatchAndTheRespectBiosSwitch) {
       {std::nullopt, "ERROR: no card", "0", "Unable to get HW settings: ERROR: no card", false,
        true},
   };
-  PcixCfgspaceWinCfgSpace* w = Open();
+  CfgspaceWinCfgSpace* w = Open();
   for (const Case& c : cases) {
     kit.Answer(Reg("CONF_CHECKMATCH", 0), c.match, c.error, true);
     kit.Answer(Reg("CONF_GETRESPECTBIOS", 0), c.respect, std::nullopt, true);
@@ -219,7 +217,7 @@ TEST_F(CfgSpaceScriptedTest, StatusByTheMatchAndTheRespectBiosSwitch) {
 }
 
 TEST_F(CfgSpaceScriptedTest, OfflineDisablesTransfersAndClosesWithoutQuestions) {
-  PcixCfgspaceWinCfgSpace* w = Open("OFFLINE");
+  CfgspaceWinCfgSpace* w = Open("OFFLINE");
   EXPECT_EQ(TextOf(w, "StatusText"), "Application is offline");
   EXPECT_FALSE(Lit(w, "GreenLED"));
   EXPECT_FALSE(Lit(w, "RedLED"));
@@ -229,13 +227,13 @@ TEST_F(CfgSpaceScriptedTest, OfflineDisablesTransfersAndClosesWithoutQuestions) 
   Handle().changed = true;
   h.ChooseMenu(w, 104);
   h.Pump();
-  EXPECT_EQ(AppFrame::FindTopLevelWin(PcixCfgspaceWinCfgSpace::kFullName), nullptr);
+  EXPECT_EQ(AppFrame::FindTopLevelWin(CfgspaceWinCfgSpace::kFullName), nullptr);
   EXPECT_TRUE(h.Alerts().empty());
 }
 
 TEST_F(CfgSpaceScriptedTest, ClosingAsksWhatToDoWithChangedSettings) {
   kit.Answer(Reg("CONF_GETRESPECTBIOS", 0), "1", std::nullopt, true);
-  PcixCfgspaceWinCfgSpace* w = Open();
+  CfgspaceWinCfgSpace* w = Open();
   // Changed: Download and Store, confirmed; the window closes with the reboot hint.
   Handle().changed = true;
   Within(AddmapMessageClose::kFullName, [&](NDWin* q) {
@@ -246,7 +244,7 @@ TEST_F(CfgSpaceScriptedTest, ClosingAsksWhatToDoWithChangedSettings) {
   h.AnswerAlert("You are recommended to reboot your DUT.", kFirst);
   w->RequestTerminate();
   h.Pump();
-  EXPECT_EQ(AppFrame::FindTopLevelWin(PcixCfgspaceWinCfgSpace::kFullName), nullptr);
+  EXPECT_EQ(AppFrame::FindTopLevelWin(CfgspaceWinCfgSpace::kFullName), nullptr);
   const Texts& t = kit.Transcript();
   const auto prog = std::find(t.begin(), t.end(), "ConfigRegControl task=CONF_PROG");
   ASSERT_NE(prog, t.end());
@@ -258,12 +256,12 @@ TEST_F(CfgSpaceScriptedTest, ClosingAsksWhatToDoWithChangedSettings) {
   h.AnswerAlert("If you want to make them persistent", kThird);
   w->RequestTerminate();
   h.Pump();
-  EXPECT_EQ(AppFrame::FindTopLevelWin(PcixCfgspaceWinCfgSpace::kFullName), w);
+  EXPECT_EQ(AppFrame::FindTopLevelWin(CfgspaceWinCfgSpace::kFullName), w);
   h.AnswerAlert("If you want to make them persistent", kSecond);
   h.AnswerAlert("You are recommended to reboot your DUT.", kFirst);
   w->RequestTerminate();
   h.Pump();
-  EXPECT_EQ(AppFrame::FindTopLevelWin(PcixCfgspaceWinCfgSpace::kFullName), nullptr);
+  EXPECT_EQ(AppFrame::FindTopLevelWin(CfgspaceWinCfgSpace::kFullName), nullptr);
   EXPECT_FALSE(Sent(kit.Transcript(), "TDecoderControl task=dec_progpu"));
 }
 

@@ -10,7 +10,7 @@ namespace {
 constexpr const char* kPort = "GetIniProp(property=\"TestcardConfig.HostIF.Port\")";
 constexpr int kLocation = 1, kSize = 2, kPrefetch = 3, kBaseAddr = 10, kSplit = 11;
 constexpr int kFirst = 2;  // the first button of an alert
-using T = PcixTDecodeTableSource;
+using T = TDecodeTableSource;
 
 std::string Dec(const std::string& rest) { return "TDecoderControl task=" + rest; }
 std::string Get(const char* decoder, const char* prop) {
@@ -68,7 +68,7 @@ class TDecodeTest : public PcixWindowTest {
   }
   // The grid's pending reloads read the card, which needs the frame.
   void TearDown() override {
-    if (NDWin* w = AppFrame::FindTopLevelWin(PcixTdecodeWinTDecode::kFullName)) w->Terminate();
+    if (NDWin* w = AppFrame::FindTopLevelWin(TdecodeWinTDecode::kFullName)) w->Terminate();
     h.Pump();
     PcixWindowTest::TearDown();
   }
@@ -76,14 +76,14 @@ class TDecodeTest : public PcixWindowTest {
     kit.Answer("ConfigRegControl(task=\"CONF_GETRESPECTBIOS\",offs=0, value=0)", on ? "1" : "0",
                std::nullopt, true);
   }
-  PcixTdecodeWinTDecode* Open(const char* port = "PCI") {
+  TdecodeWinTDecode* Open(const char* port = "PCI") {
     kit.Answer(kPort, port, std::nullopt, true);
-    auto* w = dynamic_cast<PcixTdecodeWinTDecode*>(TheFrame->Handle(WinKind::TDecode)->PopUp());
+    auto* w = dynamic_cast<TdecodeWinTDecode*>(TheFrame->Handle(WinKind::TDecode)->PopUp());
     EXPECT_NE(w, nullptr);
     h.Pump();
     return w;
   }
-  PcixTDecodeHandle& Handle() { return *TheFrame->HandleAs<PcixTDecodeHandle>(WinKind::TDecode); }
+  WinTDecodeHandle& Handle() { return *TheFrame->HandleAs<WinTDecodeHandle>(WinKind::TDecode); }
   bool Sent(const std::string& command) {
     const Texts& t = kit.Transcript();
     return std::find(t.begin(), t.end(), command) != t.end();
@@ -105,18 +105,18 @@ TEST(TDecodeSizes, TextsAndExponents) {
                         {12, "4Kbyte"},   {20, "1Mbyte"},  {32, "4Gbyte"}, {39, "512Gbyte"},
                         {40, "2^40byte"}, {45, "2^45byte"}};
   for (const Case& c : cases) {
-    EXPECT_EQ(T::SizeText(c.exponent), c.text);
-    EXPECT_EQ(T::SizeExponent(c.text), c.exponent) << c.text;
+    EXPECT_EQ(SizeText(c.exponent), c.text);
+    EXPECT_EQ(SizeExponent(c.text), c.exponent) << c.text;
   }
-  for (uint32_t e = 2; e < 64; ++e) EXPECT_EQ(T::SizeExponent(T::SizeText(e)), e);
-  EXPECT_EQ(T::SizeExponent("64K"), 16u);
-  EXPECT_EQ(T::SizeExponent("2^45"), 45u);
-  EXPECT_EQ(T::SizeExponent("disabled"), 0u);
-  EXPECT_EQ(T::SizeExponent("10\\h"), 4u);
+  for (uint32_t e = 2; e < 64; ++e) EXPECT_EQ(SizeExponent(SizeText(e)), e);
+  EXPECT_EQ(SizeExponent("64K"), 16u);
+  EXPECT_EQ(SizeExponent("2^45"), 45u);
+  EXPECT_EQ(SizeExponent("disabled"), 0u);
+  EXPECT_EQ(SizeExponent("10\\h"), 4u);
 }
 
 TEST_F(TDecodeTest, AMemoryBarTakesTheNextRowAsItsHighHalf) {
-  PcixTdecodeWinTDecode* w = Open();
+  TdecodeWinTDecode* w = Open();
   T& s = w->Source();
   ASSERT_EQ(s.Rows(), 6);
   const char* titles[] = {"BAR0 - LO", "BAR0 - HI", "BAR2", "BAR3", "BAR4", "Exp. ROM"};
@@ -145,7 +145,7 @@ TEST_F(TDecodeTest, AMemoryBarTakesTheNextRowAsItsHighHalf) {
   EXPECT_EQ(s.Get(1, kBaseAddr), "fff00000");
   EXPECT_EQ(Kind(s, 1, kLocation), 6);
   EXPECT_EQ(Kind(s, 1, kPrefetch), 5);
-  EXPECT_EQ(w->Status(), PcixTdecodeWinTDecode::kMatch);
+  EXPECT_EQ(w->Status(), TdecodeWinTDecode::kMatch);
   EXPECT_TRUE(Lit(w, "GreenLED"));
   h.SavePng(w, PngPath("tdecode.WinTDecode"));
 
@@ -161,7 +161,7 @@ TEST_F(TDecodeTest, AMemoryBarTakesTheNextRowAsItsHighHalf) {
 }
 
 TEST_F(TDecodeTest, SizeListsByDecoderAndHalf) {
-  PcixTdecodeWinTDecode* w = Open();
+  TdecodeWinTDecode* w = Open();
   T& s = w->Source();
   const std::string low = s.Choices(1, kSize);
   EXPECT_EQ(low.substr(0, low.find(';')), "128 byte");
@@ -177,7 +177,7 @@ TEST_F(TDecodeTest, SizeListsByDecoderAndHalf) {
 }
 
 TEST_F(TDecodeTest, EditsWriteTheSettingsAndUpdateTheirRow) {
-  PcixTdecodeWinTDecode* w = Open();
+  TdecodeWinTDecode* w = Open();
   T& s = w->Source();
   kit.ClearTranscript();
   // BAR2 becomes 64-bit memory: BAR3 turns into its high half.
@@ -188,7 +188,7 @@ TEST_F(TDecodeTest, EditsWriteTheSettingsAndUpdateTheirRow) {
   EXPECT_EQ(s.Title(3, false), "BAR2 - LO");
   EXPECT_EQ(s.Title(4, false), "BAR2 - HI");
   EXPECT_EQ(s.CellState(3, kPrefetch), T::kEditable);
-  EXPECT_EQ(w->Status(), PcixTdecodeWinTDecode::kNoMatch);
+  EXPECT_EQ(w->Status(), TdecodeWinTDecode::kNoMatch);
   EXPECT_TRUE(Handle().changed);
   EXPECT_EQ(TextOf(w, "StatusText"), "No Match. Download will not store BIOS-relevant properties");
 
@@ -207,14 +207,14 @@ TEST_F(TDecodeTest, EditsWriteTheSettingsAndUpdateTheirRow) {
 TEST_F(TDecodeTest, CardTextsThatCouldChangeTheCommandAreRefused) {
   kit.Answer(Dec("DEC_INFO"), "1\\h;Evil,bar0 prop=size value=0", std::nullopt, true);
   h.AnswerAlert("cannot be sent", kFirst);
-  PcixTdecodeWinTDecode* w = Open();
+  TdecodeWinTDecode* w = Open();
   EXPECT_EQ(w->Source().Rows(), 1);
   for (const std::string& c : kit.Transcript())
     EXPECT_EQ(c.find("decoder=bar0 prop=size value=0"), std::string::npos) << c;
 }
 
 TEST_F(TDecodeTest, TransfersAndTheirStates) {
-  PcixTdecodeWinTDecode* w = Open();
+  TdecodeWinTDecode* w = Open();
   // A download that the card does not match afterwards.
   kit.Answer(Dec("dec_checkmatch"), "0", std::nullopt, true);
   kit.Answer(Dec("DEC_CHECKMATCH"), "0", std::nullopt, true);
@@ -225,14 +225,14 @@ TEST_F(TDecodeTest, TransfersAndTheirStates) {
   EXPECT_EQ(kit.Transcript()[1], Dec("dec_checkmatch"));
   EXPECT_TRUE(Handle().changed);
   EXPECT_TRUE(Handle().downloaded);
-  EXPECT_EQ(w->Status(), PcixTdecodeWinTDecode::kNoMatch);
+  EXPECT_EQ(w->Status(), TdecodeWinTDecode::kNoMatch);
   EXPECT_TRUE(Lit(w, "RedLED"));
 
   // Power-up defaults, still not matching the running card: yellow, reboot.
   h.AnswerAlert("This will reset your settings to default.", kFirst);
   h.Press(w, "PButDldPU");
   EXPECT_TRUE(Sent(Dec("dec_progpu")));
-  EXPECT_EQ(w->Status(), PcixTdecodeWinTDecode::kPowerUpStored);
+  EXPECT_EQ(w->Status(), TdecodeWinTDecode::kPowerUpStored);
   EXPECT_EQ(TextOf(w, "StatusText"), "Power Up properties up-to-date. Reboot DUT");
   EXPECT_TRUE(Lit(w, "YellowLED"));
   EXPECT_FALSE(Enabled(w, "PButDld"));
@@ -247,14 +247,14 @@ TEST_F(TDecodeTest, TransfersAndTheirStates) {
   h.AnswerAlert("ERROR: card busy", kFirst);
   h.Pump();
 
-  EXPECT_EQ(w->Status(), PcixTdecodeWinTDecode::kError);
+  EXPECT_EQ(w->Status(), TdecodeWinTDecode::kError);
   EXPECT_EQ(TextOf(w, "StatusText"), "Error condition. Please close this window");
   EXPECT_FALSE(Enabled(w, "PButUpload"));
 }
 
 TEST_F(TDecodeTest, OfflineEverythingIsOffAndClosingAsksWhenChanged) {
-  PcixTdecodeWinTDecode* w = Open("OFFLINE");
-  EXPECT_EQ(w->Status(), PcixTdecodeWinTDecode::kOffline);
+  TdecodeWinTDecode* w = Open("OFFLINE");
+  EXPECT_EQ(w->Status(), TdecodeWinTDecode::kOffline);
   for (const char* b : {"PButDld", "PButDldPU", "PButUpload"}) EXPECT_FALSE(Enabled(w, b)) << b;
   w->Terminate();
   h.Pump();
@@ -265,11 +265,11 @@ TEST_F(TDecodeTest, OfflineEverythingIsOffAndClosingAsksWhenChanged) {
   Within(AddmapMessageClose::kFullName, [&](NDWin* q) { h.Press(q, "PButCancel"); });
   w->RequestTerminate();
   h.Pump();
-  EXPECT_EQ(AppFrame::FindTopLevelWin(PcixTdecodeWinTDecode::kFullName), w);
+  EXPECT_EQ(AppFrame::FindTopLevelWin(TdecodeWinTDecode::kFullName), w);
   Within(AddmapMessageClose::kFullName, [&](NDWin* q) { h.Press(q, "PButClose"); });
   w->RequestTerminate();
   h.Pump();
-  EXPECT_EQ(AppFrame::FindTopLevelWin(PcixTdecodeWinTDecode::kFullName), nullptr);
+  EXPECT_EQ(AppFrame::FindTopLevelWin(TdecodeWinTDecode::kFullName), nullptr);
 }
 
 }  // namespace
