@@ -46,7 +46,8 @@ constexpr Look kLooks[] = {
      "Error ocurred while Up/Downloading to card", 0, 0, 0, 0, 0, 0},
 };
 // clang-format on
-constexpr const char* kNoMatchBiosText = "No Match. Download will not store BIOS-relevant properties";
+constexpr const char* kNoMatchBiosText =
+    "No Match. Download will not store BIOS-relevant properties";
 constexpr const char* kNoMatchBiosTip =
     "No Match.\nUpload gets Hardware settings,\nDownload will only set Properties not seen by "
     "BIOS\nDownload Power-Up stores as defaults;";
