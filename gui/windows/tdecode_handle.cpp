@@ -2,6 +2,7 @@
 
 #include "gui/shell/appframe.h"
 #include "gui/windows/addmap_win.h"
+#include "gui/windows/tdecode_win.h"
 #include "platform/ndtk/ndevent.h"
 #include "platform/ndtk/ndwin.h"
 
@@ -9,7 +10,6 @@ namespace classic {
 
 namespace {
 
-constexpr const char* kTargetDecoder = "tdecode.WinTDecode";
 constexpr const char* kNotCompliant =
     "The config space is not PCI compliant any more. You may close the window or continue by "
     "returning to factory defaults.";
@@ -21,12 +21,13 @@ WinTDecodeHandle* TDecodeHandle() { return TheFrame->HandleAs<WinTDecodeHandle>(
 bool WinTDecodeHandle::CurrentKind() { return TheFrame->hw.meta[0] != 0; }
 
 NDWin* WinTDecodeHandle::AnyWindow() {
-  if (NDWin* w = AppFrame::FindTopLevelWin(kTargetDecoder)) return w;
+  if (NDWin* w = AppFrame::FindTopLevelWin(TdecodeWinTDecode::kFullName)) return w;
   return AppFrame::FindTopLevelWin(AddmapWinAddMap::kFullName);
 }
 
 NDWin* WinTDecodeHandle::Window() const {
-  return AppFrame::FindTopLevelWin(CurrentKind() ? kTargetDecoder : AddmapWinAddMap::kFullName);
+  return AppFrame::FindTopLevelWin(CurrentKind() ? TdecodeWinTDecode::kFullName
+                                                 : AddmapWinAddMap::kFullName);
 }
 
 NDWin* WinTDecodeHandle::Open() {
@@ -38,8 +39,7 @@ NDWin* WinTDecodeHandle::Open() {
   }
   kind_ = CurrentKind();
   kindKnown_ = true;
-  // This program has no target decoder window of the classic kind.
-  if (kind_) return nullptr;
+  if (kind_) return TdecodeWinTDecode::Open();
   changed = downloaded = false;
   return AddmapWinAddMap::Open();
 }
@@ -49,6 +49,10 @@ void WinTDecodeHandle::Refresh() {
   if (!open) return;
   if (!kindKnown_ || CurrentKind() != kind_) {
     PopUp();
+    return;
+  }
+  if (auto* decoders = dynamic_cast<TdecodeWinTDecode*>(open)) {
+    decoders->Reload();
     return;
   }
   auto* map = dynamic_cast<AddmapWinAddMap*>(open);

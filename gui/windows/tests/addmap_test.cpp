@@ -245,8 +245,10 @@ TEST_F(AddmapTest, ACardKindChangeSwapsTheDecoderWindows) {
   Handle().Refresh();
   h.Pump();
   EXPECT_EQ(AppFrame::FindTopLevelWin(AddmapWinAddMap::kFullName), nullptr);
+  EXPECT_NE(AppFrame::FindTopLevelWin("tdecode.WinTDecode"), nullptr);
   TheFrame->hw.meta[0] = 0;
   EXPECT_NE(Open(), nullptr);
+  EXPECT_EQ(AppFrame::FindTopLevelWin("tdecode.WinTDecode"), nullptr);
 }
 
 }  // namespace
