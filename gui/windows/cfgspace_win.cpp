@@ -10,6 +10,7 @@
 #include "gui/windows/addmap_close.h"
 #include "gui/windows/card_props.h"
 #include "gui/windows/cfgspace_text.h"
+#include "platform/ndtk/ndlbox.h"
 #include "platform/ndtk/ndmenu.h"
 #include "platform/ndtk/ndnotify.h"
 
@@ -386,7 +387,14 @@ bool CfgspaceWinCfgSpace::AskOnClose() {
 }
 
 void CfgspaceWinCfgSpace::OnTerminate(NDWgt* w, NDEvent* ev) {
-  if (!TheFrame->Closing() && !AskOnClose()) return;
+  if (!TheFrame->Closing()) {
+    if (grid_ && grid_->ListBox()->IsEditing()) {
+      ShowMessage("You cannot close this window as long as you are in edit mode", "Ok");
+      AppFrame::SetCursorAll(false);
+      return;
+    }
+    if (!AskOnClose()) return;
+  }
   TheFrame->SaveWinBox(this, kBoxKey);
   DefNfy(w, NDNfy::WinTerminate, ev);
 }
