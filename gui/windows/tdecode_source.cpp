@@ -312,13 +312,13 @@ void T::AfterSet(int row, int column, const std::string& text) {
         SetState(row, kResBase, kSettingReadOnly);
         SetState(row, kResSize, kSettingReadOnly);
       }
-      Redraw(row, kResBase);
-      Redraw(row, kResSize);
+      Reload(row, kResBase);
+      Reload(row, kResSize);
       break;
     case kLocation: {
       const int before = CellState(row, kPrefetch);
       SetState(row, kPrefetch, StartsWith(text, "io") ? kNotApplicable : kEditable);
-      if (CellState(row, kPrefetch) != before) Redraw(row, kPrefetch);
+      if (CellState(row, kPrefetch) != before) Reload(row, kPrefetch);
       Row& r = rows_[row - 1];
       const bool wide = StartsWith(text, "space64");
       const bool pairs = r.type == kPlain && wide && row < Rows();
@@ -342,15 +342,13 @@ void T::ResetRow(int row) {
     const std::string value = PropValue(row, column, "Default");
     if (value == "empty") continue;
     Set(row, column, value);
-    Redraw(row, column);
+    Reload(row, column);
   }
 }
 
 void T::Reload(int row, int column) {
   if (Grid* g = QueryGrid()) g->ReloadCell(row, column);
 }
-
-void T::Redraw(int row, int column) { Reload(row, column); }
 
 std::string T::Title(int index, bool column) const {
   if (column) return index >= 1 && index <= kColumns ? Col(index).title : "";
@@ -377,8 +375,6 @@ void T::GetSize(int& rows, int& columns) {
 void T::GetLabels(int index, std::optional<std::string>& text, int columnTitle) {
   text = Title(index, columnTitle != 0);
 }
-
-bool T::IsFixedList(int column) const { return Col(column).cell == Cell::kFixedList; }
 
 void T::GetCellType(int row, int column, int& kind) {
   kind = 0;

@@ -112,8 +112,6 @@ class TDecodeTableSource : public GridSource {
   void AfterSet(int row, int column, const std::string& text);
   void ResetRow(int row);
   void Reload(int row, int column);
-  void Redraw(int row, int column);
-  bool IsFixedList(int column) const;
 
   TDecodeStatusSink& sink_;
   std::vector<Row> rows_;
