@@ -238,6 +238,47 @@ TEST_F(AddmapTest, ACellEditMarksTheSettingsChangedAndClosingAsks) {
   EXPECT_EQ(AppFrame::FindTopLevelWin(AddmapWinAddMap::kFullName), nullptr);
 }
 
+TEST_F(AddmapTest, StatusAndTransfers) {
+  AddmapWinAddMap* w = Open();
+  struct Case {
+    std::optional<std::string> answer, error;
+    const char* text;
+    bool green, red;
+  };
+  const Case cases[] = {
+      {"std1.size.Mismatch", std::nullopt, "No match", false, true},
+      {"config.std1.std2.std3.exprom", std::nullopt, "Match", true, false},
+      {std::nullopt, "ERROR: busy", "Unable to get HW settings: ERROR: busy", false, true},
+  };
+  for (const Case& c : cases) {
+    kit.Answer("TDecoderControl task=UPLOAD_CHECK", c.answer, c.error, true);
+    w->UpdateStatus();
+    EXPECT_EQ(TextOf(w, "StatusText"), c.text);
+    EXPECT_EQ(!Shown(w, "GreenLEDOff"), c.green) << c.text;
+    EXPECT_EQ(!Shown(w, "RedLEDOff"), c.red) << c.text;
+  }
+  kit.Answer("TDecoderControl task=UPLOAD_CHECK", "config", std::nullopt, true);
+  // Upload: both commands, and a clean table after the second.
+  Handle().changed = true;
+  kit.ClearTranscript();
+  h.Press(w, "PButUpload");
+  EXPECT_EQ(kit.Transcript()[0], "up_down_load_config_space task=UPLOAD");
+  EXPECT_EQ(kit.Transcript()[1], "TDecoderControl task=upload_hw");
+  EXPECT_FALSE(Handle().changed);
+  // A failed download is shown and changes no flag.
+  Handle().changed = true;
+  kit.Answer("TDecoderControl task=download_hw", std::nullopt, "ERROR: no card");
+  h.AnswerAlert("ERROR: no card", kFirst);
+  h.Press(w, "PButDownload");
+  EXPECT_TRUE(Handle().changed);
+  EXPECT_FALSE(Handle().downloaded);
+  EXPECT_EQ(TextOf(w, "StatusText"), "");
+  h.Press(w, "PButDownload");
+  EXPECT_FALSE(Handle().changed);
+  EXPECT_TRUE(Handle().downloaded);
+  EXPECT_EQ(TextOf(w, "StatusText"), "Match");
+}
+
 TEST_F(AddmapTest, ACardKindChangeSwapsTheDecoderWindows) {
   AddmapWinAddMap* w = Open();
   ASSERT_NE(w, nullptr);

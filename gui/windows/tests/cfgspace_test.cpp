@@ -139,6 +139,30 @@ TEST_F(ClassicCfgSpaceTest, StatusErrorsAndTheFixedBitsHint) {
   EXPECT_EQ(TextOf(w, "StatusText"), "Unable to get VRN setting: ERROR: vrn");
 }
 
+TEST_F(ClassicCfgSpaceTest, TransfersAndReset) {
+  CfgspaceWinCfgSpace* w = Open();
+  Handle().changed = true;
+  kit.Answer("up_down_load_config_space(task=DOWNLOAD)", std::nullopt, "ERROR: no card");
+  h.AnswerAlert("ERROR: no card", kFirst);
+  h.Press(w, "PButDownload");
+  EXPECT_TRUE(Handle().changed);
+  EXPECT_FALSE(Handle().downloaded);
+  h.Press(w, "PButDownload");
+  EXPECT_FALSE(Handle().changed);
+  EXPECT_TRUE(Handle().downloaded);
+  // Reset takes the defaults and shows them.
+  kit.Answer(GetValue(0x10), "00000000", std::nullopt, true);
+  kit.ClearTranscript();
+  h.ChooseMenu(w, 101);
+  EXPECT_EQ(kit.Transcript().front(), "reset_config_space()");
+  EXPECT_EQ(w->CellText(5, kValue), "00000000\\h");
+  // Upload reads the card's header into the settings.
+  Handle().changed = true;
+  h.Press(w, "PButUpload");
+  EXPECT_TRUE(Sent(kUpload));
+  EXPECT_FALSE(Handle().changed);
+}
+
 TEST_F(ClassicCfgSpaceTest, OfflineNothingIsAskedOrSent) {
   CfgspaceWinCfgSpace* w = Open("OFFLINE");
   EXPECT_FALSE(Sent(kUpload));
