@@ -6,6 +6,9 @@
 
 #include <algorithm>
 
+// What a lister says when asked for a cross-reference without a selection.
+constexpr const char* kXrefNoSelection = "For Crossreference you first have to select some lines";
+
 struct TraceXref {
   int first = 0, last = -1;  // last < first: empty
 

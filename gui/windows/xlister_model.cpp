@@ -333,7 +333,7 @@ void XListerModel::SelectRows(int row, int count) {
 }
 
 void XListerModel::SelectCrossRef() {
-  if (!view_) return;
+  if (!Open()) return;
   view_->SelectListRows(1, 0);
   if (selLast < selFirst || state_ == kEmpty || state_ == kNothing) return;
   const int32_t s1 = selFirst - trigger_, s2 = selLast - trigger_;
@@ -373,7 +373,7 @@ int32_t XListerModel::Locate(int32_t line, int forward) {
 
 std::optional<TraceXref> XListerModel::CrossRefOut() {
   if (selLast < selFirst) {
-    host_->Message("For Crossreference you first have to select some lines");
+    host_->Message(kXrefNoSelection);
     return std::nullopt;
   }
   int32_t next = Locate(selLast + 1, 1);
@@ -382,7 +382,7 @@ std::optional<TraceXref> XListerModel::CrossRefOut() {
 }
 
 int XListerModel::ShowCrossRef(int first1, int last1) {
-  if (!view_) {
+  if (!Open()) {
     selFirst = 0, selLast = -1;
     return 0;
   }

@@ -48,10 +48,11 @@ class XListerHost {
   virtual bool AskExportFile(std::string* path) = 0;
 };
 
-// The open window's list box and scroll bar.
+// The window's list box and scroll bar, while the window is open.
 class XListerView {
  public:
   virtual ~XListerView() = default;
+  virtual bool IsOpen() const = 0;
   // Rows first..last (1-based) changed; first 0: every row and the scroll bar.
   virtual void InvalidateRows(int first, int last) = 0;
   virtual void RefreshScrollbar() = 0;
@@ -148,11 +149,12 @@ class XListerModel {
     Run(XListerJob::kFill, start, count, forward);
   }
   void AfterScroll();
+  bool Open() const { return view_ && view_->IsOpen(); }
   void Redraw(int first, int last) {
-    if (view_) view_->InvalidateRows(first, last);
+    if (Open()) view_->InvalidateRows(first, last);
   }
   void RefreshScroll() {
-    if (view_) view_->RefreshScrollbar();
+    if (Open()) view_->RefreshScrollbar();
   }
 
   XListerHost* host_;

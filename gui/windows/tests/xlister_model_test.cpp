@@ -14,6 +14,7 @@ namespace {
 struct RecordingView : XListerView {
   int fullRedraws = 0, scrollbars = 0;
   int selFirst = 1, selLast = 0;
+  bool IsOpen() const override { return true; }
   void InvalidateRows(int first, int) override { fullRedraws += first == 0; }
   void RefreshScrollbar() override { ++scrollbars; }
   void SelectListRows(int first, int last) override { selFirst = first, selLast = last; }
