@@ -6,6 +6,8 @@
 #include <cstring>
 #include <fstream>
 
+#include "gui/windows/lister_common.h"
+
 namespace {
 
 constexpr int kAllRows = 0;
@@ -14,8 +16,6 @@ bool Contains(const std::string& text, const std::string& what, bool ignoreCase)
   return ignoreCase ? strcasestr(text.c_str(), what.c_str()) != nullptr
                     : text.find(what) != std::string::npos;
 }
-
-std::string NotFound(const std::string& text) { return "Pattern \"" + text + "\" not found\n"; }
 
 }  // namespace
 
@@ -349,14 +349,14 @@ void XListerModel::SelectCrossRef() {
 int XListerModel::FindText(const std::string& text) {
   searchText = text.substr(0, kSearchTextMax);
   if (state_ == kEmpty || state_ == kNothing) {
-    host_->Message(NotFound(searchText));
+    host_->Message(PatternNotFound(searchText));
     return 0;
   }
   const int32_t start = nextSearch == -1 ? RowLine(1) : nextSearch;
   if (Run(XListerJob::kSearch, start, lines_, 1, -1, searchText)) return 0;
   const int32_t hit = job_.result;
   if (hit == -1) {
-    host_->Message(NotFound(searchText));
+    host_->Message(PatternNotFound(searchText));
     return 0;
   }
   GotoLine(hit);
@@ -400,7 +400,7 @@ int XListerModel::ShowCrossRef(int first1, int last1) {
 
 int XListerModel::Export() {
   if (lines_ == 0) {
-    host_->Message("ERROR: Cannot export:\nEmpty Lister");
+    host_->Message(kEmptyListerExport);
     return 0;
   }
   const bool selection = selLast >= selFirst;

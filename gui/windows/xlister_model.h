@@ -78,7 +78,6 @@ class XListerModel {
  public:
   static constexpr int kRing = 200;
   static constexpr int kChunk = 50;  // trace lines per read
-  static constexpr int kSearchTextMax = 99;
   static constexpr const char* kNotYetUploaded =
       "******************** NOT YET UPLOADED ********************";
   static constexpr const char* kNoRow =

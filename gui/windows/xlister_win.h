@@ -10,6 +10,7 @@
 
 #include "gui/shell/winhandle.h"
 #include "gui/windows/lister_colors.h"
+#include "gui/windows/lister_common.h"
 #include "gui/windows/lister_search.h"
 #include "gui/windows/xlister_model.h"
 #include "platform/ndtk/ndwin.h"
@@ -17,22 +18,6 @@
 class NDLBox;
 class NDRangeWgt;
 class ProcessWinProcess;
-
-// A tool bar button and the button type it stands for.
-struct ListerTool {
-  const char* name;
-  int type;
-};
-// The button types of the listers' tool bars.
-enum ListerToolType {
-  kToolStart = 1,
-  kToolStop = 2,
-  kToolStopTrace = 3,
-  kToolTrigger = 10,
-  kToolXref = 11,
-  kToolPrint = 13,
-  kToolSearch = 14,
-};
 
 // The progress task of the transaction lister's jobs.
 constexpr int kXListerTask = 3;
@@ -142,12 +127,3 @@ class XlisterWinXlister : public NDWin, public ListerSearchTarget {
   bool settingBar_ = false;
   int selFirstRow_ = 1, selLastRow_ = 0;
 };
-
-// "ERROR: Invalid format ..." for text that is not a decimal integer (empty text is 0).
-bool ParseSampleNumber(const std::string& text, long* value);
-constexpr const char* kSampleFormatError =
-    "ERROR: Invalid format for sample number.\nPlease enter an integer value";
-constexpr const char* kGoToTip =
-    "Insert a sample number and press return.\nThe lister will scroll to the given samplenumber.";
-// The frame's file dialog of the lister exports; false for Cancel.
-bool SelectExportFile(std::string* path);

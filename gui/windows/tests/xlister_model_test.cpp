@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "gui/windows/lister_common.h"
 #include "gui/windows/tests/scripted_trace.h"
 
 namespace {
@@ -197,7 +198,7 @@ TEST_F(XListerModelTest, SearchFindsFromTheTopRowAndGoesOnAfterTheHit) {
   EXPECT_EQ(model.FindText("t7"), 0);
   EXPECT_EQ(trace.messages.back(), "Pattern \"t7\" not found\n");
   EXPECT_EQ(model.FindText(std::string(150, 'x')), 0);
-  EXPECT_EQ(model.searchText.size(), size_t(XListerModel::kSearchTextMax));
+  EXPECT_EQ(model.searchText.size(), size_t(kSearchTextMax));
 }
 
 TEST_F(XListerModelTest, DraggedRowsSelectTheirLinesAndReappearAfterAJump) {
