@@ -98,7 +98,8 @@ class XlisterWinXlister : public NDWin, public ListerSearchTarget {
   // The main window's analyzer start and stop; the program's main window knows them.
   virtual void StartAnalyzer() {}
   virtual void StopAnalyzer() {}
-  void ReadSettings();
+  // The window's settings: its box and colours; the program's window reads more.
+  virtual void ReadSettings();
   void SaveSettings();
   void CrossReference();
   void ColorDialog();
