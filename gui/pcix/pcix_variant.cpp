@@ -2,6 +2,7 @@
 
 #include "cmdlang/version_check.h"
 #include "gui/pcix/capture_win.h"
+#include "gui/pcix/cfgspace_win.h"
 #include "gui/pcix/constart_win.h"
 #include "gui/pcix/pcix_about.h"
 #include "gui/pcix/pcix_cli.h"
@@ -13,9 +14,11 @@
 #include "gui/pcix/runopt_win.h"
 #include "gui/pcix/setup_win.h"
 #include "gui/pcix/status_win.h"
+#include "gui/pcix/tdecode_win.h"
 #include "gui/pcix/trigseq_handle.h"
 #include "gui/shell/appframe.h"
 #include "gui/shell/report_win.h"
+#include "gui/windows/intgen_win.h"
 
 namespace {
 
@@ -50,10 +53,10 @@ constexpr HandleRow kHandles[] = {
     {WinKind::AnalyzerStatus,  "runopt.WinCompareStatus", MakeHandle<CompareStatusHandle>},
     {WinKind::ExerciserStatus, "runopt.WinCompareStatus", MakeHandle<CompareStatusHandle>},
     {WinKind::About,           "abou.WinAbout",            MakeHandle<WinAboutHandle>},
-    {WinKind::CfgSpace,        "cfgspace.WinCfgSpace"},
+    {WinKind::CfgSpace,        "cfgspace.WinCfgSpace",     MakeHandle<WinCfgSpaceHandle>},
     {WinKind::ConStart,        "constart.WinConStart",     MakeHandle<WinConStartHandle>},
-    {WinKind::TDecode,         "tdecode.WinTDecode"},
-    {WinKind::IntGen,          "intgen.WinIntGen"},
+    {WinKind::TDecode,         "tdecode.WinTDecode",       MakeHandle<WinTDecodeHandle>},
+    {WinKind::IntGen,          "intgen.WinIntGen",         MakeHandle<WinClassHandle<IntgenWinIntGen>>},
     {WinKind::TraceSet,        "traceset.WinTraceSet"},
     {WinKind::PReport,         "p_repor.WinPReport"},
     {WinKind::PDisplay,        "p_displ.WinPDisplay"},
