@@ -148,8 +148,8 @@ void DataEditInterface::ApplyViewParams(const DataViewParams& p) {
   view_.IsLittleEndian = p.IsLittleEndian;
   view_.ViewWidth = p.ViewWidth;
   SetDataWidth(p.DataWidth);
-  // The top row must stay a row of the new width.
-  CheckAddress(start_);
+  // The top row stays a row of the new width.
+  start_ = std::min(start_ - start_ % p.DataWidth, lastRow_);
 }
 
 void DataEditInterface::SetDataWidth(uint16_t width) {

@@ -1,3 +1,4 @@
+#include <QtCore/Qt>
 #include <algorithm>
 #include <fstream>
 #include <sstream>
@@ -152,6 +153,10 @@ TEST_F(DataEditTest, HexEditsWriteTheRowsDWordsAndTheirRange) {
             (Texts{"write_data_mem(addr=0, data=43981)",
                    "up_down_load_data_mem_range(task=1,start=0,end=0)"}));
   EXPECT_EQ(Cell(w, 1), "0000_abcd \\h");
+  // The grid takes no text longer than the one shown.
+  GridParams shown;
+  w->Source().GetParams(1, 2, shown);
+  EXPECT_EQ(shown.maxLength, 12);
 
   // Eight-byte rows write both DWords of the row.
   w->ApplyViewParams({1, 1, 8, 8});
@@ -212,6 +217,11 @@ TEST_F(DataEditTest, GoToChecksTheAddress) {
                 "be set.");
     }
   }
+  // Return in the field goes there too.
+  w->GetNamedWgt("STEdGoTo")->SetText("");
+  h.Type(w, "STEdGoTo", "1f4");
+  h.Key(w, "STEdGoTo", Qt::Key_Return);
+  EXPECT_EQ(w->QueryGrid()->QueryCurRow(), 0x7e);
   w->GetNamedWgt("STEdGoTo")->SetText("200");
   kit.ClearTranscript();
   w->GoToAddress();
