@@ -412,6 +412,47 @@ TEST_F(DataEditTest, NoAnswersMeanNoFileOperation) {
   EXPECT_NE(h.Alerts().back().find("double quote"), std::string::npos);
 }
 
+TEST_F(DataEditTest, MenuAndToolbarItemsReachTheCard) {
+  Frame();
+  auto* w = Open();
+  struct Case {
+    const char* button;  // or the menu item
+    int menu;
+    Texts sent;
+  };
+  const Case cases[] = {
+      {"Toolbar2", 0, {"up_down_load_data_mem(task=2)", "up_down_load_data_mem(task=0)"}},
+      {"Toolbar3", 0, {"up_down_load_data_mem(task=0)"}},
+      {nullptr, 301, {"up_down_load_data_mem(task=0)"}},
+  };
+  for (const Case& c : cases) {
+    kit.ClearTranscript();
+    if (c.button)
+      h.Press(w, c.button);
+    else
+      h.ChooseMenu(w, c.menu);
+    EXPECT_EQ(Starting("up_down_load_data_mem"), c.sent) << (c.button ? c.button : "menu");
+  }
+  // Refresh keeps the top row.
+  w->GetNamedWgt("STEdGoTo")->SetText("4000");
+  w->GoToAddress();
+  h.Pump();
+  const int top = w->QueryGrid()->QueryVPos();
+  h.Press(w, "Toolbar3");
+  h.Pump();
+  EXPECT_EQ(w->QueryGrid()->QueryVPos(), top);
+  for (int id : {302, 0}) {
+    Within("dataview.WinDataView", [&](NDWin* d) { h.Press(d, "PButCancel"); });
+    if (id)
+      h.ChooseMenu(w, id);
+    else
+      h.Press(w, "Toolbar1");
+  }
+  h.ChooseMenu(w, 104);
+  h.Pump();
+  EXPECT_EQ(AppFrame::FindTopLevelWin("dataedit.WinDataEdit"), nullptr);
+}
+
 TEST_F(DataEditTest, TheViewDialogEditsTheParameters) {
   Frame();
   auto* w = Open();
