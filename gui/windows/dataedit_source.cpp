@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <utility>
 
 #include "gui/shell/appframe.h"
@@ -38,6 +39,12 @@ std::optional<uint32_t> Number(const std::string& text, int base) {
   return value;
 }
 
+// A stored width; 4 when it is not set, 0 (no width) when it is not a small number.
+uint16_t StoredWidth(const char* key) {
+  const uint32_t width = Number(ReadVrnProp(key), 10).value_or(4);
+  return static_cast<uint16_t>(width <= 8 ? width : 0);
+}
+
 uint32_t Word(const DataWordBytes& b, int at) {
   return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24;
 }
@@ -50,8 +57,8 @@ void PutWord(DataWordBytes& b, int at, uint32_t w) {
 
 DataEditInterface::DataEditInterface(const DataEditPolicy& policy) : policy_(policy) {
   DataViewParams p;
-  p.DataWidth = Number(ReadVrnProp(kDataWidthKey), 10).value_or(4);
-  p.ViewWidth = Number(ReadVrnProp(kViewWidthKey), 10).value_or(4);
+  p.DataWidth = StoredWidth(kDataWidthKey);
+  p.ViewWidth = StoredWidth(kViewWidthKey);
   // A stored pair that no view has falls back to DWords.
   if (!ValidViewParams(p)) p.DataWidth = p.ViewWidth = 4;
   view_.ViewWidth = p.ViewWidth;
@@ -158,7 +165,8 @@ void DataEditInterface::SetDataWidth(uint16_t width) {
   lastRow_ = size ? *size - width : 0;
 }
 
-// A size that no row fits counts as unknown: the last row address is never computed below 0.
+// A size that no row fits, or whose rows no table can count, counts as unknown: the last row
+// address is never computed below 0.
 std::optional<uint32_t> DataEditInterface::MemorySize() {
   TheFrame->SendCommand("GetDataMemSize()");
   if (CmdError) {
@@ -166,7 +174,7 @@ std::optional<uint32_t> DataEditInterface::MemorySize() {
     return std::nullopt;
   }
   const auto size = Number(CmdAnswer ? CmdAnswer : "", 10);
-  if (!size || *size < 8 || *size % 8) {
+  if (!size || *size < 8 || *size % 8 || *size > uint32_t{INT32_MAX}) {
     Fatal(kNoMemorySize);
     return std::nullopt;
   }

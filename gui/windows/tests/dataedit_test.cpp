@@ -259,7 +259,7 @@ TEST_F(DataEditTest, CloseKeepsTheViewAndTheTopRow) {
 
 TEST_F(DataEditTest, StoredSettingsThatNoViewHasFallBackToDWords) {
   Frame();
-  WriteVrnProp("DataEdit.Params.DataWidth", "3");
+  WriteVrnProp("DataEdit.Params.DataWidth", "65540");
   WriteVrnProp("DataEdit.Params.ViewWidth", "8");
   WriteVrnProp("DataEdit.Range.Start", "999999999");
   auto* w = Open();
@@ -275,22 +275,26 @@ TEST_F(DataEditTest, FatalErrorsBlankEveryCellUntilTheWindowCloses) {
     const char* name;
     std::function<void(CardWindowKit&)> fault;
     const char* error;
+    int rows;
   };
+  constexpr const char* kNoSize = "ERROR: The card did not tell the size of its data memory.";
   const Case cases[] = {
       {"no range",
        [](CardWindowKit& k) {
          k.Answer("set_data_range(start=0,end=256)", std::nullopt, "ERROR: no range");
        },
-       "ERROR: no range"},
+       "ERROR: no range", kCardBytes / 4},
       {"no upload",
        [](CardWindowKit& k) {
          k.Answer("up_down_load_data_mem(task=0)", std::nullopt, "ERROR: card gone");
        },
-       "ERROR: card gone"},
-      // An unknown size never gives a table of 2^29 rows.
+       "ERROR: card gone", kCardBytes / 4},
+      // A size that no table can count, or none, never gives a table of 2^29 rows and more.
+      {"size beyond a table", [](CardWindowKit& k) { k.Answer("GetDataMemSize()", "4294967288"); },
+       kNoSize, 1},
       {"no size",
        [](CardWindowKit& k) { k.Answer("GetDataMemSize()", std::nullopt, std::nullopt, true); },
-       "ERROR: The card did not tell the size of its data memory."},
+       kNoSize, 1},
   };
   Frame();
   for (const Case& c : cases) {
@@ -300,7 +304,7 @@ TEST_F(DataEditTest, FatalErrorsBlankEveryCellUntilTheWindowCloses) {
     EXPECT_EQ(Cell(w, 1), "-") << c.name;
     ASSERT_FALSE(h.Alerts().empty()) << c.name;
     EXPECT_EQ(h.Alerts().back(), std::string(c.error) + kFatalTail) << c.name;
-    EXPECT_EQ(w->QueryGrid()->QueryRows(), c.name == std::string("no size") ? 1 : kCardBytes / 4);
+    EXPECT_EQ(w->QueryGrid()->QueryRows(), c.rows) << c.name;
     kit.ClearTranscript();
     Edit(w, 1, "1234");
     w->Source().FillPattern(true, 2);
