@@ -6,6 +6,7 @@
 #include "gui/pcix/constart_win.h"
 #include "gui/pcix/pcix_about.h"
 #include "gui/pcix/pcix_cli.h"
+#include "gui/pcix/pcix_dataedit.h"
 #include "gui/pcix/pcix_listers.h"
 #include "gui/pcix/pcix_mysec.h"
 #include "gui/pcix/pcix_protchek.h"
@@ -40,7 +41,7 @@ constexpr HandleRow kHandles[] = {
     {WinKind::Edit2,           "edit.WinEdit"},
     {WinKind::Edit3,           "edit.WinEdit"},
     {WinKind::Edit4,           "edit.WinEdit"},
-    {WinKind::DataEdit,        "dataedit.WinDataEdit"},
+    {WinKind::DataEdit,        "dataedit.WinDataEdit",     MakeHandle<PcixDataEditHandle>},
     {WinKind::Capture,         "capture.WinCapture",       MakeHandle<WinCaptureHandle>},
     {WinKind::ProtChek,        "protchek.WinProtChek",     MakeHandle<PcixProtChekHandle>},
     {WinKind::DebugOutput,     "report.WinReport",         MakeHandle<DebugOutputHandle>},
