@@ -3,6 +3,8 @@
 #include "cmdlang/version_check.h"
 #include "gui/pcix/capture_win.h"
 #include "gui/pcix/constart_win.h"
+#include "gui/pcix/edit_win.h"
+#include "gui/pcix/egen_win.h"
 #include "gui/pcix/pcix_about.h"
 #include "gui/pcix/pcix_cli.h"
 #include "gui/pcix/pcix_mysec.h"
@@ -30,12 +32,12 @@ constexpr HandleRow kHandles[] = {
     {WinKind::WaveDisp,        "wavedisp.WinWaveDisp"},
     {WinKind::BLister,         "blister.WinBLister"},
     {WinKind::Xlister,         "xlister.WinXlister"},
-    {WinKind::Egen,            "egen.WinEgen"},
-    {WinKind::Edit0,           "edit.WinEdit"},
-    {WinKind::Edit1,           "edit.WinEdit"},
-    {WinKind::Edit2,           "edit.WinEdit"},
-    {WinKind::Edit3,           "edit.WinEdit"},
-    {WinKind::Edit4,           "edit.WinEdit"},
+    {WinKind::Egen,            "egen.WinEgen",             MakeHandle<WinEgenHandle>},
+    {WinKind::Edit0,           "edit.WinEdit",             MakeHandle<ExeTableEditorHandle>},
+    {WinKind::Edit1,           "edit.WinEdit",             MakeHandle<ExeTableEditorHandle>},
+    {WinKind::Edit2,           "edit.WinEdit",             MakeHandle<ExeTableEditorHandle>},
+    {WinKind::Edit3,           "edit.WinEdit",             MakeHandle<ExeTableEditorHandle>},
+    {WinKind::Edit4,           "edit.WinEdit",             MakeHandle<ExeTableEditorHandle>},
     {WinKind::DataEdit,        "dataedit.WinDataEdit"},
     {WinKind::Capture,         "capture.WinCapture",       MakeHandle<WinCaptureHandle>},
     {WinKind::ProtChek,        "protchek.WinProtChek",     MakeHandle<PcixProtChekHandle>},
