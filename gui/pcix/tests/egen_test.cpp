@@ -1,11 +1,18 @@
 // The exerciser settings notebook over the simulated card: each page read from and written to
 // the card's generic properties through the one property table, the ECC group by the card, the
 // parity warning, the pages' own handlers and the failures of single calls.
+#include <filesystem>
+
+#include "gui/pcix/edit_win.h"
 #include "gui/pcix/egen_props.h"
 #include "gui/pcix/egen_win.h"
+#include "gui/pcix/pcix_help.h"
 #include "gui/pcix/tests/exe_recorder.h"
 #include "gui/pcix/tests/pcix_window_test.h"
+#include "gui/shell/help_win.h"
 #include "platform/cardapix/cardsim.h"
+#include "platform/ndtk/ndevent.h"
+#include "platform/ndtk/ndnotify.h"
 #include "session/vornclass.h"
 
 namespace {
@@ -414,6 +421,55 @@ TEST_F(EgenTest, RefreshReadsTheCardAgain) {
   TheFrame->RefreshAll();
   EXPECT_TRUE(Checked(w, "RButArbAlgoRand"));
   EXPECT_FALSE(Enabled(w, "STEdArbAlgoConstRI"));
+}
+
+// The fields select their radio button when they lose the focus, a decoder chosen selects the
+// decoder location.
+TEST_F(EgenTest, FieldsSelectTheirRadioButton) {
+  EgenWinEgen* w = Open();
+  const std::pair<const char*, const char*> fields[] = {
+      {"STEdIntrLocRIBlock", "RButIntrLocRIBlock"},
+      {"STEdTrigLocCIBeh", "RButTrigLocCIBeh"},
+      {"STEdArbAlgoIncrCI", "RButArbAlgoIncr"},
+      {"STEdDataGenTypeSeed", "RButDataGenTypeCounter"},
+  };
+  h.Press(w, "RButDataGenTypeWalk0");
+  for (const auto& [field, radio] : fields) {
+    EXPECT_FALSE(Checked(w, radio)) << radio;
+    NDEvent ev;
+    w->Notify(w->GetNamedWgt(field), NDNfy::FocusLost, ev);
+    EXPECT_TRUE(Checked(w, radio)) << field;
+  }
+  w->Box("CBoxTrigLocDecoder")->SetCurrentId(2);
+  EXPECT_TRUE(Checked(w, "RButTrigLocDecoder"));
+}
+
+// The menus of the notebook and of the table editors: help on the window, about, close.
+TEST_F(EgenTest, MenusHelpAboutAndClose) {
+  PcixHelp help;
+  std::filesystem::copy(VORN_HELP_PAGES, dir + "/help", std::filesystem::copy_options::recursive);
+  NDWin* windows[] = {Open(), TheFrame->Handle(WinKind::Edit2)->PopUp()};
+  const char* pages[] = {"egen.html", "edit.html"};
+  for (int i = 0; i < 2; ++i) {
+    NDWin* w = windows[i];
+    h.ChooseMenu(w, 111);
+    auto* shown = static_cast<HelpWinHelp*>(AppFrame::FindTopLevelWin("help.WinHelp"));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(std::filesystem::path(shown->Source()).filename(), pages[i]);
+    EXPECT_EQ(shown->Anchor(), "1");
+    shown->Terminate();
+    bool about = false;
+    Within("abou.WinAbout", [&](NDWin* a) {
+      about = true;
+      h.Press(a, "PButOK");
+    });
+    h.ChooseMenu(w, 112);
+    EXPECT_TRUE(about) << pages[i];
+    h.ChooseMenu(w, 101);
+    h.Pump();
+  }
+  EXPECT_EQ(AppFrame::FindTopLevelWin(EgenWinEgen::kFullName), nullptr);
+  EXPECT_EQ(TheFrame->Handle(WinKind::Edit2)->Window(), nullptr);
 }
 
 }  // namespace
