@@ -48,6 +48,7 @@ constexpr cardapiPropType kLineProperty = 1;
 constexpr int kMenuClose = 101, kMenuHelpOnWin = 111, kMenuAbout = 112;
 constexpr int kGridCapacity = 100;
 constexpr short kTitleWidth = 50, kColumnWidth = 110;
+constexpr int kKeepBottomLeft = 101;
 constexpr const char* kFatal = "Fatal error during Exerciser programming";
 
 ExeTableEditorHandle* HandleOf(int kind) {
@@ -115,6 +116,8 @@ void EditWinEdit::OnInit(NDWgt* w, NDEvent* ev) {
   grid_ = std::make_unique<Grid>(this, static_cast<NDPanel*>(GetNamedWgt("PanelTable")), &source_,
                                  &options, kGridCapacity, kGridCapacity);
   grid_->EnableSelection(false);
+  // The grid follows the window's size; the buttons stay at its bottom.
+  for (const auto& button : kButtons) GetNamedWgt(button.first)->SetResizeFlags(kKeepBottomLeft);
   grid_->SelectLines(1, 1, false);
   source_.LinesSelected(1, 1);
   if (kind_ >= 0 && kind_ < kKinds) TheFrame->RestoreWinBox(this, kTableKinds[kind_].boxKey, 0);

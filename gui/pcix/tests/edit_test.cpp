@@ -7,6 +7,7 @@
 #include "gui/pcix/tests/exe_recorder.h"
 #include "gui/pcix/tests/pcix_window_test.h"
 #include "gui/widgets/grid.h"
+#include "platform/ndtk/ndlbox.h"
 
 namespace {
 
@@ -339,6 +340,29 @@ TEST_F(EditTest, RefreshShowsTheTableAsTheSessionHasIt) {
   TheFrame->RefreshAll();
   h.Pump();
   EXPECT_EQ(w->TheGrid().QueryRows(), 9);
+}
+
+// The table fills its panel at every size of the window.
+TEST_F(EditTest, TheTableFollowsTheWindowsSize) {
+  Fill(40);
+  EditWinEdit* w = Open(kBlock);
+  h.Pump();
+  for (const NDBox size : {NDBox{0, 0, 1200, 700}, NDBox{0, 0, 760, 300}}) {
+    NDBox box = w->QueryBox();
+    box.w = size.w;
+    box.h = size.h;
+    w->SetBox(box);
+    h.Pump();
+    const NDBox panel = w->GetNamedWgt("PanelTable")->QueryBox();
+    const NDBox list = w->TheGrid().ListBox()->QueryBox();
+    EXPECT_EQ(list.w, panel.w) << size.w;
+    EXPECT_EQ(list.h, panel.h) << size.w;
+    EXPECT_GT(panel.w, size.w - 40) << size.w;
+    const NDBox button = w->GetNamedWgt("PButRemoveAll")->QueryBox();
+    EXPECT_GT(button.y, panel.y + panel.h) << size.w;
+    EXPECT_LT(button.y + button.h, size.h) << size.w;
+    if (size.w == 1200) h.SavePng(w, PngPath("edit.WinEdit.large"));
+  }
 }
 
 }  // namespace
