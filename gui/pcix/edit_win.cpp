@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
+#include "gui/pcix/exe_menu.h"
 #include "gui/pcix/exe_session.h"
 #include "gui/shell/appframe.h"
-#include "gui/shell/qrmhelp.h"
 #include "gui/widgets/grid.h"
 #include "gui/windows/card_session.h"
 #include "platform/ndtk/ndevent.h"
@@ -45,7 +45,6 @@ constexpr std::pair<const char*, void (EditWinEdit::*)()> kButtons[] = {
 };
 // clang-format on
 constexpr cardapiPropType kLineProperty = 1;
-constexpr int kMenuClose = 101, kMenuHelpOnWin = 111, kMenuAbout = 112;
 constexpr int kGridCapacity = 100;
 constexpr short kTitleWidth = 50, kColumnWidth = 110;
 constexpr int kKeepBottomLeft = 101;
@@ -70,19 +69,7 @@ EditWinEdit::EditWinEdit(int kind) : NDWin("edit", "WinEdit", nullptr), kind_(ki
   SetWgtNfyHandler(this, NDNfy::Init, &EditWinEdit::OnInit);
   SetWgtNfyHandler(this, NDNfy::WinTerminate, &EditWinEdit::OnClose);
   SetWgtNfyHandler(this, NDNfy::MenuChoice, [this](NDWgt*, NDEvent*) {
-    switch (QueryMBar()->ChosenGetId()) {
-      case kMenuClose:
-        RequestTerminate();
-        break;
-      case kMenuHelpOnWin:
-        ShowHelpOnWin(*this);
-        break;
-      case kMenuAbout:
-        TheFrame->PopUp(WinKind::About);
-        break;
-      default:
-        break;
-    }
+    ExerciserWindowMenu(this, QueryMBar()->ChosenGetId());
   });
   for (const auto& [name, operation] : kButtons)
     SetWgtNfyHandler(GetNamedWgt(name), NDNfy::Pressed,
@@ -234,9 +221,10 @@ void EditWinEdit::RemoveAll() {
   DefaultLine();
 }
 
+// A selected line that the table no longer has is dropped.
 void EditWinEdit::Reload() {
   grid_->PostReload();
-  UpdateButtons();
+  source_.LinesSelected(source_.Selected(), source_.Selected());
 }
 
 ExeTableEditorHandle::~ExeTableEditorHandle() = default;

@@ -3,9 +3,9 @@
 #include <iterator>
 
 #include "gui/pcix/egen_props.h"
+#include "gui/pcix/exe_menu.h"
 #include "gui/pcix/exe_session.h"
 #include "gui/shell/appframe.h"
-#include "gui/shell/qrmhelp.h"
 #include "gui/windows/card_session.h"
 #include "platform/ndtk/ndevent.h"
 #include "platform/ndtk/ndmenu.h"
@@ -15,7 +15,6 @@
 namespace {
 
 constexpr const char* kBoxKey = "ExeSettings.Box";
-constexpr int kMenuClose = 101, kMenuHelpOnWin = 111, kMenuAbout = 112;
 constexpr uint32_t kResetCodeNoEcc = 1u << 3;
 constexpr const char* kDecoders[] = {"BAR0", "BAR1",          "BAR2",       "BAR3",        "BAR4",
                                      "BAR5", "Expansion ROM", "RT decoder", "Config space"};
@@ -227,19 +226,7 @@ void EgenWinEgen::OnClose(NDWgt*, NDEvent*) {
 }
 
 void EgenWinEgen::OnMenu(NDWgt*, NDEvent*) {
-  switch (QueryMBar()->ChosenGetId()) {
-    case kMenuClose:
-      RequestTerminate();
-      break;
-    case kMenuHelpOnWin:
-      ShowHelpOnWin(*this);
-      break;
-    case kMenuAbout:
-      TheFrame->PopUp(WinKind::About);
-      break;
-    default:
-      break;
-  }
+  ExerciserWindowMenu(this, QueryMBar()->ChosenGetId());
 }
 
 void EgenWinEgen::SetHelp() {

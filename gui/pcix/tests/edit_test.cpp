@@ -331,15 +331,23 @@ TEST_F(EditTest, ASessionErrorOfACellIsShownByTheGrid) {
   EXPECT_EQ(h.Alerts().back(), "ERROR: table read failed");
 }
 
-// A settings load or reset reloads an open editor.
+// A settings load or reset reloads an open editor; a selected line the table lost is dropped.
 TEST_F(EditTest, RefreshShowsTheTableAsTheSessionHasIt) {
   Fill(2);
   EditWinEdit* w = Open(kBlock);
+  Select(w, 2);
   h.Pump();
   Fill(9);
   TheFrame->RefreshAll();
   h.Pump();
   EXPECT_EQ(w->TheGrid().QueryRows(), 9);
+  EXPECT_EQ(w->Source().Selected(), 2);
+  Fill(1);
+  TheFrame->RefreshAll();
+  h.Pump();
+  EXPECT_EQ(w->TheGrid().QueryRows(), 1);
+  EXPECT_EQ(w->Source().Selected(), kNone);
+  EXPECT_FALSE(Enabled(w, "PButPaste"));
 }
 
 // The table fills its panel at every size of the window.
