@@ -4,6 +4,8 @@
 #include "gui/pcix/capture_win.h"
 #include "gui/pcix/cfgspace_win.h"
 #include "gui/pcix/constart_win.h"
+#include "gui/pcix/edit_win.h"
+#include "gui/pcix/egen_win.h"
 #include "gui/pcix/pcix_about.h"
 #include "gui/pcix/pcix_cli.h"
 #include "gui/pcix/pcix_dataedit.h"
@@ -42,6 +44,16 @@ constexpr HandleRow kHandles[] = {
     {WinKind::Edit3,           "edit.WinEdit"},
     {WinKind::Edit4,           "edit.WinEdit"},
     {WinKind::DataEdit,        "dataedit.WinDataEdit",     MakeHandle<PcixDataEditHandle>},
+    {WinKind::WaveDisp,        "wavedisp.WinWaveDisp"},
+    {WinKind::BLister,         "blister.WinBLister"},
+    {WinKind::Xlister,         "xlister.WinXlister"},
+    {WinKind::Egen,            "egen.WinEgen",             MakeHandle<WinEgenHandle>},
+    {WinKind::Edit0,           "edit.WinEdit",             MakeHandle<ExeTableEditorHandle>},
+    {WinKind::Edit1,           "edit.WinEdit",             MakeHandle<ExeTableEditorHandle>},
+    {WinKind::Edit2,           "edit.WinEdit",             MakeHandle<ExeTableEditorHandle>},
+    {WinKind::Edit3,           "edit.WinEdit",             MakeHandle<ExeTableEditorHandle>},
+    {WinKind::Edit4,           "edit.WinEdit",             MakeHandle<ExeTableEditorHandle>},
+    {WinKind::DataEdit,        "dataedit.WinDataEdit"},
     {WinKind::Capture,         "capture.WinCapture",       MakeHandle<WinCaptureHandle>},
     {WinKind::ProtChek,        "protchek.WinProtChek",     MakeHandle<PcixProtChekHandle>},
     {WinKind::DebugOutput,     "report.WinReport",         MakeHandle<DebugOutputHandle>},
