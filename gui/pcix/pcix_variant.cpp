@@ -7,6 +7,7 @@
 #include "gui/pcix/pcix_cli.h"
 #include "gui/pcix/pcix_mysec.h"
 #include "gui/pcix/pcix_protchek.h"
+#include "gui/pcix/pcix_traceset.h"
 #include "gui/pcix/pcix_versions.h"
 #include "gui/pcix/pcix_winmain.h"
 #include "gui/pcix/runopt_win.h"
@@ -53,7 +54,7 @@ constexpr HandleRow kHandles[] = {
     {WinKind::ConStart,        "constart.WinConStart",     MakeHandle<WinConStartHandle>},
     {WinKind::TDecode,         "tdecode.WinTDecode"},
     {WinKind::IntGen,          "intgen.WinIntGen"},
-    {WinKind::TraceSet,        "traceset.WinTraceSet"},
+    {WinKind::TraceSet,        "traceset.WinTraceSet",     MakeHandle<PcixTraceSetHandle>},
     {WinKind::PReport,         "p_repor.WinPReport"},
     {WinKind::PDisplay,        "p_displ.WinPDisplay"},
     {WinKind::CountDis,        "countdis.WinCountDis"},
