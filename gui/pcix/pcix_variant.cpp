@@ -6,6 +6,7 @@
 #include "gui/pcix/pcix_about.h"
 #include "gui/pcix/pcix_cli.h"
 #include "gui/pcix/pcix_mysec.h"
+#include "gui/pcix/pcix_perfwin.h"
 #include "gui/pcix/pcix_protchek.h"
 #include "gui/pcix/pcix_traceset.h"
 #include "gui/pcix/pcix_versions.h"
@@ -55,8 +56,8 @@ constexpr HandleRow kHandles[] = {
     {WinKind::TDecode,         "tdecode.WinTDecode"},
     {WinKind::IntGen,          "intgen.WinIntGen"},
     {WinKind::TraceSet,        "traceset.WinTraceSet",     MakeHandle<PcixTraceSetHandle>},
-    {WinKind::PReport,         "p_repor.WinPReport"},
-    {WinKind::PDisplay,        "p_displ.WinPDisplay"},
+    {WinKind::PReport,         "p_repor.WinPReport",       MakeHandle<PcixPReportHandle>},
+    {WinKind::PDisplay,        "p_displ.WinPDisplay",      MakeHandle<PcixPDisplayHandle>},
     {WinKind::CountDis,        "countdis.WinCountDis"},
     {WinKind::PAbout,          "p_about.WinPAbout"},
     {WinKind::BusAct,          "p_busact.WinBusAct"},
