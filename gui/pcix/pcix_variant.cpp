@@ -11,7 +11,9 @@
 #include "gui/pcix/pcix_dataedit.h"
 #include "gui/pcix/pcix_listers.h"
 #include "gui/pcix/pcix_mysec.h"
+#include "gui/pcix/pcix_perfwin.h"
 #include "gui/pcix/pcix_protchek.h"
+#include "gui/pcix/pcix_traceset.h"
 #include "gui/pcix/pcix_versions.h"
 #include "gui/pcix/pcix_winmain.h"
 #include "gui/pcix/runopt_win.h"
@@ -73,6 +75,11 @@ constexpr HandleRow kHandles[] = {
     {WinKind::TraceSet,        "traceset.WinTraceSet"},
     {WinKind::PReport,         "p_repor.WinPReport"},
     {WinKind::PDisplay,        "p_displ.WinPDisplay"},
+    {WinKind::TDecode,         "tdecode.WinTDecode"},
+    {WinKind::IntGen,          "intgen.WinIntGen"},
+    {WinKind::TraceSet,        "traceset.WinTraceSet",     MakeHandle<PcixTraceSetHandle>},
+    {WinKind::PReport,         "p_repor.WinPReport",       MakeHandle<PcixPReportHandle>},
+    {WinKind::PDisplay,        "p_displ.WinPDisplay",      MakeHandle<PcixPDisplayHandle>},
     {WinKind::CountDis,        "countdis.WinCountDis"},
     {WinKind::PAbout,          "p_about.WinPAbout"},
     {WinKind::BusAct,          "p_busact.WinBusAct"},
