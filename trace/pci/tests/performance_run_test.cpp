@@ -168,35 +168,7 @@ TEST(ClassicPerformanceRun, DetectTerminationFollowsItsTruthTable) {
   }
 }
 
-class PerfRunTest : public PerfTest {
- protected:
-  // Every address phase gets its master's grant on the line before, as an
-  // arbiter would give it.
-  void grant_before_address_phases() {
-    analyzer();
-    Data_Container* c = la_->give_data_container();
-    int state = -1, arb[B_ARB_LINES];
-    for (int j = 0; j < c->label_count(); ++j) {
-      if (c->labels()[j].kind == B_SIG_BSTATE) state = j;
-      for (int n = 0; n < B_ARB_LINES; ++n)
-        if (c->labels()[j].kind == B_SIG_ARB1 + n) arb[n] = j;
-    }
-    uint32_t lines = 0;
-    c->trigger_figures(nullptr, &lines, nullptr);
-    std::vector<uint32_t> states(lines);
-    ASSERT_EQ(la_->read_data(state, 0, lines, states.data()), nullptr);
-    for (uint32_t l = 1; l < lines; ++l) {
-      if (states[l] != B_STATE_ADDR && states[l] != B_STATE_DAC_LO) continue;
-      for (int n = 0; n < B_ARB_LINES; ++n) {
-        uint32_t low = 1;
-        ASSERT_EQ(la_->read_data(arb[n], l, 1, &low), nullptr);
-        if (low != 0) continue;
-        ASSERT_EQ(cardasim_trace_patch(handle(), l - 1, static_cast<b_sigkind>(B_SIG_ARB1 + n), 0),
-                  B_OK);
-      }
-    }
-  }
-};
+using PerfRunTest = PerfTest;
 
 TEST_F(PerfRunTest, TheOtherPairsTakeExactlyWhatNoConfiguredPairTook) {
   card_.set("PerfSetup.MasterSet.Master1", "CPU,5,5");  // arbitration line 2
