@@ -404,4 +404,29 @@ TEST_F(PerfRunTest, InterruptsWaitForTheirAcknowledge) {
   EXPECT_EQ(p.int_latency_chart->GetTotal(), LongZ(3u)) << "the first acknowledge served none";
 }
 
+TEST_F(PerfRunTest, AFifthWaitingInterruptTakesTheOldestSlot) {
+  cardasim_step ack = xact(0, 1, 0);
+  // INTA# on line 1, INTB# on 5, INTC# on 9, INTD# on 13; INTA# released
+  // on line 10 only, so that it falls again on line 11.
+  script({idle(1), interrupt(0x1), idle(4), interrupt(0x2), idle(4), interrupt(0x4), idle(4),
+          interrupt(0x8), idle(4), ack, idle(1), ack, idle(1), ack, idle(1), ack, idle(1), ack,
+          idle(1)},
+         0, true);
+  ASSERT_EQ(cardasim_trace_patch(handle(), 10, B_SIG_INTA, 1), B_OK);
+  PerformanceData& p = perf();
+  ASSERT_EQ(p.restart_and_calc(0, &aborted_, nullptr), nullptr);
+  EXPECT_EQ(p.int_count[0], LongZ(2u));
+  EXPECT_EQ(p.int_latency_chart->GetTotal(), LongZ(4u)) << "four slots, four acknowledges served";
+  int inta = 0;
+  for (int b = 0; b < 16; ++b) inta += p.int_latency_chart->GetInt(0, b);
+  EXPECT_EQ(inta, 1) << "the first INTA# was overwritten in the ring";
+}
+
+TEST_F(PerfRunTest, ALatencyBeyondThirtyTwoBitsLandsInTheLastBucket) {
+  constexpr uint64_t k2to33 = uint64_t{1} << 33;
+  ASSERT_EQ(run({idle(1), interrupt(0x1), idle(k2to33 + 10), xact(0, 1, 0), idle(1)}), nullptr);
+  EXPECT_GT(double(perf_->int_latency[0]), double(k2to33));
+  EXPECT_EQ(perf_->int_latency_chart->GetInt(0, 15), 1);
+}
+
 }  // namespace
