@@ -43,7 +43,7 @@ const char* PerformanceData::BusActivityLister(unsigned long entry, char** text,
   p_state_type phase = P_STATE_NONE, prev_phase = P_STATE_NONE;
   int data_flag = 0, prev_state = 1, prev_irdy = 1;
   p_term_type term = P_TERM_NONE;
-  LongZ addr_clocks_, wait_clocks_, data_clocks_, bytes, first_latency, sub_latency;
+  LongZ tx_addr, tx_wait, tx_data, bytes, first_latency, sub_latency;
   perform_data_type r;
   r.state = 1;
   while (term == P_TERM_NONE && remaining > 0) {
@@ -59,18 +59,18 @@ const char* PerformanceData::BusActivityLister(unsigned long entry, char** text,
         if (r.state != 4) {
           address = r.ad;
           term = P_TERM_NONE;
-          if (phase != P_STATE_NONE) addr_clocks_ = LongZ();
+          if (phase != P_STATE_NONE) tx_addr = LongZ();
         }
         phase = P_STATE_ADDRESS;
         command = static_cast<uint32_t>(r.cbe) & 0xF;
-        addr_clocks_ += c;
-        wait_clocks_ = data_clocks_ = bytes = sub_latency = LongZ();
+        tx_addr += c;
+        tx_wait = tx_data = bytes = sub_latency = LongZ();
         first_latency = LongZ(1u);
         break;
       case 5:
         if (phase == P_STATE_ADDRESS || phase == P_STATE_WAIT) {
           phase = P_STATE_WAIT;
-          wait_clocks_ += c;
+          tx_wait += c;
           first_latency += c;
         } else {
           phase = P_STATE_NONE;
@@ -79,7 +79,7 @@ const char* PerformanceData::BusActivityLister(unsigned long entry, char** text,
       case 6:
         if (phase != P_STATE_NONE) {
           phase = P_STATE_WAIT;
-          wait_clocks_ += c;
+          tx_wait += c;
           (data_flag ? sub_latency : first_latency) += c;
         }
         break;
@@ -88,7 +88,7 @@ const char* PerformanceData::BusActivityLister(unsigned long entry, char** text,
         if (phase != P_STATE_NONE) {
           phase = P_STATE_DATA;
           data_flag = 1;
-          data_clocks_ += c;
+          tx_data += c;
           bytes += Z(U64(c) * static_cast<uint64_t>(enabled_bytes(r)));
         }
         break;
@@ -103,7 +103,7 @@ const char* PerformanceData::BusActivityLister(unsigned long entry, char** text,
   }
   if (term == P_TERM_NONE) return nullptr;
 
-  const LongZ total = addr_clocks_ + wait_clocks_ + data_clocks_;
+  const LongZ total = tx_addr + tx_wait + tx_data;
   const double start_ns = static_cast<double>(start) * 1000 / bus_speed;
   const double stop_ns = static_cast<double>(start + total) * 1000 / bus_speed;
   const double total_d = static_cast<double>(total);
@@ -114,7 +114,7 @@ const char* PerformanceData::BusActivityLister(unsigned long entry, char** text,
   out.add(" %12.1lf ", stop_ns);
   out.raw(kCommandTexts[command]);
   out.add(" %08X", address);
-  out.add(" %8s", data_clocks_.print());
+  out.add(" %8s", tx_data.print());
   out.add(" %8s", bytes.print());
   out.add(" %8s", first_latency.print());
   out.add(" %8s", sub_latency.print());

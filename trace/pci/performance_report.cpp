@@ -59,10 +59,6 @@ std::string Format(const char* format, ...) {
   return text;
 }
 
-}  // namespace
-
-namespace {
-
 // The table of all pairs: a column per master and a row per target, both
 // from the last record to the first; cell gives the text of a pair.
 template <class Cell>
