@@ -392,8 +392,6 @@ int MasterTargetPair::count(perform_data_type& r, p_state_type run_phase, p_term
       break;
   }
   switch (term) {
-    case P_TERM_NONE:
-      break;
     case P_TERM_RETRY:
       retried(how);
       break;
@@ -402,8 +400,15 @@ int MasterTargetPair::count(perform_data_type& r, p_state_type run_phase, p_term
       flush_phase_waits();
       completed(how);
       break;
-    default:
+    case P_TERM_NORMAL:
+    case P_TERM_MASTER_ABORT:
+    case P_TERM_TARGET_ABORT:
+    case P_TERM_DISCONNECT_A:
+    case P_TERM_DISCONNECT_B:
       completed(how);
+      break;
+    default:
+      break;
   }
   return hit;
 }
