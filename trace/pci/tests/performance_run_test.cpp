@@ -168,6 +168,31 @@ TEST(ClassicPerformanceRun, DetectTerminationFollowsItsTruthTable) {
   }
 }
 
+// Each summary row and column holds what its configured and "Other"
+// records took, no more and no less.
+void ExpectSummariesAddUp(PerformanceData& p) {
+  const auto figures = [](const MasterTargetPair& q) {
+    return std::vector<double>{double(q.addr_clocks),       double(q.wait_clocks),
+                               double(q.data_clocks),       double(q.transferred_bytes),
+                               double(q.retry_addr_clocks), double(q.retry_wait_clocks)};
+  };
+  const auto add = [&](std::vector<double>& s, const MasterTargetPair& q) {
+    const std::vector<double> f = figures(q);
+    for (size_t i = 0; i < s.size(); ++i) s[i] += f[i];
+  };
+  const int m_all = p.master_count - 1, t_all = p.target_count - 1;
+  for (int t = 0; m_all > 0 && t <= t_all; ++t) {
+    std::vector<double> s(6, 0.0);
+    for (int m = 0; m < m_all; ++m) add(s, p.pairs[m][t]);
+    EXPECT_EQ(s, figures(p.pairs[m_all][t])) << "column " << t;
+  }
+  for (int m = 0; t_all > 0 && m <= m_all; ++m) {
+    std::vector<double> s(6, 0.0);
+    for (int t = 0; t < t_all; ++t) add(s, p.pairs[m][t]);
+    EXPECT_EQ(s, figures(p.pairs[m][t_all])) << "row " << m;
+  }
+}
+
 using PerfRunTest = PerfTest;
 
 TEST_F(PerfRunTest, TheOtherPairsTakeExactlyWhatNoConfiguredPairTook) {
@@ -196,26 +221,38 @@ TEST_F(PerfRunTest, TheOtherPairsTakeExactlyWhatNoConfiguredPairTook) {
   EXPECT_EQ(p.pairs[3][3].data_clocks, p.data_clocks);
   EXPECT_EQ(p.pairs[3][3].total_clocks, p.total_clocks);
 
-  const auto figures = [](MasterTargetPair& q) {
-    return std::vector<double>{double(q.addr_clocks),       double(q.wait_clocks),
-                               double(q.data_clocks),       double(q.transferred_bytes),
-                               double(q.retry_addr_clocks), double(q.retry_wait_clocks)};
+  ExpectSummariesAddUp(p);
+}
+
+TEST_F(PerfRunTest, WithFewerRecordsTheSummariesStillTakeTheRest) {
+  struct Case {
+    const char* master;
+    const char* target;
+    int masters, targets;
   };
-  const auto sum = [&](std::vector<MasterTargetPair*> parts) {
-    std::vector<double> s(6, 0.0);
-    for (MasterTargetPair* q : parts) {
-      const std::vector<double> f = figures(*q);
-      for (size_t i = 0; i < s.size(); ++i) s[i] += f[i];
+  const Case cases[] = {
+      {"CPU,5,5", nullptr, 3, 1}, {nullptr, "RAM,1000,1000,MEM", 1, 3}, {nullptr, nullptr, 1, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << (c.master ? c.master : "-") << " " << (c.target ? c.target : "-"));
+    card_.set("PerfSetup.MasterSet.Master1", c.master ? c.master : "");
+    card_.set("PerfSetup.TargetSet.Target1", c.target ? c.target : "");
+    script({idle(1), by(xact(6, 2, 0x1000), 2), idle(1), by(xact(7, 1, 0x1000), 3), idle(1),
+            by(xact(6, 3, 0x5000), 2), idle(1), by(xact(7, 1, 0x5000), 4), idle(1)},
+           0, true);
+    grant_before_address_phases();
+    PerformanceData& p = perf();
+    ASSERT_EQ(p.restart_and_calc(0, &aborted_, nullptr), nullptr);
+    ASSERT_EQ(p.master_count, c.masters);
+    ASSERT_EQ(p.target_count, c.targets);
+    ExpectSummariesAddUp(p);
+    EXPECT_EQ(p.pairs[c.masters - 1][c.targets - 1].data_clocks, LongZ(7u));
+    if (c.master) {
+      EXPECT_EQ(p.pairs[0][0].data_clocks, LongZ(5u)) << "the master's own transactions";
     }
-    return s;
-  };
-  for (int t = 0; t < 4; ++t) {
-    SCOPED_TRACE(t);
-    EXPECT_EQ(sum({&p.pairs[0][t], &p.pairs[1][t], &p.pairs[2][t]}), figures(p.pairs[3][t]));
-  }
-  for (int m = 0; m < 4; ++m) {
-    SCOPED_TRACE(m);
-    EXPECT_EQ(sum({&p.pairs[m][0], &p.pairs[m][1], &p.pairs[m][2]}), figures(p.pairs[m][3]));
+    if (c.target) {
+      EXPECT_EQ(p.pairs[0][0].data_clocks, LongZ(3u)) << "the target's own transactions";
+    }
   }
 }
 
