@@ -4,8 +4,8 @@
 
 #include <ostream>
 
+#include "validation/core/include/tvkcardlist.h"
 #include "validation/core/include/tvkclock.h"
-#include "validation/core/include/tvklist.h"
 #include "validation/core/include/tvkpolicy.h"
 #include "validation/core/include/tvktestcard.h"
 
@@ -251,7 +251,7 @@ void TVKTestBase::InitWithList(BErr& errors, const TVKList* cards) {
   TVKList* old = m_childList;
   m_childList = nullptr;
   delete old;
-  m_childList = new TVKList(this, T_TESTCARD);
+  m_childList = new TVKCardList(this);
   if (CheckProp(pItemList) && cards) {
     const BString items = m_prop[pItemList];
     for (uint32_t i = 0;; ++i) {
