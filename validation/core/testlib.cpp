@@ -234,22 +234,22 @@ void cpu2card_run(TVKThread* thread) {
   const BAddress& address = test->GetAddress();
   std::ostream& log = test->Log().GetOStream();
   log << "Entered Run Function" << std::endl;
-  const uint32_t size = address.Size();
-  uint8_t* bytes = address;
-  if (!static_cast<uint32_t*>(address)) throw BErr(BErr::es_TESTERROR, "No address assigned", 0);
-  switch (address.Space()) {
-    case BAddress::as_MEM:
-      log << "Starting Test (cpu2card_run)" << std::endl;
-      BErr::DbgPrint("DWORD pointer is %lx\n",
-                     static_cast<unsigned long>(reinterpret_cast<uintptr_t>(bytes)));
-      MemoryPasses(test, bytes, size);
-      break;
-    case BAddress::as_IO:
-      IoPasses(test, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(bytes)), size);
-      break;
-    default:
-      log << "Illegal address space" << std::endl;
+  // Only memory and I/O space have views to test through.
+  const BAddress::EAddressSpace space = address.Space();
+  if (space != BAddress::as_MEM && space != BAddress::as_IO) {
+    log << "Illegal address space" << std::endl;
+    return;
   }
+  uint8_t* bytes = address;
+  if (!bytes) throw BErr(BErr::es_TESTERROR, "No address assigned", 0);
+  if (space == BAddress::as_IO) {
+    IoPasses(test, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(bytes)), address.Size());
+    return;
+  }
+  log << "Starting Test (cpu2card_run)" << std::endl;
+  BErr::DbgPrint("DWORD pointer is %lx\n",
+                 static_cast<unsigned long>(reinterpret_cast<uintptr_t>(bytes)));
+  MemoryPasses(test, bytes, address.Size());
 }
 
 void cpucard2sysmem_run(TVKThread* thread) {

@@ -207,9 +207,10 @@ bool TVKTestCard::operator==(const TVKBase& other) const {
   const auto& card = static_cast<const TVKTestCard&>(other);
   if (m_portCount == 0 || card.m_portCount > 0) return false;
   const TVKProp& settings = card.m_prop;
-  if (!settings.Exists(pIdentifier) || static_cast<uint32_t>(settings[pIdentifier]) != 0) {
-    return true;
-  }
+  // A card's settings hold the identifier as plain text.
+  if (!settings.Exists(pIdentifier)) return true;
+  const BString identifier = settings[pIdentifier];
+  if (identifier.Lower() != "connection" && identifier != "0") return true;
   if (!settings.Exists(pConnectionPort)) return false;
   const int number = settings.Exists(pConnectionPortnum)
                          ? static_cast<int>(static_cast<uint32_t>(settings[pConnectionPortnum]))

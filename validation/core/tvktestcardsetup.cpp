@@ -209,7 +209,7 @@ std::ostream& TVKTestCard::StaticReport(std::ostream& os) {
   os << "Bus Width:\t\t\t" << static_cast<int>(m_location.BusWidth()) << " bit" << '\n';
   for (const UseLine& line : kUseLines) {
     CreateDefaultPropIfNotExists(line.key);
-    os << line.label << m_prop[line.key] << '\n';
+    os << line.label << static_cast<const char*>(m_prop[line.key]) << '\n';
   }
   return os;
 }
