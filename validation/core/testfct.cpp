@@ -10,8 +10,6 @@ const BUnit TVKTimeUnits[] = {
     {"a", 100}, {"centuries", 10}, {"milleniums", 0}, {nullptr, 0},
 };
 
-// The compliance-test routines (rows 10-14) belong to a library this system
-// does not have yet; those rows have no routines.
 const STestFct TVKTestBase::ms_testFcts[] = {
     {"System Memory Read", pSysMemRead, sysmemread_init, nullptr, nullptr, 1, 1,
      "Reads from main memory", 0x17},
@@ -33,13 +31,13 @@ const STestFct TVKTestBase::ms_testFcts[] = {
      "Scan whole configuration space of bus\r\n\tTested Devices: All devices on same and subsequent busses\r\n\t\tconfiguration is scanned and properties reported", 0},
     {"Testcard to system memory - User Address", pCard2SysMemUser, card2sysmemuser_init, nullptr, nullptr, 1, 1,
      "Access (User-Defined) System memory from the PCI Bus\r\nCAUTION: May cause system to hang if OS is present!\r\n\tData Path: Testcard --> Host/PCI-Bridge --> Host Memory\r\n\tTested Devices: Host Bridge, Host memory controller, Arbitration Unit", 0x17},
-    {"SIG Cardtest", pCardTest, nullptr, nullptr, nullptr, 1, 1,
+    {"SIG Cardtest", pCardTest, cardtest_init, nullptr, nullptr, 1, 1,
      "SIG test of the configuration space of an add-on card ", 0x27},
-    {"SIG Posttest", pPostTest, nullptr, nullptr, nullptr, 1, 1, "SIG Posttest ", 0x40},
-    {"MCT Test", pMCTTest, nullptr, nullptr, nullptr, 1, 1, "Maximum Completion Time ", 0},
-    {"SIG Interrupt routing test", pInterruptTest, nullptr, nullptr, nullptr, 1, 1,
+    {"SIG Posttest", pPostTest, posttest_init, nullptr, nullptr, 1, 1, "SIG Posttest ", 0x40},
+    {"MCT Test", pMCTTest, wrklatencytest_init, nullptr, nullptr, 1, 1, "Maximum Completion Time ", 0},
+    {"SIG Interrupt routing test", pInterruptTest, SIGInterrupttest_init, nullptr, nullptr, 1, 1,
      "SIG Interrupt routing test ", 0x80},
-    {"CPU to Testcard address space and Testcard to system memory", pCpu2Card_Card2SysMem, nullptr, nullptr, nullptr, 1, 1,
+    {"CPU to Testcard address space and Testcard to system memory", pCpu2Card_Card2SysMem, cpu2card_card2sysmem_init, cpu2card_card2sysmem_run, nullptr, 1, 1,
      "Access Testcard's memory or I/O space via virtual mem from the CPU\r\nand system memory from the PCI Bus\r\n\tData Path: CPU --> Host/PCI-Bridge --> Testcard memory\r\n\t      and: Testcard --> Host/PCI-Bridge --> Host Memory\r\n\tTested Devices: Host Bridge, Host memory controller", 0x1d},
     {nullptr, nullptr, nullptr, nullptr, nullptr, 0, 0, nullptr, 0},
 };

@@ -5,6 +5,7 @@
 
 #include "platform/servkit/brandomdata.h"
 #include "platform/servkit/portio.h"
+#include "platform/sigkit/sigkit.h"
 #include "validation/core/include/tvkcputest.h"
 #include "validation/core/include/tvklist.h"
 #include "validation/core/include/tvkpolicy.h"
@@ -128,6 +129,23 @@ void IoPasses(TVKCPUTest* test, uint32_t port, uint32_t size) {
       if (value != d3[i]) test->DataCompareError(port + 4 * i, value, d3[i]);
     }
   }
+}
+
+// The compliance settings of the test.
+SigTestParams SigParams(TVKTestBase* test) {
+  static constexpr const char* kData[kSigBars] = {pBAR0Data, pBAR1Data, pBAR2Data,
+                                                  pBAR3Data, pBAR4Data, pBAR5Data};
+  static constexpr const char* kMask[kSigBars] = {pBAR0Mask, pBAR1Mask, pBAR2Mask,
+                                                  pBAR3Mask, pBAR4Mask, pBAR5Mask};
+  SigTestParams params;
+  for (int bar = 0; bar < kSigBars; ++bar) {
+    params.barData[bar] = test->GetPropA(kData[bar]);
+    params.barMask[bar] = test->GetPropA(kMask[bar]);
+  }
+  params.commandData = test->GetPropA(pCommandData);
+  params.commandMask = test->GetPropA(pCommandMask);
+  params.interruptPin = test->GetPropA(pInterruptPin);
+  return params;
 }
 
 }  // namespace
@@ -271,3 +289,37 @@ void cpucard2sysmem_run(TVKThread* thread) {
   log << "Starting Test (cpucard2sysmem_run)" << std::endl;
   MemoryPasses(test, bytes, size);
 }
+
+void cardtest_init(TVKTestBase* test) {
+  Entering("cardtest_init");
+  SigCardTest(*FirstCard(test), SigParams(test), test->Log().GetOStream());
+  test->Log().GetOStream() << std::flush;
+}
+
+void posttest_init(TVKTestBase* test) {
+  Entering("posttest_init");
+  SigPostTest(*FirstCard(test), SigParams(test), test->Log().GetOStream());
+  test->Log().GetOStream() << std::flush;
+}
+
+void wrklatencytest_init(TVKTestBase* test) {
+  Entering("wrklatencytest_init");
+  SigLatencyTest(*FirstCard(test), test->Log().GetOStream());
+  test->Log().GetOStream() << std::flush;
+}
+
+void SIGInterrupttest_init(TVKTestBase* test) {
+  Entering("SIGInterrupttest_init");
+  SigInterruptTest(*FirstCard(test), SigParams(test), test->Log().GetOStream());
+  test->Log().GetOStream() << std::flush;
+}
+
+void cpu2card_card2sysmem_init(TVKTestBase* test) {
+  Entering("cpu2card_card2sysmem_init");
+  // The buffer first: the window the processor tests then replaces it as
+  // the card's buffer, while the master keeps its copy.
+  card2sysmem_init(test);
+  cpu2card_init(test);
+}
+
+void cpu2card_card2sysmem_run(TVKThread* thread) { cpu2card_run(thread); }

@@ -21,6 +21,7 @@
 #include "platform/cfgscan/bpcibus.h"
 #include "platform/fsikit/fsiclass.h"
 #include "platform/servkit/baddress.h"
+#include "platform/sigkit/sigkit.h"
 #include "service/blocation.h"
 #include "service/bperformance.h"
 #include "service/bstring.h"
@@ -35,7 +36,7 @@ struct STvkProtRule {
   bool enabled;      // checked, not masked
 };
 
-class TVKTestCard : public TVKBase, public BPCIConfigAccess {
+class TVKTestCard : public TVKBase, public BPCIConfigAccess, public SigCard {
  public:
   enum ECardType : int32_t {
     CT_UNKNOWN = -1,
@@ -147,12 +148,13 @@ class TVKTestCard : public TVKBase, public BPCIConfigAccess {
   bool ConfigAccess(bool, int, const BLocation&, uint32_t, unsigned, void*) override {
     return false;
   }
-  virtual void BARSetup(uint32_t* /*values*/, uint32_t* /*masks*/) {}
-  virtual bool BARCheck(uint32_t /*expected*/, uint32_t /*mask*/) { return false; }
-  virtual void MCTSetupRun() {}
-  virtual void InterruptPinSetup(uint8_t /*pin*/) {}
-  virtual void AssertInterrupt(uint8_t /*pin*/) {}
-  virtual void DeassertInterrupt(uint8_t /*pin*/) {}
+  // The compliance operations the compliance tests drive.
+  void BARSetup(uint32_t* /*values*/, uint32_t* /*masks*/) override {}
+  bool BARCheck(uint32_t /*expected*/, uint32_t /*mask*/) override { return false; }
+  void MCTSetupRun() override {}
+  void InterruptPinSetup(uint8_t /*pin*/) override {}
+  void AssertInterrupt(uint8_t /*pin*/) override {}
+  void DeassertInterrupt(uint8_t /*pin*/) override {}
   // Programs the armed units for the run; the test's preparation calls it.
   virtual void CardSetup() {}
 

@@ -1,6 +1,7 @@
 // The CPU test thread and its data-pattern routines.
 #include "validation/core/include/tvkcputest.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <sstream>
@@ -29,6 +30,14 @@ class CpuTest : public ::testing::Test {
   static void Await(const std::function<bool()>& done) {
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (!done() && std::chrono::steady_clock::now() < give_up) std::this_thread::yield();
+  }
+  // Lets the passes run a while; the buffer is looked at only after the
+  // thread ended, so nothing races with it.
+  static void LetRun(TVKCPUTest& test) {
+    Await([&] { return test.Status() != TVKBase::st_STARTED; });
+    for (int i = 0; i < 50 && test.Status() == TVKBase::st_RUNNING; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
   }
   static std::string LogOf(TVKCPUTest& test) {
     std::ostringstream os;
@@ -97,10 +106,7 @@ TEST_F(CpuTest, MemoryOfAnOddSizeGivesNoFalseDifferences) {
   buffer.AllocateBuffer();
   TVKCPUTest test(&card, &function, buffer);
   test.Run();
-  const uint8_t* bytes = buffer;
-  // The last byte is first written after the first word compare of a pass,
-  // which reads it too.
-  Await([&] { return test.Status() != TVKBase::st_RUNNING || bytes[5]; });
+  LetRun(test);
   test.Stop();
   EXPECT_EQ(test.GetErrorCount(), 0);
   EXPECT_EQ(test.Status(), TVKBase::st_STOPPED);
@@ -118,10 +124,12 @@ TEST_F(CpuTest, TheProcessorKeepsToItsHalfOfTheSharedBuffer) {
   std::memset(bytes, 0xAA, 22);
   TVKCPUTest test(&card, &function, buffer);
   test.Run();
-  Await([&] { return test.Status() != TVKBase::st_RUNNING || bytes[12] != 0xAA; });
+  LetRun(test);
   test.Stop();
   EXPECT_EQ(test.GetErrorCount(), 0);
   for (int i = 0; i < 12; ++i) EXPECT_EQ(bytes[i], 0xAA) << "byte " << i << " is the card's";
+  EXPECT_FALSE(std::all_of(bytes + 12, bytes + 22, [](uint8_t b) { return b == 0xAA; }))
+      << "the processor's half was tested";
 }
 
 TEST_F(CpuTest, WhatCannotBeTested) {
