@@ -56,6 +56,20 @@ class FakeCard : public TVKTestCard {
     return true;
   }
 
+  void BARSetup(uint32_t* values, uint32_t* masks) override {
+    m_calls.push_back("BARSetup " + std::to_string(values[0]) + " " + std::to_string(masks[0]));
+  }
+  bool BARCheck(uint32_t expected, uint32_t mask) override {
+    m_calls.push_back("BARCheck " + std::to_string(expected) + " " + std::to_string(mask));
+    return true;
+  }
+  void MCTSetupRun() override { m_calls.push_back("MCTSetupRun"); }
+  void InterruptPinSetup(uint8_t pin) override { m_calls.push_back("Pin " + std::to_string(pin)); }
+  void AssertInterrupt(uint8_t pin) override { m_calls.push_back("Assert " + std::to_string(pin)); }
+  void DeassertInterrupt(uint8_t pin) override {
+    m_calls.push_back("Deassert " + std::to_string(pin));
+  }
+
   // The card's own ports, by name and number.
   void AddPort(const std::string& name, int number) {
     m_ports.insert({name, number});
