@@ -28,6 +28,8 @@ constexpr const char* kColorPrefix = "BLister";
 constexpr unsigned short kDefaultColor = 3;
 constexpr int kGridRows = 100, kGridCols = 100;
 constexpr uint32_t kSearchBlock = 1000, kExportBlock = 1024;
+// The grid's panel follows the window's size (NDWgt::SetResizeFlags).
+constexpr int kStretch = 0x33;
 
 // clang-format off
 constexpr ListerTool kTools[] = {
@@ -160,6 +162,7 @@ BlisterWinBLister::BlisterWinBLister(WinBListerHandle* handle)
 BlisterWinBLister::BlisterWinBLister(WinBListerHandle* handle, std::span<const ListerTool> tools)
     : NDWin("blister", "WinBLister", nullptr), handle_(handle), source_(handle) {
   GetNamedWgt("Toolbar");
+  GetNamedWgt("PanelLBox")->SetResizeFlags(kStretch);
   SetWgtNfyHandler(this, NDNfy::Init, &BlisterWinBLister::OnInit);
   SetWgtNfyHandler(this, NDNfy::WinTerminate, &BlisterWinBLister::OnTerminate);
   SetWgtNfyHandler(this, NDNfy::MenuChoice,

@@ -24,6 +24,8 @@ constexpr int kFillAlarm = 0, kResizeAlarm = 1, kResizeDelayMs = 1000;
 constexpr int kRowHeight = 18;
 constexpr int kBlack = 0, kWhite = 1, kDarkBlue = 13;
 constexpr int kLeftMiddle = 0;
+// How the list and the scroll bar follow the window's size (NDWgt::SetResizeFlags).
+constexpr int kStretch = 0x33, kStretchDownAtRight = 0x36;
 // Scroll bar hit parts of the model.
 constexpr int kLineUp = 1, kLineDown = 2, kPageUp = 3, kPageDown = 4, kThumb = 7;
 
@@ -163,6 +165,8 @@ XlisterWinXlister::XlisterWinXlister(WinXlisterHandle* handle, std::span<const L
       list_(static_cast<NDLBox*>(GetNamedWgt("LBox"))),
       sb_(static_cast<NDRangeWgt*>(GetNamedWgt("Sb"))) {
   GetNamedWgt("Toolbar");
+  list_->SetResizeFlags(kStretch);
+  sb_->SetResizeFlags(kStretchDownAtRight);
   SetWgtNfyHandler(this, NDNfy::Init, &XlisterWinXlister::OnInit);
   SetWgtNfyHandler(this, NDNfy::WinShow, &XlisterWinXlister::OnShow);
   SetWgtNfyHandler(this, NDNfy::Alarm, &XlisterWinXlister::OnAlarm);
