@@ -123,6 +123,7 @@ TEST_F(XlisterWinTest, TheColourDialogWritesTheSettingsAndRefillsFromTheTrigger)
   Within("xlister.WinColorPicker", [&](NDWin* d) {
     d->GetNamedWgt("STEdPatt2")->SetText("Split compl.");
     static_cast<NDCBox*>(d->GetNamedWgt("CBoxColor2"))->SetCurrentId(7);
+    h.SavePng(d, PngPath("xlister.WinColorPicker"));
     h.Press(d, "PButOK");
   });
   kit.ClearTranscript();
