@@ -65,6 +65,28 @@ TEST_F(XlisterWinTest, OpeningLoadsTheTraceAndShowsTheTransactionsFromTheTrigger
   h.SavePng(w, PngPath("xlister.WinXlister"));
 }
 
+TEST_F(XlisterWinTest, DraggingSelectsRowsAndTheModelKeepsThemAcrossClosing) {
+  NDWin* w = Open();
+  auto* list = static_cast<NDLBox*>(w->GetNamedWgt("LBox"));
+  const NDBox r2 = list->QueryCellBox(2, 1), r4 = list->QueryCellBox(4, 1);
+  h.Drag(w, "LBox", {{r2.x + 20, r2.y + 4}, {r4.x + 20, r4.y + 2}, {r4.x + 20, r4.y + 4}});
+  const int32_t first = Model().selFirst, last = Model().selLast;
+  EXPECT_LT(first, last);
+  EXPECT_GE(first, 1024);
+  const std::string top = Model().RowText(1);
+  h.Close(w);
+  h.Pump();
+  // Reopened, the window shows the rows and the selection that the model holds.
+  w = Open();
+  EXPECT_EQ(Model().RowText(1), top);
+  EXPECT_EQ(Model().selFirst, first);
+  EXPECT_EQ(Model().selLast, last);
+  // A new trace goes back to the trigger.
+  Model().GotoSample(300, 0);
+  TheFrame->StopAnalyzer(0);
+  EXPECT_EQ(Model().RowText(1), top);
+}
+
 TEST(ListerColorsTest, TheFirstNonEmptyPatternInTheRowGivesItsColour) {
   ListerColors c;
   c.patterns = {"", "Split", "Mem", "Split compl."};
