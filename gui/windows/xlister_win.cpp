@@ -78,10 +78,6 @@ XlisterWinXlister* WinXlisterHandle::Win() const {
   return dynamic_cast<XlisterWinXlister*>(Window());
 }
 
-void WinXlisterHandle::Close() {
-  if (NDWin* w = Window()) w->Terminate();
-}
-
 NDWin* WinXlisterHandle::Open() {
   XlisterWinXlister* w = MakeWindow();
   w->Show();

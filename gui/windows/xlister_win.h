@@ -32,7 +32,6 @@ class WinXlisterHandle : public WinHandle, public XListerHost, public XListerVie
 
   XListerModel& Model() { return model_; }
   XlisterWinXlister* Win() const;
-  void Close() override;
   void Refresh() override { Reload(0); }
   void Reload(int signalsChanged) override;
   int ShowCrossRef(int first, int last) override { return model_.ShowCrossRef(first, last); }
