@@ -9,7 +9,9 @@
 #include "gui/widgets/gridselection.h"
 #include "gui/windows/testing/card_window_test.h"
 #include "gui/windows/xlister_win.h"
+#include "platform/cardapix/cardsim.h"
 #include "platform/ndtk/ndwidgets.h"
+#include "session/vornclass.h"
 
 namespace {
 
@@ -75,6 +77,27 @@ TEST_F(BlisterWinTest, TheGridShowsEveryTraceLineAndGoesToTheTrigger) {
   w->GotoSample(kLines);  // beyond the end: the grid stays
   EXPECT_EQ(w->QueryGrid()->QueryCurRow(), kTrigger + 1 - 1000);
   h.SavePng(w, PngPath("blister.WinBLister"));
+}
+
+TEST_F(BlisterWinTest, ANewTraceReloadsTheGridAtTheTriggerAndClosingKeepsThePlace) {
+  BlisterWinBLister* w = Open();
+  w->GotoSample(-500);
+  Vornclass* session = TheFrame->Session();
+  cardsim_trace_set(session->hw_handle(), 2048, 100, true, 3);
+  session->rel_handle();
+  TheFrame->StopAnalyzer(0);
+  h.Pump();  // the grid's reload
+  h.Advance(0);
+  EXPECT_EQ(Handle().trigger, 100);
+  EXPECT_EQ(w->QueryGrid()->QueryRows(), 2048);
+  EXPECT_EQ(w->QueryGrid()->QueryCurRow(), 101);
+  w->GotoSample(700);
+  const int first = w->QueryGrid()->QueryVPos() + 1;
+  h.Close(w);
+  h.Pump();
+  EXPECT_EQ(Handle().firstVisible, first);
+  w = Open();
+  EXPECT_EQ(w->QueryGrid()->QueryVPos() + 1, first);
 }
 
 TEST_F(BlisterWinTest, ASearchFindsItsStartLineAndTheNextFindGoesOn) {

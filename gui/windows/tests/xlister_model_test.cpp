@@ -58,6 +58,7 @@ TEST_F(XListerModelTest, GoingToTheTriggerFillsTheVisibleRowsFromTheNextTransact
   EXPECT_EQ(rows.front(), "T502");  // the first transaction at or after line 500
   EXPECT_EQ(rows.back(), "T529");
   EXPECT_EQ(trace.reads, 1);  // 10 rows lie in one chunk of 50 lines
+  EXPECT_EQ(trace.progress, (std::vector<std::string>{"5% Read 50 from max. 1000 lines"}));
   const XListerScrollbar sb = model.Scrollbar();
   EXPECT_EQ(sb.position, 502);
   EXPECT_EQ(sb.page, 28);
