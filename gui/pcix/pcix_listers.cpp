@@ -115,7 +115,7 @@ void PcixWinXlister::ToggleSuppress() {
   NDMnu* item = filter ? filter->FindByLabel(kSuppressItem) : nullptr;
   if (!item) return;
   item->SetChecked(!item->IsChecked());
-  TheFrame->Send(0, "SetIniProp(property=\"XLister.SuppressTransfers\",value=\"%s\")",
+  TheFrame->Send(0, "SetIniProp(property=\"%s\",value=\"%s\")", kSuppressKey,
                  item->IsChecked() ? "TRUE" : "FALSE");
   model_.GotoSample(0, 0);
 }
