@@ -100,6 +100,31 @@ TEST_F(BlisterWinTest, ANewTraceReloadsTheGridAtTheTriggerAndClosingKeepsThePlac
   EXPECT_EQ(w->QueryGrid()->QueryVPos() + 1, first);
 }
 
+TEST_F(BlisterWinTest, LinesTakeTheColourOfTheirPatternAndAFailedReadSaysSo) {
+  BlisterWinBLister* w = Open();  // the card's defaults: "SPLIT RESPONSE" in colour 10
+  int split = 0, plain = 0;
+  for (int row = kTrigger + 1; row < kTrigger + 200 && !(split && plain); ++row) {
+    GridParams p;
+    w->Source().GetParams(row, 1, p);
+    const bool isSplit = p.text->find("SPLIT RESPONSE") != std::string::npos;
+    if (isSplit && !split) {
+      split = row;
+      EXPECT_EQ(p.colour, 10);
+    }
+    if (p.text->find("<IDLE>") != std::string::npos && !plain) {
+      plain = row;
+      EXPECT_EQ(p.colour, BListerSource::kNoColor);
+    }
+  }
+  EXPECT_TRUE(split && plain);
+  // Without a session every line fails to read.
+  TheFrame->DeleteInterpreter();
+  GridParams p;
+  w->Source().GetParams(kTrigger + 1, 1, p);
+  EXPECT_EQ(p.text, BListerSource::kUploadError);
+  EXPECT_EQ(p.maxLength, 1024);
+}
+
 TEST_F(BlisterWinTest, ASearchFindsItsStartLineAndTheNextFindGoesOn) {
   BlisterWinBLister* w = Open();
   const std::string text = Line(w, 2000);
