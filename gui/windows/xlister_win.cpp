@@ -181,6 +181,7 @@ XlisterWinXlister::XlisterWinXlister(WinXlisterHandle* handle, std::span<const L
   SetWgtNfyHandler(list_, NDNfy::MouseDown, &XlisterWinXlister::OnListPress);
   SetWgtNfyHandler(list_, NDNfy::CellClick, [](NDWgt*, NDEvent*) {});
   SetWgtNfyHandler(sb_, NDNfy::ValueChanged, &XlisterWinXlister::OnScroll);
+  SetWgtNfyHandler(list_, NDNfy::Key, &XlisterWinXlister::OnListKey);
   SetWgtNfyHandler(GetNamedWgt("STEdGoTo"), NDNfy::Key, &XlisterWinXlister::OnGoTo);
   for (const ListerTool& t : tools)
     SetWgtNfyHandler(GetNamedWgt(t.name), NDNfy::Pressed,
@@ -326,6 +327,26 @@ void XlisterWinXlister::OnScroll(NDWgt*, NDEvent*) {
     model_.ScrollHit(kThumb, pos);
   }
   RefreshScrollbar();
+}
+
+void XlisterWinXlister::OnListKey(NDWgt*, NDEvent* ev) {
+  switch (ev->KbUserGetKey()) {
+    case NDKey::Up:
+      model_.ScrollUp(1);
+      break;
+    case NDKey::Down:
+      model_.ScrollDown(1);
+      break;
+    case NDKey::PageUp:
+      model_.ScrollUp(model_.VisibleRows());
+      break;
+    case NDKey::PageDown:
+      model_.ScrollDown(model_.VisibleRows());
+      break;
+    default:
+      return;
+  }
+  ev->MarkHandled();
 }
 
 void XlisterWinXlister::OnGoTo(NDWgt* w, NDEvent* ev) {

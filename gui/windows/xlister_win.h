@@ -116,6 +116,8 @@ class XlisterWinXlister : public NDWin, public ListerSearchTarget {
   void OnDrawCell(NDWgt*, NDEvent*);
   void OnListPress(NDWgt*, NDEvent*);
   void OnScroll(NDWgt*, NDEvent*);
+  // The cursor and page keys scroll by rows and pages.
+  void OnListKey(NDWgt*, NDEvent*);
   void OnGoTo(NDWgt*, NDEvent*);
   // The list box rows that show, also in part.
   int ViewRows() const;

@@ -131,6 +131,12 @@ TEST_F(XlisterWinTest, TheScrollBarPagesAndTheWindowFollowsItsSize) {
   sb->SetPos(40);                                // the thumb
   EXPECT_GE(Model().Scrollbar().position, 40);
   EXPECT_LT(Model().Scrollbar().position, 50);
+  const std::string row2 = Model().RowText(2);
+  h.Key(w, "LBox", Qt::Key_Down);
+  EXPECT_EQ(Model().RowText(1), row2);
+  h.Key(w, "LBox", Qt::Key_PageDown);
+  h.Key(w, "LBox", Qt::Key_PageUp);
+  EXPECT_EQ(Model().RowText(1), row2);
   const int rows = Model().VisibleRows();
   const NDBox box = w->QueryBox();
   w->SetBox({box.x, box.y, box.w, box.h + 180});
