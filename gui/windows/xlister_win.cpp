@@ -22,6 +22,7 @@ constexpr const char* kBoxKey = "XactLister.Box";
 constexpr const char* kColorPrefix = "XLister";
 constexpr int kFillAlarm = 0, kResizeAlarm = 1, kResizeDelayMs = 1000;
 constexpr int kRowHeight = 18;
+constexpr int kRowWidth = 1500;  // room for the longest rows, reached with the horizontal bar
 constexpr int kBlack = 0, kWhite = 1, kDarkBlue = 13;
 constexpr int kLeftMiddle = 0;
 // How the list and the scroll bar follow the window's size (NDWgt::SetResizeFlags).
@@ -174,7 +175,7 @@ XlisterWinXlister::XlisterWinXlister(WinXlisterHandle* handle, std::span<const L
     list_->SetTitleExt(0, 0);
     list_->SetRowHeights(1, kListRows, kRowHeight);
     DefNfy(w, NDNfy::LBoxInit, ev);
-    list_->SetHVFlags(0);
+    list_->SetHVFlags(NDSArea::HBar);  // the own scroll bar "Sb" moves through the rows
   });
   SetWgtNfyHandler(list_, NDNfy::Resize, &XlisterWinXlister::OnListResize);
   SetWgtNfyHandler(list_, NDNfy::DrawCell, &XlisterWinXlister::OnDrawCell);
@@ -249,7 +250,7 @@ int XlisterWinXlister::ViewRows() const {
 }
 
 void XlisterWinXlister::OnListResize(NDWgt*, NDEvent*) {
-  list_->SetColWidths(1, 1, std::max(list_->QueryBox().w, 100));
+  list_->SetColWidths(1, 1, std::max(list_->QueryBox().w - 4, kRowWidth));
   if (!resized_) {
     resized_ = true;
     model_.StartWindow(ViewRows());
