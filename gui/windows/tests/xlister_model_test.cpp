@@ -145,6 +145,17 @@ TEST_F(XListerModelTest, ScrollingUpAtTheFirstTransactionFetchesNothingMore) {
   EXPECT_EQ(atZero.reads, 1);  // the top row begins at line 0: nothing to read above
 }
 
+TEST_F(XListerModelTest, ScrollingUpFromTheEndFillsTheWindowAgain) {
+  model.GotoSample(480, 0);  // T982 .. T997, four empty rows below
+  ASSERT_EQ(model.GetState(), XListerModel::kEnd);
+  model.ScrollDown(1);  // nothing more below
+  EXPECT_EQ(Top(), "T982");
+  model.ScrollUp(4);
+  EXPECT_EQ(model.GetState(), XListerModel::kFull);
+  EXPECT_EQ(Top(), "T970");
+  EXPECT_EQ(model.RowText(10), "T997");
+}
+
 TEST_F(XListerModelTest, PagingDownThreeTimesScrollsTwoPages) {
   model.GotoSample(0, 0);
   model.ScrollHit(4, 0);
