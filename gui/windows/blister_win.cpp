@@ -289,7 +289,7 @@ void* BlisterWinBLister::Search(ProcessWinProcess* progress) {
       }
     }
     char info[80];
-    const uint64_t done = uint64_t(a + kSearchBlock - start), total = n - start + 1;
+    const uint64_t done = uint64_t(a - start), total = n - start + 1;
     std::snprintf(info, sizeof info, "Read %lu lines of max. %lu lines", (unsigned long)done,
                   (unsigned long)total);
     if (progress->SetProgress((unsigned short)std::min<uint64_t>(100, done * 100 / total), info))
