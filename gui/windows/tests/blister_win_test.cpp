@@ -179,6 +179,7 @@ TEST_F(BlisterWinTest, CrossReferencesGoBothWaysBetweenTheListers) {
   EXPECT_GE(TheFrame->crossRefLast, kTrigger + 30);
   EXPECT_EQ(Handle().selFirst, model.selFirst + 1);
   EXPECT_EQ(Handle().selLast, TheFrame->crossRefLast);
+  h.SavePng(w, PngPath("blister.WinBLister.crossref"));
   // Without a selection the lister says so.
   Handle().selFirst = 0, Handle().selLast = -1;
   h.AnswerAlert("Crossreference", 0);
