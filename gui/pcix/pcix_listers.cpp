@@ -53,10 +53,11 @@ void Tell(const char* text) {
 }  // namespace
 
 bool PcixListerMayOpen() {
-  uint32_t mode = 0;
+  // A mode that cannot be read counts as PCI-X mode, as the main window's analyzer start takes
+  // it: the lister opens and shows what it can read.
+  uint32_t mode = 1;
   Vornclass* session = TheFrame->Session();
-  // A mode that cannot be read counts as conventional PCI: the lister could not read the card.
-  if (session && session->SystemInfo(VX_STAT_PCIXMODE, &mode)) mode = 0;
+  if (!session || session->SystemInfo(VX_STAT_PCIXMODE, &mode)) mode = 1;
   if (mode != 0 || TheFrame->IsOffline()) return true;
   Tell(kPciModeRefusal);
   return false;
@@ -115,7 +116,7 @@ void PcixWinXlister::ToggleSuppress() {
   NDMnu* item = filter ? filter->FindByLabel(kSuppressItem) : nullptr;
   if (!item) return;
   item->SetChecked(!item->IsChecked());
-  TheFrame->Send(0, "SetIniProp(property=\"XLister.SuppressTransfers\",value=\"%s\")",
+  TheFrame->Send(0, "SetIniProp(property=\"%s\",value=\"%s\")", kSuppressKey,
                  item->IsChecked() ? "TRUE" : "FALSE");
   model_.GotoSample(0, 0);
 }

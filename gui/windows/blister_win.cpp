@@ -27,7 +27,10 @@ constexpr const char* kBoxKey = "CycleLister.Box";
 constexpr const char* kColorPrefix = "BLister";
 constexpr unsigned short kDefaultColor = 3;
 constexpr int kGridRows = 100, kGridCols = 100;
+constexpr int kTriggerAlarm = 1;
 constexpr uint32_t kSearchBlock = 1000, kExportBlock = 1024;
+// The grid's panel follows the window's size (NDWgt::SetResizeFlags).
+constexpr int kStretch = 0x33;
 
 // clang-format off
 constexpr ListerTool kTools[] = {
@@ -128,6 +131,7 @@ void BListerSource::GetSize(int& rows, int& columns) {
   uint32_t trigger = 0, n = 0;
   if (!TraceFigures(&trigger, &n)) n = 0;
   lines = int32_t(n);
+  sized = true;
   handle_->trigger = n > 0 ? int32_t(trigger) : -1;
   rows = lines;
   columns = 1;
@@ -160,8 +164,17 @@ BlisterWinBLister::BlisterWinBLister(WinBListerHandle* handle)
 BlisterWinBLister::BlisterWinBLister(WinBListerHandle* handle, std::span<const ListerTool> tools)
     : NDWin("blister", "WinBLister", nullptr), handle_(handle), source_(handle) {
   GetNamedWgt("Toolbar");
+  GetNamedWgt("PanelLBox")->SetResizeFlags(kStretch);
   SetWgtNfyHandler(this, NDNfy::Init, &BlisterWinBLister::OnInit);
   SetWgtNfyHandler(this, NDNfy::WinTerminate, &BlisterWinBLister::OnTerminate);
+  SetWgtNfyHandler(this, NDNfy::Alarm, [this](NDWgt* w, NDEvent* ev) {
+    DefNfy(w, NDNfy::Alarm, ev);
+    if (ev->AlarmGetData() != kTriggerAlarm) return;
+    if (source_.sized)
+      GotoSample(0);
+    else
+      StartAlarm(kTriggerAlarm, 0);  // the grid has not reloaded yet
+  });
   SetWgtNfyHandler(this, NDNfy::MenuChoice,
                    [this](NDWgt*, NDEvent*) { MenuItem(QueryMBar()->ChosenGetId()); });
   SetWgtNfyHandler(GetNamedWgt("STEdGoTo"), NDNfy::Key, &BlisterWinBLister::OnGoTo);
@@ -217,8 +230,10 @@ void BlisterWinBLister::OnTerminate(NDWgt* w, NDEvent* ev) {
 void BlisterWinBLister::AfterReload() {
   ReadColors();
   source_.lines = 0;
+  source_.sized = false;
   grid_->PostReload();
-  GotoSample(0);
+  // To the new trace's trigger once the grid has reloaded (its reload puts the cursor on top).
+  StartAlarm(kTriggerAlarm, 0);
   SetText(label_);
   TheFrame->SetWinTitle(this, 1);
 }
@@ -274,7 +289,7 @@ void* BlisterWinBLister::Search(ProcessWinProcess* progress) {
       }
     }
     char info[80];
-    const uint64_t done = uint64_t(a + kSearchBlock - start), total = n - start + 1;
+    const uint64_t done = uint64_t(a - start), total = n - start + 1;
     std::snprintf(info, sizeof info, "Read %lu lines of max. %lu lines", (unsigned long)done,
                   (unsigned long)total);
     if (progress->SetProgress((unsigned short)std::min<uint64_t>(100, done * 100 / total), info))

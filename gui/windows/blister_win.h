@@ -60,6 +60,7 @@ class BListerSource : public GridSource {
   void SelectionChanged(int firstRow, int lastRow) override;
 
   int32_t lines = 0;
+  bool sized = false;  // the size was asked since the last reload request
   ListerColors colors;
 
  private:

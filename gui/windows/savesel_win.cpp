@@ -45,7 +45,19 @@ int SaveselWinSaveSel::Run(int* choice, long* from, long* to, int noSelection, l
     w->range_->SetHelpStr("Enter sample range to export");
     w->selection_->SetHelpStr("Exports selected sample range");
     w->SetText("Export to file");
-    w->GetNamedWgt("TAreaTrigInfo")->SetVisible(false);
+    NDWgt* info = w->GetNamedWgt("TAreaTrigInfo");
+    info->SetVisible(false);
+    // The rest moves up into the hint's room.
+    const int shift = w->GetNamedWgt("PanelSaveSel")->QueryBox().y - info->QueryBox().y;
+    for (const char* name : {"PanelSaveSel", "PButOK", "PButCancel"}) {
+      NDWgt* wgt = w->GetNamedWgt(name);
+      NDBox b = wgt->QueryBox();
+      b.y -= shift;
+      wgt->SetBox(b);
+    }
+    NDBox box = w->QueryBox();
+    box.h -= shift;
+    w->SetBox(box);
   } else {
     w->all_->SetHelpStr("Saves whole tracememory");
     w->range_->SetHelpStr(

@@ -143,7 +143,8 @@ void WavedispWinWaveDisp::OnInit(NDWgt* w, NDEvent* ev) {
   if (display_) {
     display_->configure_per_div_choice();
     display_->GetProps();
-    const std::string h = SendForAnswer("GetIniProp(property=\"WaveLister.SignalHeight\")");
+    TheFrame->Send(0, "GetIniProp(property=\"%s\")", kHeightKey);
+    const std::string h = !CmdError && CmdAnswer ? CmdAnswer : "";
     for (int i = 1; i < int(std::size(kHeights)); ++i)
       if (strcasecmp(h.c_str(), kHeights[i].setting) == 0) height = i;
   }
@@ -169,7 +170,7 @@ void WavedispWinWaveDisp::OnTerminate(NDWgt* w, NDEvent* ev) {
   if (NDMnu* menu = QueryMBar()->FindByLabel("&Signals"))
     for (const Height& h : kHeights)
       if (NDMnu* item = menu->FindByLabel(h.item); item && item->IsChecked()) height = h.setting;
-  TheFrame->Send(0, "SetIniProp(property=\"WaveLister.SignalHeight\",value=\"%s\")", height);
+  TheFrame->Send(0, "SetIniProp(property=\"%s\",value=\"%s\")", kHeightKey, height);
   TheFrame->SaveWinBox(this, kBoxKey);
   display_.reset();
   DefNfy(w, NDNfy::WinTerminate, ev);

@@ -89,7 +89,6 @@ class XListerModel {
   XListerModel& operator=(const XListerModel&) = delete;
 
   void SetView(XListerView* view) { view_ = view; }
-  XListerView* View() const { return view_; }
 
   void ReadTriggerInfo();
   // The current job, called by the progress window; 1 when cancelled.
@@ -124,7 +123,6 @@ class XListerModel {
   XListerScrollbar Scrollbar() const;
   int32_t Trigger() const { return trigger_; }
   int32_t Lines() const { return lines_; }
-  const XListerJob& Job() const { return job_; }
 
   // Selection, 0-based trace lines; last < first: none.
   int32_t selFirst = 0, selLast = -1;

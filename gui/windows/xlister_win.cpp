@@ -22,8 +22,11 @@ constexpr const char* kBoxKey = "XactLister.Box";
 constexpr const char* kColorPrefix = "XLister";
 constexpr int kFillAlarm = 0, kResizeAlarm = 1, kResizeDelayMs = 1000;
 constexpr int kRowHeight = 18;
+constexpr int kRowWidth = 1500;  // room for the longest rows, reached with the horizontal bar
 constexpr int kBlack = 0, kWhite = 1, kDarkBlue = 13;
 constexpr int kLeftMiddle = 0;
+// How the list and the scroll bar follow the window's size (NDWgt::SetResizeFlags).
+constexpr int kStretch = 0x33, kStretchDownAtRight = 0x36;
 // Scroll bar hit parts of the model.
 constexpr int kLineUp = 1, kLineDown = 2, kPageUp = 3, kPageDown = 4, kThumb = 7;
 
@@ -74,10 +77,6 @@ WinXlisterHandle::~WinXlisterHandle() = default;
 
 XlisterWinXlister* WinXlisterHandle::Win() const {
   return dynamic_cast<XlisterWinXlister*>(Window());
-}
-
-void WinXlisterHandle::Close() {
-  if (NDWin* w = Window()) w->Terminate();
 }
 
 NDWin* WinXlisterHandle::Open() {
@@ -163,6 +162,8 @@ XlisterWinXlister::XlisterWinXlister(WinXlisterHandle* handle, std::span<const L
       list_(static_cast<NDLBox*>(GetNamedWgt("LBox"))),
       sb_(static_cast<NDRangeWgt*>(GetNamedWgt("Sb"))) {
   GetNamedWgt("Toolbar");
+  list_->SetResizeFlags(kStretch);
+  sb_->SetResizeFlags(kStretchDownAtRight);
   SetWgtNfyHandler(this, NDNfy::Init, &XlisterWinXlister::OnInit);
   SetWgtNfyHandler(this, NDNfy::WinShow, &XlisterWinXlister::OnShow);
   SetWgtNfyHandler(this, NDNfy::Alarm, &XlisterWinXlister::OnAlarm);
@@ -174,13 +175,14 @@ XlisterWinXlister::XlisterWinXlister(WinXlisterHandle* handle, std::span<const L
     list_->SetTitleExt(0, 0);
     list_->SetRowHeights(1, kListRows, kRowHeight);
     DefNfy(w, NDNfy::LBoxInit, ev);
-    list_->SetHVFlags(0);
+    list_->SetHVFlags(NDSArea::HBar);  // the own scroll bar "Sb" moves through the rows
   });
   SetWgtNfyHandler(list_, NDNfy::Resize, &XlisterWinXlister::OnListResize);
   SetWgtNfyHandler(list_, NDNfy::DrawCell, &XlisterWinXlister::OnDrawCell);
   SetWgtNfyHandler(list_, NDNfy::MouseDown, &XlisterWinXlister::OnListPress);
   SetWgtNfyHandler(list_, NDNfy::CellClick, [](NDWgt*, NDEvent*) {});
   SetWgtNfyHandler(sb_, NDNfy::ValueChanged, &XlisterWinXlister::OnScroll);
+  SetWgtNfyHandler(list_, NDNfy::Key, &XlisterWinXlister::OnListKey);
   SetWgtNfyHandler(GetNamedWgt("STEdGoTo"), NDNfy::Key, &XlisterWinXlister::OnGoTo);
   for (const ListerTool& t : tools)
     SetWgtNfyHandler(GetNamedWgt(t.name), NDNfy::Pressed,
@@ -248,7 +250,7 @@ int XlisterWinXlister::ViewRows() const {
 }
 
 void XlisterWinXlister::OnListResize(NDWgt*, NDEvent*) {
-  list_->SetColWidths(1, 1, std::max(list_->QueryBox().w, 100));
+  list_->SetColWidths(1, 1, std::max(list_->QueryBox().w - 4, kRowWidth));
   if (!resized_) {
     resized_ = true;
     model_.StartWindow(ViewRows());
@@ -326,6 +328,26 @@ void XlisterWinXlister::OnScroll(NDWgt*, NDEvent*) {
     model_.ScrollHit(kThumb, pos);
   }
   RefreshScrollbar();
+}
+
+void XlisterWinXlister::OnListKey(NDWgt*, NDEvent* ev) {
+  switch (ev->KbUserGetKey()) {
+    case NDKey::Up:
+      model_.ScrollUp(1);
+      break;
+    case NDKey::Down:
+      model_.ScrollDown(1);
+      break;
+    case NDKey::PageUp:
+      model_.ScrollUp(model_.VisibleRows());
+      break;
+    case NDKey::PageDown:
+      model_.ScrollDown(model_.VisibleRows());
+      break;
+    default:
+      return;
+  }
+  ev->MarkHandled();
 }
 
 void XlisterWinXlister::OnGoTo(NDWgt* w, NDEvent* ev) {

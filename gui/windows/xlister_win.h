@@ -32,7 +32,6 @@ class WinXlisterHandle : public WinHandle, public XListerHost, public XListerVie
 
   XListerModel& Model() { return model_; }
   XlisterWinXlister* Win() const;
-  void Close() override;
   void Refresh() override { Reload(0); }
   void Reload(int signalsChanged) override;
   int ShowCrossRef(int first, int last) override { return model_.ShowCrossRef(first, last); }
@@ -117,6 +116,8 @@ class XlisterWinXlister : public NDWin, public ListerSearchTarget {
   void OnDrawCell(NDWgt*, NDEvent*);
   void OnListPress(NDWgt*, NDEvent*);
   void OnScroll(NDWgt*, NDEvent*);
+  // The cursor and page keys scroll by rows and pages.
+  void OnListKey(NDWgt*, NDEvent*);
   void OnGoTo(NDWgt*, NDEvent*);
   // The list box rows that show, also in part.
   int ViewRows() const;

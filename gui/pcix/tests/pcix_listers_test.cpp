@@ -92,6 +92,10 @@ TEST_F(PcixListersTest, ListersOpenOfflineAndInPcixModeButNotInPciMode) {
   }
   EXPECT_EQ(Count(kPciModeRefusal), 3);  // once per attempt
 
+  // A bus mode that cannot be read counts as PCI-X mode.
+  cardsim_fault("VornXStatusRead", VX_ERR_RESOURCE_LOCKED, true);
+  EXPECT_NE(TheFrame->Handle(WinKind::BLister)->PopUp(), nullptr);
+  cardsim_fault_clear();
   Connected(1);
   EXPECT_NE(TheFrame->Handle(WinKind::Xlister)->PopUp(), nullptr);
   EXPECT_NE(TheFrame->Handle(WinKind::BLister)->PopUp(), nullptr);

@@ -9,7 +9,9 @@
 #include "gui/widgets/gridselection.h"
 #include "gui/windows/testing/card_window_test.h"
 #include "gui/windows/xlister_win.h"
+#include "platform/cardapix/cardsim.h"
 #include "platform/ndtk/ndwidgets.h"
+#include "session/vornclass.h"
 
 namespace {
 
@@ -77,6 +79,52 @@ TEST_F(BlisterWinTest, TheGridShowsEveryTraceLineAndGoesToTheTrigger) {
   h.SavePng(w, PngPath("blister.WinBLister"));
 }
 
+TEST_F(BlisterWinTest, ANewTraceReloadsTheGridAtTheTriggerAndClosingKeepsThePlace) {
+  BlisterWinBLister* w = Open();
+  w->GotoSample(-500);
+  Vornclass* session = TheFrame->Session();
+  cardsim_trace_set(session->hw_handle(), 2048, 100, true, 3);
+  session->rel_handle();
+  TheFrame->StopAnalyzer(0);
+  h.Pump();  // the grid's reload
+  h.Advance(0);
+  EXPECT_EQ(Handle().trigger, 100);
+  EXPECT_EQ(w->QueryGrid()->QueryRows(), 2048);
+  EXPECT_EQ(w->QueryGrid()->QueryCurRow(), 101);
+  w->GotoSample(700);
+  const int first = w->QueryGrid()->QueryVPos() + 1;
+  h.Close(w);
+  h.Pump();
+  EXPECT_EQ(Handle().firstVisible, first);
+  w = Open();
+  EXPECT_EQ(w->QueryGrid()->QueryVPos() + 1, first);
+}
+
+TEST_F(BlisterWinTest, LinesTakeTheColourOfTheirPatternAndAFailedReadSaysSo) {
+  BlisterWinBLister* w = Open();  // the card's defaults: "SPLIT RESPONSE" in colour 10
+  int split = 0, plain = 0;
+  for (int row = kTrigger + 1; row < kTrigger + 200 && !(split && plain); ++row) {
+    GridParams p;
+    w->Source().GetParams(row, 1, p);
+    const bool isSplit = p.text->find("SPLIT RESPONSE") != std::string::npos;
+    if (isSplit && !split) {
+      split = row;
+      EXPECT_EQ(p.colour, 10);
+    }
+    if (p.text->find("<IDLE>") != std::string::npos && !plain) {
+      plain = row;
+      EXPECT_EQ(p.colour, BListerSource::kNoColor);
+    }
+  }
+  EXPECT_TRUE(split && plain);
+  // Without a session every line fails to read.
+  TheFrame->DeleteInterpreter();
+  GridParams p;
+  w->Source().GetParams(kTrigger + 1, 1, p);
+  EXPECT_EQ(p.text, BListerSource::kUploadError);
+  EXPECT_EQ(p.maxLength, 1024);
+}
+
 TEST_F(BlisterWinTest, ASearchFindsItsStartLineAndTheNextFindGoesOn) {
   BlisterWinBLister* w = Open();
   const std::string text = Line(w, 2000);
@@ -131,6 +179,7 @@ TEST_F(BlisterWinTest, CrossReferencesGoBothWaysBetweenTheListers) {
   EXPECT_GE(TheFrame->crossRefLast, kTrigger + 30);
   EXPECT_EQ(Handle().selFirst, model.selFirst + 1);
   EXPECT_EQ(Handle().selLast, TheFrame->crossRefLast);
+  h.SavePng(w, PngPath("blister.WinBLister.crossref"));
   // Without a selection the lister says so.
   Handle().selFirst = 0, Handle().selLast = -1;
   h.AnswerAlert("Crossreference", 0);

@@ -45,7 +45,11 @@ class ScriptedTrace : public XListerHost, public XListerProgress {
     passes = 0;
     return model.RunJob(*this);
   }
-  int Update(unsigned, const char*) override { return ++passes == cancelAtPass; }
+  int Update(unsigned percent, const char* info) override {
+    progress.push_back(std::to_string(percent) + "% " + info);
+    return ++passes == cancelAtPass;
+  }
+  std::vector<std::string> progress;  // percent and text of each update
   bool AskExportRange(int* c, int* f, int* t, bool noSelection, int lower, int upper) override {
     asked = {*c, *f, *t, noSelection, lower, upper};
     if (choice < 0) return false;

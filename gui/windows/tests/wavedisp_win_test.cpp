@@ -1,5 +1,6 @@
 #include "gui/windows/wavedisp_win.h"
 
+#include <QComboBox>
 #include <algorithm>
 
 #include "gui/shell/appframe.h"
@@ -134,6 +135,44 @@ TEST_F(WaveDispWinTest, ArrangingSignalsChangesTheDisplayOnlyOnOk) {
   std::vector<int16_t> expected(before.begin() + 1, before.end());
   std::swap(expected[0], expected[1]);
   EXPECT_EQ(d->visible_list(), expected);
+}
+
+TEST_F(WaveDispWinTest, TheFormatBoxFollowsTheSelectedSignal) {
+  WavedispWinWaveDisp* w = Open();
+  waveform_display* d = w->Display();
+  const std::vector<int16_t> shown = d->visible_list();
+  // A bus signal (decimal format) and a one-bit signal (no format).
+  int bus = 0, bit = 0;
+  for (size_t i = 0; i < shown.size(); ++i) {
+    const int f = d->get_sig_format(shown[i]);
+    if (!bus && (f == 1 || f == 2)) bus = int(i) + 1;
+    if (!bit && (f == 0 || f == 3)) bit = int(i) + 1;
+  }
+  ASSERT_TRUE(bus && bit);
+  d->set_sig_format(shown[size_t(bus - 1)], 1);
+  Within("arr_sig.ArrangeSigWin", [&](NDWin* a) {
+    auto* list = static_cast<NDLBox*>(a->GetNamedWgt("DisplaySigLBox"));
+    EXPECT_FALSE(Enabled(a, "FormatCBox"));
+    const NDBox b = list->QueryCellBox(bus, 1);
+    h.Click(a, "DisplaySigLBox", b.x + 10, b.y + b.h / 2);
+    EXPECT_TRUE(Enabled(a, "FormatCBox"));
+    EXPECT_EQ(TextOf(a, "FormatCBox"), "Decimal");
+    auto* combo = static_cast<QComboBox*>(a->GetNamedWgt("FormatCBox")->QtWidget());
+    combo->setCurrentIndex(1);  // the user chooses "Hexadecimal"
+    Q_EMIT combo->activated(1);
+    const NDBox c = list->QueryCellBox(bit, 1);
+    h.Click(a, "DisplaySigLBox", c.x + 10, c.y + c.h / 2);
+    EXPECT_FALSE(Enabled(a, "FormatCBox"));
+    // Everything displayed: the right arrow does nothing.
+    const size_t n = static_cast<Arr_sigArrangeSigWin*>(a)->Displayed().size();
+    if (static_cast<Arr_sigArrangeSigWin*>(a)->Available().empty()) {
+      h.Press(a, "RArrowIBut");
+      EXPECT_EQ(static_cast<Arr_sigArrangeSigWin*>(a)->Displayed().size(), n);
+    }
+    h.Press(a, "OKPBut");
+  });
+  h.ChooseMenu(w, 134);
+  EXPECT_EQ(d->get_sig_format(shown[size_t(bus - 1)]), 2);  // hexadecimal after OK
 }
 
 }  // namespace

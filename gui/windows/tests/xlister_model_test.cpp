@@ -58,6 +58,7 @@ TEST_F(XListerModelTest, GoingToTheTriggerFillsTheVisibleRowsFromTheNextTransact
   EXPECT_EQ(rows.front(), "T502");  // the first transaction at or after line 500
   EXPECT_EQ(rows.back(), "T529");
   EXPECT_EQ(trace.reads, 1);  // 10 rows lie in one chunk of 50 lines
+  EXPECT_EQ(trace.progress, (std::vector<std::string>{"5% Read 50 from max. 1000 lines"}));
   const XListerScrollbar sb = model.Scrollbar();
   EXPECT_EQ(sb.position, 502);
   EXPECT_EQ(sb.page, 28);
@@ -142,6 +143,17 @@ TEST_F(XListerModelTest, ScrollingUpAtTheFirstTransactionFetchesNothingMore) {
   m.ScrollUp(1);
   EXPECT_EQ(m.RowText(1), "T0");
   EXPECT_EQ(atZero.reads, 1);  // the top row begins at line 0: nothing to read above
+}
+
+TEST_F(XListerModelTest, ScrollingUpFromTheEndFillsTheWindowAgain) {
+  model.GotoSample(480, 0);  // T982 .. T997, four empty rows below
+  ASSERT_EQ(model.GetState(), XListerModel::kEnd);
+  model.ScrollDown(1);  // nothing more below
+  EXPECT_EQ(Top(), "T982");
+  model.ScrollUp(4);
+  EXPECT_EQ(model.GetState(), XListerModel::kFull);
+  EXPECT_EQ(Top(), "T970");
+  EXPECT_EQ(model.RowText(10), "T997");
 }
 
 TEST_F(XListerModelTest, PagingDownThreeTimesScrollsTwoPages) {
