@@ -5,6 +5,7 @@
 #include "gui/widgets/grid.h"
 #include "gui/windows/addmap_close.h"
 #include "gui/windows/cfgspace_text.h"
+#include "platform/ndtk/ndlbox.h"
 #include "platform/ndtk/ndmenu.h"
 #include "platform/ndtk/ndnotify.h"
 #include "platform/ndtk/ndwidgets.h"
@@ -352,7 +353,14 @@ bool CfgspaceWinCfgSpace::AskOnClose() {
 }
 
 void CfgspaceWinCfgSpace::OnTerminate(NDWgt* w, NDEvent* ev) {
-  if (!TheFrame->Closing() && !AskOnClose()) return;
+  if (!TheFrame->Closing()) {
+    if (grid_ && grid_->ListBox()->IsEditing()) {
+      ShowMessage("You cannot close this window as long as you are in edit mode", "Ok");
+      AppFrame::SetCursorAll(false);
+      return;
+    }
+    if (!AskOnClose()) return;
+  }
   TheFrame->SaveWinBox(this, kBoxKey);
   DefNfy(w, NDNfy::WinTerminate, ev);
 }

@@ -226,6 +226,7 @@ void TDecodeTableSource::UpdateRow(int row, int editedColumn, bool redraw) {
 }
 
 std::string TDecodeTableSource::Get(int row, int column) {
+  if (row < 1 || row > Rows()) return "";
   const int state = CellState(row, column);
   if (state == kEmpty || state == kAbsent || state == kOff) return "";
   if (RowType(row) == kHighHalfRow) {
@@ -244,6 +245,7 @@ std::string TDecodeTableSource::Get(int row, int column) {
 }
 
 void TDecodeTableSource::Set(int row, int column, const std::string& text) {
+  if (row < 1 || row > Rows()) return;
   const Column& c = Col(column);
   std::optional<std::string> done;
   if (RowType(row) == kHighHalfRow) {
@@ -273,6 +275,7 @@ void TDecodeTableSource::MinMax(int row, const char* prop, long* min, long* max)
 std::string TDecodeTableSource::Choices(int row, int column) {
   const Column& c = Col(column);
   if (c.kind == Kind::kSplit) return kSplitChoices;
+  if (row < 1 || row > Rows()) return "";
   if (CellState(row, column) == kAbsent || !c.prop) return "";
   if (c.kind != Kind::kSizes)
     return Task("DEC_PROPINFO_LIST", Designation(row), c.prop).value_or("");
@@ -336,6 +339,7 @@ void TDecodeTableSource::GetBoolChoices(int row, int column, GridChoices& choice
 }
 
 void TDecodeTableSource::GetRange(int row, int column, GridRange& range) {
+  if (row < 1 || row > Rows()) return;
   long min = 0, max = 0;
   MinMax(row, RowType(row) == kHighHalfRow ? kHighHalfProp : Col(column).prop, &min, &max);
   range.minimum = uint32_t(min);

@@ -103,12 +103,14 @@ void TdecodeWinTDecode::OnInit(NDWgt* w, NDEvent* ev) {
   ResetStatus();
   static_cast<NDButton*>(GetNamedWgt("CButRespectBIOS"))
       ->SetValue(ConfigRegTask("CONF_GETRESPECTBIOS", 0) != 0);
-  source_.Rebuild();
   GridOptions options;
   options.titleColumnWidth = 130;
   options.columnWidth = 90;
   grid_ = std::make_unique<Grid>(this, static_cast<NDPanel*>(GetNamedWgt("tdSpreadPanel")),
                                  &source_, &options, 100, 12);
+  // The grid shows the rebuild's messages.
+  source_.Rebuild();
+  grid_->PostReload();
   GetNamedWgt("PButDld")->SetHelpStr("Download settings to Hardware");
   GetNamedWgt("PButDldPU")->SetHelpStr("Store settings as power-up defaults");
   GetNamedWgt("PButUpload")->SetHelpStr("Upload settings from Hardware");

@@ -1,9 +1,11 @@
+#include <QtCore/Qt>
 #include <algorithm>
 
 #include "gui/pcix/cfgspace_win.h"
 #include "gui/pcix/tests/pcix_window_test.h"
 #include "gui/windows/addmap_close.h"
 #include "gui/windows/cfgspace_text.h"
+#include "platform/ndtk/ndlbox.h"
 #include "platform/ndtk/ndmenu.h"
 
 namespace {
@@ -122,6 +124,29 @@ TEST_F(CfgSpaceTest, ValueEditsKeepTheFixedBits) {
   EXPECT_EQ(TextOf(w, "StatusText"), "");
   EXPECT_EQ(w->CellText(5, kValue), "fff00000\\h");
   EXPECT_EQ(CardReg("CONF_REGGET", 0x10), 0xfff00000u);
+}
+
+// Through the window's own grid: a click opens the line editor, Return ends the edit.
+TEST_F(CfgSpaceTest, AnEditInTheGridReachesTheCard) {
+  CfgspaceWinCfgSpace* w = Open();
+  h.Pump();
+  auto* box = dynamic_cast<NDLBox*>(w->GetNamedWgt("LBoxCfgGrid"));
+  ASSERT_NE(box, nullptr);
+  const NDBox cell = box->QueryCellBox(5, kValue);
+  h.Drag(w, "LBoxCfgGrid", {{cell.x + cell.w / 2, cell.y + cell.h / 2}});
+  ASSERT_TRUE(box->IsEditing());
+  h.AnswerAlert("as long as you are in edit mode", kFirst);
+  w->RequestTerminate();
+  h.Pump();
+  EXPECT_EQ(AppFrame::FindTopLevelWin(CfgspaceWinCfgSpace::kFullName), w);
+  NDWgt* editor = w->GetNamedWgt("LBoxCfgGridEdit");
+  ASSERT_NE(editor, nullptr);
+  editor->SetText("abcde000\\h");
+  h.Key(w, "LBoxCfgGridEdit", Qt::Key_Return);
+  h.Pump();
+  EXPECT_EQ(CardReg("CONF_REGGET", 0x10), 0xabcde000u);
+  EXPECT_EQ(w->CellText(5, kValue), "abcde000\\h");
+  EXPECT_TRUE(Handle().changed);
 }
 
 TEST_F(CfgSpaceTest, RefusedTextsChangeNothing) {

@@ -213,6 +213,15 @@ TEST_F(TDecodeTest, CardTextsThatCouldChangeTheCommandAreRefused) {
     EXPECT_EQ(c.find("decoder=bar0 prop=size value=0"), std::string::npos) << c;
 }
 
+TEST_F(TDecodeTest, ACardWithoutDecodersShowsAnEmptyTable) {
+  kit.Answer(Dec("DEC_INFO"), "0\\h;", std::nullopt, true);
+  h.AnswerAlert("Target Decode Window is empty", kFirst);
+  TdecodeWinTDecode* w = Open();
+  EXPECT_EQ(w->Source().Rows(), 0);
+  EXPECT_EQ(w->Source().Get(1, kSize), "");
+  EXPECT_EQ(h.Alerts().size(), 1u);
+}
+
 TEST_F(TDecodeTest, TransfersAndTheirStates) {
   TdecodeWinTDecode* w = Open();
   // A download that the card does not match afterwards.
