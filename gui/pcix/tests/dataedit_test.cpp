@@ -1,8 +1,15 @@
 #include <QWidget>
+#include <filesystem>
+#include <fstream>
 
 #include "gui/pcix/pcix_dataedit.h"
+#include "gui/pcix/pcix_help.h"
+#include "gui/pcix/pcix_winmain.h"
 #include "gui/pcix/tests/pcix_window_test.h"
+#include "gui/shell/help_win.h"
+#include "gui/shell/program.h"
 #include "gui/widgets/grid.h"
+#include "platform/cardapix/cardsim.h"
 
 namespace {
 
@@ -99,6 +106,52 @@ TEST_F(PcixDataEditTest, TheViewDialogNamesPciXBusOrder) {
   });
   h.ChooseMenu(w, 112);
   EXPECT_EQ(tip, "View data as 32 or 64 bits in PCI-X bus order");
+}
+
+// vornx on a simulated card online: its main window's menu opens the editor over the card's
+// memory, and help on the editor finds the editor's page.
+TEST(PcixDataEditProgramTest, TheMainWindowOpensTheEditorWithItsHelp) {
+  namespace fs = std::filesystem;
+  cardsim_reset();
+  cardsim_place_card(VX_PORT_USB, 0, cardsim_figures{});
+  const std::string dir = TestDir();
+  const fs::path before = fs::current_path();
+  fs::current_path(dir);
+  std::ofstream(dir + "/t.ini") << "TestcardConfig.HostIF.Port = USB\n"
+                                   "TestcardConfig.HostIF.USB = 0\n";
+  fs::copy(VORN_HELP_PAGES, dir + "/help", fs::copy_options::recursive);
+  ndtest::Harness h{
+      std::vector<std::string>{VORN_PCIX_LAYOUTS, VORN_WINDOWS_LAYOUTS, VORN_SHELL_LAYOUTS}};
+  ChannelRecorder rec;
+  ShellVariant variant = PcixVariant();
+  PcixHelp help;
+  variant.makeChannel = rec.Factory(true);
+  rec.Answer("VrnPropModified()", "0", std::nullopt, true);
+  std::string cell, page;
+  h.Post([&] {
+    auto* main = dynamic_cast<PcixWinMain*>(AppFrame::FindTopLevelWin("vorn2.WinMain"));
+    ASSERT_NE(main, nullptr);
+    h.ChooseMenu(main, 126);
+    auto* w = dynamic_cast<DataeditWinDataEdit*>(AppFrame::FindTopLevelWin("dataedit.WinDataEdit"));
+    ASSERT_NE(w, nullptr);
+    h.Press(w, "Toolbar7");  // a walking 0
+    GridParams p;
+    w->Source().GetParams(2, 2, p);
+    cell = p.text.value_or("");
+    h.ChooseMenu(w, 121);
+    if (auto* hw = static_cast<HelpWinHelp*>(AppFrame::FindTopLevelWin("help.WinHelp")))
+      page = fs::path(hw->Source()).filename().string() + "#" + hw->Anchor();
+    h.ChooseMenu(w, 104);
+    h.ChooseMenu(main, 105);
+  });
+  const char* args[] = {"vornx", "-p", "t.ini"};
+  ShellOptions options;
+  ASSERT_TRUE(ParseCommandLine(3, args, options));
+  options.programDir = dir + "/bin";
+  RunProgram(variant, options);
+  fs::current_path(before);
+  EXPECT_EQ(cell, "fffffffd \\h");
+  EXPECT_EQ(page, "dataedit.html#1");
 }
 
 }  // namespace
