@@ -276,7 +276,7 @@ bool EgenWinEgen::WritePage(int page) {
 
 bool EgenWinEgen::ShowEccGroup() {
   NDWgt* group = GetNamedWgt("PanelErrTypeECC");
-  if (TheFrame->hw.meta[0]) {
+  if (TheFrame->hw.meta[kMetaNoEcc]) {
     group->SetVisible(false);
     return false;
   }

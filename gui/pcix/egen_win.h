@@ -23,6 +23,8 @@ class EgenWinEgen : public NDWin {
   static constexpr const char* kLocations[] = {"None",  "RIBlock", "RIBeh",  "CTBeh",
                                                "CIBeh", "RTBeh",   "Decoder"};
   static constexpr int kDecoderLocation = 6;
+  // The hardware meta flag of cards without the ECC group.
+  static constexpr int kMetaNoEcc = 0;
 
   // Creates the notebook, reads it from the card and shows the page.
   static EgenWinEgen* Open(int page);
