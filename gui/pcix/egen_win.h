@@ -57,6 +57,7 @@ class EgenWinEgen : public NDWin {
   bool ReadPage(int page);
   bool WritePage(int page);
   void BindLocation(const char* part);
+  void SelectsOnFocus(const std::string& field, const std::string& radio);
   void ParityChecked(NDWgt* box, NDEvent*);
   void DelayChecked(char line);
   void SelectIniBlk(bool times);

@@ -434,13 +434,21 @@ TEST_F(EgenTest, FieldsSelectTheirRadioButton) {
       {"STEdArbAlgoIncrCI", "RButArbAlgoIncr"},
       {"STEdDataGenTypeSeed", "RButDataGenTypeCounter"},
   };
-  h.Press(w, "RButDataGenTypeWalk0");
-  for (const auto& [field, radio] : fields) {
-    EXPECT_FALSE(Checked(w, radio)) << radio;
-    NDEvent ev;
-    w->Notify(w->GetNamedWgt(field), NDNfy::FocusLost, ev);
-    EXPECT_TRUE(Checked(w, radio)) << field;
+  h.Press(w, "RButArbAlgoIncr");
+  for (int code : {NDNfy::FocusLost, NDNfy::MouseDown}) {
+    h.Press(w, "RButDataGenTypeWalk0");
+    h.Press(w, "RButIntrLocNone");
+    h.Press(w, "RButTrigLocNone");
+    w->Check("RButArbAlgoConst", true);
+    for (const auto& [field, radio] : fields) {
+      EXPECT_FALSE(Checked(w, radio)) << radio;
+      NDEvent ev;
+      w->Notify(w->GetNamedWgt(field), code, ev);
+      EXPECT_TRUE(Checked(w, radio)) << field << " " << code;
+    }
   }
+  h.Click(w, "STEdErrLocRTBeh", 5, 5);
+  EXPECT_TRUE(Checked(w, "RButErrLocRTBeh")) << "a click into the field";
   w->Box("CBoxTrigLocDecoder")->SetCurrentId(2);
   EXPECT_TRUE(Checked(w, "RButTrigLocDecoder"));
 }
