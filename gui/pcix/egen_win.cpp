@@ -247,18 +247,17 @@ void EgenWinEgen::WriteAll() {
   for (int page = 0; page < kPages; ++page) WritePage(page);
 }
 
-bool EgenWinEgen::ReadPage(int page) {
+void EgenWinEgen::ReadPage(int page) {
   for (const EgenProperty& p : EgenProperties()) {
     if (p.page != page || !p.decode || (p.readable && !p.readable(*this))) continue;
     uint32_t value = 0;
     if (!CheckSessionError(TheExerciserSession().ExerciserControl(p.get, p.property, 0, 0, &value)))
-      return false;
+      return;
     p.decode(*this, p.widget, value);
   }
-  return true;
 }
 
-bool EgenWinEgen::WritePage(int page) {
+void EgenWinEgen::WritePage(int page) {
   for (const EgenProperty& p : EgenProperties()) {
     if (p.page != page) continue;
     uint32_t value = 0;
@@ -267,13 +266,12 @@ bool EgenWinEgen::WritePage(int page) {
       if (error.empty()) continue;
       ShowMessage(error, "OK");
       AppFrame::SetCursorAll(false);
-      return false;
+      return;
     }
     if (!CheckSessionError(
             TheExerciserSession().ExerciserControl(p.set, p.property, value, 0, nullptr)))
-      return false;
+      return;
   }
-  return true;
 }
 
 bool EgenWinEgen::ShowEccGroup() {

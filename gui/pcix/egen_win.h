@@ -54,8 +54,9 @@ class EgenWinEgen : public NDWin {
   void OnInit(NDWgt*, NDEvent*);
   void OnClose(NDWgt*, NDEvent*);
   void OnMenu(NDWgt*, NDEvent*);
-  bool ReadPage(int page);
-  bool WritePage(int page);
+  // Each stops at its first failure, which is shown.
+  void ReadPage(int page);
+  void WritePage(int page);
   void BindLocation(const char* part);
   void SelectsOnFocus(const std::string& field, const std::string& radio);
   void ParityChecked(NDWgt* box, NDEvent*);
