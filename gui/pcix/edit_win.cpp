@@ -196,6 +196,8 @@ void EditWinEdit::RemoveLine() {
       if (!CopyLine(line + 1, line)) break;
     if (s < copySource_) --copySource_;
   }
+  // A copy source that was the dropped last line becomes the new last line.
+  copySource_ = std::min(copySource_, n - 1);
   // Without a selection the new last line is selected.
   Redisplay(std::min(n - 2, view), s == ExerciserTableSource::kNone ? n - 1 : std::min(s, n - 1));
 }
@@ -216,6 +218,7 @@ void EditWinEdit::DefaultLine() {
 
 void EditWinEdit::RemoveAll() {
   TheExerciserSession().SetTableRows(kind_, 1);
+  copySource_ = 1;
   grid_->SelectLines(1, 1, false);
   source_.LinesSelected(1, 1);
   DefaultLine();

@@ -100,7 +100,7 @@ void DecodeEcc(W& w, const char*, uint32_t value) {
           true);
 }
 bool EncodeEcc(W& w, const char*, uint32_t* value, std::string*) {
-  if (TheFrame->hw.meta[0]) return false;
+  if (TheFrame->hw.meta[W::kMetaNoEcc]) return false;
   *value = w.Checked("RButErrTypeECCSingleBit")   ? kEccSingleBit
            : w.Checked("RButErrTypeECCDoubleBit") ? kEccDoubleBit
                                                   : kEccNone;

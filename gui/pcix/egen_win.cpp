@@ -189,22 +189,24 @@ EgenWinEgen::EgenWinEgen() : NDWin("egen", "WinEgen", nullptr) {
                      [this, radio = a.radio](NDWgt*, NDEvent*) { SelectArb(radio); });
   for (const char* algo : {"Const", "Incr"})
     for (const char* side : {"RI", "CI"})
-      SetWgtNfyHandler(
-          GetNamedWgt(std::string("STEdArbAlgo") + algo + side), NDNfy::FocusLost,
-          [this, algo](NDWgt*, NDEvent*) { Check(std::string("RButArbAlgo") + algo, true); });
+      SelectsOnFocus(std::string("STEdArbAlgo") + algo + side, std::string("RButArbAlgo") + algo);
   for (const DataGen& g : kDataGens)
     SetWgtNfyHandler(GetNamedWgt(g.radio), NDNfy::Pressed,
                      [this, radio = g.radio](NDWgt*, NDEvent*) { SelectDataGen(radio); });
-  SetWgtNfyHandler(GetNamedWgt("STEdDataGenTypeSeed"), NDNfy::FocusLost,
-                   [this](NDWgt*, NDEvent*) { Check("RButDataGenTypeCounter", true); });
+  SelectsOnFocus("STEdDataGenTypeSeed", "RButDataGenTypeCounter");
 }
 
-// A number field leaving the focus, or a decoder chosen, selects its location.
+// A click into the field (it gains the focus) or its leaving the focus selects the radio button.
+void EgenWinEgen::SelectsOnFocus(const std::string& field, const std::string& radio) {
+  for (int code : {NDNfy::MouseDown, NDNfy::FocusLost})
+    SetWgtNfyHandler(GetNamedWgt(field), code,
+                     [this, radio](NDWgt*, NDEvent*) { Check(radio, true); });
+}
+
+// A number field taking or leaving the focus, or a decoder chosen, selects its location.
 void EgenWinEgen::BindLocation(const char* part) {
   for (int k = 1; k < kDecoderLocation; ++k)
-    SetWgtNfyHandler(
-        GetNamedWgt(Loc("STEd", part, kLocations[k])), NDNfy::FocusLost,
-        [this, radio = Loc("RBut", part, kLocations[k])](NDWgt*, NDEvent*) { Check(radio, true); });
+    SelectsOnFocus(Loc("STEd", part, kLocations[k]), Loc("RBut", part, kLocations[k]));
   NDCBox* box = Box(Loc("CBox", part, "Decoder"));
   for (size_t i = 0; i < std::size(kDecoders); ++i) box->AddElement(kDecoders[i], int(i));
   SetWgtNfyHandler(box, NDNfy::Choice,
@@ -245,18 +247,17 @@ void EgenWinEgen::WriteAll() {
   for (int page = 0; page < kPages; ++page) WritePage(page);
 }
 
-bool EgenWinEgen::ReadPage(int page) {
+void EgenWinEgen::ReadPage(int page) {
   for (const EgenProperty& p : EgenProperties()) {
     if (p.page != page || !p.decode || (p.readable && !p.readable(*this))) continue;
     uint32_t value = 0;
     if (!CheckSessionError(TheExerciserSession().ExerciserControl(p.get, p.property, 0, 0, &value)))
-      return false;
+      return;
     p.decode(*this, p.widget, value);
   }
-  return true;
 }
 
-bool EgenWinEgen::WritePage(int page) {
+void EgenWinEgen::WritePage(int page) {
   for (const EgenProperty& p : EgenProperties()) {
     if (p.page != page) continue;
     uint32_t value = 0;
@@ -265,18 +266,17 @@ bool EgenWinEgen::WritePage(int page) {
       if (error.empty()) continue;
       ShowMessage(error, "OK");
       AppFrame::SetCursorAll(false);
-      return false;
+      return;
     }
     if (!CheckSessionError(
             TheExerciserSession().ExerciserControl(p.set, p.property, value, 0, nullptr)))
-      return false;
+      return;
   }
-  return true;
 }
 
 bool EgenWinEgen::ShowEccGroup() {
   NDWgt* group = GetNamedWgt("PanelErrTypeECC");
-  if (TheFrame->hw.meta[0]) {
+  if (TheFrame->hw.meta[kMetaNoEcc]) {
     group->SetVisible(false);
     return false;
   }

@@ -23,6 +23,8 @@ class EgenWinEgen : public NDWin {
   static constexpr const char* kLocations[] = {"None",  "RIBlock", "RIBeh",  "CTBeh",
                                                "CIBeh", "RTBeh",   "Decoder"};
   static constexpr int kDecoderLocation = 6;
+  // The hardware meta flag of cards without the ECC group.
+  static constexpr int kMetaNoEcc = 0;
 
   // Creates the notebook, reads it from the card and shows the page.
   static EgenWinEgen* Open(int page);
@@ -52,9 +54,11 @@ class EgenWinEgen : public NDWin {
   void OnInit(NDWgt*, NDEvent*);
   void OnClose(NDWgt*, NDEvent*);
   void OnMenu(NDWgt*, NDEvent*);
-  bool ReadPage(int page);
-  bool WritePage(int page);
+  // Each stops at its first failure, which is shown.
+  void ReadPage(int page);
+  void WritePage(int page);
   void BindLocation(const char* part);
+  void SelectsOnFocus(const std::string& field, const std::string& radio);
   void ParityChecked(NDWgt* box, NDEvent*);
   void DelayChecked(char line);
   void SelectIniBlk(bool times);

@@ -135,6 +135,7 @@ TEST_F(EditTest, RemoveMovesTheLinesBehindUp) {
        4},
       {1, 5, {"SetTableRows(0,4)"}, {0x100, 0x200, 0x300, 0x400}, 1, 4},
       {2, kNone, {"SetTableRows(0,4)"}, {0x100, 0x200, 0x300, 0x400}, 2, 4},
+      {5, kNone, {"SetTableRows(0,4)"}, {0x100, 0x200, 0x300, 0x400}, 4, 4},
   };
   for (const auto& c : cases) {
     Fill(5);
@@ -167,7 +168,7 @@ TEST_F(EditTest, RemoveAllLeavesOneDefaultLine) {
   Fill(5);
   ASSERT_EQ(FrameExerciserSession().SetTableData(kBlock, 1, kCommand, 0, "IO_WRITE"), nullptr);
   w->Reload();
-  Select(w, 4);
+  CopyThenSelect(w, 5, 4);
   rec.Clear();
   h.Press(w, "PButRemoveAll");
   EXPECT_EQ(rec.Only(kLineCalls), (Texts{"SetTableRows(0,1)", "ExerciserControl(13,1,0,0)"}));
@@ -176,6 +177,7 @@ TEST_F(EditTest, RemoveAllLeavesOneDefaultLine) {
   FrameExerciserSession().GetTableData(kBlock, 1, kCommand, nullptr, &command);
   EXPECT_EQ(command, "MEM_WRITE") << "the default command";
   EXPECT_EQ(w->Source().Selected(), 1);
+  EXPECT_EQ(w->CopySource(), 1) << "the copy source was removed";
   EXPECT_FALSE(Enabled(w, "PButRemove"));
 }
 

@@ -1,6 +1,7 @@
 // The exerciser settings notebook over the simulated card: each page read from and written to
 // the card's generic properties through the one property table, the ECC group by the card, the
 // parity warning, the pages' own handlers and the failures of single calls.
+#include <QWidget>
 #include <filesystem>
 
 #include "gui/pcix/edit_win.h"
@@ -433,13 +434,21 @@ TEST_F(EgenTest, FieldsSelectTheirRadioButton) {
       {"STEdArbAlgoIncrCI", "RButArbAlgoIncr"},
       {"STEdDataGenTypeSeed", "RButDataGenTypeCounter"},
   };
-  h.Press(w, "RButDataGenTypeWalk0");
-  for (const auto& [field, radio] : fields) {
-    EXPECT_FALSE(Checked(w, radio)) << radio;
-    NDEvent ev;
-    w->Notify(w->GetNamedWgt(field), NDNfy::FocusLost, ev);
-    EXPECT_TRUE(Checked(w, radio)) << field;
+  h.Press(w, "RButArbAlgoIncr");
+  for (int code : {NDNfy::FocusLost, NDNfy::MouseDown}) {
+    h.Press(w, "RButDataGenTypeWalk0");
+    h.Press(w, "RButIntrLocNone");
+    h.Press(w, "RButTrigLocNone");
+    w->Check("RButArbAlgoConst", true);
+    for (const auto& [field, radio] : fields) {
+      EXPECT_FALSE(Checked(w, radio)) << radio;
+      NDEvent ev;
+      w->Notify(w->GetNamedWgt(field), code, ev);
+      EXPECT_TRUE(Checked(w, radio)) << field << " " << code;
+    }
   }
+  h.Click(w, "STEdErrLocRTBeh", 5, 5);
+  EXPECT_TRUE(Checked(w, "RButErrLocRTBeh")) << "a click into the field";
   w->Box("CBoxTrigLocDecoder")->SetCurrentId(2);
   EXPECT_TRUE(Checked(w, "RButTrigLocDecoder"));
 }
@@ -470,6 +479,34 @@ TEST_F(EgenTest, MenusHelpAboutAndClose) {
   }
   EXPECT_EQ(AppFrame::FindTopLevelWin(EgenWinEgen::kFullName), nullptr);
   EXPECT_EQ(TheFrame->Handle(WinKind::Edit2)->Window(), nullptr);
+}
+
+std::string Tip(NDWin* w, const char* name) {
+  return w->GetNamedWgt(name)->QtWidget()->toolTip().toStdString();
+}
+
+// Tool tips: the interrupt and trigger panels carry the error panel's texts with their own
+// word, but for the four texts of their own.
+TEST_F(EgenTest, ToolTips) {
+  EgenWinEgen* w = Open();
+  const std::pair<const char*, const char*> tips[] = {
+      {"RButIntrLocRIBlock", "Interrupt generation during\nRequester Initiator block execution"},
+      {"STEdIntrLocRIBeh", "RI behavior, where interrupt is generated.\nRange: 0,..,255"},
+      {"RButTrigLocNone", "No trigger generation at all"},
+      {"STEdTrigLocRIBlock", "Block, where trigger is generated.\nRange: 0,..,255"},
+      {"PanelIntrLocation",
+       "This panel allows to specify where and\nwhen an interrupt is generated"},
+      {"PanelTrigLocation",
+       "This panel allows to specify where and\nwhen the trigger signal is generated"},
+      {"RButTrigLocDecoder", "Trigger, when a decoder is accessed"},
+      {"CBoxTrigLocDecoder", "Access to this decoder triggers"},
+      {"STEdIntrDelayD", "Number of clocks the interrupt is delayed.\nRange: 0,..,65535"},
+      {"PButOK", ""},
+  };
+  for (const auto& [name, tip] : tips) EXPECT_EQ(Tip(w, name), tip) << name;
+  NDWin* e = TheFrame->Handle(WinKind::Edit0)->PopUp();
+  EXPECT_EQ(Tip(e, "PButAdd"),
+            "Inserts the previously copied line\n(see Copy button) after the selected line");
 }
 
 }  // namespace
