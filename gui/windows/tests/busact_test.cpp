@@ -50,6 +50,13 @@ TEST_F(BusActTest, BeforeAnyEvaluationTheTableIsEmpty) {
   const Texts& t = kit.Transcript();
   EXPECT_EQ(std::count(t.begin(), t.end(), Lister(0)), 0);
   EXPECT_TRUE(h.Unanswered().empty());
+  // Every evaluation reloads the list.
+  Lines(2);
+  kit.ClearTranscript();
+  TheFrame->LoadPerformanceData(0, 0);
+  h.Pump();
+  EXPECT_EQ(std::count(t.begin(), t.end(), "performance_busactlines()"), 1);
+  EXPECT_EQ(std::count(t.begin(), t.end(), Lister(1)), 1);
 }
 
 // Lines 3 to 5 go out as the trace lines from the first of transaction 3 to the last before
