@@ -203,6 +203,31 @@ TEST_F(CountersTest, SetupDialogKeepsEachMeasure) {
           p + "Meas1.StdSetting\",value=\"PCI Utilization\")"}));
 }
 
+// The advanced setting of the measure shown is edited in the trigger sequencer's counter mode,
+// on that measure's settings.
+TEST_F(CountersTest, SequencerEditsTheShownMeasure) {
+  kit.props["PerfCtrSetup.Settings.Meas1.ProgMode"] = "Advanced";
+  std::string title, term;
+  Within(CountsetWinCountSet::kFullName, [&](NDWin* w) {
+    static_cast<NDCBox*>(w->GetNamedWgt("CBoxCounter"))->SetCurrentId(1);
+    EXPECT_TRUE(Enabled(w, "PButSequencer"));
+    Within("trigseq.WinTrigSeq", [&](NDWin* s) {
+      title = s->QueryText();
+      term = TextOf(s, "TAreaPattA");
+      EXPECT_FALSE(Shown(s, "PanelTriggerpoint"));
+      h.Press(s, "PButCancel");
+    });
+    kit.ClearTranscript();
+    h.Press(w, "PButSequencer");
+    EXPECT_EQ(kit.Transcript().front(),
+              "GetVrnProp(property=\"PerfCtrSetup.Settings.Meas1.Conditions\")");
+    h.Press(w, "PButCancel");
+  });
+  CountsetWinCountSet::Run();
+  EXPECT_EQ(title.rfind("Performance Counter Sequencer", 0), 0u) << title;
+  EXPECT_EQ(term, "pt8");
+}
+
 // Settings that cannot be read leave OK disabled, so that the layout's values are not written.
 TEST_F(CountersTest, SetupDialogWithoutSettingsCannotWrite) {
   kit.Answer("GetVrnProp(property=\"PerfCtrSetup.Settings.Meas0.AdvTitle\")", std::nullopt,
