@@ -5,6 +5,7 @@
 #include "gui/pcix/constart_win.h"
 #include "gui/pcix/pcix_about.h"
 #include "gui/pcix/pcix_cli.h"
+#include "gui/pcix/pcix_listers.h"
 #include "gui/pcix/pcix_mysec.h"
 #include "gui/pcix/pcix_perfwin.h"
 #include "gui/pcix/pcix_protchek.h"
@@ -29,9 +30,9 @@ constexpr const char* kLayoutSets[] = {"vornx", "windows", "shell"};
 constexpr HandleRow kHandles[] = {
     {WinKind::Main,            "vorn2.WinMain",            MakeHandle<MainWinHandle>},
     {WinKind::Cli,             "cli.WinCli",               MakeHandle<WinClassHandle<PcixWinCli>>},
-    {WinKind::WaveDisp,        "wavedisp.WinWaveDisp"},
-    {WinKind::BLister,         "blister.WinBLister"},
-    {WinKind::Xlister,         "xlister.WinXlister"},
+    {WinKind::WaveDisp,        "wavedisp.WinWaveDisp",     MakeHandle<PcixWaveDispHandle>},
+    {WinKind::BLister,         "blister.WinBLister",       MakeHandle<PcixBListerHandle>},
+    {WinKind::Xlister,         "xlister.WinXlister",       MakeHandle<PcixXlisterHandle>},
     {WinKind::Egen,            "egen.WinEgen"},
     {WinKind::Edit0,           "edit.WinEdit"},
     {WinKind::Edit1,           "edit.WinEdit"},
@@ -83,6 +84,9 @@ constexpr PortTitle kPortTitles[] = {
 constexpr ProgressJob kProgressJobs[] = {
     {AppFrame::kPerformanceResetTask,
      [](ProcessWinProcess* w) { return TheFrame->RunPerformanceReset(w); }},
+    {kXListerTask, XListerRunTask},
+    {kBListerSearchTask, BListerSearchTask},
+    {kBListerExportTask, BListerExportTask},
 };
 
 ShellVariant MakeVariant() {
