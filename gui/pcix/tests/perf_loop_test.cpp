@@ -115,7 +115,7 @@ TEST_F(PerfLoopTest, TheReportPageShowsTheEvaluatedMeasurement) {
 // Text mode ("disabled" in any case): the plain report in the text field, exported as text; an
 // export file that cannot be written is said so.
 TEST_F(PerfLoopTest, TextModeShowsAndExportsThePlainReport) {
-  std::string shown;
+  std::string shown, afterFailure = "not read";
   bool textShown = false;
   Run("Performance.ReportFile.HTTP = disabled\n", [&](PcixWinMain&) {
     Measure();
@@ -128,7 +128,12 @@ TEST_F(PerfLoopTest, TextModeShowsAndExportsThePlainReport) {
     h.AnswerAlert("Cannot open file for writing", 1);
     h.ChooseMenu(report, 103);
     h.SavePng(report, PngPath("p_repor.WinPReport.text"));
+    // A report that cannot be fetched is not replaced by the old one.
+    rec.Answer("performance_report(httpmode = 0)", std::nullopt, "Performance data not available.");
+    TheFrame->Handle(WinKind::PReport)->Refresh();
+    afterFailure = report->GetNamedWgt("PerfReport")->QueryText();
   });
+  EXPECT_EQ(afterFailure, "");
   EXPECT_TRUE(textShown);
   EXPECT_EQ(shown.rfind(kReportStart, 0), 0u) << shown.substr(0, 200);
   EXPECT_EQ(ReadFile(dir + "/out.txt"), shown);

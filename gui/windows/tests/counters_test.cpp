@@ -158,6 +158,23 @@ TEST_F(CountersTest, FailuresHaltAndClosingLeavesTheCountersRunning) {
   EXPECT_TRUE(h.Unanswered().empty());
 }
 
+// An interval that cannot be read, or "0", keeps the display updating once a second.
+TEST_F(CountersTest, UnreadableIntervalsGiveOneUpdateASecond) {
+  for (int m = 0; m < 2; ++m)
+    for (int in : {0, 1, 3}) Counter(m, in, "1");
+  kit.props["PerfCtrSetup.Settings.Update"] = "0";
+  CountdisWinCountDis* w = Open();
+  w->Start();
+  h.Advance(1000);
+  EXPECT_EQ(w->Updates(), 2u);
+  kit.Answer("GetVrnProp(property=\"PerfCtrSetup.Settings.Update\")", std::nullopt,
+             "ERROR: no setting", true);
+  h.Advance(1000);
+  h.Advance(1000);
+  EXPECT_EQ(w->Updates(), 4u);
+  EXPECT_TRUE(w->Running());
+}
+
 // The set-up dialog shows each measure's own states, writes everything at OK and restarts a
 // running display.
 TEST_F(CountersTest, SetupDialogKeepsEachMeasure) {
