@@ -122,10 +122,10 @@ void P_displWinPDisplay::OnMenu(NDWgt*, NDEvent*) {
       TheFrame->PopUp(WinKind::TraceSet);
       return;
     case kMenuStart:
-      StartPerformance();
+      StartPerformanceRun();
       return;
     case kMenuStop:
-      StopPerformance();
+      StopPerformanceRun();
       return;
     case kMenuResults:
       LoadPerformanceResults();

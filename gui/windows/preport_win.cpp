@@ -90,10 +90,10 @@ void P_reporWinPReport::OnMenu(NDWgt*, NDEvent*) {
       TheFrame->PopUp(WinKind::TraceSet);
       return;
     case kMenuStart:
-      StartPerformance();
+      StartPerformanceRun();
       return;
     case kMenuStop:
-      StopPerformance();
+      StopPerformanceRun();
       return;
     case kMenuResults:
       LoadPerformanceResults();

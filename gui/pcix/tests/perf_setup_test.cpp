@@ -237,4 +237,18 @@ TEST_F(PcixPerfSetupTest, LoadResultsAlwaysEvaluates) {
   h.SavePng(w, PngPath("traceset.WinTraceSet"));
 }
 
+// The report window's menu reaches the set-up window and the run control, and closes it.
+TEST_F(PcixPerfSetupTest, ReportMenuReachesTheSetup) {
+  NDWin* report = TheFrame->Handle(WinKind::PReport)->PopUp();
+  ASSERT_NE(report, nullptr);
+  h.ChooseMenu(report, 111);
+  EXPECT_NE(AppFrame::FindTopLevelWin("traceset.WinTraceSet"), nullptr);
+  h.AnswerAlert("This can last up to several minutes.\nContinue ?", 1);
+  h.ChooseMenu(report, 123);
+  EXPECT_TRUE(h.Unanswered().empty());
+  h.ChooseMenu(report, 105);
+  h.Pump();
+  EXPECT_EQ(AppFrame::FindTopLevelWin("p_repor.WinPReport"), nullptr);
+}
+
 }  // namespace
