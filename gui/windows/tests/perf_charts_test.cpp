@@ -31,6 +31,23 @@ TEST(MinimumSlicesTest, EverySliceStaysVisible) {
   }
 }
 
+// The figures: the session's values times 100, unraised, in each chart's order.
+TEST(ChartFiguresTest, KnownArraysGiveTheirTexts) {
+  const PerfChart& util = kClassicCharts.charts[0];
+  EXPECT_EQ(ChartFigures(util, std::vector<double>{0.5, 0.2, 0.3, 0}),
+            "Idle\t\t\t\t:  50.00 %\nData\t\t\t:  30.00 %\nOverhead\t\t:  20.00 %\n"
+            "Retry Overhead\t:   0.00 %");
+  EXPECT_EQ(
+      ChartFigures(kClassicCharts.charts[1], std::vector<double>{0.25, 0.5, 0.25}),
+      "64 Bit Transfer\t:  25.00 %\n64 Bit to 32 Bit\t\t:  50.00 %\n32 Bit Transfer\t:  25.00 %");
+  EXPECT_EQ(ChartFigures(kClassicCharts.charts[2], std::vector<double>{0.8125, 0.1875}),
+            " 81.25 % PCI Efficiency\n(section 8.4)");
+  // Fewer values than the text names give 0 for the missing ones.
+  EXPECT_EQ(ChartFigures(util, std::vector<double>{1.0}),
+            "Idle\t\t\t\t: 100.00 %\nData\t\t\t:   0.00 %\nOverhead\t\t:   0.00 %\n"
+            "Retry Overhead\t:   0.00 %");
+}
+
 // clang-format off
 constexpr HandleRow kHandles[] = {
     {WinKind::Main,     "vorn2.WinMain",       MakeHandle<MainWinHandle>},
