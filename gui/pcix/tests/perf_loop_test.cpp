@@ -14,11 +14,13 @@
 #include "gui/pcix/pcix_winmain.h"
 #include "gui/shell/program.h"
 #include "gui/shell/testing/test_program.h"
+#include "gui/windows/perf_sets.h"
 #include "gui/windows/report_view.h"
 #include "gui/windows/traceset_win.h"
 #include "platform/cardapix/cardsim.h"
 #include "platform/ndtk/ndchart.h"
 #include "platform/ndtk/ndtest.h"
+#include "platform/ndtk/ndwidgets.h"
 
 namespace {
 
@@ -176,6 +178,40 @@ TEST_F(PerfLoopTest, TheChartsShowTheEvaluatedPair) {
   EXPECT_EQ(header, "Loop");
   ASSERT_EQ(util.size(), 4u);
   for (double v : util) EXPECT_GE(v, 0.001);
+}
+
+// A set-up made in the set-up window reaches the analysis: the report names the requester and
+// the completer the user defined, and the pair chosen from them.
+TEST_F(PerfLoopTest, TheSetUpReachesTheReport) {
+  std::string report;
+  Run("Performance.ReportFile.HTTP = Disabled\n", [&](PcixWinMain&) {
+    NDWin* setup = TheFrame->Handle(WinKind::TraceSet)->PopUp();
+    RequesterSetSource requesters;
+    GridTextChange name{"Req_A"};
+    requesters.SetParams(1, 1, name);
+    for (const auto& [column, value] : {std::pair{2, 2u}, {3, 3u}})
+      requesters.SetRangeValue(1, column, value);
+    CompleterSetSource completers;
+    GridTextChange cname{"Cpl_A"}, base{"0\\h"}, size{"0x100000000"};
+    completers.SetParams(1, 1, cname);
+    completers.SetParams(1, 2, base);
+    completers.SetParams(1, 3, size);
+    GridChoiceValue any;
+    any.index = 3;
+    completers.SetListValue(1, 4, any);
+    auto* book = static_cast<NDNBook*>(setup->GetNamedWgt("NBookPerfSetUp"));
+    book->ActivatePage(2);
+    static_cast<NDCBox*>(setup->GetNamedWgt("CBoxMaster"))->SetCurrentId(2);
+    static_cast<NDCBox*>(setup->GetNamedWgt("CBoxTarget"))->SetCurrentId(2);
+    Measure();
+    report = Report()->GetNamedWgt("PerfReport")->QueryText();
+  });
+  for (const char* line : {"2.  !Req_A                Bus:0x02   Dev:0x03   Func:0x00",
+                           "2.  Cpl_A                    Addr: 0000000000000000\\h \n"
+                           "                                     Size: 0000000100000000\\h  \n"
+                           "                                     I/O and Mem",
+                           "Selected Pair:                Req_A <-> Cpl_A"})
+    EXPECT_NE(report.find(line), std::string::npos) << line << "\n" << report.substr(0, 1500);
 }
 
 }  // namespace
