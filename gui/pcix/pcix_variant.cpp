@@ -2,9 +2,13 @@
 
 #include "cmdlang/version_check.h"
 #include "gui/pcix/capture_win.h"
+#include "gui/pcix/cfgspace_win.h"
 #include "gui/pcix/constart_win.h"
+#include "gui/pcix/edit_win.h"
+#include "gui/pcix/egen_win.h"
 #include "gui/pcix/pcix_about.h"
 #include "gui/pcix/pcix_cli.h"
+#include "gui/pcix/pcix_dataedit.h"
 #include "gui/pcix/pcix_listers.h"
 #include "gui/pcix/pcix_mysec.h"
 #include "gui/pcix/pcix_perfwin.h"
@@ -15,9 +19,11 @@
 #include "gui/pcix/runopt_win.h"
 #include "gui/pcix/setup_win.h"
 #include "gui/pcix/status_win.h"
+#include "gui/pcix/tdecode_win.h"
 #include "gui/pcix/trigseq_handle.h"
 #include "gui/shell/appframe.h"
 #include "gui/shell/report_win.h"
+#include "gui/windows/intgen_win.h"
 
 namespace {
 
@@ -33,13 +39,13 @@ constexpr HandleRow kHandles[] = {
     {WinKind::WaveDisp,        "wavedisp.WinWaveDisp",     MakeHandle<PcixWaveDispHandle>},
     {WinKind::BLister,         "blister.WinBLister",       MakeHandle<PcixBListerHandle>},
     {WinKind::Xlister,         "xlister.WinXlister",       MakeHandle<PcixXlisterHandle>},
-    {WinKind::Egen,            "egen.WinEgen"},
-    {WinKind::Edit0,           "edit.WinEdit"},
-    {WinKind::Edit1,           "edit.WinEdit"},
-    {WinKind::Edit2,           "edit.WinEdit"},
-    {WinKind::Edit3,           "edit.WinEdit"},
-    {WinKind::Edit4,           "edit.WinEdit"},
-    {WinKind::DataEdit,        "dataedit.WinDataEdit"},
+    {WinKind::DataEdit,        "dataedit.WinDataEdit",     MakeHandle<PcixDataEditHandle>},
+    {WinKind::Egen,            "egen.WinEgen",             MakeHandle<WinEgenHandle>},
+    {WinKind::Edit0,           "edit.WinEdit",             MakeHandle<ExeTableEditorHandle>},
+    {WinKind::Edit1,           "edit.WinEdit",             MakeHandle<ExeTableEditorHandle>},
+    {WinKind::Edit2,           "edit.WinEdit",             MakeHandle<ExeTableEditorHandle>},
+    {WinKind::Edit3,           "edit.WinEdit",             MakeHandle<ExeTableEditorHandle>},
+    {WinKind::Edit4,           "edit.WinEdit",             MakeHandle<ExeTableEditorHandle>},
     {WinKind::Capture,         "capture.WinCapture",       MakeHandle<WinCaptureHandle>},
     {WinKind::ProtChek,        "protchek.WinProtChek",     MakeHandle<PcixProtChekHandle>},
     {WinKind::DebugOutput,     "report.WinReport",         MakeHandle<DebugOutputHandle>},
@@ -52,10 +58,10 @@ constexpr HandleRow kHandles[] = {
     {WinKind::AnalyzerStatus,  "runopt.WinCompareStatus", MakeHandle<CompareStatusHandle>},
     {WinKind::ExerciserStatus, "runopt.WinCompareStatus", MakeHandle<CompareStatusHandle>},
     {WinKind::About,           "abou.WinAbout",            MakeHandle<WinAboutHandle>},
-    {WinKind::CfgSpace,        "cfgspace.WinCfgSpace"},
+    {WinKind::CfgSpace,        "cfgspace.WinCfgSpace",     MakeHandle<WinCfgSpaceHandle>},
     {WinKind::ConStart,        "constart.WinConStart",     MakeHandle<WinConStartHandle>},
-    {WinKind::TDecode,         "tdecode.WinTDecode"},
-    {WinKind::IntGen,          "intgen.WinIntGen"},
+    {WinKind::TDecode,         "tdecode.WinTDecode",       MakeHandle<WinTDecodeHandle>},
+    {WinKind::IntGen,          "intgen.WinIntGen",         MakeHandle<WinClassHandle<IntgenWinIntGen>>},
     {WinKind::TraceSet,        "traceset.WinTraceSet",     MakeHandle<PcixTraceSetHandle>},
     {WinKind::PReport,         "p_repor.WinPReport",       MakeHandle<PcixPReportHandle>},
     {WinKind::PDisplay,        "p_displ.WinPDisplay",      MakeHandle<PcixPDisplayHandle>},
