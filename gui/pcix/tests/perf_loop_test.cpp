@@ -92,7 +92,7 @@ class PerfLoopTest : public ::testing::Test {
 };
 
 // HTML mode: the page goes to report.htm in the home folder (the program's), and the view loads
-// it from its local-file URL.
+// it from its local-file URL; printing prints the page.
 TEST_F(PerfLoopTest, TheReportPageShowsTheEvaluatedMeasurement) {
   std::string after, url, file;
   bool textShown = true, pageShown = false;
@@ -105,7 +105,10 @@ TEST_F(PerfLoopTest, TheReportPageShowsTheEvaluatedMeasurement) {
     url = report->View().Source();
     file = ReadFile(dir + "/bin/report.htm");
     h.SavePng(report, PngPath("p_repor.WinPReport"));
+    h.AnswerPrint(dir + "/report.pdf");
+    h.ChooseMenu(report, 104);
   });
+  EXPECT_GT(fs::file_size(dir + "/report.pdf"), 0u);
   EXPECT_FALSE(textShown);
   EXPECT_TRUE(pageShown);
   EXPECT_NE(after.find(kReportStart), std::string::npos) << after.substr(0, 200);
