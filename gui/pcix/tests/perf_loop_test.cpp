@@ -103,6 +103,10 @@ TEST_F(PerfLoopTest, TheReportPageShowsTheEvaluatedMeasurement) {
     Measure();
     after = report->View().PlainText();
     url = report->View().Source();
+    // One page in the history: Back stays on it.
+    h.Press(report, "IButBack");
+    EXPECT_EQ(report->View().Source(), url);
+    EXPECT_EQ(report->View().HistoryIndex(), 0);
     file = ReadFile(dir + "/bin/report.htm");
     h.SavePng(report, PngPath("p_repor.WinPReport"));
     h.AnswerPrint(dir + "/report.pdf");
