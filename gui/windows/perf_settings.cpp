@@ -14,7 +14,6 @@ constexpr const char* kPairKey = "PerfSetup.PairSelect.Pair";
 constexpr const char* kEndKey = "PerfSetup.Settings.End";
 constexpr const char* kDefaultCommandName = "IO Read";
 constexpr int kDefaultCommandCode = 2;
-constexpr int kSetRows = 10;
 
 // A range set's entry is defined when it has a command class other than none.
 bool HasCommandClass(const std::vector<std::string>& f) {

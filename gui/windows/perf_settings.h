@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+// Rows of each set table (settings ...%d with n = 1 to 10).
+constexpr int kSetRows = 10;
+
 // Values whose fields are joined by commas cannot hold one.
 constexpr const char* kFieldHasComma = "This value must not contain a comma.";
 
