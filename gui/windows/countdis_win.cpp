@@ -9,6 +9,7 @@
 #include "gui/shell/appframe.h"
 #include "gui/shell/print.h"
 #include "gui/windows/countset_win.h"
+#include "gui/windows/perf_settings.h"
 #include "platform/hostpath/hostpath.h"
 #include "platform/ndtk/ndchart.h"
 #include "platform/ndtk/ndmenu.h"
@@ -28,20 +29,15 @@ constexpr int kPercentAxis = 1;
 
 // A card setting; nullopt when it cannot be read.
 std::optional<std::string> Setting(const char* format, int m) {
-  char key[96];
-  std::snprintf(key, sizeof key, format, m);
-  TheFrame->Send(0, "GetVrnProp(property=\"%s\")", std::string(key));
+  TheFrame->Send(0, "GetVrnProp(property=\"%s\")", Printed(format, m));
   if (CmdError) return std::nullopt;
   return std::string(CmdAnswer ? CmdAnswer : "");
 }
 
-std::string Printed(const char* format, int value) {
-  char text[64];
-  std::snprintf(text, sizeof text, format, value);
-  return text;
-}
-
 }  // namespace
+
+std::string DefaultMeasureTitle(int m) { return Printed("Measure %d", m + 1); }
+std::string DefaultCounterTitle(int m, int k) { return Printed("Counter %c", 'A' + 2 * m + k); }
 
 NDWin* WinCountDisHandle::Open() {
   auto* w = new CountdisWinCountDis;
@@ -141,7 +137,7 @@ bool CountdisWinCountDis::StartMeasure(int m, double busWidth) {
       divisor_[size_t(m)] = busWidth * 0.125;
   }
   if (!title) return false;
-  if (title->empty()) *title = Printed("Measure %d", m + 1);
+  if (title->empty()) *title = DefaultMeasureTitle(m);
   if (result_.is_open()) result_ << *title << '\t';
   if (relative_) {
     snap_->SetColLabel(m + 1, *title);
@@ -157,8 +153,8 @@ bool CountdisWinCountDis::StartMeasure(int m, double busWidth) {
   const auto first = Setting("PerfCtrSetup.Settings.Meas%d.Adv_1Title", m);
   const auto second = Setting("PerfCtrSetup.Settings.Meas%d.Adv_2Title", m);
   if (!first || !second) return false;
-  const std::string labels[] = {first->empty() ? Printed("Counter %c", 'A' + 2 * m) : *first,
-                                second->empty() ? Printed("Counter %c", 'B' + 2 * m) : *second};
+  const std::string labels[] = {first->empty() ? DefaultCounterTitle(m, 0) : *first,
+                                second->empty() ? DefaultCounterTitle(m, 1) : *second};
   for (int i = 0; i < 2; ++i) {
     snap_->SetColLabel(2 * m + 1 + i, labels[i]);
     time_->SetRowLabel(2 * m + 1 + i, labels[i]);

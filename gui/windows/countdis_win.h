@@ -15,6 +15,11 @@
 
 class NDChart;
 
+// Default titles of measurement m (0 or 1) and of its counter k (0 or 1): "Measure 1",
+// "Counter A" ... "Counter D".
+std::string DefaultMeasureTitle(int m);
+std::string DefaultCounterTitle(int m, int k);
+
 class CountdisWinCountDis : public NDWin {
  public:
   static constexpr const char* kFullName = "countdis.WinCountDis";

@@ -7,6 +7,7 @@
 
 #include "gui/shell/appframe.h"
 #include "gui/windows/countdis_win.h"
+#include "gui/windows/perf_settings.h"
 #include "gui/windows/run_modal.h"
 #include "gui/windows/trigseq_context.h"
 #include "gui/windows/trigseq_win.h"
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr const char* kMeasureNames[] = {"Measure 1", "Measure 2"};
 constexpr const char* kDefaultStandard = "PCI Utilization";
 constexpr const char* kReadFailed =
     "The counter settings could not be read; they cannot be changed here now.";
@@ -39,12 +39,6 @@ bool Write(const std::string& key, const std::string& value) {
   return !CmdError;
 }
 
-std::string Printed(const char* format, int value) {
-  char text[64];
-  std::snprintf(text, sizeof text, format, value);
-  return text;
-}
-
 }  // namespace
 
 void* CountsetWinCountSet::Run() { return RunModal(new CountsetWinCountSet); }
@@ -61,7 +55,7 @@ CountsetWinCountSet::CountsetWinCountSet() : NDWin("countset", "WinCountSet", nu
   SetWgtNfyHandler(counter, NDNfy::Choice, [this, counter](NDWgt*, NDEvent*) {
     KeepTitles();
     for (int m = 0; m < 2; ++m)
-      if (strcasecmp(counter->QueryText().c_str(), kMeasureNames[m]) == 0) shown_ = m;
+      if (strcasecmp(counter->QueryText().c_str(), DefaultMeasureTitle(m).c_str()) == 0) shown_ = m;
     ShowMeasure();
   });
   SetWgtNfyHandler(GetNamedWgt("RButStandard"), NDNfy::Pressed,
@@ -101,8 +95,9 @@ CountsetWinCountSet::CountsetWinCountSet() : NDWin("countset", "WinCountSet", nu
 void CountsetWinCountSet::OnInit(NDWgt* w, NDEvent* ev) {
   DefNfy(w, NDNfy::Init, ev);
   auto* counter = static_cast<NDCBox*>(GetNamedWgt("CBoxCounter"));
-  for (int m = 0; m < 2; ++m) counter->AddElement(kMeasureNames[m], m);
-  counter->SetText(kMeasureNames[0]);
+  // Its entries are the measures' default titles.
+  for (int m = 0; m < 2; ++m) counter->AddElement(DefaultMeasureTitle(m), m);
+  counter->SetText(DefaultMeasureTitle(0));
   if (!ReadSettings()) {
     // OK would write the layout's values over settings it never showed.
     GetNamedWgt("PButOk")->SetEnabled(false);
@@ -128,9 +123,9 @@ bool CountsetWinCountSet::ReadSettings() {
       return v->empty() ? byDefault : *v;
     };
     const auto accumulate = text("Accumulate", "");
-    const auto title = text("AdvTitle", Printed("Measure %d", n + 1));
-    const auto first = text("Adv_1Title", Printed("Counter %c", 'A' + 2 * n));
-    const auto second = text("Adv_2Title", Printed("Counter %c", 'B' + 2 * n));
+    const auto title = text("AdvTitle", DefaultMeasureTitle(n));
+    const auto first = text("Adv_1Title", DefaultCounterTitle(n, 0));
+    const auto second = text("Adv_2Title", DefaultCounterTitle(n, 1));
     const auto ctrA = text("CtrAMode", "");
     const auto prog = text("ProgMode", "");
     const auto standard = text("StdSetting", kDefaultStandard);

@@ -61,6 +61,15 @@ void MinimumSlices(int kind, std::span<double> v) {
   }
 }
 
+std::string ChartFigures(const PerfChart& c, std::span<const double> values) {
+  double f[4] = {};
+  for (size_t k = 0; k < std::size(f); ++k)
+    if (size_t(c.order[k]) < values.size()) f[k] = values[size_t(c.order[k])] * 100;
+  char text[256];
+  std::snprintf(text, sizeof text, c.format, f[0], f[1], f[2], f[3]);
+  return text;
+}
+
 void WinPDisplayHandle::Refresh() {
   if (auto* w = dynamic_cast<P_displWinPDisplay*>(Window())) w->ShowCharts();
 }
@@ -122,10 +131,10 @@ void P_displWinPDisplay::OnMenu(NDWgt*, NDEvent*) {
       TheFrame->PopUp(WinKind::TraceSet);
       return;
     case kMenuStart:
-      StartPerformance();
+      StartPerformanceRun();
       return;
     case kMenuStop:
-      StopPerformance();
+      StopPerformanceRun();
       return;
     case kMenuResults:
       LoadPerformanceResults();
@@ -177,13 +186,9 @@ void P_displWinPDisplay::ShowChart(size_t i) {
   chart->SetDataAccess(v.data(), NDChart::Float64, sizeof(double));
   if (c.show == PerfChart::kValues) return;
   // The figures of the values as the session gave them, before the slices were raised.
-  double f[4] = {};
-  for (int k = 0; k < 4; ++k)
-    if (c.order[k] < count) f[k] = session[c.order[k]] * 100;
-  char text[256];
-  std::snprintf(text, sizeof text, c.format, f[0], f[1], f[2], f[3]);
+  const std::string text = ChartFigures(c, std::span<const double>(session, size_t(count)));
   if (c.show == PerfChart::kToolTip)
-    chart->SetHelpStr(valid ? text : "");
+    chart->SetHelpStr(valid ? text : std::string());
   else
     chart->SetText(text);
   chart->SetVisible(valid != 0);

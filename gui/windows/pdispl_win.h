@@ -8,6 +8,7 @@
 #pragma once
 
 #include <span>
+#include <string>
 #include <vector>
 
 #include "gui/shell/winhandle.h"
@@ -34,6 +35,8 @@ extern const PerfChartFamily kClassicCharts;
 
 // The minimum slices of the proportion charts (kinds 0 and 2), on a copy of their values.
 void MinimumSlices(int kind, std::span<double> values);
+// The tool tip or label of a chart that shows its figures, from the values the session gave.
+std::string ChartFigures(const PerfChart& chart, std::span<const double> values);
 
 class WinPDisplayHandle : public WinHandle {
  public:

@@ -18,11 +18,11 @@ namespace {
 WinTraceSetHandle* RunControl() { return TheFrame->HandleAs<WinTraceSetHandle>(WinKind::TraceSet); }
 }  // namespace
 
-void StartPerformance() {
+void StartPerformanceRun() {
   if (WinTraceSetHandle* h = RunControl()) h->StartPerformance();
 }
 
-void StopPerformance() {
+void StopPerformanceRun() {
   if (WinTraceSetHandle* h = RunControl()) h->StopPerformance();
 }
 
@@ -32,9 +32,9 @@ void LoadPerformanceResults() {
 
 void BindPerfToolBar(NDWin* win, void (*print)(NDWin* win)) {
   win->SetWgtNfyHandler(win->GetNamedWgt("IButStart"), NDNfy::Pressed,
-                        [](NDWgt*, NDEvent*) { StartPerformance(); });
+                        [](NDWgt*, NDEvent*) { StartPerformanceRun(); });
   win->SetWgtNfyHandler(win->GetNamedWgt("IButStop"), NDNfy::Pressed,
-                        [](NDWgt*, NDEvent*) { StopPerformance(); });
+                        [](NDWgt*, NDEvent*) { StopPerformanceRun(); });
   win->SetWgtNfyHandler(win->GetNamedWgt("IButLoad"), NDNfy::Pressed,
                         [](NDWgt*, NDEvent*) { LoadPerformanceResults(); });
   win->SetWgtNfyHandler(win->GetNamedWgt("IButPrint"), NDNfy::Pressed,

@@ -14,8 +14,8 @@ struct PerfMenuItem {
 bool RunPerfMenuItem(std::span<const PerfMenuItem> items, NDWin* win, int id);
 
 // The run control of the performance windows, through the set-up window's handle.
-void StartPerformance();
-void StopPerformance();
+void StartPerformanceRun();
+void StopPerformanceRun();
 void LoadPerformanceResults();
 
 // Tool bar buttons of the performance windows: IButStart, IButStop, IButLoad (the run

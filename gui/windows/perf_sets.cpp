@@ -24,12 +24,6 @@ constexpr const char* kClassChoices[] = {"NONE", "IO", "MEM", "ANY"};
 constexpr const char* kClassValues[] = {"NO", "IO", "MEM", "ANY"};
 constexpr int kAnyClass = 3;
 
-std::string Printed(const char* format, int n) {
-  char text[96];
-  std::snprintf(text, sizeof text, format, n);
-  return text;
-}
-
 uint64_t ReadWide(const std::string& field) {
   if (field.size() == kWideFieldLength) {
     const uint64_t high = std::strtoul(field.substr(0, 8).c_str(), nullptr, 16) & 0xFFFFFFFFu;

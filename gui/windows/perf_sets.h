@@ -11,9 +11,7 @@
 #include <vector>
 
 #include "gui/widgets/gridsource.h"
-
-// Names are joined with the other fields by commas, so a name must not hold one.
-constexpr const char* kNameHasComma = "A name must not contain a comma.";
+#include "gui/windows/perf_settings.h"
 
 // ---- id sets ----
 
@@ -39,7 +37,7 @@ struct IdSetEntry {
 
 class IdSetSource : public GridSource {
  public:
-  static constexpr int kRows = 10;
+  static constexpr int kRows = kSetRows;
   // resultsCurrent, when given, is cleared by every cell change.
   IdSetSource(const IdSetFamily& family, bool* resultsCurrent);
 
@@ -95,7 +93,7 @@ struct RangeSetEntry {
 
 class RangeSetSource : public GridSource {
  public:
-  static constexpr int kRows = 10;
+  static constexpr int kRows = kSetRows;
   // wide: base and size are 64-bit text cells, else 32-bit number cells.
   RangeSetSource(const RangeSetFamily& family, bool wide, bool* resultsCurrent);
 

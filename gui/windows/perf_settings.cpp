@@ -14,14 +14,6 @@ constexpr const char* kPairKey = "PerfSetup.PairSelect.Pair";
 constexpr const char* kEndKey = "PerfSetup.Settings.End";
 constexpr const char* kDefaultCommandName = "IO Read";
 constexpr int kDefaultCommandCode = 2;
-constexpr int kSetRows = 10;
-
-// The setting of row n of a set.
-std::string RowKey(const char* format, int n) {
-  char key[96];
-  std::snprintf(key, sizeof key, format, n);
-  return key;
-}
 
 // A range set's entry is defined when it has a command class other than none.
 bool HasCommandClass(const std::vector<std::string>& f) {
@@ -48,6 +40,12 @@ const PairList kMasterList    = {"All Masters",    "Other Master",     "PerfSetu
 const PairList kCompleterList = {"All Completers", "Other Completers", "PerfSetup.CompleterSet.Completer%d", HasCommandClass};
 const PairList kRequesterList = {"All Requesters", "Other Requesters", "PerfSetup.RequesterSet.Requester%d", HasFirstNumber};
 // clang-format on
+
+std::string Printed(const char* format, int n) {
+  char text[96];
+  std::snprintf(text, sizeof text, format, n);
+  return text;
+}
 
 std::vector<std::string> SplitFields(const std::string& value) {
   std::vector<std::string> fields;
@@ -101,7 +99,7 @@ void WriteAnalysisEnd(const AnalysisEnd& end, std::span<const BusCommand> comman
 std::vector<std::string> ReadPairList(const PairList& list) {
   std::vector<std::string> names{list.all};
   for (int n = 1; n <= kSetRows; ++n) {
-    TheFrame->Send(0, "GetVrnProp(property=\"%s\")", RowKey(list.keyFormat, n));
+    TheFrame->Send(0, "GetVrnProp(property=\"%s\")", Printed(list.keyFormat, n));
     if (CmdError || !CmdAnswer || !*CmdAnswer) continue;
     const std::vector<std::string> f = SplitFields(CmdAnswer);
     if (list.defined(f)) names.push_back(f[0]);

@@ -7,8 +7,14 @@
 #include <string>
 #include <vector>
 
+// Rows of each set table (settings ...%d with n = 1 to 10).
+constexpr int kSetRows = 10;
+
 // Values whose fields are joined by commas cannot hold one.
 constexpr const char* kFieldHasComma = "This value must not contain a comma.";
+
+// format (a literal of ours with one %d or %c) printed with n: set keys and names, titles.
+std::string Printed(const char* format, int n);
 
 // The fields of a value, split at commas; an empty value has none.
 std::vector<std::string> SplitFields(const std::string& value);

@@ -90,10 +90,10 @@ void P_reporWinPReport::OnMenu(NDWgt*, NDEvent*) {
       TheFrame->PopUp(WinKind::TraceSet);
       return;
     case kMenuStart:
-      StartPerformance();
+      StartPerformanceRun();
       return;
     case kMenuStop:
-      StopPerformance();
+      StopPerformanceRun();
       return;
     case kMenuResults:
       LoadPerformanceResults();
@@ -108,7 +108,12 @@ void P_reporWinPReport::ShowReport() {
   TheFrame->SendWithData(
       html_ ? "performance_report(httpmode = 1)" : "performance_report(httpmode = 0)", &data);
   const char* report = static_cast<const char*>(data);
-  if (CmdError || !report || !*report) return;
+  if (CmdError || !report || !*report) {
+    // An old report would pass for the result of the evaluation that failed.
+    view_->Clear();
+    GetNamedWgt("PerfReport")->SetText("");
+    return;
+  }
   if (!html_) {
     auto* text = static_cast<NDMTEd*>(GetNamedWgt("PerfReport"));
     text->SetText(report);

@@ -37,7 +37,7 @@ class P_reporWinPReport : public NDWin {
   ~P_reporWinPReport() override;
 
   bool HtmlMode() const { return html_; }
-  // Fetches the report; an error or an empty report leaves the window as it is.
+  // Fetches the report; without one (an error or an empty report) the window shows none.
   void ShowReport();
   void ExportText();
   void PrintContents();

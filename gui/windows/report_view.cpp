@@ -16,6 +16,10 @@ void ReportView::Reload(const std::string& path) {
     browser_->setSource(url);
 }
 
+void ReportView::Clear() {
+  if (browser_) browser_->clear();
+}
+
 std::string ReportView::PlainText() const {
   return browser_ ? browser_->toPlainText().toStdString() : std::string();
 }

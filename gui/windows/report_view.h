@@ -13,6 +13,7 @@ class ReportView {
   explicit ReportView(NDWgt* panel);
   // Loads the page of that file again, also when it is the one shown.
   void Reload(const std::string& path);
+  void Clear();
   std::string PlainText() const;
   int HistoryIndex() const;
   // The page before the current one, when there is one.

@@ -14,11 +14,13 @@
 #include "gui/pcix/pcix_winmain.h"
 #include "gui/shell/program.h"
 #include "gui/shell/testing/test_program.h"
+#include "gui/windows/perf_sets.h"
 #include "gui/windows/report_view.h"
 #include "gui/windows/traceset_win.h"
 #include "platform/cardapix/cardsim.h"
 #include "platform/ndtk/ndchart.h"
 #include "platform/ndtk/ndtest.h"
+#include "platform/ndtk/ndwidgets.h"
 
 namespace {
 
@@ -90,7 +92,7 @@ class PerfLoopTest : public ::testing::Test {
 };
 
 // HTML mode: the page goes to report.htm in the home folder (the program's), and the view loads
-// it from its local-file URL.
+// it from its local-file URL; printing prints the page.
 TEST_F(PerfLoopTest, TheReportPageShowsTheEvaluatedMeasurement) {
   std::string after, url, file;
   bool textShown = true, pageShown = false;
@@ -101,9 +103,16 @@ TEST_F(PerfLoopTest, TheReportPageShowsTheEvaluatedMeasurement) {
     Measure();
     after = report->View().PlainText();
     url = report->View().Source();
+    // One page in the history: Back stays on it.
+    h.Press(report, "IButBack");
+    EXPECT_EQ(report->View().Source(), url);
+    EXPECT_EQ(report->View().HistoryIndex(), 0);
     file = ReadFile(dir + "/bin/report.htm");
     h.SavePng(report, PngPath("p_repor.WinPReport"));
+    h.AnswerPrint(dir + "/report.pdf");
+    h.ChooseMenu(report, 104);
   });
+  EXPECT_GT(fs::file_size(dir + "/report.pdf"), 0u);
   EXPECT_FALSE(textShown);
   EXPECT_TRUE(pageShown);
   EXPECT_NE(after.find(kReportStart), std::string::npos) << after.substr(0, 200);
@@ -115,7 +124,7 @@ TEST_F(PerfLoopTest, TheReportPageShowsTheEvaluatedMeasurement) {
 // Text mode ("disabled" in any case): the plain report in the text field, exported as text; an
 // export file that cannot be written is said so.
 TEST_F(PerfLoopTest, TextModeShowsAndExportsThePlainReport) {
-  std::string shown;
+  std::string shown, afterFailure = "not read";
   bool textShown = false;
   Run("Performance.ReportFile.HTTP = disabled\n", [&](PcixWinMain&) {
     Measure();
@@ -128,7 +137,12 @@ TEST_F(PerfLoopTest, TextModeShowsAndExportsThePlainReport) {
     h.AnswerAlert("Cannot open file for writing", 1);
     h.ChooseMenu(report, 103);
     h.SavePng(report, PngPath("p_repor.WinPReport.text"));
+    // A report that cannot be fetched is not replaced by the old one.
+    rec.Answer("performance_report(httpmode = 0)", std::nullopt, "Performance data not available.");
+    TheFrame->Handle(WinKind::PReport)->Refresh();
+    afterFailure = report->GetNamedWgt("PerfReport")->QueryText();
   });
+  EXPECT_EQ(afterFailure, "");
   EXPECT_TRUE(textShown);
   EXPECT_EQ(shown.rfind(kReportStart, 0), 0u) << shown.substr(0, 200);
   EXPECT_EQ(ReadFile(dir + "/out.txt"), shown);
@@ -171,6 +185,40 @@ TEST_F(PerfLoopTest, TheChartsShowTheEvaluatedPair) {
   EXPECT_EQ(header, "Loop");
   ASSERT_EQ(util.size(), 4u);
   for (double v : util) EXPECT_GE(v, 0.001);
+}
+
+// A set-up made in the set-up window reaches the analysis: the report names the requester and
+// the completer the user defined, and the pair chosen from them.
+TEST_F(PerfLoopTest, TheSetUpReachesTheReport) {
+  std::string report;
+  Run("Performance.ReportFile.HTTP = Disabled\n", [&](PcixWinMain&) {
+    NDWin* setup = TheFrame->Handle(WinKind::TraceSet)->PopUp();
+    RequesterSetSource requesters;
+    GridTextChange name{"Req_A"};
+    requesters.SetParams(1, 1, name);
+    for (const auto& [column, value] : {std::pair{2, 2u}, {3, 3u}})
+      requesters.SetRangeValue(1, column, value);
+    CompleterSetSource completers;
+    GridTextChange cname{"Cpl_A"}, base{"0\\h"}, size{"0x100000000"};
+    completers.SetParams(1, 1, cname);
+    completers.SetParams(1, 2, base);
+    completers.SetParams(1, 3, size);
+    GridChoiceValue any;
+    any.index = 3;
+    completers.SetListValue(1, 4, any);
+    auto* book = static_cast<NDNBook*>(setup->GetNamedWgt("NBookPerfSetUp"));
+    book->ActivatePage(2);
+    static_cast<NDCBox*>(setup->GetNamedWgt("CBoxMaster"))->SetCurrentId(2);
+    static_cast<NDCBox*>(setup->GetNamedWgt("CBoxTarget"))->SetCurrentId(2);
+    Measure();
+    report = Report()->GetNamedWgt("PerfReport")->QueryText();
+  });
+  for (const char* line : {"2.  !Req_A                Bus:0x02   Dev:0x03   Func:0x00",
+                           "2.  Cpl_A                    Addr: 0000000000000000\\h \n"
+                           "                                     Size: 0000000100000000\\h  \n"
+                           "                                     I/O and Mem",
+                           "Selected Pair:                Req_A <-> Cpl_A"})
+    EXPECT_NE(report.find(line), std::string::npos) << line << "\n" << report.substr(0, 1500);
 }
 
 }  // namespace

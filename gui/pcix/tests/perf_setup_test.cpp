@@ -1,5 +1,6 @@
 #include <Qt>
 
+#include "gui/pcix/pcix_perfwin.h"
 #include "gui/pcix/pcix_traceset.h"
 #include "gui/pcix/tests/pcix_window_test.h"
 #include "gui/shell/appframe.h"
@@ -235,6 +236,41 @@ TEST_F(PcixPerfSetupTest, LoadResultsAlwaysEvaluates) {
   EXPECT_TRUE(h.Unanswered().empty());
   EXPECT_FALSE(TheFrame->HandleAs<WinTraceSetHandle>(WinKind::TraceSet)->ResultsCurrent());
   h.SavePng(w, PngPath("traceset.WinTraceSet"));
+}
+
+// vornx's chart figures: the PCI-X texts over known values, in the order the session asks them.
+TEST(PcixChartFiguresTest, KnownArraysGiveTheirTexts) {
+  Texts kinds;
+  for (const PerfChart& c : kPcixCharts.charts) kinds.push_back(std::to_string(c.kind));
+  EXPECT_EQ(kinds, (Texts{"0", "2", "11", "1", "5", "7", "6", "9"}));
+  const std::pair<std::vector<double>, const char*> cases[] = {
+      {{0.5, 0.2, 0.3, 0.0},
+       "Idle\t\t\t\t:  50.00 %\nOverhead\t\t:  20.00 %\nData\t\t\t:  30.00 %\n"
+       "Split Overhead\t:   0.00 %"},
+      {{0.9, 0.06, 0.04},
+       "Transactions not split\t\t\t:  90.00 %\nSplits with  1 Split Completion\t\t:   6.00 %\n"
+       "Splits with >1 Split Completions\t:   4.00 %"},
+      {{0.125, 0.875}, " 12.50 % PCI-X Throughput\n "},
+      {{0.5, 0.5}, " 50.00 % PCI-X Efficiency\n(section 8.3)"},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i)
+    EXPECT_EQ(ChartFigures(kPcixCharts.charts[i], cases[i].first), cases[i].second);
+  EXPECT_EQ(kPcixCharts.pairLabels, 4);
+  EXPECT_FALSE(kPcixCharts.twoLinePairFirst);
+}
+
+// The report window's menu reaches the set-up window and the run control, and closes it.
+TEST_F(PcixPerfSetupTest, ReportMenuReachesTheSetup) {
+  NDWin* report = TheFrame->Handle(WinKind::PReport)->PopUp();
+  ASSERT_NE(report, nullptr);
+  h.ChooseMenu(report, 111);
+  EXPECT_NE(AppFrame::FindTopLevelWin("traceset.WinTraceSet"), nullptr);
+  h.AnswerAlert("This can last up to several minutes.\nContinue ?", 1);
+  h.ChooseMenu(report, 123);
+  EXPECT_TRUE(h.Unanswered().empty());
+  h.ChooseMenu(report, 105);
+  h.Pump();
+  EXPECT_EQ(AppFrame::FindTopLevelWin("p_repor.WinPReport"), nullptr);
 }
 
 }  // namespace

@@ -158,6 +158,23 @@ TEST_F(CountersTest, FailuresHaltAndClosingLeavesTheCountersRunning) {
   EXPECT_TRUE(h.Unanswered().empty());
 }
 
+// An interval that cannot be read, or "0", keeps the display updating once a second.
+TEST_F(CountersTest, UnreadableIntervalsGiveOneUpdateASecond) {
+  for (int m = 0; m < 2; ++m)
+    for (int in : {0, 1, 3}) Counter(m, in, "1");
+  kit.props["PerfCtrSetup.Settings.Update"] = "0";
+  CountdisWinCountDis* w = Open();
+  w->Start();
+  h.Advance(1000);
+  EXPECT_EQ(w->Updates(), 2u);
+  kit.Answer("GetVrnProp(property=\"PerfCtrSetup.Settings.Update\")", std::nullopt,
+             "ERROR: no setting", true);
+  h.Advance(1000);
+  h.Advance(1000);
+  EXPECT_EQ(w->Updates(), 4u);
+  EXPECT_TRUE(w->Running());
+}
+
 // The set-up dialog shows each measure's own states, writes everything at OK and restarts a
 // running display.
 TEST_F(CountersTest, SetupDialogKeepsEachMeasure) {
@@ -201,6 +218,31 @@ TEST_F(CountersTest, SetupDialogKeepsEachMeasure) {
           p + "Meas1.AdvTitle\",value=\"Mine\")", p + "Meas1.Adv_1Title\",value=\"Counter C\")",
           p + "Meas1.Adv_2Title\",value=\"Waits\")", p + "Meas1.ProgMode\",value=\"Advanced\")",
           p + "Meas1.StdSetting\",value=\"PCI Utilization\")"}));
+}
+
+// The advanced setting of the measure shown is edited in the trigger sequencer's counter mode,
+// on that measure's settings.
+TEST_F(CountersTest, SequencerEditsTheShownMeasure) {
+  kit.props["PerfCtrSetup.Settings.Meas1.ProgMode"] = "Advanced";
+  std::string title, term;
+  Within(CountsetWinCountSet::kFullName, [&](NDWin* w) {
+    static_cast<NDCBox*>(w->GetNamedWgt("CBoxCounter"))->SetCurrentId(1);
+    EXPECT_TRUE(Enabled(w, "PButSequencer"));
+    Within("trigseq.WinTrigSeq", [&](NDWin* s) {
+      title = s->QueryText();
+      term = TextOf(s, "TAreaPattA");
+      EXPECT_FALSE(Shown(s, "PanelTriggerpoint"));
+      h.Press(s, "PButCancel");
+    });
+    kit.ClearTranscript();
+    h.Press(w, "PButSequencer");
+    EXPECT_EQ(kit.Transcript().front(),
+              "GetVrnProp(property=\"PerfCtrSetup.Settings.Meas1.Conditions\")");
+    h.Press(w, "PButCancel");
+  });
+  CountsetWinCountSet::Run();
+  EXPECT_EQ(title.rfind("Performance Counter Sequencer", 0), 0u) << title;
+  EXPECT_EQ(term, "pt8");
 }
 
 // Settings that cannot be read leave OK disabled, so that the layout's values are not written.
