@@ -2,23 +2,18 @@
 
 #include <bit>
 
+#include "trace/pci/report_figures.h"
+
 uint32_t prev_arb_bits = 0;
 
-namespace {
+using namespace report_figures;
 
-double D(LongZ v) { return static_cast<double>(v); }
+namespace {
 
 // A pair without charts (not bound since its reset) counts nothing into them.
 void Add(const std::unique_ptr<ChartClass>& chart, int row, LongZ value, LongZ amount) {
   if (chart) chart->Add(row, value, amount);
 }
-double Cell(const std::unique_ptr<ChartClass>& chart, int row, int bucket) {
-  return chart ? D(chart->GetLongZ(row, bucket)) : 0.0;
-}
-double Total(const std::unique_ptr<ChartClass>& chart) {
-  return chart ? D(chart->GetTotal()) : 0.0;
-}
-
 constexpr int kTermRetry = 0, kTermDisc12 = 1, kTermDiscAB = 2, kTermNormal = 3;
 constexpr int kByMaster = 0, kByTarget = 1, kByArbiter = 2;
 

@@ -80,8 +80,8 @@ void PerformanceData::reset(int release_only) {
     bus_speed = clock / 1000000.0;
     bus_width = static_cast<int32_t>(width);
   }
-  int_latency_chart =
-      std::make_unique<ChartClass>(0, 16384, 1, ChartClass::kPowerOfTwo, 4, ChartClass::kIntCells);
+  int_latency_chart = std::make_unique<ChartClass>(0, kIntLatencyMax, 1, ChartClass::kPowerOfTwo,
+                                                   kInterruptLines, ChartClass::kIntCells);
   load_masters();
   load_targets();
   for (int m = 0; m < master_count; ++m) {
