@@ -20,9 +20,6 @@ const char* const kCommandTexts[MasterTargetPair::kCommands] = {
 const char* const kTermTexts[8] = {" normal ", " retry  ", " m_abort", " t_abort",
                                    " disc-a ", " disc-b ", " disc-1 ", " disc-2 "};
 
-uint64_t U64(LongZ v) { return (uint64_t{v.msw()} << 32) | v.lsw(); }
-LongZ Z(uint64_t v) { return LongZ(static_cast<uint32_t>(v >> 32), static_cast<uint32_t>(v)); }
-
 }  // namespace
 
 const char* PerformanceData::BusActivityLister(unsigned long entry, char** text, Prop*) {
@@ -89,7 +86,7 @@ const char* PerformanceData::BusActivityLister(unsigned long entry, char** text,
           phase = P_STATE_DATA;
           data_flag = 1;
           tx_data += c;
-          bytes += Z(U64(c) * static_cast<uint64_t>(enabled_bytes(r)));
+          bytes += record_bytes(r);
         }
         break;
       default:

@@ -2,26 +2,18 @@
 
 #include <bit>
 
+#include "trace/pci/report_figures.h"
+
 uint32_t prev_arb_bits = 0;
 
+using namespace report_figures;
+
 namespace {
-
-double D(LongZ v) { return static_cast<double>(v); }
-
-uint64_t U64(LongZ v) { return (uint64_t{v.msw()} << 32) | v.lsw(); }
-LongZ Z(uint64_t v) { return LongZ(static_cast<uint32_t>(v >> 32), static_cast<uint32_t>(v)); }
 
 // A pair without charts (not bound since its reset) counts nothing into them.
 void Add(const std::unique_ptr<ChartClass>& chart, int row, LongZ value, LongZ amount) {
   if (chart) chart->Add(row, value, amount);
 }
-double Cell(const std::unique_ptr<ChartClass>& chart, int row, int bucket) {
-  return chart ? D(chart->GetLongZ(row, bucket)) : 0.0;
-}
-double Total(const std::unique_ptr<ChartClass>& chart) {
-  return chart ? D(chart->GetTotal()) : 0.0;
-}
-
 constexpr int kTermRetry = 0, kTermDisc12 = 1, kTermDiscAB = 2, kTermNormal = 3;
 constexpr int kByMaster = 0, kByTarget = 1, kByArbiter = 2;
 
@@ -32,6 +24,11 @@ int enabled_bytes(const perform_data_type& r) {
   int n = zeros(r.cbe);
   if (r.req64 == 0 && r.ack64 == 0) n += zeros(r.cbe_hi);
   return n;
+}
+
+LongZ record_bytes(const perform_data_type& r) {
+  const uint64_t v = as_u64(r.clocks) * static_cast<uint64_t>(enabled_bytes(r));
+  return LongZ(static_cast<uint32_t>(v >> 32), static_cast<uint32_t>(v));
 }
 
 void MasterTargetPair::reset() {
@@ -147,7 +144,8 @@ void MasterTargetPair::setmode(p_m_t_task new_mode) {
 
 int MasterTargetPair::attributed(const perform_data_type& r, p_override_type how) const {
   const uint64_t a = (uint64_t{r.ad_next} << 32) | r.ad;
-  const bool in_target = target && U64(target->base) <= a && a < U64(target->base + target->size);
+  const bool in_target =
+      target && as_u64(target->base) <= a && a < as_u64(target->base + target->size);
   const bool by_master = master && (master->gnt_mask & prev_arb_bits) != 0;
   const bool command = (r.cbe & cmd_mask) == cmd_mask;
   const bool write = (r.cbe & 1) != 0;
@@ -348,9 +346,8 @@ int MasterTargetPair::count(perform_data_type& r, p_state_type run_phase, p_term
         tx_data_clocks += c;
         if (r.req64 == 0 && r.ack64 == 0) tx_data64_clocks += c;
         if (r.req64 == 0 && r.ack64 == 1) tx_data64_refused_clocks += c;
-        const int n = enabled_bytes(r);
-        tx_bytes += Z(U64(c) * static_cast<uint64_t>(n));
-        tx_byte_count_clocks[n] += c;
+        tx_bytes += record_bytes(r);
+        tx_byte_count_clocks[enabled_bytes(r)] += c;
         flush_phase_waits();
         if (data_phases >= 2) {
           Add(latency_chart, 1, tx_sub_wait, 1);

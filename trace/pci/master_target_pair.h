@@ -155,3 +155,5 @@ class MasterTargetPair {
 // Enabled bytes of a data record: the zero bits of C/BE#[3:0], and of
 // C/BE#[7:4] while REQ64# and ACK64# are both asserted.
 int enabled_bytes(const perform_data_type& r);
+// The bytes a data record moves: its clocks times its enabled bytes.
+LongZ record_bytes(const perform_data_type& r);

@@ -6,7 +6,10 @@
 
 #include "hwlayer/prop.h"
 #include "trace/pci/master_target_pair.h"
+#include "trace/pci/report_figures.h"
 #include "trace/report_text.h"
+
+using namespace report_figures;
 
 namespace {
 
@@ -19,31 +22,13 @@ const char* const kDirections[3] = {"Read", "Write", "Read Write"};
 constexpr int kDac = 13;
 constexpr int kHalf = 6;  // the burst table's header splits names in two
 
-double D(LongZ v) { return static_cast<double>(v); }
-// x / y in percent; a pair that saw no clock reads 0 instead of a NaN.
-double Pct(double x, double y) { return y == 0 ? 0 : x / y * 100; }
-double Pct(LongZ x, LongZ y) { return Pct(D(x), D(y)); }
-
-double Cell(const std::unique_ptr<ChartClass>& chart, int row, int bucket) {
-  return chart ? D(chart->GetLongZ(row, bucket)) : 0.0;
-}
-double Total(const std::unique_ptr<ChartClass>& chart) {
-  return chart ? D(chart->GetTotal()) : 0.0;
-}
-
 // The bucket mark of histogram tables: "+" on the last bucket.
 const char* Plus(int bucket, int last) { return bucket == last ? "+" : " "; }
-
-// "TRUE" in any case; an absent key is off.
-bool On(Prop* settings, const char* key) {
-  const char* v = settings->get(key);
-  return v && strcasecmp(v, "TRUE") == 0;
-}
 
 }  // namespace
 
 int MasterTargetPair::print(char* buffer, long room, int html, int n) {
-  if (mode == P_M_T_NOT_SELECTED || !settings || mode < 0 || mode > P_M_T_NOT_SELECTED) return 0;
+  if (mode < P_M_T_READ || mode >= P_M_T_NOT_SELECTED || !settings) return 0;
   ReportText out(buffer, room);
   const char* dir = kDirections[mode];
   const LongZ busy_clocks = busy();

@@ -56,6 +56,9 @@ enum p_charttype : int32_t {
   P_CHART_FULL_CLOCKS = 10,
 };
 
+// A counter as one 64-bit number.
+inline uint64_t as_u64(LongZ v) { return (uint64_t{v.msw()} << 32) | v.lsw(); }
+
 constexpr int kNameSize = 64;
 
 // A master by its arbitration lines: bits of a record's arb_bits.

@@ -11,31 +11,15 @@
 
 #include "hwlayer/prop.h"
 #include "trace/pci/logic_analyzer.h"
+#include "trace/pci/setting_tokens.h"
 
 namespace {
 
 const char kOutOfBound[] = "Value is out of bound, sorry.";
 
-// The comma-separated tokens of a setting; an empty token counts as missing.
-std::vector<std::string> Tokens(const char* value) {
-  std::vector<std::string> out;
-  std::string s(value);
-  size_t from = 0;
-  for (;;) {
-    const size_t comma = s.find(',', from);
-    out.push_back(s.substr(from, comma == std::string::npos ? std::string::npos : comma - from));
-    if (comma == std::string::npos) break;
-    from = comma + 1;
-  }
-  return out;
-}
-const char* Token(const std::vector<std::string>& t, size_t i) {
-  return i < t.size() && !t[i].empty() ? t[i].c_str() : nullptr;
-}
-
-// Names longer than the record's field are cut.
+// Names longer than the record's field are cut; none gives the empty name.
 void SetName(char* name, const char* text) {
-  std::strncpy(name, text, kNameSize - 1);
+  std::strncpy(name, text ? text : "", kNameSize - 1);
   name[kNameSize - 1] = '\0';
 }
 
@@ -96,8 +80,8 @@ void PerformanceData::reset(int release_only) {
     bus_speed = clock / 1000000.0;
     bus_width = static_cast<int32_t>(width);
   }
-  int_latency_chart =
-      std::make_unique<ChartClass>(0, 16384, 1, ChartClass::kPowerOfTwo, 4, ChartClass::kIntCells);
+  int_latency_chart = std::make_unique<ChartClass>(0, kIntLatencyMax, 1, ChartClass::kPowerOfTwo,
+                                                   kInterruptLines, ChartClass::kIntCells);
   load_masters();
   load_targets();
   for (int m = 0; m < master_count; ++m) {
@@ -124,11 +108,11 @@ void PerformanceData::load_masters() {
       SetName(masters[1].name, "Other Master");
       master_count = 2;
     }
-    const std::vector<std::string> t = Tokens(value);
+    const std::vector<std::string> t = setting_tokens(value);
     master_data_type& m = masters[master_count];
-    SetName(m.name, Token(t, 0) ? Token(t, 0) : "");
-    m.gnt_mask = PinMask(Token(t, 1));
-    m.req_mask = PinMask(Token(t, 2));
+    SetName(m.name, setting_token(t, 0));
+    m.gnt_mask = PinMask(setting_token(t, 1));
+    m.req_mask = PinMask(setting_token(t, 2));
     if (m.gnt_mask != 0) ++master_count;
   }
   if (master_count == 2) master_count = 1;
@@ -149,12 +133,12 @@ void PerformanceData::load_targets() {
       targets[1].space = TARGET_SPACE_ANY;
       target_count = 2;
     }
-    const std::vector<std::string> t = Tokens(value);
+    const std::vector<std::string> t = setting_tokens(value);
     target_data_type& r = targets[target_count];
-    SetName(r.name, Token(t, 0) ? Token(t, 0) : "");
-    r.base = Address(Token(t, 1));
-    r.size = Address(Token(t, 2));
-    r.space = Space(Token(t, 3));
+    SetName(r.name, setting_token(t, 0));
+    r.base = Address(setting_token(t, 1));
+    r.size = Address(setting_token(t, 2));
+    r.space = Space(setting_token(t, 3));
     if (r.space != TARGET_SPACE_NONE) ++target_count;
   }
   if (target_count == 2) target_count = 1;
@@ -166,15 +150,15 @@ void PerformanceData::select_pair() {
     selected_pair = &pairs[master_count - 1][target_count - 1];
     return;
   }
-  const std::vector<std::string> t = Tokens(value);
+  const std::vector<std::string> t = setting_tokens(value);
   const auto find = [&](const char* name, const auto& records, int count) {
     for (int i = 0; name && i < count; ++i)
       if (strcasecmp(records[i].name, name) == 0) return i;
     return 0;
   };
-  const int i = find(Token(t, 0), masters, master_count);
-  const int j = find(Token(t, 1), targets, target_count);
-  const char* dir = Token(t, 2) ? Token(t, 2) : "READWRITE";
+  const int i = find(setting_token(t, 0), masters, master_count);
+  const int j = find(setting_token(t, 1), targets, target_count);
+  const char* dir = setting_token(t, 2) ? setting_token(t, 2) : "READWRITE";
   p_m_t_task mode = P_M_T_NOT_SELECTED;
   if (strcasecmp(dir, "READWRITE") == 0) mode = P_M_T_READ_WRITE;
   if (strcasecmp(dir, "READ") == 0) mode = P_M_T_READ;

@@ -25,6 +25,10 @@ class PerformanceData {
   static constexpr int kBusActTextSize = 1024;
   static constexpr long kReportSize = 65536;
   static constexpr int kInterruptLines = 4;
+  // The interrupt latency histogram: power-of-two buckets, the last from
+  // the maximum on.
+  static constexpr int kIntLatencyMax = 16384;
+  static constexpr int kIntLatencyBuckets = 16;
   static constexpr double kMinBusSpeed = 0.1;  // MHz; below it nothing is timed
 
   // The object holds large tables: keep it on the heap.

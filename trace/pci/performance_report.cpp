@@ -12,8 +12,11 @@
 #include "hwlayer/prop.h"
 #include "platform/hostclock/hostclock.h"
 #include "trace/pci/performance_data.h"
+#include "trace/pci/report_figures.h"
 #include "trace/pci/version.h"
 #include "trace/report_text.h"
+
+using namespace report_figures;
 
 namespace {
 
@@ -26,15 +29,6 @@ const char kHeader[] =
     "Analysis concepts after the Marvole PCI performance measurement method\n"
     "Statistical Report File\n";
 constexpr int kPairChapter = 8;
-constexpr int kLogBuckets = 16;
-
-double D(LongZ v) { return static_cast<double>(v); }
-double Pct(double x, double y) { return y == 0 ? 0 : x / y * 100; }
-
-bool On(Prop* settings, const char* key) {
-  const char* v = settings ? settings->get(key) : nullptr;
-  return v && strcasecmp(v, "TRUE") == 0;
-}
 
 const char* SpaceName(int space) {
   switch (space) {
@@ -332,11 +326,11 @@ const char* PerformanceData::ReportFile(char** text, int html) {
       const auto share = [&](int line, int bucket) {
         return int_latency_chart ? Pct(int_latency_chart->GetInt(line, bucket), irq) : 0.0;
       };
-      for (int b = 0; b < kLogBuckets; ++b) {
+      for (int b = 0; b < kIntLatencyBuckets; ++b) {
         const double a = share(0, b), bb = share(1, b), c = share(2, b), dd = share(3, b);
         if (b == 0) {
           out.add("      0  | %6.2lf %% | %6.2lf %% | %6.2lf %% | %6.2lf %%\n", a, bb, c, dd);
-        } else if (b == kLogBuckets - 1) {
+        } else if (b == kIntLatencyBuckets - 1) {
           out.add("  16384+ | %6.2lf %% | %6.2lf %% | %6.2lf %% | %6.2lf %%\n", a, bb, c, dd);
         } else {
           out.add("  %5d  | %6.2lf %% | %6.2lf %% | %6.2lf %% | %6.2lf %%\n", 1 << b, a, bb, c, dd);

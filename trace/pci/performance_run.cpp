@@ -11,6 +11,7 @@
 #include "hwlayer/prop.h"
 #include "trace/pci/logic_analyzer.h"
 #include "trace/pci/performance_data.h"
+#include "trace/pci/setting_tokens.h"
 
 namespace {
 
@@ -23,9 +24,6 @@ constexpr int kPerformanceMode = 8;  // bit of the fourth trigger figure
 constexpr int kCancelled = 100;
 constexpr int kIntAck = 0;
 
-uint64_t U64(LongZ v) { return (uint64_t{v.msw()} << 32) | v.lsw(); }
-LongZ Z(uint64_t v) { return LongZ(static_cast<uint32_t>(v >> 32), static_cast<uint32_t>(v)); }
-
 // Where the run stops, from "mode,samples,command,address".
 struct EndCondition {
   bool at_address = false;
@@ -37,17 +35,8 @@ EndCondition ReadEnd(Prop* settings, uint32_t& lines) {
   EndCondition end;
   const char* value = settings ? settings->get("PerfSetup.Settings.End") : nullptr;
   if (!value || !*value) return end;
-  std::vector<std::string> t;
-  std::string s(value);
-  for (size_t from = 0;;) {
-    const size_t comma = s.find(',', from);
-    t.push_back(s.substr(from, comma == std::string::npos ? std::string::npos : comma - from));
-    if (comma == std::string::npos) break;
-    from = comma + 1;
-  }
-  const auto token = [&](size_t i) {
-    return i < t.size() && !t[i].empty() ? t[i].c_str() : nullptr;
-  };
+  const std::vector<std::string> t = setting_tokens(value);
+  const auto token = [&](size_t i) { return setting_token(t, i); };
   if (strcasecmp(t[0].c_str(), "SampleNum") == 0) {
     // Without a count the whole trace is analysed.
     if (const char* n = token(1)) {
@@ -246,7 +235,7 @@ const char* PerformanceData::restart_and_calc(int continue_run, int32_t* aborted
           tx_data += c;
           if (r.req64 == 0 && r.ack64 == 0) tx_data64 += c;
           if (r.req64 == 0 && r.ack64 == 1) tx_refused += c;
-          tx_bytes += Z(U64(c) * static_cast<uint64_t>(enabled_bytes(r)));
+          tx_bytes += record_bytes(r);
         }
         break;
       default:
@@ -256,7 +245,7 @@ const char* PerformanceData::restart_and_calc(int continue_run, int32_t* aborted
     for (int i = 0; i < kInterruptLines; ++i) {
       if (!pending[i] || ((levels >> i) & 1)) continue;
       int_latency[i] += c;
-      latency[i] += U64(c);
+      latency[i] += as_u64(c);
     }
 
     const p_term_type term = DetectTermination(r.frame, r.devsel, r.stop, data_flag, phase,

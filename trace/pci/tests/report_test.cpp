@@ -154,8 +154,16 @@ TEST_F(Report, AMeasuredRunWithEveryPartAsTextAndAsHtml) {
   EXPECT_EQ(perf_->master_count, 3);
   const std::string text = report(0);
   EXPECT_GOLDEN("report_full.txt", text);
-  EXPECT_GOLDEN("report_full.htm", report(1));
+  const std::string html = report(1);
+  EXPECT_GOLDEN("report_full.htm", html);
   EXPECT_NE(text.find("  Average INTA to Int_Ack Latency .... "), std::string::npos);
+  // Every link of the page leads to an anchor of it.
+  for (const char* name : {"PairSelect", "Interrupt", "Data_Phase", "T_Overhead", "RetryInfo",
+                           "Efficiency", "Utilization", "Latency"}) {
+    SCOPED_TRACE(name);
+    EXPECT_NE(html.find("<A HREF=\"#" + std::string(name) + "\">"), std::string::npos);
+    EXPECT_NE(html.find("<A NAME=\"" + std::string(name) + "\">"), std::string::npos);
+  }
 }
 
 TEST_F(Report, WithoutKeysOnlyTheHeaderAndTheSelectedPairsFrameRemain) {
