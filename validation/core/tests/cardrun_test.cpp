@@ -39,7 +39,7 @@ TEST(CardRun, AConfigurationScanRunWritesTheScanIntoTheCardsLog) {
   TVKBase::RegisterFactory(T_TESTCARD, [](TVKBase* parent) -> TVKBase* {
     FakeCard* card = new FakeCard(parent);
     card->SetLocation("Bus 0 Device 3 Function 0");
-    card->PlaceDevice("Bus 0 Device 3 Function 0", 0x7734F0E9, 0x06800001);
+    card->m_space.Place(0x0018, 0x7734F0E9, 0x06800001);
     return card;
   });
   const std::string name = "TVK_CardRun_" + std::to_string(::getpid());
