@@ -101,8 +101,14 @@ void MemoryPasses(TVKCPUTest* test, volatile uint8_t* bytes, uint32_t size) {
   }
 }
 
-// The three I/O passes over size ports from port on.
+// I/O ports are 16 bits.
+constexpr uint32_t kPortSpace = 0x10000;
+
+// The three I/O passes over size ports from port on, up to the end of the
+// port space.
 void IoPasses(TVKCPUTest* test, uint32_t port, uint32_t size) {
+  if (port >= kPortSpace) return;
+  size = std::min(size, kPortSpace - port);
   const BRandomData r1(size), r2(size), r3(size);
   const uint32_t n4 = size / 4;
   const uint32_t n2 = size / 2;

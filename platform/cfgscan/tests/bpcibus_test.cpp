@@ -2,40 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <sstream>
 #include <string>
 
+#include "platform/cfgscan/cfgscansim.h"
 #include "service/berr.h"
 
 namespace {
-
-// Configuration space of a few devices, dword by dword; absent devices fail
-// their reads as a master abort does.
-class FakeSpace : public BPCIConfigAccess {
- public:
-  void Place(uint16_t packed, uint32_t id, uint32_t classWord, uint8_t header, uint32_t buses = 0) {
-    m_space[packed] = {
-        {0x00, id}, {0x08, classWord}, {0x0C, uint32_t{header} << 16}, {0x18, buses}};
-  }
-  bool ConfigAccess(bool write, int bus, const BLocation& location, uint32_t offset,
-                    unsigned length, void* data) override {
-    ++reads;
-    lastBus = bus;
-    const uint16_t packed =
-        static_cast<uint16_t>(location.Bus() << 8 | location.Device() << 3 | location.Function());
-    const auto device = m_space.find(packed);
-    if (write || length != 4 || device == m_space.end()) return false;
-    const auto value = device->second.find(offset);
-    *static_cast<uint32_t*>(data) = value == device->second.end() ? 0 : value->second;
-    return true;
-  }
-  int reads = 0;
-  int lastBus = -1;
-
- private:
-  std::map<uint16_t, std::map<uint32_t, uint32_t>> m_space;
-};
 
 std::string Printed(const BPCIBus& bus) {
   std::ostringstream text;
@@ -44,7 +17,7 @@ std::string Printed(const BPCIBus& bus) {
 }
 
 TEST(BPCIBus, ScansFunctionsAndFollowsBridges) {
-  FakeSpace space;
+  BPCISimSpace space;
   space.Place(0x0018, 0x7734F0E9, 0x06800001, 0x00);          // bus 0 device 3
   space.Place(0x0020, 0x00011234, 0x06040000, 0x81, 0x0200);  // device 4: bridge to bus 2, multi
   space.Place(0x0021, 0x00021234, 0x02000000, 0x80);          // device 4 function 1
@@ -67,7 +40,7 @@ TEST(BPCIBus, ScansFunctionsAndFollowsBridges) {
 }
 
 TEST(BPCIBus, BridgesBackwardsOrInCirclesAreNotFollowed) {
-  FakeSpace space;
+  BPCISimSpace space;
   space.Place(0x0100, 0x00011234, 0x06040000, 0x01, 0x0100);  // bus 1 bridge naming bus 1
   space.Place(0x0108, 0x00011234, 0x06040000, 0x01, 0x0000);  // naming bus 0
   space.Place(0x0110, 0x00011234, 0x06040000, 0x01, 0x0300);  // to bus 3
@@ -79,18 +52,18 @@ TEST(BPCIBus, BridgesBackwardsOrInCirclesAreNotFollowed) {
   EXPECT_EQ(bus.Devices()[0].behind, -1);
   EXPECT_EQ(bus.Devices()[1].behind, -1);
   EXPECT_EQ(bus.Devices()[2].behind, 0);
-  EXPECT_EQ(space.lastBus, 1) << "the card's own bus, also behind a bridge";
+  EXPECT_EQ(space.LastBus(), 1) << "the card's own bus, also behind a bridge";
   EXPECT_NE(Printed(bus).find("PCI Bus 3: 1 device(s)\n  Bus 3 Device 0"), std::string::npos);
 }
 
 TEST(BPCIBus, RefusesAScanWithoutCardOrBus) {
-  FakeSpace space;
+  BPCISimSpace space;
   BPCIBus noCard(0, true, nullptr);
   EXPECT_THROW(noCard.ScanBus(), BErr);
   BPCIBus noBus(-1, true, nullptr);
   noBus.AssignTestCard(&space);
   EXPECT_THROW(noBus.ScanBus(), BErr);
-  EXPECT_EQ(space.reads, 0);
+  EXPECT_EQ(space.Accesses(), 0);
 }
 
 }  // namespace

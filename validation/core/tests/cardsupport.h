@@ -6,12 +6,12 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/cfgscan/cfgscansim.h"
 #include "validation/core/include/propkeys.h"
 #include "validation/core/include/tvktestcard.h"
 #include "validation/core/tests/testsupport.h"
@@ -45,15 +45,10 @@ class FakeCard : public TVKTestCard {
     m_calls.push_back("ConfigAccessPrepare");
     return m_takeLockOnPrepare && AccessPrepare();
   }
-  // Reads of the fake space: whole dwords of the devices placed.
-  bool ConfigAccess(bool write, int, const BLocation& location, uint32_t offset, unsigned length,
-                    void* data) override {
-    const auto device =
-        m_space.find(static_cast<std::string>(static_cast<const BString>(location)));
-    if (write || length != 4 || device == m_space.end()) return false;
-    const auto value = device->second.find(offset);
-    *static_cast<uint32_t*>(data) = value == device->second.end() ? 0 : value->second;
-    return true;
+  // The devices of the card's bus (the simulated configuration space).
+  bool ConfigAccess(bool write, int bus, const BLocation& location, uint32_t offset,
+                    unsigned length, void* data) override {
+    return m_space.ConfigAccess(write, bus, location, offset, length, data);
   }
 
   void BARSetup(uint32_t* values, uint32_t* masks) override {
@@ -86,9 +81,6 @@ class FakeCard : public TVKTestCard {
     m_location.SetBusSpeed(hz);
     m_location.SetBusWidth(width);
   }
-  void PlaceDevice(const char* location, uint32_t id, uint32_t classWord = 0) {
-    m_space[location] = {{0x00, id}, {0x08, classWord}};
-  }
 
   // What the tests look at and set.
   TVKProp& Props() { return m_prop; }
@@ -109,6 +101,7 @@ class FakeCard : public TVKTestCard {
   using TVKTestCard::m_useUnit;
 
   std::vector<std::string> m_calls;
+  BPCISimSpace m_space;
   uint32_t m_dataMemSize = 0;
   BAddress m_window;
   int m_bar = 2;
@@ -137,7 +130,6 @@ class FakeCard : public TVKTestCard {
   ECardType m_family;
   std::string m_serial;
   std::set<std::pair<std::string, int>> m_ports;
-  std::map<std::string, std::map<uint32_t, uint32_t>> m_space;
 };
 
 // A card of the tests that the tree owns: deleted by the last list holding it.

@@ -98,6 +98,21 @@ TEST_F(CpuTest, WithContinueEveryDifferenceIsCountedAndTheTestRunsOn) {
   EXPECT_EQ(errors, 3);
 }
 
+TEST_F(CpuTest, IoPassesEndAtTheEndOfThePortSpace) {
+  CardRoot root(false, false);
+  FakeCard card(&root);
+  const STestFct function = Function(cpu2card_run);
+  const BAddress ports(0xFFF8, 0, BAddress::as_IO, 0x100000);
+  ServkitSimPortReadFault(0xFFF8, 0x01);
+  ServkitSimPortReadFault(0x10000, 0x01);
+  TVKCPUTest test(&card, &function, ports);
+  test.Run();
+  Await([&] { return test.GetErrorCount() >= 1; });
+  LetRun(test);
+  test.Stop();
+  EXPECT_EQ(test.GetErrorCount(), 1) << "no port beyond 0xFFFF is read";
+}
+
 TEST_F(CpuTest, MemoryOfAnOddSizeGivesNoFalseDifferences) {
   CardRoot root(false, true);
   FakeCard card(&root);

@@ -217,8 +217,8 @@ TEST(ConfigScan, ScansTheCardsBusWithTheLockHeld) {
   CardRoot root;
   FakeCard card(&root);
   card.SetLocation("Bus 0 Device 3 Function 0");
-  card.PlaceDevice("Bus 0 Device 3 Function 0", 0x7734F0E9, 0x06800001);
-  card.PlaceDevice("Bus 0 Device 9 Function 0", 0x00011234, 0x02000000);
+  card.m_space.Place(0x0018, 0x7734F0E9, 0x06800001);
+  card.m_space.Place(0x0048, 0x00011234, 0x02000000);
   const BString text = card.ConfigScan();
   EXPECT_EQ(std::string(text),
             "PCI Bus 0: 2 device(s)\n"
