@@ -256,11 +256,12 @@ void CfgspaceWinCfgSpace::UpdateStatus() {
     return;
   }
   std::string error;
-  const uint32_t match = ConfigRegTask("CONF_CHECKMATCH", 0, 0, &error);
+  // The session answers 1 when the settings and the card differ.
+  const uint32_t differs = ConfigRegTask("CONF_CHECKMATCH", 0, 0, &error);
   if (!error.empty()) {
     Leds(false, true);
     SetStatusText("Unable to get HW settings: " + error);
-  } else if (match) {
+  } else if (!differs) {
     Leds(true, false);
     SetStatusText("Match");
   } else {

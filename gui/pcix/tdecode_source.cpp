@@ -159,8 +159,9 @@ void TDecodeTableSource::Rebuild() {
     if (bar && row <= kSplitRows) d.state[kSplitColumn - 1] = kEditable;
   }
   for (int row = 1; row <= Rows(); ++row) UpdateRow(row, 0, false);
+  // The session answers 1 when the settings and the card differ.
   const std::optional<std::string> check = Task("DEC_CHECKMATCH");
-  sink_.ShowMatch(check && StrToULong(check->c_str(), nullptr, 0) == 1);
+  sink_.ShowMatch(check && StrToULong(check->c_str(), nullptr, 0) == 0);
 }
 
 void TDecodeTableSource::SetState(int row, int column, int state) {

@@ -166,7 +166,8 @@ bool TdecodeWinTDecode::InSync() {
   TheFrame->SendCommand("TDecoderControl task=dec_checkmatch", 1);
   const bool ok = TheFrame->CheckCmdError() != 0;
   AppFrame::SetCursorAll(false);
-  return ok && CmdAnswer && StrToULong(CmdAnswer, nullptr, 0) == 1;
+  // The session answers 1 when the settings and the card differ.
+  return ok && CmdAnswer && StrToULong(CmdAnswer, nullptr, 0) == 0;
 }
 
 void TdecodeWinTDecode::Download() {

@@ -153,23 +153,24 @@ TEST_F(HwclassTasks, DataMemoryFillsTheWholeMemory) {
 TEST_F(HwclassTasks, DecoderTextsAndLists) {
   char text[HW_DEC_TEXT_SIZE] = "";
   ASSERT_FALSE(
-      hw_.TDecoderControl(t<vx_decprogtype>(0), VX_DEC_BAR1, VX_DECP_LOCATION, "io", text).Error());
+      hw_.TDecoderControl(t<vx_decprogtype>(0), VX_DEC_BAR1, VX_DECP_LOCATION, "locationio", text)
+          .Error());
   ASSERT_FALSE(
       hw_.TDecoderControl(t<vx_decprogtype>(1), VX_DEC_BAR1, VX_DECP_LOCATION, "", text).Error());
-  EXPECT_STREQ(text, "IO");
+  EXPECT_STREQ(text, "locationio");
   EXPECT_TRUE(
       hw_.TDecoderControl(t<vx_decprogtype>(0), VX_DEC_BAR1, VX_DECP_LOCATION, "nowhere", text)
           .Error());
   ASSERT_FALSE(
       hw_.TDecoderControl(t<vx_decprogtype>(2), VX_DEC_BAR0, VX_DECP_SIZE, "", text).Error());
   EXPECT_EQ(std::string(text).substr(0, 3), "9\\h");
-  EXPECT_NE(std::string(text).find(";BAR0,Base Address Register 0;BAR1,"), std::string::npos);
+  EXPECT_NE(std::string(text).find(";BAR0,bar0;BAR1,bar1;"), std::string::npos);
   ASSERT_FALSE(
       hw_.TDecoderControl(t<vx_decprogtype>(3), VX_DEC_BAR0, VX_DECP_SIZE, "", text).Error());
   EXPECT_EQ(std::string(text).substr(0, 13), "9\\h;Size,size");
   ASSERT_FALSE(
       hw_.TDecoderControl(t<vx_decprogtype>(4), VX_DEC_BAR0, VX_DECP_LOCATION, "", text).Error());
-  EXPECT_STREQ(text, "MEM;IO;OFF");
+  EXPECT_STREQ(text, "locationmem;locationio;locationoff");
   ASSERT_FALSE(
       hw_.TDecoderControl(t<vx_decprogtype>(5), VX_DEC_BAR0, VX_DECP_LOCATION, "", text).Error());
   EXPECT_STREQ(text, "0,-1");  // 32-bit figures

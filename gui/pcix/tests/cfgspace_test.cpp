@@ -224,9 +224,10 @@ TEST_F(CfgSpaceScriptedTest, StatusByTheMatchAndTheRespectBiosSwitch) {
     bool green, red;
   };
   const Case cases[] = {
-      {"1", std::nullopt, "1", "Match", true, false},
-      {"0", std::nullopt, "1", "No Match. Fixed bits will not be downloaded.", false, true},
-      {"0", std::nullopt, "0", "No Match.", false, true},
+      // The session's check answers 1 when settings and card differ.
+      {"0", std::nullopt, "1", "Match", true, false},
+      {"1", std::nullopt, "1", "No Match. Fixed bits will not be downloaded.", false, true},
+      {"1", std::nullopt, "0", "No Match.", false, true},
       {std::nullopt, "ERROR: no card", "0", "Unable to get HW settings: ERROR: no card", false,
        true},
   };

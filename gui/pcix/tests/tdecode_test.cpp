@@ -51,8 +51,8 @@ class TDecodeTest : public PcixWindowTest {
         {Dec("DEC_PROPINFO_MINMAX decoder=bar2 prop=size"), "0,64"},
         {Dec("DEC_PROPINFO_MINMAX decoder=exprom prop=size"), "11,24"},
         {Dec("DEC_PROPINFO_MINMAX decoder=bar0 prop=baseaddrhi"), "0,-1"},
-        {Dec("DEC_CHECKMATCH"), "1"},
-        {Dec("dec_checkmatch"), "1"},
+        {Dec("DEC_CHECKMATCH"), "0"},  // in sync: the check answers 1 for a difference
+        {Dec("dec_checkmatch"), "0"},
     };
     for (const char* bar : {"bar0", "bar1", "bar2", "bar3", "bar4"}) {
       const std::string decoder = std::string(" decoder=") + bar;
@@ -228,8 +228,8 @@ TEST_F(TDecodeTest, ACardWithoutDecodersShowsAnEmptyTable) {
 TEST_F(TDecodeTest, TransfersAndTheirStates) {
   TdecodeWinTDecode* w = Open();
   // A download that the card does not match afterwards.
-  kit.Answer(Dec("dec_checkmatch"), "0", std::nullopt, true);
-  kit.Answer(Dec("DEC_CHECKMATCH"), "0", std::nullopt, true);
+  kit.Answer(Dec("dec_checkmatch"), "1", std::nullopt, true);
+  kit.Answer(Dec("DEC_CHECKMATCH"), "1", std::nullopt, true);
   kit.ClearTranscript();
   h.Press(w, "PButDld");
   h.Pump();
@@ -291,7 +291,7 @@ class TDecodeCardTest : public TDecodeTest {
 };
 
 TEST_F(TDecodeCardTest, EitherWindowsRespectBiosSwitchChangesTheOther) {
-  kit.Answer(Dec("DEC_CHECKMATCH"), "0", std::nullopt, true);
+  kit.Answer(Dec("DEC_CHECKMATCH"), "1", std::nullopt, true);
   TdecodeWinTDecode* decoders = Open();
   auto* config = dynamic_cast<CfgspaceWinCfgSpace*>(TheFrame->Handle(WinKind::CfgSpace)->PopUp());
   ASSERT_NE(config, nullptr);
@@ -314,3 +314,42 @@ TEST_F(TDecodeCardTest, EitherWindowsRespectBiosSwitchChangesTheOther) {
 }
 
 }  // namespace
+
+// The decoders as the simulated card answers them, without a script.
+class TDecodeOnCardTest : public PcixWindowTest {
+ protected:
+  TDecodeOnCardTest() : PcixWindowTest(true) {}
+  void SetUp() override {
+    PcixWindowTest::SetUp();
+    Frame();
+  }
+  void TearDown() override {
+    if (NDWin* w = AppFrame::FindTopLevelWin(TdecodeWinTDecode::kFullName)) w->Terminate();
+    h.Pump();
+    PcixWindowTest::TearDown();
+  }
+  std::string Card(const std::string& command) {
+    TheFrame->SendCommand(command.c_str(), 0, kCardCommand);
+    return CmdAnswer ? CmdAnswer : "";
+  }
+};
+
+TEST_F(TDecodeOnCardTest, ADecoderEditedInTheWindowIsWhatTheCardHoldsAfterADownload) {
+  kit.Answer(kPort, "PCI", std::nullopt, true);
+  auto* w = dynamic_cast<TdecodeWinTDecode*>(TheFrame->Handle(WinKind::TDecode)->PopUp());
+  ASSERT_NE(w, nullptr);
+  h.Pump();
+  T& s = w->Source();
+  int row = 0;
+  for (int r = 1; r <= s.Rows(); ++r)
+    if (s.Title(r, false) == "BAR2") row = r;
+  ASSERT_NE(row, 0) << "the card's decoders name their rows";
+  s.Set(row, kLocation, "locationio");
+  h.Press(w, "PButDld");
+  h.Pump();
+  EXPECT_EQ(w->Status(), TdecodeWinTDecode::kMatch);
+  // Change the settings' copy, then read the card back into it.
+  Card("VornXTDecoderSet(dec=bar2, prop=location, val=0)");
+  Card("VornXTDecoderRead()");
+  EXPECT_EQ(Card("VornXTDecoderGet(dec=bar2, prop=location)"), "0x00000001");
+}

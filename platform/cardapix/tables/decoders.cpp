@@ -8,21 +8,21 @@ namespace {
 constexpr uint32_t kProps = VX_PARAM_DECPROP;
 
 constexpr vx_param_infotype kDecoders[] = {
-    param("BAR0", "Base Address Register 0", "BAR0", VX_DEC_BAR0 + 0, 0, 0, 0, nullptr, 0, kProps),
-    param("BAR1", "Base Address Register 1", "BAR1", VX_DEC_BAR1, 0, 0, 0, nullptr, 0, kProps),
-    param("BAR2", "Base Address Register 2", "BAR2", VX_DEC_BAR2, 0, 0, 0, nullptr, 0, kProps),
-    param("BAR3", "Base Address Register 3", "BAR3", VX_DEC_BAR3, 0, 0, 0, nullptr, 0, kProps),
-    param("BAR4", "Base Address Register 4", "BAR4", VX_DEC_BAR4, 0, 0, 0, nullptr, 0, kProps),
-    param("BAR5", "Base Address Register 5", "BAR5", VX_DEC_BAR5, 0, 0, 0, nullptr, 0, kProps),
-    param("EXPROM", "Expansion ROM", "EXPROM", VX_DEC_EXPROM, 0, 0, 0, nullptr, 0, kProps),
-    param("RT", "Requester Target Decoder", "RTDecoder", VX_DEC_RT, 0, 0, 0, nullptr, 0, kProps),
-    param("CONFIG", "Configuration Space", "CONFIG", VX_DEC_CONFIG, 0, 0, 0, nullptr, 0, kProps),
+    param("BAR0", "bar0", "BAR0", VX_DEC_BAR0 + 0, 0, 0, 0, nullptr, 0, kProps),
+    param("BAR1", "bar1", "BAR1", VX_DEC_BAR1, 0, 0, 0, nullptr, 0, kProps),
+    param("BAR2", "bar2", "BAR2", VX_DEC_BAR2, 0, 0, 0, nullptr, 0, kProps),
+    param("BAR3", "bar3", "BAR3", VX_DEC_BAR3, 0, 0, 0, nullptr, 0, kProps),
+    param("BAR4", "bar4", "BAR4", VX_DEC_BAR4, 0, 0, 0, nullptr, 0, kProps),
+    param("BAR5", "bar5", "BAR5", VX_DEC_BAR5, 0, 0, 0, nullptr, 0, kProps),
+    param("EXPROM", "exprom", "EXPROM", VX_DEC_EXPROM, 0, 0, 0, nullptr, 0, kProps),
+    param("RT", "rtdec", "RTDecoder", VX_DEC_RT, 0, 0, 0, nullptr, 0, kProps),
+    param("CONFIG", "config", "CONFIG", VX_DEC_CONFIG, 0, 0, 0, nullptr, 0, kProps),
 };
 
 constexpr vx_param_stringlisttype kLocation[] = {
-    {"MEM", 0}, {"IO", 1}, {"OFF", kMax}, {nullptr, 0}};
+    {"locationmem", 0}, {"locationio", 1}, {"locationoff", kMax}, {nullptr, 0}};
 constexpr vx_param_stringlisttype kResource[] = {
-    {"MEM", 0}, {"GEN", 1}, {"FLASH", 2}, {"CFG", 3}, {nullptr, 0}};
+    {"resourcemem", 0}, {"resourcegen", 1}, {"resourceflash", 2}, {"resourcecfg", 3}, {nullptr, 0}};
 constexpr vx_param_stringlisttype kSizeOff[] = {{"OFF", 0}, {nullptr, 0}};
 
 constexpr vx_param_infotype kDecoderProps[] = {

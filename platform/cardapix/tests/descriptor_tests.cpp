@@ -74,7 +74,7 @@ TEST_F(cardapixDescriptor, SizesCallersRelyOn) {
   const vx_param_infotype* loc = nullptr;
   ASSERT_EQ(VornXTDecoderInfo(h, VX_DEC_BAR2, VX_DECP_LOCATION, &loc), VX_OK);
   uint32_t v = 0;
-  EXPECT_EQ(VornXParamString2Value(loc->valuenames, "io", &v), VX_OK);
+  EXPECT_EQ(VornXParamString2Value(loc->valuenames, "locationio", &v), VX_OK);
   EXPECT_EQ(v, 1u);
   EXPECT_EQ(VornXTDecoderInfo(h, static_cast<vx_dectype>(9), VX_DECP_SIZE, &loc),
             VX_ERR_PARAM_NOT_FOUND);
@@ -84,6 +84,8 @@ TEST_F(cardapixDescriptor, SizesCallersRelyOn) {
   ASSERT_EQ(VornXInfoGet(h, VX_PARAM_DECODERS, &info, &params), VX_OK);
   EXPECT_EQ(info->count, 9u);
   EXPECT_STREQ(params[VX_DEC_EXPROM].longname, "EXPROM");
+  // Short names are the interpreter's decoder designations.
+  EXPECT_STREQ(params[VX_DEC_EXPROM].shortname, "exprom");
 }
 
 TEST_F(cardapixDescriptor, TraceLabelsFollowTheLineLayout) {
