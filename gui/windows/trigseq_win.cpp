@@ -251,7 +251,8 @@ void TrigseqWinTrigSeq::Write() {
   WriteVrnProp(Key("DiffPattPT0"), kTransitionalAll);
   for (int i = 1; i < kTerms; ++i) WriteVrnProp(Key(kPatternKeys[i]), patterns_[i]);
   WriteVrnProp(Key("PreloadValue"), GetNamedWgt("STEdPreloadValue")->QueryText());
-  triggerPoint_.Write();
+  // The counter sequencer hides the trigger point: its slider is not the analyzer's setting.
+  if (!context_->counter) triggerPoint_.Write();
 }
 
 void TrigseqWinTrigSeq::SetHelp() {

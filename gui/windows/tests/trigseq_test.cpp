@@ -141,6 +141,13 @@ TEST_F(ClassicTrigSeqTest, CounterModeLabelsTheMeasurementsTerms) {
   });
   EXPECT_EQ(TrigseqWinTrigSeq::Run(&counter), 0);
   EXPECT_EQ(kit.props.count("PerfCtrSetup.Settings.Meas1.PattPT1"), 0u);  // Cancel wrote nothing
+
+  kit.props["PerfCtrSetup.Settings.Meas1.PreloadValue"] = "0";
+  Within(TrigseqWinTrigSeq::kFullName, [&](NDWin* w) { h.Press(w, "PButOK"); });
+  TrigseqWinTrigSeq::Run(&counter);
+  EXPECT_EQ(kit.props.count("PerfCtrSetup.Settings.Meas1.Conditions"), 1u);
+  EXPECT_EQ(kit.props.count("Capture.Trigger.PreHistory"), 0u)
+      << "the analyzer's trigger point stays";
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -182,7 +184,8 @@ class cardapiaDump : public ClassicCardTest {
  protected:
   void SetUp() override {
     ClassicCardTest::SetUp();
-    path_ = ::testing::TempDir() + "cardapia_dump.wfm";
+    // One file per test process: ctest runs the tests of this suite side by side.
+    path_ = ::testing::TempDir() + "cardapia_dump_" + std::to_string(getpid()) + ".wfm";
   }
   void TearDown() override {
     std::filesystem::remove(path_);
