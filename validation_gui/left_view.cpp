@@ -105,7 +105,8 @@ CLeftView::CLeftView() {
     ui->Enable(SelectedKind() == TK_POOL_CARD && Doc() && Doc()->Engine().IsOfflineMode() &&
                SiblingCount(Selected()) > 1);
   });
-  BindCommand(ID_PRINT_FILE, [this] { OnPrint(); });
+  // The toolbar's and the keys' Print print the settings file as the menu's does.
+  for (unsigned id : {ID_PRINT_FILE, ID_FILE_PRINT}) BindCommand(id, [this] { OnPrint(); });
 }
 
 CTvkguiDoc* CLeftView::Doc() const { return dynamic_cast<CTvkguiDoc*>(GetDocument()); }

@@ -52,14 +52,21 @@ void Card(QPainter& p, int x, const QColor& colour, bool selected) {
   p.drawRect(x + 5, 5, 5, 4);
 }
 
-// Toolbar pictures that the desktop's icons do not have.
+// Toolbar pictures that the desktop's icons do not have, on a transparent ground.
+QImage ToolPicture() {
+  QImage image(kImage, kImage, QImage::Format_ARGB32);
+  image.fill(Qt::transparent);
+  return image;
+}
+
 QImage Scissors() {
-  QImage image = Strip(1);
+  QImage image = ToolPicture();
   QPainter p(&image);
   p.setRenderHint(QPainter::Antialiasing);
   p.setPen(QPen(QColor(60, 60, 60), 1.5));
   p.drawLine(4, 1, 10, 10);
   p.drawLine(12, 1, 6, 10);
+  p.setPen(QPen(QColor(200, 40, 40), 1.5));
   p.setBrush(Qt::NoBrush);
   p.drawEllipse(2, 10, 4, 4);
   p.drawEllipse(10, 10, 4, 4);
@@ -67,7 +74,7 @@ QImage Scissors() {
 }
 
 QImage Pages(bool clipboard) {
-  QImage image = Strip(1);
+  QImage image = ToolPicture();
   QPainter p(&image);
   p.setPen(QColor(60, 60, 60));
   if (clipboard) {
@@ -76,7 +83,7 @@ QImage Pages(bool clipboard) {
     p.setBrush(QColor(250, 250, 250));
     p.drawRect(5, 5, 9, 10);
   } else {
-    p.setBrush(QColor(250, 250, 250));
+    p.setBrush(QColor(215, 230, 250));
     p.drawRect(1, 1, 8, 10);
     p.drawRect(6, 5, 8, 10);
   }
@@ -84,7 +91,7 @@ QImage Pages(bool clipboard) {
 }
 
 QImage Printer() {
-  QImage image = Strip(1);
+  QImage image = ToolPicture();
   QPainter p(&image);
   p.setPen(QColor(60, 60, 60));
   p.setBrush(QColor(250, 250, 250));

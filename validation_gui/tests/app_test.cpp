@@ -174,6 +174,8 @@ TEST_F(AppStart, HelpCommandsOpenPagesThatExist) {
   EXPECT_TRUE(h.Command(ID_GUIDED_TOUR));
   Frame()->SetFocus();
   EXPECT_TRUE(h.Command(ID_HELP));
+  Tree()->SetFocus();
+  EXPECT_TRUE(h.Command(ID_HELP)) << "the tree passes F1 to the detail pane";
   h.OnModal(IDD_ABOUTBOX, [&](CWnd& about) { h.Key(about, IDOK, Qt::Key_F1); });
   EXPECT_TRUE(h.Command(ID_APP_ABOUT));
   app->WinHelp(0, HELP_INDEX);
@@ -185,7 +187,8 @@ TEST_F(AppStart, HelpCommandsOpenPagesThatExist) {
   }
   EXPECT_EQ(pages, (std::vector<std::string>{"/TVKHelpDesk/256.html", "/TVKHelpDesk/512.html",
                                              "/TVKUserGuide/768.html", "/tvkgui/131175.html",
-                                             "/tvkgui/131172.html", "/tvkgui/index.html"}));
+                                             "/tvkgui/131201.html", "/tvkgui/131172.html",
+                                             "/tvkgui/index.html"}));
 }
 
 TEST_F(AppStart, TheAboutBoxNamesTheProductTheVersionAndTheBuild) {
