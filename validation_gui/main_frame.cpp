@@ -86,7 +86,10 @@ CMainFrame::CMainFrame()
     if (Doc()) Doc()->SetOfflineMode(false);
   });
   const auto offline = [this] { return Doc() && Doc()->Engine().IsOfflineMode(); };
-  BindUpdate(ID_GO_OFFLINE, [this, offline](CCmdUI* ui) { ui->Enable(Doc() && !offline()); });
+  // Without a root object there is no mode to switch.
+  BindUpdate(ID_GO_OFFLINE, [this, offline](CCmdUI* ui) {
+    ui->Enable(Doc() && Doc()->Engine().Root() && !offline());
+  });
   BindUpdate(ID_GO_ONLINE, [offline](CCmdUI* ui) { ui->Enable(offline()); });
   BindUpdate(ID_INDICATOR_OFFLINE, [offline](CCmdUI* ui) { ui->Enable(offline()); });
   BindCommand(ID_GUIDED_TOUR, [this] { WinHelp(0, HELP_GUIDED_TOUR); });

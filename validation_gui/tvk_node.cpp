@@ -192,7 +192,13 @@ PropDefType* CTvkNodeRef::GetFirstApplicable(uint32_t any, uint32_t all, uint32_
                                              bool first) const {
   CPropDef* defs = DefinitionsOf(m_node);
   if (!defs) return nullptr;
-  return first ? defs->GetFirstApplicable(any, all, none) : defs->GetNextApplicable(any, all, none);
+  try {
+    return first ? defs->GetFirstApplicable(any, all, none)
+                 : defs->GetNextApplicable(any, all, none);
+  } catch (const BErr& e) {  // masks that select nothing
+    ShowTvkError("", e);
+    return nullptr;
+  }
 }
 
 uint32_t CTvkNodeRef::GetCountOfApplicable(uint32_t any, uint32_t all, uint32_t none) const {

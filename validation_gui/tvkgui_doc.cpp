@@ -1,6 +1,7 @@
 #include "validation_gui/tvkgui_doc.h"
 
 #include <filesystem>
+#include <utility>
 
 #include "validation/core/include/tvkclass.h"
 #include "validation/core/include/tvklist.h"
@@ -65,14 +66,20 @@ bool CTvkguiDoc::OnOpenDocument(const std::string& path) {
   if (!ApplyChanges(false)) return false;
   if (!CDocument::OnOpenDocument(path)) return false;
   if (!SelectRoot()) return false;
-  if (engine_.Load(path.c_str(), false)) return true;
-  // What was loaded stays in place, but under no file name: a save must not overwrite the
-  // file with a part of it.
-  CDocument::OnNewDocument();
+  // What was read of a file with errors stays, but under no file name: a save must not
+  // overwrite the file with a part of it.
+  keepUntitled_ = !engine_.Load(path.c_str(), false);
+  return true;
+}
+
+void CTvkguiDoc::SetPathName(const std::string& path, bool addToMRU) {
+  if (!std::exchange(keepUntitled_, false)) {
+    CDocument::SetPathName(path, addToMRU);
+    return;
+  }
+  CDocument::OnNewDocument();  // no path
   SetTitle(GetDocTemplate() ? GetDocTemplate()->GetDocString(CDocTemplate::docName) : "");
   SetModifiedFlag(true);
-  UpdateAllViews(nullptr, HINT_SETUP_CHANGED);
-  return false;
 }
 
 bool CTvkguiDoc::OnSaveDocument(const std::string& path) {

@@ -33,6 +33,8 @@ class CTvkguiDoc : public CDocument {
   bool OnOpenDocument(const std::string& path) override;
   bool OnSaveDocument(const std::string& path) override;
   bool SaveModified() override;
+  // After an open whose file had errors the document keeps no name.
+  void SetPathName(const std::string& path, bool addToMRU = true) override;
 
   // Asks the detail form to write its edits; false when the caller must give up (a run is
   // active, the user cancelled or an entry is invalid).
@@ -62,6 +64,7 @@ class CTvkguiDoc : public CDocument {
   void OnFileNew();
 
   CTvkEngine engine_;
+  bool keepUntitled_ = false;
   CTime runStart_;
   CTimeSpan elapsed_;
 };

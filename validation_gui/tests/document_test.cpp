@@ -150,6 +150,27 @@ TEST_F(Document, AFileThatLoadsWithErrorsKeepsNoFileNameSoASaveCannotOverwriteIt
   ASSERT_TRUE(h.Command(ID_FILE_SAVE));
   EXPECT_EQ(h.FileRequests().back().fileName, "untitled.tkv");
   EXPECT_EQ(folder.Read("broken.tkv"), broken);
+  EXPECT_TRUE(app->RecentFiles().empty());
+}
+
+TEST_F(Document, AFileWithErrorsOnTheCommandLineStartsUntitled) {
+  folder.Write("broken.tkv", std::string(kDemoTkv) + "this line is no setting\n");
+  ASSERT_TRUE(Start({folder.Path("broken.tkv")}));
+  EXPECT_EQ(TakeMessages().size(), 1u);
+  EXPECT_EQ(app->m_pMainWnd->GetWindowText(), "untitled - Marvole T4492A TVK");
+  EXPECT_NE(Item({"TVK", "S1", "T1", "C1"}), nullptr);
+}
+
+TEST_F(Document, WithAnotherInstanceRunningTheSetupStaysEmpty) {
+  TVKClass other;  // holds the log mutex of the one instance
+  ASSERT_TRUE(Start());
+  const std::vector<std::string> shown = TakeMessages();
+  ASSERT_FALSE(shown.empty());
+  EXPECT_NE(shown[0].find("another instance of TVK running"), std::string::npos) << shown[0];
+  EXPECT_EQ(Root(), nullptr);
+  EXPECT_EQ(TreeCtrl().GetCount(), 0u);
+  for (unsigned id : {ID_RUN, ID_STOP, ID_GO_OFFLINE, ID_GO_ONLINE})
+    EXPECT_FALSE(h.State(id).IsEnabled()) << id;
 }
 
 TEST_F(Document, TheLibrarysFoldersComeFromTheOptionsAtStartAndAtEveryChange) {
