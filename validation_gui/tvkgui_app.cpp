@@ -35,7 +35,8 @@ uint32_t WordOf(uintptr_t data, int n) {
 
 }  // namespace
 
-CTvkguiApp::CTvkguiApp() {
+// Named before the resources are there, so the profile is the same from the start.
+CTvkguiApp::CTvkguiApp() : CWinApp(kAppTitle) {
   BindCommand(ID_FILE_OPEN, [this] { OnFileOpen(); });
   BindCommand(ID_APP_ABOUT, [] {
     CAboutDlg about;

@@ -62,6 +62,9 @@ constexpr unsigned HELP_GUIDED_TOUR = 768;
 constexpr unsigned kHelpOnHelpContext = 512;
 constexpr unsigned kFinderContext = 256;
 
+// The product name: the application's title, its profile's name and the About box's first line.
+inline constexpr char kAppTitle[] = "Marvole T4492A TVK";
+
 // Registry sections and values.
 inline constexpr char kRegistryKey[] = "Marvole";
 inline constexpr char kOptions[] = "Options";

@@ -172,10 +172,11 @@ QImage Picture(int width, int height, int titleSize) {
 void RegisterResources() {
   using R = AfxControlRes;
   AfxResources::AddStrings({
-      {AFX_IDS_APP_TITLE, "Marvole T4492A TVK"},
+      {AFX_IDS_APP_TITLE, kAppTitle},
       {IDR_MAINFRAME,
-       "Marvole T4492A TVK\nuntitled\nTVK Settings File\nTVK Settings (*.tkv)\n"
-       ".tkv\nTVK_Settings\nTVK Settings"},
+       std::string(kAppTitle) +
+           "\nuntitled\nTVK Settings File\nTVK Settings (*.tkv)\n.tkv\nTVK_Settings\nTVK "
+           "Settings"},
       {ID_INSERT_SCENARIO, "Insert a new scenario into the set\nInsert Scenario"},
       {ID_INSERT_TEST, "Insert a new test into the available tests\nInsert Test"},
       {ID_INSERT_CARD, "Insert a new card into the available cards\nInsert Card"},
