@@ -32,7 +32,7 @@ void CSplashWindow::ShowSplash(CWnd* parent) {
 }
 
 bool CSplashWindow::Create(CWnd* parent) {
-  if (!bitmap_.LoadBitmap(IDB_SPLASH)) return false;
+  if (!bitmap_.LoadBitmap(IDB_SPLASH) || bitmap_.IsNull()) return false;
   const CSize size = bitmap_.GetSize();
   return CWnd::Create("", WS_POPUP | WS_VISIBLE, CRect{0, 0, size.cx, size.cy}, parent, 0);
 }

@@ -1,6 +1,7 @@
 #include <QtCore/qnamespace.h>
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <cstdint>
 #include <filesystem>
 
@@ -232,11 +233,17 @@ TEST_F(AppStart, TheSplashShowsUntilItsTimeIsUpOrAPressEndsIt) {
   EXPECT_FALSE(app->PreTranslateMessage(&key)) << "without a splash presses go on";
 }
 
-TEST_F(AppStart, WithTheSplashSwitchedOffTheFrameShowsNone) {
+TEST_F(AppStart, WithTheSplashSwitchedOffOrWithoutItsPictureNoneShows) {
   ASSERT_TRUE(Start());
   EXPECT_EQ(CSplashWindow::Current(), nullptr);
   CSplashWindow::ShowSplash(Frame());
   EXPECT_EQ(CSplashWindow::Current(), nullptr);
+
+  CSplashWindow::EnableSplash(true);
+  AfxResources::AddBitmap(IDB_SPLASH, QImage());  // the next start draws it again
+  CSplashWindow::ShowSplash(Frame());
+  EXPECT_EQ(CSplashWindow::Current(), nullptr);
+  EXPECT_TRUE(TakeMessages().empty());
 }
 
 }  // namespace

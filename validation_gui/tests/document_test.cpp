@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <sstream>
 #include <thread>
 
 #include "validation/core/include/tvklist.h"
@@ -292,8 +293,11 @@ TEST_F(Document, OfflineTheRunStaysOff) {
   EXPECT_FALSE(Doc()->IsRunning());
 }
 
-TEST_F(Document, ChildIdsOfAnObject) {
+TEST_F(Document, ChildIdsOfAnObjectAndTheStaticReport) {
   StartWith(kDemoTkv);
+  std::ostringstream report;
+  Doc()->GetStaticReport(report);
+  EXPECT_NE(report.str().find("<<<< Static Report >>>>"), std::string::npos) << report.str();
   EXPECT_EQ(CTvkguiDoc::ChildIdText((*Root()->GetChildList())["S1"]), "T1,T2");
   EXPECT_EQ(CTvkguiDoc::ChildIdText((*Root()->GetCardList())["C1"]), "<None Configured>");
   EXPECT_EQ(CTvkguiDoc::ChildIdText(nullptr), "<None Configured>");
