@@ -88,21 +88,21 @@ CLeftView::CLeftView() {
   BindCommand(ID_INSERT_SCENARIO, [this] { OnInsert(T_SCENARIO); });
   BindCommand(ID_INSERT_TEST, [this] { OnInsert(T_TEST); });
   BindCommand(ID_INSERT_CARD, [this] { OnInsert(T_TESTCARD); });
-  BindUpdate(ID_INSERT_SCENARIO, [this](CCmdUI* ui) { ui->Enable(SelectedKind() == TK_SET); });
-  BindUpdate(ID_INSERT_TEST, [this](CCmdUI* ui) { ui->Enable(SelectedKind() == TK_TEST_POOL); });
+  BindUpdate(ID_INSERT_SCENARIO, [this](CCmdUI* ui) { ui->Enable(EditableKind() == TK_SET); });
+  BindUpdate(ID_INSERT_TEST, [this](CCmdUI* ui) { ui->Enable(EditableKind() == TK_TEST_POOL); });
   BindUpdate(ID_INSERT_CARD, [this](CCmdUI* ui) {
-    ui->Enable(SelectedKind() == TK_CARD_POOL && Doc() && Doc()->Engine().IsOfflineMode());
+    ui->Enable(EditableKind() == TK_CARD_POOL && Doc()->Engine().IsOfflineMode());
   });
   for (unsigned id : {ID_REMOVE_SCENARIO, ID_REMOVE_TEST, ID_REMOVE_CARD})
     BindCommand(id, [this] { OnRemove(); });
   BindUpdate(ID_REMOVE_SCENARIO, [this](CCmdUI* ui) {
-    ui->Enable(SelectedKind() == TK_SCENARIO && SiblingCount(Selected()) > 3);
+    ui->Enable(EditableKind() == TK_SCENARIO && SiblingCount(Selected()) > 3);
   });
   BindUpdate(ID_REMOVE_TEST, [this](CCmdUI* ui) {
-    ui->Enable(SelectedKind() == TK_POOL_TEST && SiblingCount(Selected()) > 1);
+    ui->Enable(EditableKind() == TK_POOL_TEST && SiblingCount(Selected()) > 1);
   });
   BindUpdate(ID_REMOVE_CARD, [this](CCmdUI* ui) {
-    ui->Enable(SelectedKind() == TK_POOL_CARD && Doc() && Doc()->Engine().IsOfflineMode() &&
+    ui->Enable(EditableKind() == TK_POOL_CARD && Doc()->Engine().IsOfflineMode() &&
                SiblingCount(Selected()) > 1);
   });
   // The toolbar's and the keys' Print print the settings file as the menu's does.
@@ -114,6 +114,11 @@ CTvkguiDoc* CLeftView::Doc() const { return dynamic_cast<CTvkguiDoc*>(GetDocumen
 int CLeftView::SelectedKind() const {
   const CTvkNode* node = NodeOf(nullptr);
   return node ? ValidKind(node->m_kind) : TK_INVALID;
+}
+
+// The kind whose commands apply now: none while a run uses the objects.
+int CLeftView::EditableKind() const {
+  return Doc() && Doc()->IsRunning() ? TK_INVALID : SelectedKind();
 }
 
 CTvkNode* CLeftView::NodeOf(HTREEITEM item) const {
@@ -354,7 +359,8 @@ void CLeftView::OnSelChanged(AfxNotify& n) {
 void CLeftView::OnBeginLabelEdit(AfxNotify& n) {
   const CTvkNode* node = NodeOf(n.itemNew);
   const int kind = node ? node->m_kind : TK_INVALID;
-  n.result = kind == TK_SET || kind == TK_TEST_POOL || kind == TK_CARD_POOL;
+  const bool running = Doc() && Doc()->IsRunning();  // the run reads the names
+  n.result = running || kind == TK_SET || kind == TK_TEST_POOL || kind == TK_CARD_POOL;
 }
 
 void CLeftView::OnEndLabelEdit(AfxNotify& n) {
@@ -438,7 +444,7 @@ bool CLeftView::OnHelpInfo(HELPINFO* info) {
 void CLeftView::OnInsert(ETVKObjectType type) {
   CTvkguiDoc* doc = Doc();
   const HTREEITEM selected = Selected();
-  if (!doc || !selected) return;
+  if (!doc || !selected || doc->IsRunning()) return;
   doc->SetModifiedFlag(true);
   TVKBase* object = doc->Engine().CreateObject(type);
   if (!object) return;
@@ -452,7 +458,7 @@ void CLeftView::OnRemove() {
   const HTREEITEM item = Selected();
   const CTvkNode* node = NodeOf(item);
   const RemovalRule rule = RemovalOf(node ? node->m_kind : TK_INVALID);
-  if (!rule.word) return;
+  if (!rule.word || !Doc() || Doc()->IsRunning()) return;
   if (SiblingCount(item) <= rule.minimum) {
     AfxMessageBox(std::string("Minimum reached; cannot delete this ") + rule.word);
     return;

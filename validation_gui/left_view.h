@@ -53,6 +53,7 @@ class CLeftView : public CTreeView {
   HTREEITEM InsertNode(HTREEITEM parent, TVKBase* object, HTREEITEM after);
   HTREEITEM Selected() const { return GetTreeCtrl().GetSelectedItem(); }
   int SelectedKind() const;
+  int EditableKind() const;
   bool Contains(HTREEITEM item) const;
   void DeleteChildren(HTREEITEM item);
   void PostSelect(HTREEITEM item, bool expand);

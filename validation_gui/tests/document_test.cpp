@@ -241,7 +241,7 @@ TEST_F(Document, ARunOverTheDemoCardsStartsAndStopsFromTheGui) {
   ASSERT_TRUE(Doc()->IsRunning()) << (TakeMessages().empty() ? "" : TakeMessages()[0]);
   EXPECT_EQ(Tree()->NodeOf(nullptr)->m_kind, TK_SET) << "the run selects the set";
   EXPECT_EQ(Doc()->GetRunStart().GetTime(), h.now());
-  for (unsigned id : {ID_RUN, ID_FILE_NEW, ID_FILE_OPEN})
+  for (unsigned id : {ID_RUN, ID_FILE_NEW, ID_FILE_OPEN, ID_INSERT_SCENARIO})
     EXPECT_FALSE(h.State(id).IsEnabled()) << id;
   EXPECT_TRUE(h.State(ID_STOP).IsEnabled());
 
@@ -256,6 +256,11 @@ TEST_F(Document, ARunOverTheDemoCardsStartsAndStopsFromTheGui) {
   EXPECT_EQ(TakeMessages(), std::vector<std::string>{
                                 "The selection cannot be changed while a test is in progress"});
   EXPECT_EQ(Tree()->NodeOf(nullptr)->m_kind, TK_SET) << "snapped back";
+  // The run walks the objects: the tree changes none of them.
+  Tree()->OnCmdMsg(ID_INSERT_SCENARIO, AfxCmd::Execute, nullptr);
+  h.EditLabel(TreeCtrl(), Item({"TVK", "S1"}), std::string("Renamed"));
+  EXPECT_EQ(Root()->GetChildList()->Count(), 1);
+  EXPECT_NE(Item({"TVK", "S1"}), nullptr);
 
   h.Advance(5000);  // the poll shows the states in the tree
   EXPECT_NE(TreeCtrl().GetItemState(Item({"TVK"}), TVIS_OVERLAYMASK), 0u);
