@@ -86,6 +86,7 @@ TEST_F(SetupTree, TheMainMenusTreeCommandsFollowTheSelectedKind) {
       {{"TVK", "Cards Available"}, false, "000000"},
       {{"TVK", "Cards Available"}, true, "001000"},
       {{"TVK", "Tests Available", "T1"}, false, "000010"},
+      {{"TVK", "Tests Available", "T1"}, true, "000010"},  // new cards go to the card pool
       {{"TVK", "S1", "T1"}, false, "000000"},
       {{"TVK", "Cards Available", "C1"}, false, "000000"},
       {{"TVK", "Cards Available", "C1"}, true, "000001"},
@@ -243,6 +244,20 @@ TEST_F(SetupTree, TheSetAndThePoolsKeepTheirNamesAndACancelledEditChangesNothing
   EXPECT_NE(Item({"TVK", "S1"}), nullptr);
   EXPECT_TRUE(TakeMessages().empty());
   EXPECT_FALSE(Doc()->IsModified());
+}
+
+TEST_F(SetupTree, PrintSendsTheSettingsFileToThePrinter) {
+  StartDemo();
+  ASSERT_TRUE(h.Command(ID_PRINT_FILE));
+  ASSERT_TRUE(h.Command(ID_FILE_PRINT));
+  ASSERT_EQ(h.ShellRequests().size(), 2u);
+  for (const AfxShellRequest& r : h.ShellRequests()) {
+    EXPECT_EQ(r.verb, "print");
+    EXPECT_EQ(r.path, folder.Path("demo.tkv"));
+  }
+  ASSERT_TRUE(h.Command(ID_FILE_NEW));
+  ASSERT_TRUE(h.Command(ID_PRINT_FILE));
+  EXPECT_EQ(h.ShellRequests().size(), 2u) << "a setup without a file prints nothing";
 }
 
 TEST_F(SetupTree, FindsItemsAndNodesByNameKindAndNode) {
