@@ -83,8 +83,18 @@ const char* StringInt::run_builtin_card_command(const Command& command, char** r
     std::string message =
         number_params(command, "VornXDevIdentifierGet", "diget", kParams, 3, values);
     if (!message.empty()) return set_message(std::move(message));
-    // The card function library does not offer the call yet.
-    return "ERROR: VornXDevIdentifierGet is not available in the card function library.";
+    uint32_t value = 0;
+    const vx_errtype code =
+        VornXDevIdentifierGet(static_cast<uint32_t>(values[0]), static_cast<uint32_t>(values[1]),
+                              static_cast<uint32_t>(values[2]), &value);
+    if (code != VX_OK) {
+      const char* known = VornXErrorStringGet(code);
+      return set_message(known != nullptr ? known : "");
+    }
+    std::snprintf(text, sizeof text, "value =: %08lx", static_cast<unsigned long>(value));
+    append_answer(text);
+    *result = result_text();
+    return nullptr;
   }
   if (named(command, "VornXLastErrorStringGet", "lasterrstringget")) {
     const char* last = VornXLastErrorStringGet(card_handle_);

@@ -94,3 +94,8 @@ double ChartClass::GetDouble(int row, int bucket) const {
   const int cell = Cell(row, bucket);
   return cell < 0 || double_cells_.empty() ? 0.0 : double_cells_[cell];
 }
+
+int ChartClass::GetInt(int row, int bucket) const {
+  const int cell = Cell(row, bucket);
+  return cell < 0 || int_cells_.empty() ? 0 : int_cells_[cell];
+}

@@ -32,6 +32,7 @@ class ChartClass {
   // Cells outside the chart, or of another type, read as 0.
   LongZ GetLongZ(int row, int bucket) const;
   double GetDouble(int row, int bucket) const;
+  int GetInt(int row, int bucket) const;
   int GetStep() const { return step_; }
   LongZ GetTotal() const { return total_; }
 

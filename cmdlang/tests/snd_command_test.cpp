@@ -4,6 +4,7 @@
 
 #include "cmdlang/tests/interpreter_fixture.h"
 #include "platform/cardapix/cardsim.h"
+#include "platform/cardapix/pcicardsim.h"
 #include "session/vornclass.h"
 
 namespace {
@@ -147,6 +148,22 @@ TEST_F(SndCommandTest, AnswersBeyondTheLimitEndInTheTruncationMarker) {
   EXPECT_EQ(reply.result->size(), StringInt::kResultLimit);
   EXPECT_EQ(reply.result->substr(reply.result->size() - 11), "-truncated-");
   EXPECT_EQ(reply.result->substr(0, 30000), std::string(30000, 'v'));
+}
+
+TEST_F(SndCommandTest, DeviceIdentifierNamesTheIndexedCardOrTheLibraryError) {
+  cardsim_pci_card card;
+  card.vendor = 0x6A5E;
+  card.device = 0x7747;
+  cardsim_pci_card_place(0x0218, card);
+  cardsim_pci_card_place(0x0300, card);
+  Reply first = send("diget vendor=0x6A5E dev=0x7747 subsys=0", kCardCommand);
+  EXPECT_EQ(first.result.value_or("<null>"), "value =: 00000218");
+  Reply second =
+      send("VornXDevIdentifierGet(vendor_id=0x6A5E, device_id=0x7747, subsys_id=1)", kCardCommand);
+  EXPECT_EQ(second.result.value_or("<null>"), "value =: 00000300");
+  Reply none = send("diget vendor=0x6A5E dev=0x7747 subsys=2", kCardCommand);
+  EXPECT_FALSE(none.result);
+  EXPECT_EQ(none.error.value_or("<null>"), VornXErrorStringGet(VX_ERR_NO_FURTHER_CARD));
 }
 
 TEST_F(SndCommandTest, BuiltInCardCommands) {

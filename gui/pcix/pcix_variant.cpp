@@ -2,19 +2,28 @@
 
 #include "cmdlang/version_check.h"
 #include "gui/pcix/capture_win.h"
+#include "gui/pcix/cfgspace_win.h"
 #include "gui/pcix/constart_win.h"
+#include "gui/pcix/edit_win.h"
+#include "gui/pcix/egen_win.h"
 #include "gui/pcix/pcix_about.h"
 #include "gui/pcix/pcix_cli.h"
+#include "gui/pcix/pcix_dataedit.h"
+#include "gui/pcix/pcix_listers.h"
 #include "gui/pcix/pcix_mysec.h"
+#include "gui/pcix/pcix_perfwin.h"
 #include "gui/pcix/pcix_protchek.h"
+#include "gui/pcix/pcix_traceset.h"
 #include "gui/pcix/pcix_versions.h"
 #include "gui/pcix/pcix_winmain.h"
 #include "gui/pcix/runopt_win.h"
 #include "gui/pcix/setup_win.h"
 #include "gui/pcix/status_win.h"
+#include "gui/pcix/tdecode_win.h"
 #include "gui/pcix/trigseq_handle.h"
 #include "gui/shell/appframe.h"
 #include "gui/shell/report_win.h"
+#include "gui/windows/intgen_win.h"
 
 namespace {
 
@@ -27,16 +36,16 @@ constexpr const char* kLayoutSets[] = {"vornx", "windows", "shell"};
 constexpr HandleRow kHandles[] = {
     {WinKind::Main,            "vorn2.WinMain",            MakeHandle<MainWinHandle>},
     {WinKind::Cli,             "cli.WinCli",               MakeHandle<WinClassHandle<PcixWinCli>>},
-    {WinKind::WaveDisp,        "wavedisp.WinWaveDisp"},
-    {WinKind::BLister,         "blister.WinBLister"},
-    {WinKind::Xlister,         "xlister.WinXlister"},
-    {WinKind::Egen,            "egen.WinEgen"},
-    {WinKind::Edit0,           "edit.WinEdit"},
-    {WinKind::Edit1,           "edit.WinEdit"},
-    {WinKind::Edit2,           "edit.WinEdit"},
-    {WinKind::Edit3,           "edit.WinEdit"},
-    {WinKind::Edit4,           "edit.WinEdit"},
-    {WinKind::DataEdit,        "dataedit.WinDataEdit"},
+    {WinKind::WaveDisp,        "wavedisp.WinWaveDisp",     MakeHandle<PcixWaveDispHandle>},
+    {WinKind::BLister,         "blister.WinBLister",       MakeHandle<PcixBListerHandle>},
+    {WinKind::Xlister,         "xlister.WinXlister",       MakeHandle<PcixXlisterHandle>},
+    {WinKind::DataEdit,        "dataedit.WinDataEdit",     MakeHandle<PcixDataEditHandle>},
+    {WinKind::Egen,            "egen.WinEgen",             MakeHandle<WinEgenHandle>},
+    {WinKind::Edit0,           "edit.WinEdit",             MakeHandle<ExeTableEditorHandle>},
+    {WinKind::Edit1,           "edit.WinEdit",             MakeHandle<ExeTableEditorHandle>},
+    {WinKind::Edit2,           "edit.WinEdit",             MakeHandle<ExeTableEditorHandle>},
+    {WinKind::Edit3,           "edit.WinEdit",             MakeHandle<ExeTableEditorHandle>},
+    {WinKind::Edit4,           "edit.WinEdit",             MakeHandle<ExeTableEditorHandle>},
     {WinKind::Capture,         "capture.WinCapture",       MakeHandle<WinCaptureHandle>},
     {WinKind::ProtChek,        "protchek.WinProtChek",     MakeHandle<PcixProtChekHandle>},
     {WinKind::DebugOutput,     "report.WinReport",         MakeHandle<DebugOutputHandle>},
@@ -49,13 +58,13 @@ constexpr HandleRow kHandles[] = {
     {WinKind::AnalyzerStatus,  "runopt.WinCompareStatus", MakeHandle<CompareStatusHandle>},
     {WinKind::ExerciserStatus, "runopt.WinCompareStatus", MakeHandle<CompareStatusHandle>},
     {WinKind::About,           "abou.WinAbout",            MakeHandle<WinAboutHandle>},
-    {WinKind::CfgSpace,        "cfgspace.WinCfgSpace"},
+    {WinKind::CfgSpace,        "cfgspace.WinCfgSpace",     MakeHandle<WinCfgSpaceHandle>},
     {WinKind::ConStart,        "constart.WinConStart",     MakeHandle<WinConStartHandle>},
-    {WinKind::TDecode,         "tdecode.WinTDecode"},
-    {WinKind::IntGen,          "intgen.WinIntGen"},
-    {WinKind::TraceSet,        "traceset.WinTraceSet"},
-    {WinKind::PReport,         "p_repor.WinPReport"},
-    {WinKind::PDisplay,        "p_displ.WinPDisplay"},
+    {WinKind::TDecode,         "tdecode.WinTDecode",       MakeHandle<WinTDecodeHandle>},
+    {WinKind::IntGen,          "intgen.WinIntGen",         MakeHandle<WinClassHandle<IntgenWinIntGen>>},
+    {WinKind::TraceSet,        "traceset.WinTraceSet",     MakeHandle<PcixTraceSetHandle>},
+    {WinKind::PReport,         "p_repor.WinPReport",       MakeHandle<PcixPReportHandle>},
+    {WinKind::PDisplay,        "p_displ.WinPDisplay",      MakeHandle<PcixPDisplayHandle>},
     {WinKind::CountDis,        "countdis.WinCountDis"},
     {WinKind::PAbout,          "p_about.WinPAbout"},
     {WinKind::BusAct,          "p_busact.WinBusAct"},
@@ -81,6 +90,9 @@ constexpr PortTitle kPortTitles[] = {
 constexpr ProgressJob kProgressJobs[] = {
     {AppFrame::kPerformanceResetTask,
      [](ProcessWinProcess* w) { return TheFrame->RunPerformanceReset(w); }},
+    {kXListerTask, XListerRunTask},
+    {kBListerSearchTask, BListerSearchTask},
+    {kBListerExportTask, BListerExportTask},
 };
 
 ShellVariant MakeVariant() {

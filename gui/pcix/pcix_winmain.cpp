@@ -1,5 +1,6 @@
 #include "gui/pcix/pcix_winmain.h"
 
+#include "gui/pcix/egen_win.h"
 #include "gui/pcix/pcix_cardconf.h"
 #include "gui/pcix/pcix_pcibus.h"
 #include "gui/shell/appframe.h"
@@ -95,11 +96,15 @@ constexpr struct {
     {141,  WinKind::ProtChek}, {143,  WinKind::WaveDisp}, {144,  WinKind::BLister},
     {145,  WinKind::Xlister},  {151,  WinKind::TraceSet}, {152,  WinKind::PReport},
     {153,  WinKind::PDisplay}, {161,  WinKind::RunOpt},   {171,  WinKind::Cli},
-    {185,  WinKind::About},    {1011, WinKind::Egen},     {1012, WinKind::Egen},
-    {1013, WinKind::Egen},     {1014, WinKind::Egen},     {1015, WinKind::Egen},
-    {1016, WinKind::Egen},     {1021, WinKind::Edit1},    {1022, WinKind::Edit2},
+    {185,  WinKind::About},    {1021, WinKind::Edit1},    {1022, WinKind::Edit2},
     {1023, WinKind::Edit3},    {1024, WinKind::Edit4},
 };
+
+// Menu entries that open the exerciser settings notebook on one of its pages.
+constexpr struct {
+  int menu;
+  int page;
+} kNotebookMenus[] = {{1011, 3}, {1012, 0}, {1013, 1}, {1014, 2}, {1015, 5}, {1016, 4}};
 
 // The status texts whose click opens a status window.
 constexpr struct {
@@ -244,6 +249,11 @@ void PcixWinMain::Dispatch(int id) {
   for (const auto& m : kWindowMenus)
     if (m.menu == id) {
       if (WinHandle* h = frame.Handle(m.kind)) h->PopUp();
+      return;
+    }
+  for (const auto& m : kNotebookMenus)
+    if (m.menu == id) {
+      if (auto* h = frame.HandleAs<WinEgenHandle>(WinKind::Egen)) h->PopUp(m.page);
       return;
     }
   for (const auto& m : kExerciserMenus)

@@ -114,7 +114,7 @@ int AppFrame::LoadPerformanceData(int chooseFile, int ask) {
     if (!SelectFile(choice, &folders.waveform, &performanceFile)) return 0;
   }
   const bool done = ProcessWinProcess::RunTask(kPerformanceResetTask) != nullptr;
-  for (WinKind kind : {WinKind::PReport, WinKind::PDisplay})
+  for (WinKind kind : {WinKind::PReport, WinKind::PDisplay, WinKind::BusAct})
     if (WinHandle* h = Handle(kind)) h->Reload(0);
   traceUploaded = 1;
   ReloadTraceWindows(0);

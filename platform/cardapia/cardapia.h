@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "platform/cardapia/b_params.h"
+#include "platform/cardapia/b_scan.h"
 #include "platform/cardapia/b_trace.h"
 #include "platform/cardapia/b_types.h"
 

@@ -17,10 +17,11 @@ struct cardasim_figures {
   bool decoded = true;  // the generation with decoded bus-state labels
   uint32_t bus_width = 64;
   uint32_t bus_speed_hz = 33333333;
-  uint32_t depth = 65536;       // trace memory lines
-  bool gap_counters = true;     // performance traces fold idle stretches
-  bool overflow_label = false;  // gap lines carry an overflow label
-  std::string serial = "SIMC000001";
+  uint32_t depth = 65536;             // trace memory lines
+  bool gap_counters = true;           // performance traces fold idle stretches
+  bool overflow_label = false;        // gap lines carry an overflow label
+  std::string serial = "SIMC000001";  // "INVALID": a scan could not read it
+  bool identified = true;             // a scan of its port tells the model
 };
 
 // The figures of the model named by an offline hardware word; a word that

@@ -22,7 +22,9 @@ vx_errtype VornXTDecoderCheck(int handle, uint32_t* result);
 
 // Configuration registers by byte offset (a multiple of 4 below 0x100):
 // Set/Get and MaskSet/MaskGet work on the library copy, Write/Read and
-// MaskWrite/MaskRead on the card's registers.
+// MaskWrite/MaskRead on the card's registers. Both start as the card's
+// type-0 header with its BARs and capabilities (tables/target.cpp); the
+// Default calls give that header.
 vx_errtype VornXConfRegSet(int handle, uint32_t offset, uint32_t value);
 vx_errtype VornXConfRegGet(int handle, uint32_t offset, uint32_t* value);
 vx_errtype VornXConfRegMaskSet(int handle, uint32_t offset, uint32_t mask);

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "validation/core/include/propsect.h"
+#include "validation/core/include/tvkcardlist.h"
 #include "validation/core/include/tvkpolicy.h"
 
 namespace {
@@ -186,4 +187,7 @@ void TVKList::BuildList() {
   }
 }
 
-TVKList* TVKList::CreateListItem() { return new TVKList(*this); }
+TVKList* TVKList::CreateListItem() {
+  if (m_type == T_TESTCARD) return new TVKCardList(*this);
+  return new TVKList(*this);
+}

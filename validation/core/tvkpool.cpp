@@ -2,22 +2,28 @@
 
 #include <ostream>
 
-#include "validation/core/include/tvklist.h"
+#include "validation/core/include/tvkcardlist.h"
 #include "validation/core/include/tvkpolicy.h"
 
 namespace {
 
 constexpr char kSource[] = "tvkpool";
 
+// The pool's list: a card list for test cards.
+TVKList* NewList(TVKBase* owner, ETVKObjectType type) {
+  if (type == T_TESTCARD) return new TVKCardList(owner);
+  return new TVKList(owner, type);
+}
+
 }  // namespace
 
 TVKPool::TVKPool(TVKBase* owner, ETVKObjectType type) : TVKBase(owner, T_POOL), m_poolType(type) {
-  m_childList = new TVKList(this, type);
+  m_childList = NewList(this, type);
 }
 
 void TVKPool::RemoveObject(ETVKObjectType type, const BString& id) {
   TVKBase::RemoveObject(type, id);
-  if (!m_childList) m_childList = new TVKList(this, m_poolType);
+  if (!m_childList) m_childList = NewList(this, m_poolType);
 }
 
 void TVKPool::InitList(TVKPropSection* section) {

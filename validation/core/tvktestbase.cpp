@@ -4,8 +4,8 @@
 
 #include <ostream>
 
+#include "validation/core/include/tvkcardlist.h"
 #include "validation/core/include/tvkclock.h"
-#include "validation/core/include/tvklist.h"
 #include "validation/core/include/tvkpolicy.h"
 #include "validation/core/include/tvktestcard.h"
 
@@ -224,11 +224,11 @@ std::ostream& TVKTestBase::StaticReport(std::ostream& os) {
     os << '\n';
     if (function->flags & TF_ADDRSPACE) {
       CreateDefaultPropIfNotExists(pAddressSpace);
-      os << "Address space:\t\t" << m_prop[pAddressSpace] << '\n';
+      os << "Address space:\t\t" << static_cast<const char*>(m_prop[pAddressSpace]) << '\n';
     }
     if (function->flags & TF_ADDRESS) {
       CreateDefaultPropIfNotExists(pAddress);
-      os << "Address:\t\t\t" << m_prop[pAddress] << '\n';
+      os << "Address:\t\t\t" << static_cast<const char*>(m_prop[pAddress]) << '\n';
     }
     if (function->flags & TF_SIZE) {
       CreateDefaultPropIfNotExists(pSize);
@@ -242,7 +242,8 @@ std::ostream& TVKTestBase::StaticReport(std::ostream& os) {
       os << "Bandwidth:\t\t\t" << static_cast<uint32_t>(m_prop[pBandwidth]) << " %" << '\n';
     }
   }
-  if (CheckProp(pDescription)) os << "User description:\t\t" << m_prop[pDescription] << '\n';
+  if (CheckProp(pDescription))
+    os << "User description:\t\t" << static_cast<const char*>(m_prop[pDescription]) << '\n';
   return os;
 }
 
@@ -251,7 +252,7 @@ void TVKTestBase::InitWithList(BErr& errors, const TVKList* cards) {
   TVKList* old = m_childList;
   m_childList = nullptr;
   delete old;
-  m_childList = new TVKList(this, T_TESTCARD);
+  m_childList = new TVKCardList(this);
   if (CheckProp(pItemList) && cards) {
     const BString items = m_prop[pItemList];
     for (uint32_t i = 0;; ++i) {

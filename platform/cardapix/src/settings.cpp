@@ -121,7 +121,7 @@ void clear_lines(SettingCopy& copy, int group, uint32_t first, uint32_t count) {
 
 bool differs(const Card& c, Groups groups) {
   auto number = [&](const SettingKey& k) {
-    return default_value(c, std::get<0>(k), std::get<2>(k));
+    return default_value(c, std::get<0>(k), std::get<1>(k), std::get<2>(k));
   };
   auto text = [&](const SettingKey& k) {
     const vx_param_infotype* d = descriptor(c, std::get<0>(k), std::get<2>(k));
@@ -136,9 +136,16 @@ uint32_t default_value(const Card& c, int group, uint32_t prop) {
   return d ? d->defaultval : 0u;
 }
 
+uint32_t default_value(const Card& c, int group, uint32_t line, uint32_t prop) {
+  if (group == VX_PARAM_CONFREG)
+    if (const ConfRegDefault* r = conf_reg_default(line))
+      return prop == kConfRegMask ? r->mask : r->value;
+  return default_value(c, group, prop);
+}
+
 uint32_t card_value(const Card& c, int group, uint32_t line, uint32_t prop) {
   return effective(c.card.values, SettingKey{group, line, prop},
-                   [&] { return default_value(c, group, prop); });
+                   [&] { return default_value(c, group, line, prop); });
 }
 
 namespace {
@@ -179,7 +186,8 @@ vx_errtype get_value(const char* fn, int group, int handle, std::optional<uint32
         const vx_param_infotype* d = lookup(c, group, line, prop, false, rc);
         if (!d) return rc;
         const SettingMap& m = (copy == Copy::kCard ? c.card : c.lib).values;
-        *value = effective(m, SettingKey{group, line, prop}, [&] { return d->defaultval; });
+        *value = effective(m, SettingKey{group, line, prop},
+                           [&] { return default_value(c, group, line, prop); });
         return VX_OK;
       },
       prop, value);

@@ -47,8 +47,10 @@ void clear_groups(SettingCopy& copy, Groups groups);
 void clear_lines(SettingCopy& copy, int group, uint32_t first, uint32_t count);
 // True when the library copy and the card copy differ in the groups.
 bool differs(const Card& card, Groups groups);
-// The descriptor's default of a number.
+// The descriptor's default of a number; with a line, what that line holds
+// at power-up (the configuration header's registers differ line by line).
 uint32_t default_value(const Card& card, int group, uint32_t prop);
+uint32_t default_value(const Card& card, int group, uint32_t line, uint32_t prop);
 // A number of the card copy, or the default (for the card's own use).
 uint32_t card_value(const Card& card, int group, uint32_t line, uint32_t prop);
 

@@ -1,11 +1,12 @@
 // Target side: decoders, configuration registers, split conditions.
 #include "platform/cardapix/src/settings.h"
+#include "platform/cardapix/tables/table.h"
 
 namespace s = cardapix::settings;
 
 namespace {
 
-constexpr uint32_t kValue = 0, kMask = 1;
+constexpr uint32_t kValue = cardapix::kConfRegValue, kMask = cardapix::kConfRegMask;
 constexpr uint32_t kConfSpace = 0x100;
 
 constexpr s::Groups kCompleterTarget = {VX_PARAM_CTGEN, VX_PARAM_CTBEH, VX_PARAM_DECPROP,
@@ -36,7 +37,7 @@ vx_errtype conf_default(const char* fn, int h, uint32_t offset, uint32_t prop, u
         if (reg_line(offset) == kConfSpace)
           return c.fail(VX_ERR_BAD_ARGUMENT,
                         "No configuration register at offset " + std::to_string(offset));
-        *value = s::default_value(c, VX_PARAM_CONFREG, prop);
+        *value = s::default_value(c, VX_PARAM_CONFREG, reg_line(offset), prop);
         return VX_OK;
       },
       offset, value);

@@ -85,6 +85,17 @@ extern const GroupTable kRTGenGroup, kRTBehGroup;
 extern const GroupTable kDecoderGroup, kDecoderCountGroup, kDecoderPropGroup;
 extern const GroupTable kDataMemGroup, kTraceSignalGroup, kObsRuleGroup;
 extern const GroupTable kConfRegGroup, kCTSplitGroup;
+
+// The card's type-0 configuration header and its capabilities: the power-up
+// value and writable mask of a register line (offset / 4); lines not listed
+// are 0 and read-only.
+constexpr uint32_t kConfRegValue = 0, kConfRegMask = 1;  // the properties of a line
+struct ConfRegDefault {
+  uint32_t offset;
+  uint32_t value;
+  uint32_t mask;
+};
+const ConfRegDefault* conf_reg_default(uint32_t line);
 extern const GroupTable kPatternGroup, kTrigGenGroup, kTrigTranGroup, kTrigCondGroup;
 extern const GroupTable kTraceProgGroup;
 extern const GroupTable kPerfGenGroup, kPerfTranGroup, kPerfCondGroup;

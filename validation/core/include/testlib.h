@@ -18,3 +18,18 @@ void protocolcheck_init(TVKTestBase* test);
 void configscan_init(TVKTestBase* test);
 // The card's configuration-scan text into the card's log.
 void configscan_run(TVKThread* thread);
+// The data-pattern passes of a CPU test over its address (memory or I/O
+// space) until a stop is requested.
+void cpu2card_run(TVKThread* thread);
+// The same over the second half of the CPU test's buffer; the card works on
+// the first half.
+void cpucard2sysmem_run(TVKThread* thread);
+// The compliance tests of the first card (sigkit), with the test's settings.
+void cardtest_init(TVKTestBase* test);
+void posttest_init(TVKTestBase* test);
+void wrklatencytest_init(TVKTestBase* test);
+void SIGInterrupttest_init(TVKTestBase* test);
+// The card's system-memory test and the processor's test of the card's
+// window at once; the run routine is cpu2card_run's.
+void cpu2card_card2sysmem_init(TVKTestBase* test);
+void cpu2card_card2sysmem_run(TVKThread* thread);

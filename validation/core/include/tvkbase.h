@@ -175,4 +175,5 @@ class TVKBase {
 
  private:
   friend class TVKList;
+  friend class TVKCardList;
 };

@@ -22,6 +22,10 @@ class TVKHandle {
   bool Init(int handle);
   // The handle without the mutex (logs, comparisons).
   int ConstHandle() const { return m_value; }
+  // Holds the mutex across several card calls (waiting without limit), and
+  // gives it back; false when the calling thread does not hold it.
+  bool Lock() { return m_mutex.Lock(true); }
+  bool Unlock() { return m_mutex.Unlock(); }
 
   // Holds the mutex for one card call, waiting without limit.
   class Guard {

@@ -1,45 +1,222 @@
-// What tests ask of a test card: the card operations that the test
-// functions use to set a card up for one test, and the run set-up. The card
-// drivers implement them; a card is an object of the tree of type T_TESTCARD
-// that a test locks, prepares, starts, polls and stops like any other child.
+// A test card of the object tree (type T_TESTCARD): the common base of the
+// card drivers. A card has five units, addressed in this order by a unit
+// index: master, target, trace memory, performance, observer. Each has a
+// use flag (from its use.* setting), an armed flag (the unit takes part in
+// the current test) and a set-up flag (the driver programmed it for this
+// run); a unit is driven only when used and armed.
+//
+// The base binds a card to its section of the settings file, arms its
+// units for the test functions, creates the processor-side tests, scans
+// the PCI configuration space through the card and writes the card's
+// reports. The drivers register a factory per card family, so that New
+// makes the driver of a model name without the framework knowing them.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <iosfwd>
+#include <memory>
 
+#include "platform/cardapia/b_scan.h"
+#include "platform/cfgscan/bpcibus.h"
+#include "platform/fsikit/fsiclass.h"
 #include "platform/servkit/baddress.h"
+#include "platform/sigkit/sigkit.h"
+#include "service/blocation.h"
+#include "service/bperformance.h"
 #include "service/bstring.h"
 #include "validation/core/include/tvkbase.h"
+#include "validation/core/include/tvkhandle.h"
 
 struct STestFct;
 
-class TVKTestCard : public TVKBase {
+// One protocol rule as GetRule gives it.
+struct STvkProtRule {
+  const char* name;  // not owned
+  bool enabled;      // checked, not masked
+};
+
+class TVKTestCard : public TVKBase, public BPCIConfigAccess, public SigCard {
  public:
-  // Fills address with the card's own window in the space (BAddress space
-  // value) with the prefetch choice (-1 none, 0 off, 1 on).
-  virtual void GetAddress(int space, int prefetch, BAddress& address) = 0;
-  // A system-memory buffer of size bytes that the card reaches; owned by the card.
-  virtual BAddress AllocateBuffer(uint32_t size) = 0;
-  virtual void MasterReadSetup(const BAddress& address) = 0;
-  virtual void MasterWriteSetup(const BAddress& address) = 0;
-  // Write, read back and compare.
-  virtual void MasterWRCSetup(const BAddress& address) = 0;
-  virtual void TargetTestSetup() = 0;
-  virtual void ObserverTestSetup() = 0;
-  // Opens the card's window to the processor with a processor side running
-  // the function.
-  virtual void CPUTargetSetup(int space, int prefetch, const STestFct* function) = 0;
-  virtual void CPUTestSetup(const STestFct* function) = 0;
-  // Equal for cards in one system.
-  virtual uint32_t GetSystemID() = 0;
-  // Driven through its internal connection.
-  virtual bool IsInternal() = 0;
-  // The text of the card's configuration-space scan.
-  virtual BString ConfigScan() = 0;
-  // The master's share of the bus, a fraction of 1.
-  virtual void BandwidthSet(double fraction) = 0;
-  // Programs the card for the run.
-  virtual void CardSetup() = 0;
+  enum ECardType : int32_t {
+    CT_UNKNOWN = -1,
+    CT_PCI = 0,
+    CT_PCI2 = 1,  // classic, second hardware family
+    CT_PCIX = 2,
+  };
+  enum EUnit : int { u_MASTER, u_TARGET, u_TRACEMEMORY, u_PERFORMANCE, u_OBSERVER, u_COUNT };
+  enum EMasterMode : int32_t { mm_NONE = 0, mm_WRITE = 1, mm_READ = 2, mm_WRC = 4 };
+
+  // The use.* keys in unit order.
+  static const char* const ms_useprops[u_COUNT];
+
+  // Makes the driver object of a model of the driver's family.
+  using ModelFactory = TVKTestCard* (*)(TVKBase* parent, const BString& model);
+  // Registers (or with null removes) the driver of a family.
+  static void RegisterModelFactory(ECardType family, ModelFactory factory);
+  // The family of a model name (exact, case-sensitive).
+  static ECardType CardTypeFromString(const BString& model);
+  // The driver object of a model, owned by the caller. Throws es_CARDNOTFOUND
+  // "Unknown model <name>" for a name of no family, "No driver for model
+  // <name>" when no driver of its family is registered.
+  static TVKTestCard* New(TVKBase* parent, const BString& model);
+  // Every model of both card libraries the suite supports, ended by an entry
+  // with a null name; null when a library cannot tell.
+  static std::unique_ptr<v_param_stringlisttype[]> GetModelList();
+
+  FSIClass& GetFsi() { return m_fsi; }
+  // Holds the card handle's lock across several card calls, and gives it back.
+  bool AccessPrepare() { return m_handle.Lock(); }
+  bool AccessFinish() { return m_handle.Unlock(); }
+  // Gives back the lock ConfigAccessPrepare left taken.
+  bool ConfigAccessFinish() { return m_handle.Unlock(); }
+  // The buffer AllocateBuffer made or the window CPUTargetSetup found.
+  const BAddress& GetBuffer() const { return m_buffer; }
+  // The card's only child becomes test (earlier children go).
+  void InsertTest(TVKBase* test);
+
+  // Units started observer first and master last, after Init when needed;
+  // nothing on an excluded card.
+  void Run() override;
+  // Units stopped master first and observer last, then the children; a unit's
+  // error ends the sequence.
+  void Stop() override;
+  // Children dropped, the base's preparation, then CardInit.
+  void PrepareRun() override;
+  // Same ID; or, with ports here and none there, the other's connection
+  // settings name one of this card's ports (only when they identify cards by
+  // connection; otherwise equal).
+  bool operator==(const TVKBase& other) const override;
+  // The card defaults; master.address.internal in the middle of the data memory.
+  void Default() override;
+  // Location, bus speed and width, and the use lines.
+  std::ostream& StaticReport(std::ostream& os) override;
+  // Performance maxima, protocol checker and data compare results of the
+  // armed units; their errors are added to errors.
+  std::ostream& FinalReport(std::ostream& os, int& errors) override;
+
+  virtual void ResetFactoryDefault() {}
+  virtual const BString Ping() { return "*** Ping is not available here ***"; }
+  // Arm the master for the test at address; throw es_CARDERROR "Master is
+  // excluded from run" without use.master.
+  virtual void MasterWRCSetup(const BAddress& address) { MasterSetup(mm_WRC, address); }
+  virtual void MasterReadSetup(const BAddress& address) { MasterSetup(mm_READ, address); }
+  virtual void MasterWriteSetup(const BAddress& address) { MasterSetup(mm_WRITE, address); }
+  // The processor exercises the card's window in space (-1 any, 0 memory, 1
+  // I/O; prefetch -1 any, 0 off, 1 on): a CPU test on this machine for an
+  // internal card at a known location, otherwise the agent's memory test.
+  virtual void CPUTargetSetup(int space, int prefetch, const STestFct* function);
+  // A CPU test without card window.
+  virtual void CPUTestSetup(const STestFct* function);
+  virtual void TargetTestSetup();
+  virtual void ObserverTestSetup();
+  // The index of the card's decoder whose window address gets; -1 when the
+  // target is not used. The base has no decoders: a used target asserts.
+  virtual int GetAddress(BAddress::EAddressSpace space, int prefetch, BAddress& address);
+  // The same without the index (space as a number).
+  virtual void GetAddress(int space, int prefetch, BAddress& address) {
+    GetAddress(static_cast<BAddress::EAddressSpace>(space), prefetch, address);
+  }
+  // The scan of all buses as text; an error gives its text instead.
+  virtual BString ConfigScan();
+  // Scans the card's bus into bus with the card handle's lock held; with
+  // check a started or running card refuses. State 3 during, 2 after, 5 on
+  // failure.
+  virtual void DoConfigScan(BPCIBus* bus, bool check);
+  virtual bool CheckZQT(uint32_t flags, BString* text);
+  // The master's share of the bus, 0.0 to 1.0; else es_TESTERROR "Illegal
+  // setting for Bandwidth".
+  virtual void BandwidthSet(double fraction);
+  // The test buffer: on this machine for an internal card, else the agent's.
+  virtual BAddress AllocateBuffer(uint32_t size);
+  virtual ECardType CardType() const { return CT_UNKNOWN; }
+  virtual const BLocation& GetLocation();
+  // 1 for this machine; else the agent's, 0 (error kept) when it fails.
+  virtual uint32_t GetSystemID();
+  virtual void SetCardNumber(int number) { m_cardNumber = number; }
+  virtual int GetCardNumber() const { return m_cardNumber; }
+  virtual bool IsInternal() { return m_internal; }
+  // The base's nine debug rules, shared by every card; an index beyond them
+  // asserts.
+  virtual unsigned GetRuleCount() const;
+  virtual const STvkProtRule GetRule(uint32_t index) const;
+  virtual const BString GetRuleDescription(uint32_t index) const;
+  virtual void SetRule(uint32_t index, bool enable);
+  // Prepares configuration access; true when the card handle's lock is then
+  // taken (a driver that throws holds it as well).
+  virtual bool ConfigAccessPrepare() { return false; }
+  bool ConfigAccess(bool, int, const BLocation&, uint32_t, unsigned, void*) override {
+    return false;
+  }
+  // The compliance operations the compliance tests drive.
+  void BARSetup(uint32_t* /*values*/, uint32_t* /*masks*/) override {}
+  bool BARCheck(uint32_t /*expected*/, uint32_t /*mask*/) override { return false; }
+  void MCTSetupRun() override {}
+  void InterruptPinSetup(uint8_t /*pin*/) override {}
+  void AssertInterrupt(uint8_t /*pin*/) override {}
+  void DeassertInterrupt(uint8_t /*pin*/) override {}
+  // Programs the armed units for the run; the test's preparation calls it.
+  virtual void CardSetup() {}
 
  protected:
-  explicit TVKTestCard(TVKBase* parent) : TVKBase(parent, T_TESTCARD) {}
+  explicit TVKTestCard(TVKBase* parent);
+  // Stops the units and children first; never throws.
+  ~TVKTestCard() override;
+
+  // A known card never merges into one of unknown family: es_FATAL "Cannot
+  // merge unknown testcards any more!".
+  TVKBase* Merge(TVKBase* other) override;
+  // Offline: the first free card section. Online: the free section that
+  // names this card by the root's testcard.identifier; the card then keeps
+  // its hardware identity over the section's.
+  void InitProp(TVKPropSection* section) override;
+
+  // Per-run reset; drivers call it first in theirs.
+  virtual void CardInit();
+  virtual void MasterRun() {}
+  virtual void TargetRun() {}
+  virtual void PerformanceRun() {}
+  virtual void TracememoryRun();
+  virtual void ObserverRun() {}
+  virtual void MasterStop() {}
+  virtual void TargetStop() {}
+  virtual void PerformanceStop() {}
+  virtual void TracememoryStop() {}
+  virtual void ObserverStop() {}
+  // The base knows only the port "any" with number -1.
+  virtual bool HasPort(const BString& port, int number) const;
+  virtual uint32_t GetDataMemSize() { return 0; }
+  // Clears the set-up flags and the collected errors.
+  void ResetAll();
+
+  int32_t m_portCount = 0;
+  int32_t m_curPort = -1;
+  const char* m_serialNumber = nullptr;  // not owned
+  bool m_internal = false;
+  BLocation m_location;
+  int32_t m_cardNumber = 0;
+  FSIClass m_fsi;
+  TVKHandle m_handle;
+  BAddress m_buffer;
+  bool m_unitSetUp[u_COUNT] = {};
+  bool m_useUnit[u_COUNT] = {};
+  bool m_unitArmed[u_COUNT] = {};
+  int32_t m_masterMode = mm_NONE;
+  BAddress m_masterAddress;
+  double m_bandwidth = 0.0;
+  BPerformance m_busPerformance;
+  BPerformance m_cardPerformance;
+  bool m_triggerReported = false;
+  // Per protocol rule: the polls that found it violated; null until the
+  // observer is first set up.
+  std::unique_ptr<int32_t[]> m_ruleErrors;
+  int32_t m_compareErrors = 0;
+  int32_t m_masterAborts = 0;
+  uint32_t m_ruleMask[3] = {};  // rules 0-31, 32-63, 64-95
+
+ private:
+  void MasterSetup(EMasterMode mode, const BAddress& address);
+  void DeleteChildren();
+  // Whether the section names this card by the identifier's key.
+  bool Identifies(uint32_t identifier, TVKPropSection& section);
 };

@@ -217,12 +217,18 @@ TEST_F(RootRun, SavingWritesABackupUnlessNamed) {
 
 TEST_F(RootRun, Editing) {
   TVKClass& root = Root();
-  CommandLine({"-l", Path("demo.tkv")});
+  EXPECT_NE(ErrorOf([&] {
+              CommandLine({"-l", Path("demo.tkv")});
+            }).find("Card not found: C1"),
+            std::string::npos)
+      << "online the cards come from the port scans, which find none";
   EXPECT_NE(ErrorOf([&] { root.CreateObject(T_TESTCARD); }).find("tvkclass: tempObject != NULL"),
             std::string::npos)
       << "cards are made only offline";
   root.OfflineMode(true);
   EXPECT_TRUE(root.IsOfflineMode());
+  // Loaded again: the tests lost the cards the online load did not find.
+  CommandLine({"-o", "-l", Path("demo.tkv")});
   TVKBase* card = root.CreateObject(T_TESTCARD);
   EXPECT_EQ(root.GetCardList()->Count(), 3);
   EXPECT_EQ(card->GetID(), "Testcard 1");

@@ -1,0 +1,213 @@
+#include "gui/pcix/pcix_listers.h"
+
+#include <algorithm>
+
+#include "gui/pcix/tests/pcix_window_test.h"
+#include "platform/cardapix/cardsim.h"
+#include "platform/ndtk/ndmenu.h"
+#include "session/vornclass.h"
+
+namespace {
+
+constexpr const char* kSuppressOn =
+    "SetIniProp(property=\"XLister.SuppressTransfers\",value=\"TRUE\")";
+constexpr const char* kSuppressOff =
+    "SetIniProp(property=\"XLister.SuppressTransfers\",value=\"FALSE\")";
+constexpr int kFirst = 2, kSecond = 1;  // alert ids of the buttons
+constexpr int kTrigger = 1024;          // of the simulated card's trace
+
+TEST(SplitSearchTextTest, DetailsArePaddedToTenTextsAndFailuresNamed) {
+  char a[] = "first", b[] = "second", c[] = "third";
+  char* three[15] = {a, b, c};
+  EXPECT_EQ(SplitSearchDetails(three, 15), "first\n\nsecond\n\nthird\n\n" + std::string(7, '\n'));
+  char* none[15] = {};
+  EXPECT_EQ(SplitSearchDetails(none, 15), std::string(10, '\n'));
+  std::vector<char*> eleven(15, a);
+  eleven[11] = nullptr;
+  std::string all;
+  for (int i = 0; i < 11; ++i) all += "first\n\n";
+  EXPECT_EQ(SplitSearchDetails(eleven.data(), 15), all);
+  // clang-format off
+  const struct { int result; const char* text; } cases[] = {
+      {1, "Out of Range"},
+      {2, "Selection should contain a split completion or a split response"},
+      {4, "No attribution phase found at this transaction,\n not able to proceed!"},
+      {3, "Transaction ot found"},
+      {-1, "Transaction ot found"},
+  };
+  // clang-format on
+  for (const auto& c : cases) EXPECT_STREQ(SplitSearchFailure(c.result), c.text) << c.result;
+}
+
+// vornx's trace windows over the simulated card.
+class PcixListersTest : public PcixWindowTest {
+ protected:
+  PcixListersTest() : PcixWindowTest(true) {}
+  void SetUp() override {
+    PcixWindowTest::SetUp();
+    Frame();
+  }
+  // A connected card whose bus runs in PCI-X mode (1) or conventional PCI mode (0).
+  void Connected(uint32_t pcixMode) {
+    if (TheFrame->IsOffline()) {
+      cardsim_place_card(VX_PORT_USB, 0, cardsim_figures{});
+      TheFrame->SendCommand("SetIniProp(property=\"TestcardConfig.HostIF.Port\",value=\"USB\")");
+      TheFrame->SendCommand("SetIniProp(property=\"TestcardConfig.HostIF.USB\",value=\"0\")");
+      TheFrame->SendCommand("reset_new_hw()");
+      ASSERT_EQ(CmdError, nullptr);
+    }
+    Vornclass* session = TheFrame->Session();
+    ASSERT_EQ(cardsim_status_set(session->hw_handle(), VX_STAT_PCIXMODE, pcixMode), VX_OK);
+    session->rel_handle();
+  }
+  PcixWinXlister* OpenXlister() {
+    TheFrame->Handle(WinKind::Xlister)->PopUp();
+    h.Advance(0);
+    return dynamic_cast<PcixWinXlister*>(AppFrame::FindTopLevelWin("xlister.WinXlister"));
+  }
+  XListerModel& Model() { return TheFrame->HandleAs<WinXlisterHandle>(WinKind::Xlister)->Model(); }
+  // The first visible row (1-based) whose text holds part; 0 when none.
+  int RowWith(const std::string& part) {
+    for (int r = 1; r <= Model().VisibleRows(); ++r)
+      if (Model().RowText(r).find(part) != std::string::npos) return r;
+    return 0;
+  }
+  long Count(const std::string& alert) {
+    return std::count(h.Alerts().begin(), h.Alerts().end(), alert);
+  }
+};
+
+TEST_F(PcixListersTest, ListersOpenOfflineAndInPcixModeButNotInPciMode) {
+  EXPECT_NE(TheFrame->Handle(WinKind::Xlister)->PopUp(), nullptr);
+  EXPECT_NE(TheFrame->Handle(WinKind::BLister)->PopUp(), nullptr);
+  EXPECT_EQ(Count(kPciModeRefusal), 0);
+  TheFrame->Handle(WinKind::Xlister)->Close();
+  TheFrame->Handle(WinKind::BLister)->Close();
+  h.Pump();
+
+  Connected(0);
+  for (WinKind kind : {WinKind::Xlister, WinKind::BLister, WinKind::Xlister}) {
+    h.AnswerAlert("PCI mode", 0);
+    EXPECT_EQ(TheFrame->Handle(kind)->PopUp(), nullptr);
+  }
+  EXPECT_EQ(Count(kPciModeRefusal), 3);  // once per attempt
+
+  // A bus mode that cannot be read counts as PCI-X mode.
+  cardsim_fault("VornXStatusRead", VX_ERR_RESOURCE_LOCKED, true);
+  EXPECT_NE(TheFrame->Handle(WinKind::BLister)->PopUp(), nullptr);
+  cardsim_fault_clear();
+  Connected(1);
+  EXPECT_NE(TheFrame->Handle(WinKind::Xlister)->PopUp(), nullptr);
+  EXPECT_NE(TheFrame->Handle(WinKind::BLister)->PopUp(), nullptr);
+  EXPECT_EQ(Count(kPciModeRefusal), 3);
+}
+
+TEST_F(PcixListersTest, SuppressingDataTransfersWritesTheSettingAndRefillsFromTheTrigger) {
+  PcixWinXlister* w = OpenXlister();
+  ASSERT_NE(w, nullptr);
+  NDMnu* item = w->QueryMBar()->FindByLabel("F&ilter")->FindByLabel("Suppress &Data Transfers");
+  EXPECT_FALSE(item->IsChecked());
+  ASSERT_NE(RowWith("- Burst -"), 0);
+  Model().ScrollDown(5);
+  kit.ClearTranscript();
+  h.ChooseMenu(w, 121);
+  EXPECT_TRUE(item->IsChecked());
+  const Texts& t = kit.Transcript();
+  ASSERT_FALSE(t.empty());
+  EXPECT_EQ(t.front(), kSuppressOn);
+  EXPECT_EQ(RowWith("- Burst -"), 0);  // the transfers are left out
+  EXPECT_EQ(Model().RowText(1).substr(0, 8), "    0:  ");
+  h.SavePng(w, PngPath("xlister.WinXlister.pcix"));
+  h.ChooseMenu(w, 121);
+  EXPECT_FALSE(item->IsChecked());
+  EXPECT_NE(std::find(t.begin(), t.end(), kSuppressOff), t.end());
+  EXPECT_NE(RowWith("- Burst -"), 0);
+  // Reopened, the window checks the item from the setting.
+  kit.Answer("GetIniProp(property=\"XLister.SuppressTransfers\")", "true", std::nullopt, true);
+  h.Close(w);
+  h.Pump();
+  w = OpenXlister();
+  EXPECT_TRUE(
+      w->QueryMBar()->FindByLabel("F&ilter")->FindByLabel("Suppress &Data Transfers")->IsChecked());
+}
+
+TEST_F(PcixListersTest, TheSplitSearchFindsThePartnerAndShowsItsDetails) {
+  PcixWinXlister* w = OpenXlister();
+  ASSERT_NE(w, nullptr);
+  Model().GotoLine(0);
+  h.AnswerAlert("Select a split completion", 0);
+  Model().selFirst = 0, Model().selLast = -1;
+  h.Press(w, "IButSplit");
+  EXPECT_EQ(h.Alerts().back().rfind("Select a split completion transaction to search", 0), 0u);
+  Model().SelectRows(1, 2);
+  h.AnswerAlert("one line only", 0);
+  h.Press(w, "IButSplit");
+  EXPECT_EQ(h.Alerts().back(), "Please choose one line only");
+
+  // A memory write is no split transaction: the window stays as it was.
+  const int write = RowWith("Memory Write");
+  ASSERT_NE(write, 0);
+  Model().SelectRows(write, 1);
+  const std::string top = Model().RowText(1);
+  h.AnswerAlert("several minutes", kFirst);
+  h.AnswerAlert("split completion or a split response", 0);
+  h.Press(w, "IButSplit");
+  EXPECT_EQ(h.Alerts().back(), SplitSearchFailure(2));
+  EXPECT_EQ(Model().RowText(1), top);
+
+  // Abort asks nothing more.
+  Model().SelectRows(write, 1);
+  const size_t asked = h.Alerts().size();
+  h.AnswerAlert("several minutes", kSecond);
+  h.Press(w, "IButSplit");
+  EXPECT_EQ(h.Alerts().size(), asked + 1);
+
+  const int completion = RowWith("Split compl.");
+  ASSERT_NE(completion, 0);
+  Model().SelectRows(completion, 1);
+  const int32_t line = Model().selFirst;
+  h.AnswerAlert("several minutes", kFirst);
+  h.AnswerAlert("more information", kFirst);
+  h.AnswerAlert("", 0);  // the details
+  h.Press(w, "IButSplit");
+  ASSERT_GE(h.Alerts().size(), 3u);
+  const std::string details = h.Alerts().back();
+  EXPECT_EQ(details.substr(details.size() - 2), "\n\n");
+  EXPECT_NE(Model().selFirst, line);  // the partner is selected alone and on top
+  EXPECT_EQ(Model().selFirst, Model().selLast);
+  EXPECT_EQ(Model().Scrollbar().position, Model().selFirst);
+}
+
+TEST_F(PcixListersTest, AListerShowsAWaveformFileOpenedOffline) {
+  const std::string file = dir + "/trace.wfm";
+  TheFrame->Send(0, "la_result(load_file=\"\",perfbit=0,save_file=\"%s\")", file);
+  ASSERT_EQ(CmdError, nullptr);
+  cardsim_trace_set(0, 0, 0, false, 1);  // the card forgets its trace
+  PcixWinXlister* w = OpenXlister();
+  ASSERT_NE(w, nullptr);
+  h.AnswerFile(file);
+  h.ChooseMenu(w, 101);
+  EXPECT_EQ(TheFrame->loadedWaveformFile, file);
+  EXPECT_EQ(Model().Trigger(), kTrigger);
+  EXPECT_EQ(Model().GetState(), XListerModel::kFull);
+  EXPECT_NE(w->QueryText().find("trace.wfm"), std::string::npos) << w->QueryText();
+  EXPECT_NE(RowWith("Memory Write"), 0);
+}
+
+TEST_F(PcixListersTest, AFailingWaveformSaveShowsItsErrorOnce) {
+  Connected(1);
+  TheFrame->Handle(WinKind::WaveDisp)->PopUp();
+  h.Advance(0);
+  NDWin* w = AppFrame::FindTopLevelWin("wavedisp.WinWaveDisp");
+  ASSERT_NE(w, nullptr);
+  const std::string file = dir + "/x.wfm";
+  kit.Answer("la_result(load_file=\"\",perfbit=0,save_file=\"" + file + "\")", std::nullopt,
+             "ERROR: The disk is full.");
+  h.AnswerAlert("several minutes", kFirst);
+  h.AnswerAlert("disk is full", 0);
+  h.AnswerFile(file);
+  h.ChooseMenu(w, 102);
+  EXPECT_EQ(Count("ERROR: The disk is full."), 1);
+}
+
+}  // namespace

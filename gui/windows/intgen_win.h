@@ -1,0 +1,17 @@
+// The interrupt generator: which of the card's four interrupt lines the exerciser drives (card
+// settings), and asserting or releasing the selected lines together.
+#pragma once
+
+#include "platform/ndtk/ndwin.h"
+
+class IntgenWinIntGen : public NDWin {
+ public:
+  static constexpr const char* kFullName = "intgen.WinIntGen";
+  IntgenWinIntGen();
+
+ private:
+  void OnInit(NDWgt*, NDEvent*);
+  void OnTerminate(NDWgt*, NDEvent*);
+  void WriteSelection();
+  static void Generate(int assert);
+};

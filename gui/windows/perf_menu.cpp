@@ -1,0 +1,42 @@
+#include "gui/windows/perf_menu.h"
+
+#include "gui/shell/appframe.h"
+#include "gui/windows/traceset_win.h"
+#include "platform/ndtk/ndnotify.h"
+#include "platform/ndtk/ndwin.h"
+
+bool RunPerfMenuItem(std::span<const PerfMenuItem> items, NDWin* win, int id) {
+  for (const PerfMenuItem& item : items)
+    if (item.id == id) {
+      item.action(win);
+      return true;
+    }
+  return false;
+}
+
+namespace {
+WinTraceSetHandle* RunControl() { return TheFrame->HandleAs<WinTraceSetHandle>(WinKind::TraceSet); }
+}  // namespace
+
+void StartPerformanceRun() {
+  if (WinTraceSetHandle* h = RunControl()) h->StartPerformance();
+}
+
+void StopPerformanceRun() {
+  if (WinTraceSetHandle* h = RunControl()) h->StopPerformance();
+}
+
+void LoadPerformanceResults() {
+  if (WinTraceSetHandle* h = RunControl()) h->LoadResults();
+}
+
+void BindPerfToolBar(NDWin* win, void (*print)(NDWin* win)) {
+  win->SetWgtNfyHandler(win->GetNamedWgt("IButStart"), NDNfy::Pressed,
+                        [](NDWgt*, NDEvent*) { StartPerformanceRun(); });
+  win->SetWgtNfyHandler(win->GetNamedWgt("IButStop"), NDNfy::Pressed,
+                        [](NDWgt*, NDEvent*) { StopPerformanceRun(); });
+  win->SetWgtNfyHandler(win->GetNamedWgt("IButLoad"), NDNfy::Pressed,
+                        [](NDWgt*, NDEvent*) { LoadPerformanceResults(); });
+  win->SetWgtNfyHandler(win->GetNamedWgt("IButPrint"), NDNfy::Pressed,
+                        [win, print](NDWgt*, NDEvent*) { print(win); });
+}

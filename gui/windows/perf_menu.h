@@ -1,0 +1,23 @@
+// Menu items and tool bar buttons that the performance windows share: the run control of the
+// performance measurement, and the items each program adds (help, about).
+#pragma once
+
+#include <span>
+
+class NDWin;
+
+struct PerfMenuItem {
+  int id;
+  void (*action)(NDWin* win);
+};
+// Runs the item of that id; false when the table has none.
+bool RunPerfMenuItem(std::span<const PerfMenuItem> items, NDWin* win, int id);
+
+// The run control of the performance windows, through the set-up window's handle.
+void StartPerformanceRun();
+void StopPerformanceRun();
+void LoadPerformanceResults();
+
+// Tool bar buttons of the performance windows: IButStart, IButStop, IButLoad (the run
+// control) and IButPrint (the window's print), in the window's tool bar panel.
+void BindPerfToolBar(NDWin* win, void (*print)(NDWin* win));

@@ -1,0 +1,38 @@
+// The classic frame's handle of the decoder windows: the target decoder window on cards with
+// hardware meta flag 0, the address map window on the others. It remembers the kind it opened
+// and swaps the windows when the card's kind changed.
+#pragma once
+
+#include "gui/shell/winhandle.h"
+
+namespace classic {
+
+class WinTDecodeHandle : public WinHandle {
+ public:
+  using WinHandle::WinHandle;
+  // The open decoder window of the card's current kind.
+  NDWin* Window() const override;
+  void Refresh() override;
+  void Close() override;
+
+  bool changed = false;
+  bool downloaded = false;
+  // Set while the handle closes a window itself: that window asks nothing.
+  bool closeWithoutQuestions = false;
+
+ protected:
+  NDWin* Open() override;
+
+ private:
+  static bool CurrentKind();
+  // The open window of either kind.
+  static NDWin* AnyWindow();
+
+  bool kindKnown_ = false;
+  bool kind_ = false;
+};
+
+// The program's handle, or null when it has none of this kind.
+WinTDecodeHandle* TDecodeHandle();
+
+}  // namespace classic

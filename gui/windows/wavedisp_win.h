@@ -1,0 +1,56 @@
+// The waveform window "wavedisp.WinWaveDisp": the waveform display widget over the session's
+// trace data, with menus and a tool bar for zoom, markers, the signal row height, analyzer
+// start and stop, waveform files and the cross-reference between markers A and B (1-based
+// trace lines) and the listers.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "gui/shell/winhandle.h"
+#include "platform/ndtk/ndwin.h"
+
+class WavedispWinWaveDisp;
+class waveform_display;
+
+class WinWaveDispHandle : public WinHandle {
+ public:
+  using WinHandle::WinHandle;
+  WavedispWinWaveDisp* Win() const;
+  void Reload(int signalsChanged) override;
+  int ShowCrossRef(int first, int last) override;
+
+ protected:
+  NDWin* Open() override;
+  virtual WavedispWinWaveDisp* MakeWindow();
+};
+
+class WavedispWinWaveDisp : public NDWin {
+ public:
+  static constexpr const char* kFullName = "wavedisp.WinWaveDisp";
+  WavedispWinWaveDisp();
+  ~WavedispWinWaveDisp() override;
+
+  waveform_display* Display() const { return display_.get(); }
+  void Reloaded(int signalsChanged);
+  // Markers A and B to the listers; the message when one is not set.
+  void CrossReference();
+
+ protected:
+  virtual int MenuItem(int id);
+  virtual void ToolButton(int id);
+  virtual void StartAnalyzer() {}
+  virtual void StopAnalyzer() {}
+  // Menu 102 and 134, which the programs' windows differ in.
+  virtual void SaveWaveform();
+  virtual void ArrangeSignals();
+  void RedrawDisplay();
+
+ private:
+  void OnInit(NDWgt*, NDEvent*);
+  void OnTerminate(NDWgt*, NDEvent*);
+  void SetRowHeight(int height);
+
+  std::unique_ptr<waveform_display> display_;
+  std::string label_;
+};

@@ -1,0 +1,508 @@
+#include "trace/pci/master_target_pair.h"
+
+#include <bit>
+
+#include "trace/pci/report_figures.h"
+
+uint32_t prev_arb_bits = 0;
+
+using namespace report_figures;
+
+namespace {
+
+// A pair without charts (not bound since its reset) counts nothing into them.
+void Add(const std::unique_ptr<ChartClass>& chart, int row, LongZ value, LongZ amount) {
+  if (chart) chart->Add(row, value, amount);
+}
+constexpr int kTermRetry = 0, kTermDisc12 = 1, kTermDiscAB = 2, kTermNormal = 3;
+constexpr int kByMaster = 0, kByTarget = 1, kByArbiter = 2;
+
+}  // namespace
+
+int enabled_bytes(const perform_data_type& r) {
+  const auto zeros = [](int32_t v) { return 4 - std::popcount(static_cast<uint32_t>(v) & 0xF); };
+  int n = zeros(r.cbe);
+  if (r.req64 == 0 && r.ack64 == 0) n += zeros(r.cbe_hi);
+  return n;
+}
+
+LongZ record_bytes(const perform_data_type& r) {
+  const uint64_t v = as_u64(r.clocks) * static_cast<uint64_t>(enabled_bytes(r));
+  return LongZ(static_cast<uint32_t>(v >> 32), static_cast<uint32_t>(v));
+}
+
+void MasterTargetPair::reset() {
+  wait_chart.reset();
+  burst_chart.reset();
+  eff_chart.reset();
+  term_chart.reset();
+  latency_chart.reset();
+  length_chart.reset();
+  retry_top.reset();
+  // Every counter, table and per-transaction value back to 0.
+  const LongZ zero;
+  for (LongZ* v : {&total_clocks,
+                   &addr_clocks,
+                   &wait_clocks,
+                   &data_clocks,
+                   &data64_clocks,
+                   &data64_refused_clocks,
+                   &transferred_bytes,
+                   &retry_addr_clocks,
+                   &retry_wait_clocks,
+                   &no_req_clocks,
+                   &req_idle_clocks,
+                   &req_busy_clocks,
+                   &gnt_clocks,
+                   &decode_wait_clocks,
+                   &init_master_wait_clocks,
+                   &init_target_wait_clocks,
+                   &init_both_wait_clocks,
+                   &later_master_wait_clocks,
+                   &later_target_wait_clocks,
+                   &later_both_wait_clocks,
+                   &retries_started,
+                   &resolved_retry_attempts,
+                   &tx_addr_clocks,
+                   &tx_wait_clocks,
+                   &tx_data_clocks,
+                   &tx_data64_clocks,
+                   &tx_data64_refused_clocks,
+                   &tx_bytes,
+                   &tx_init_master_wait,
+                   &tx_init_target_wait,
+                   &tx_init_both_wait,
+                   &tx_sub_master_wait,
+                   &tx_sub_target_wait,
+                   &tx_sub_both_wait,
+                   &tx_sub_wait,
+                   &phase_trdy_wait,
+                   &phase_irdy_wait,
+                   &tx_req_idle_clocks,
+                   &tx_req_busy_clocks,
+                   &tx_gnt_clocks})
+    *v = zero;
+  for (int i = 0; i < 9; ++i) byte_count_clocks[i] = tx_byte_count_clocks[i] = zero;
+  for (auto& row : cmd_stats)
+    for (LongZ& v : row) v = zero;
+  for (auto& row : cmd_term_counts)
+    for (LongZ& v : row) v = zero;
+  for (retry_data_type& s : retry_slots) s = retry_data_type();
+  phase = 0;
+  cur_addr = 0;
+  cur_cmd = 0;
+  data_phases = 0;
+  mode = P_M_T_NOT_SELECTED;
+  hit = 0;
+  cmd_mask = 0;
+  settings = nullptr;
+  master = nullptr;
+  target = nullptr;
+  bus_speed = 33.3;
+  bus_width = 32;
+  bytes_per_clock = 4.0;
+}
+
+void MasterTargetPair::set(Prop* settings_store, master_data_type* master_entry,
+                           target_data_type* target_entry, double speed_mhz, int width_bits) {
+  settings = settings_store;
+  master = master_entry;
+  target = target_entry;
+  bus_speed = speed_mhz;
+  bus_width = width_bits;
+  bytes_per_clock = bus_width / 8.0;
+  switch (target ? target->space : TARGET_SPACE_NONE) {
+    case TARGET_SPACE_MEMORY:
+      cmd_mask = 4;
+      break;
+    case TARGET_SPACE_IO:
+      cmd_mask = 2;
+      break;
+    case TARGET_SPACE_ANY:
+      cmd_mask = 0;
+      break;
+    default:
+      cmd_mask = 15;
+  }
+  mode = P_M_T_NOT_SELECTED;
+}
+
+void MasterTargetPair::setmode(p_m_t_task new_mode) {
+  mode = new_mode;
+  const int cells = mode == P_M_T_NOT_SELECTED ? ChartClass::kSwitchedOff : ChartClass::kLongZCells;
+  const auto chart = [cells](int max, int rows) {
+    return std::make_unique<ChartClass>(0, max, 1, ChartClass::kLinear, rows, cells);
+  };
+  retry_top = std::make_unique<TopList>(kTopEntries);
+  wait_chart = chart(kWaitMax, 2);
+  burst_chart = chart(kLengthMax, kCommands);
+  eff_chart = chart(kLengthMax, 3);
+  term_chart = chart(kLengthMax, 3);
+  latency_chart = chart(kLengthMax, 4);
+  length_chart = chart(kLengthMax, 2);
+}
+
+int MasterTargetPair::attributed(const perform_data_type& r, p_override_type how) const {
+  const uint64_t a = (uint64_t{r.ad_next} << 32) | r.ad;
+  const bool in_target =
+      target && as_u64(target->base) <= a && a < as_u64(target->base + target->size);
+  const bool by_master = master && (master->gnt_mask & prev_arb_bits) != 0;
+  const bool command = (r.cbe & cmd_mask) == cmd_mask;
+  const bool write = (r.cbe & 1) != 0;
+  const bool direction = mode == P_M_T_READ ? !write : mode == P_M_T_WRITE ? write : true;
+  switch (how) {
+    case P_OVERRIDE_MASTER_TARGET:
+      return in_target && by_master && command && direction;
+    case P_OVERRIDE_ANY_MASTER:
+      return in_target && command && direction;
+    case P_OVERRIDE_ANY_TARGET:
+      return by_master && direction;
+    case P_OVERRIDE_ANY:
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+void MasterTargetPair::arbitration(const perform_data_type& r, LongZ& requesting_without_grant) {
+  const uint32_t req = master ? master->req_mask : 0;
+  const uint32_t gnt = master ? master->gnt_mask : 0;
+  if ((req & r.arb_bits) == 0) {
+    no_req_clocks += r.clocks;
+  } else if ((gnt & prev_arb_bits) == 0) {
+    requesting_without_grant += r.clocks;
+  } else {
+    tx_gnt_clocks += r.clocks;
+  }
+}
+
+void MasterTargetPair::flush_phase_waits() {
+  Add(wait_chart, 0, phase_irdy_wait, 1);
+  Add(wait_chart, 1, phase_trdy_wait, 1);
+  phase_irdy_wait = LongZ();
+  phase_trdy_wait = LongZ();
+}
+
+void MasterTargetPair::account_latencies(p_override_type how) {
+  if (how == P_OVERRIDE_MASTER_TARGET || how == P_OVERRIDE_ANY_TARGET) {
+    Add(latency_chart, 3, tx_gnt_clocks, 1);
+    Add(latency_chart, 2, tx_req_idle_clocks + tx_req_busy_clocks, 1);
+  }
+  tx_req_idle_clocks = LongZ();
+  tx_req_busy_clocks = LongZ();
+  tx_gnt_clocks = LongZ();
+}
+
+void MasterTargetPair::retried(p_override_type how) {
+  flush_phase_waits();
+  retry_addr_clocks += tx_addr_clocks;
+  retry_wait_clocks += tx_wait_clocks;
+  const LongZ r = tx_addr_clocks + tx_wait_clocks;
+  cmd_stats[cur_cmd][0] += r;
+  cmd_stats[cur_cmd][3] += r;
+  Add(burst_chart, cur_cmd, tx_data_clocks, 1);
+  Add(eff_chart, 2, LongZ(), r);
+  Add(length_chart, 0, r, 1);
+  retry_data_type* open = nullptr;
+  for (retry_data_type& s : retry_slots)
+    if (!open && s.active && s.address == cur_addr) open = &s;
+  if (open) {
+    ++open->attempts;
+  } else {
+    // A retry while every slot is open is not tracked.
+    for (retry_data_type& s : retry_slots) {
+      if (s.active) continue;
+      s = retry_data_type{cur_addr, 1, LongZ(1u), r};
+      ++retries_started;
+      break;
+    }
+  }
+  account_latencies(how);
+  tx_addr_clocks = LongZ();
+  phase = 0;
+}
+
+void MasterTargetPair::completed(p_override_type how) {
+  init_master_wait_clocks += tx_init_master_wait;
+  init_target_wait_clocks += tx_init_target_wait;
+  init_both_wait_clocks += tx_init_both_wait;
+  later_master_wait_clocks += tx_sub_master_wait;
+  later_target_wait_clocks += tx_sub_target_wait;
+  later_both_wait_clocks += tx_sub_both_wait;
+  addr_clocks += tx_addr_clocks;
+  wait_clocks += tx_wait_clocks;
+  data_clocks += tx_data_clocks;
+  data64_clocks += tx_data64_clocks;
+  data64_refused_clocks += tx_data64_refused_clocks;
+  transferred_bytes += tx_bytes;
+  for (int i = 0; i < 9; ++i) {
+    byte_count_clocks[i] += tx_byte_count_clocks[i];
+    tx_byte_count_clocks[i] = LongZ();
+  }
+  const LongZ aw = tx_addr_clocks + tx_wait_clocks;
+  const LongZ all = aw + tx_data_clocks;
+  cmd_stats[cur_cmd][0] += aw;
+  cmd_stats[cur_cmd][1] += tx_data_clocks;
+  cmd_stats[cur_cmd][2] += tx_bytes;
+  cmd_stats[cur_cmd][3] += all;
+  cmd_stats[cur_cmd][4] += tx_data64_clocks;
+  Add(burst_chart, cur_cmd, tx_data_clocks, 1);
+  Add(eff_chart, 0, tx_data_clocks, tx_bytes);
+  Add(eff_chart, 1, tx_data_clocks, tx_data_clocks);
+  Add(eff_chart, 2, tx_data_clocks, all);
+  Add(length_chart, 0, all, 1);
+  Add(latency_chart, 0,
+      tx_addr_clocks + tx_init_master_wait + tx_init_target_wait + tx_init_both_wait, 1);
+  tx_addr_clocks = LongZ();
+  phase = 0;
+  for (retry_data_type& s : retry_slots) {
+    if (!s.active || s.address != cur_addr) continue;
+    resolved_retry_attempts += s.attempts;
+    s.active = 0;
+    Add(length_chart, 1, s.clocks, 1);
+    if (retry_top) retry_top->Insert(cur_cmd, s.address, s.clocks, s.attempts, s.clocks);
+    break;
+  }
+  account_latencies(how);
+}
+
+int MasterTargetPair::count(perform_data_type& r, p_state_type run_phase, p_term_type term,
+                            p_override_type how) {
+  const LongZ c = r.clocks;
+  total_clocks += c;
+  for (retry_data_type& s : retry_slots)
+    if (s.active && !(run_phase == P_STATE_DATA && s.address == cur_addr)) s.clocks += c;
+  const bool address_phase = r.state == 2 || r.state == 3;
+  if (address_phase) hit = attributed(r, how);
+  if (r.state != 0 && r.state != 1 && !hit) arbitration(r, tx_req_busy_clocks);
+
+  switch (r.state) {
+    case 1:
+      phase = 0;
+      data_phases = 0;
+      arbitration(r, tx_req_idle_clocks);
+      break;
+    case 2:
+    case 3:
+    case 4:
+      if (!hit) break;
+      if (address_phase) {
+        cur_addr = r.ad;
+        cur_cmd = r.cbe & 0xF;
+        if (phase != 0) tx_addr_clocks = LongZ();
+        req_idle_clocks += tx_req_idle_clocks;
+        req_busy_clocks += tx_req_busy_clocks;
+        gnt_clocks += tx_gnt_clocks;
+      }
+      phase = 1;
+      data_phases = 0;
+      tx_addr_clocks += c;
+      for (LongZ* v :
+           {&tx_wait_clocks, &tx_data_clocks, &tx_data64_clocks, &tx_data64_refused_clocks,
+            &tx_bytes, &tx_init_master_wait, &tx_init_target_wait, &tx_init_both_wait,
+            &tx_sub_master_wait, &tx_sub_target_wait, &tx_sub_both_wait, &phase_irdy_wait,
+            &phase_trdy_wait, &tx_sub_wait})
+        *v = LongZ();
+      break;
+    case 5:
+      if (!hit) break;
+      decode_wait_clocks += c;
+      if (phase == 1 || phase == 2) {
+        phase = 2;
+        tx_wait_clocks += c;
+        if (r.irdy == 1) {
+          tx_init_both_wait += c;
+          phase_irdy_wait += c;
+        } else {
+          tx_init_target_wait += c;
+        }
+        phase_trdy_wait += c;
+      } else {
+        phase = 0;
+      }
+      break;
+    case 6:
+      if (!hit) break;
+      if (phase >= 1 && phase <= 3) {
+        phase = 2;
+        tx_wait_clocks += c;
+        const bool later = data_phases != 0;
+        if (r.irdy == 1 && r.trdy == 1) (later ? tx_sub_both_wait : tx_init_both_wait) += c;
+        if (r.irdy == 1 && r.trdy == 0) (later ? tx_sub_master_wait : tx_init_master_wait) += c;
+        if (r.irdy == 0 && r.trdy == 1) (later ? tx_sub_target_wait : tx_init_target_wait) += c;
+        if (r.irdy == 1) phase_irdy_wait += c;
+        if (r.trdy == 1) phase_trdy_wait += c;
+        if (later) tx_sub_wait += c;
+      } else {
+        phase = 0;
+      }
+      break;
+    case 7:
+    case 8:
+      if (!hit) break;
+      if (phase >= 1 && phase <= 3) {
+        phase = 3;
+        ++data_phases;
+        tx_data_clocks += c;
+        if (r.req64 == 0 && r.ack64 == 0) tx_data64_clocks += c;
+        if (r.req64 == 0 && r.ack64 == 1) tx_data64_refused_clocks += c;
+        tx_bytes += record_bytes(r);
+        tx_byte_count_clocks[enabled_bytes(r)] += c;
+        flush_phase_waits();
+        if (data_phases >= 2) {
+          Add(latency_chart, 1, tx_sub_wait, 1);
+          tx_sub_wait = LongZ();
+        }
+      } else {
+        phase = 0;
+      }
+      break;
+    default:
+      break;
+  }
+  if (!hit) return hit;
+
+  const auto term_row = [&](int slot, int row) {
+    ++cmd_term_counts[cur_cmd][slot];
+    Add(term_chart, row, tx_data_clocks, 1);
+  };
+  switch (term) {
+    case P_TERM_NORMAL: {
+      const uint32_t req = master ? master->req_mask : 0;
+      const uint32_t gnt = master ? master->gnt_mask : 0;
+      const bool lost_grant = (gnt & prev_arb_bits) == 0 && (req & r.arb_bits) != 0;
+      term_row(kTermNormal, lost_grant ? kByArbiter : kByMaster);
+      break;
+    }
+    case P_TERM_RETRY:
+      term_row(kTermRetry, kByTarget);
+      break;
+    case P_TERM_DISCONNECT_A:
+    case P_TERM_DISCONNECT_B:
+      term_row(kTermDiscAB, kByTarget);
+      break;
+    case P_TERM_DISCONNECT_1:
+    case P_TERM_DISCONNECT_2:
+      term_row(kTermDisc12, kByTarget);
+      break;
+    default:
+      break;
+  }
+  switch (term) {
+    case P_TERM_RETRY:
+      retried(how);
+      break;
+    case P_TERM_DISCONNECT_1:
+    case P_TERM_DISCONNECT_2:
+      flush_phase_waits();
+      completed(how);
+      break;
+    case P_TERM_NORMAL:
+    case P_TERM_MASTER_ABORT:
+    case P_TERM_TARGET_ABORT:
+    case P_TERM_DISCONNECT_A:
+    case P_TERM_DISCONNECT_B:
+      completed(how);
+      break;
+    default:
+      break;
+  }
+  return hit;
+}
+
+LongZ MasterTargetPair::busy() const {
+  return addr_clocks + wait_clocks + data_clocks + retry_addr_clocks + retry_wait_clocks;
+}
+
+double MasterTargetPair::throughput(double seconds) const {
+  return seconds > 0 ? D(transferred_bytes) / seconds / 1000000 : 0;
+}
+
+double MasterTargetPair::efficiency() const {
+  if (transferred_bytes == LongZ()) return 0;
+  return D(transferred_bytes) / D(busy()) * 100 / bytes_per_clock;
+}
+
+double MasterTargetPair::utilization() const {
+  const double t = D(total_clocks);
+  return t == 0 ? 0 : D(busy()) / t * 100;
+}
+
+void MasterTargetPair::PCI_util(double* rest, double* overhead, double* retry, double* data) const {
+  const double t = D(total_clocks);
+  if (t == 0) {
+    *rest = 1.0;
+    *overhead = *retry = *data = 0;
+    return;
+  }
+  *overhead = D(addr_clocks + wait_clocks) / t;
+  *retry = D(retry_addr_clocks + retry_wait_clocks) / t;
+  *data = D(data_clocks) / t;
+  *rest = 1 - *overhead - *retry - *data;
+}
+
+void MasterTargetPair::PCI_eff(double* eff, double* rest) const {
+  if (D(total_clocks) == 0) {
+    *eff = 0;
+    *rest = 1.0;
+    return;
+  }
+  *eff = efficiency() / 100;
+  *rest = 1 - *eff;
+}
+
+void MasterTargetPair::PCI_64usage(double* wide, double* refused, double* narrow) const {
+  const double d = D(data_clocks);
+  if (D(total_clocks) == 0 || d == 0) {
+    *wide = *refused = 0;
+    *narrow = 1.0;
+    return;
+  }
+  *wide = D(data64_clocks) / d;
+  *refused = D(data64_refused_clocks) / d;
+  *narrow = D(data_clocks - data64_clocks - data64_refused_clocks) / d;
+}
+
+void MasterTargetPair::Cmd_usage(double* out) const {
+  double s = 0;
+  for (int c = 1; c < kCommands; ++c) s += D(cmd_stats[c][0]) + D(cmd_stats[c][1]);
+  const bool none = D(total_clocks) == 0 || s == 0;
+  for (int i = 0; i < kBurstCommandCount; ++i) {
+    const int c = kBurstCommands[i];
+    out[2 * i] = none ? 0 : D(cmd_stats[c][0]) / s;
+    out[2 * i + 1] = none ? 0 : D(cmd_stats[c][1]) / s;
+  }
+}
+
+void MasterTargetPair::Burst_usage(double* out) const {
+  const double b = D(busy()), d = D(data_clocks);
+  const bool none = D(total_clocks) == 0 || b == 0;
+  for (int k = 0; k < kBuckets; ++k) {
+    const double clocks = Cell(eff_chart, 2, k);
+    out[3 * k] = none || d == 0 ? 0 : Cell(eff_chart, 1, k) / d;
+    out[3 * k + 1] = none ? 0 : clocks / b;
+    out[3 * k + 2] = none || clocks == 0 ? 0 : Cell(eff_chart, 0, k) / clocks / bytes_per_clock;
+  }
+}
+
+void MasterTargetPair::CmdOverBurst_usage(double* out) const {
+  const double total = Total(burst_chart);
+  for (int k = 0; k < kBuckets; ++k)
+    for (int i = 0; i < kBurstCommandCount; ++i)
+      out[kBurstCommandCount * k + i] =
+          total == 0 ? 0 : Cell(burst_chart, kBurstCommands[i], k) / total;
+}
+
+void MasterTargetPair::Latencies(double* out) const {
+  const double total = Total(latency_chart);
+  const bool none = D(total_clocks) == 0 || total == 0;
+  for (int k = 0; k < kBuckets; ++k)
+    for (int r = 0; r < 4; ++r) out[4 * k + r] = none ? 0 : Cell(latency_chart, r, k) / total;
+}
+
+void MasterTargetPair::FullClocks(double* out) const {
+  double l = 0;
+  for (int k = 0; k < kBuckets; ++k) l += Cell(length_chart, 0, k);
+  const bool none = D(total_clocks) == 0 || l == 0;
+  for (int k = 0; k < kBuckets; ++k) out[k] = none ? 0 : Cell(length_chart, 0, k) / l;
+}

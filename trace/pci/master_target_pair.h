@@ -1,0 +1,159 @@
+// One cell of the classic master/target grid: fed the performance records
+// of a trace one by one, it decides at every address phase whether the
+// transaction belongs to it, follows that transaction through its phases
+// and at its end folds its figures into totals, per-command tables, six
+// histograms and a top list of the slowest retried transactions. The
+// metrics turn those figures into the arrays of the performance charts.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "trace/chart.h"
+#include "trace/longz.h"
+#include "trace/pci/perform_data.h"
+#include "trace/pci/perform_types.h"
+#include "trace/pci/toplist.h"
+
+class Prop;
+
+// One open retried transaction.
+struct retry_data_type {
+  uint32_t address = 0;
+  int32_t active = 0;
+  LongZ attempts;
+  LongZ clocks;  // since the first retry
+};
+
+class MasterTargetPair {
+ public:
+  static constexpr int kCommands = 16;
+  static constexpr int kRetrySlots = 12;
+  static constexpr int kTopEntries = 10;
+  static constexpr int kWaitMax = 16;    // wait_chart: buckets 0 .. 17
+  static constexpr int kLengthMax = 65;  // the other charts: buckets 0 .. 66
+  static constexpr int kWaitBuckets = kWaitMax + 2;
+  static constexpr int kBuckets = kLengthMax + 2;
+  // The burst commands, the order of the usage arrays and tables.
+  static constexpr int kBurstCommandCount = 9;
+  static constexpr int kBurstCommands[kBurstCommandCount] = {2, 3, 6, 7, 10, 11, 12, 14, 15};
+  // Sizes of the metric arrays.
+  static constexpr int kCmdUsageValues = 2 * kBurstCommandCount;
+  static constexpr int kBurstUsageValues = 3 * kBuckets;
+  static constexpr int kCmdOverBurstValues = kBurstCommandCount * kBuckets;
+  static constexpr int kLatencyValues = 4 * kBuckets;
+  static constexpr int kFullClocksValues = kBuckets;
+
+  MasterTargetPair() { reset(); }
+  MasterTargetPair(const MasterTargetPair&) = delete;
+  MasterTargetPair& operator=(const MasterTargetPair&) = delete;
+
+  // Unbound: mode 3, no charts, no list, every counter and slot 0.
+  void reset();
+  void set(Prop* settings_store, master_data_type* master_entry, target_data_type* target_entry,
+           double speed_mhz, int width_bits);
+  // Between captures that are added up; the retry slots stay open.
+  void reset_hitflag_only() {
+    hit = 0;
+    phase = 0;
+  }
+  // New charts (switched off for mode 3) and a new list; counters stay.
+  void setmode(p_m_t_task new_mode);
+  // Accounts one record; 1 when its transaction belongs to the pair.
+  int count(perform_data_type& record, p_state_type run_phase, p_term_type term,
+            p_override_type how);
+
+  // A zero divisor gives the figure's no-data value.
+  double throughput(double seconds) const;  // MB per second
+  double efficiency() const;                // percent
+  double utilization() const;               // percent
+  void PCI_util(double* rest, double* overhead, double* retry, double* data) const;
+  void PCI_eff(double* eff, double* rest) const;
+  void PCI_64usage(double* wide, double* refused, double* narrow) const;
+  void Cmd_usage(double* out) const;
+  void Burst_usage(double* out) const;
+  void CmdOverBurst_usage(double* out) const;
+  void Latencies(double* out) const;
+  void FullClocks(double* out) const;
+  char* mastername() { return master ? master->name : empty_name_; }
+  char* targetname() { return target ? target->name : empty_name_; }
+
+  // The pair's block of the report; writes nothing for mode 3 or without a
+  // settings store. The room is not read: the caller's buffer must hold
+  // the whole block. Returns 0.
+  int print(char* buffer, long room, int html, int number);
+
+  LongZ total_clocks;
+  LongZ addr_clocks;
+  LongZ wait_clocks;
+  LongZ data_clocks;
+  LongZ data64_clocks;
+  LongZ data64_refused_clocks;
+  LongZ transferred_bytes;
+  LongZ retry_addr_clocks;
+  LongZ retry_wait_clocks;
+  LongZ no_req_clocks;
+  LongZ req_idle_clocks;
+  LongZ req_busy_clocks;
+  LongZ gnt_clocks;
+  LongZ byte_count_clocks[9];
+  LongZ tx_byte_count_clocks[9];
+  LongZ decode_wait_clocks;
+  LongZ init_master_wait_clocks;
+  LongZ init_target_wait_clocks;
+  LongZ init_both_wait_clocks;
+  LongZ later_master_wait_clocks;
+  LongZ later_target_wait_clocks;
+  LongZ later_both_wait_clocks;
+  LongZ retries_started;
+  LongZ resolved_retry_attempts;
+  std::unique_ptr<ChartClass> wait_chart;  // rows IRDY#, TRDY# waits
+  LongZ cmd_stats[kCommands][5];           // address and wait, data, bytes, all, 64-bit data clocks
+  LongZ cmd_term_counts[kCommands][4];     // retries, disconnects 1/2, A/B, normal
+  std::unique_ptr<ChartClass> burst_chart;    // one row per command
+  std::unique_ptr<ChartClass> eff_chart;      // rows bytes, data clocks, clocks
+  std::unique_ptr<ChartClass> term_chart;     // rows master, target, arbiter
+  std::unique_ptr<ChartClass> latency_chart;  // first-word, subsequent, arbiter, bus access
+  std::unique_ptr<ChartClass> length_chart;   // full clocks, first-word with retries
+  int32_t phase = 0;
+  uint32_t cur_addr = 0;
+  LongZ tx_addr_clocks, tx_wait_clocks, tx_data_clocks, tx_data64_clocks, tx_data64_refused_clocks,
+      tx_bytes;
+  int32_t cur_cmd = 0;
+  LongZ tx_init_master_wait, tx_init_target_wait, tx_init_both_wait, tx_sub_master_wait,
+      tx_sub_target_wait, tx_sub_both_wait;
+  LongZ tx_sub_wait;
+  LongZ phase_trdy_wait;
+  LongZ phase_irdy_wait;
+  LongZ tx_req_idle_clocks, tx_req_busy_clocks, tx_gnt_clocks;
+  int32_t data_phases = 0;
+  retry_data_type retry_slots[kRetrySlots];
+  p_m_t_task mode = P_M_T_NOT_SELECTED;
+  Prop* settings = nullptr;
+  std::unique_ptr<TopList> retry_top;
+  int32_t hit = 0;
+  int32_t cmd_mask = 0;
+  master_data_type* master = nullptr;
+  target_data_type* target = nullptr;
+  double bus_speed = 33.3;
+  int32_t bus_width = 32;
+  double bytes_per_clock = 4.0;
+
+ private:
+  int attributed(const perform_data_type& r, p_override_type how) const;
+  // Arbitration clocks of a line outside the pair's transaction.
+  void arbitration(const perform_data_type& r, LongZ& requesting_without_grant);
+  void flush_phase_waits();
+  void retried(p_override_type how);
+  void completed(p_override_type how);
+  void account_latencies(p_override_type how);
+  LongZ busy() const;
+
+  char empty_name_[1] = {};
+};
+
+// Enabled bytes of a data record: the zero bits of C/BE#[3:0], and of
+// C/BE#[7:4] while REQ64# and ACK64# are both asserted.
+int enabled_bytes(const perform_data_type& r);
+// The bytes a data record moves: its clocks times its enabled bytes.
+LongZ record_bytes(const perform_data_type& r);

@@ -1,0 +1,240 @@
+#include <vector>
+
+#include "trace/pci/tests/pair_fixture.h"
+
+namespace {
+
+TEST_F(PairTest, AttributionFollowsTheModeOfTheCell) {
+  struct Case {
+    p_override_type how;
+    bool in_range, granted, read;
+    p_m_t_task mode;
+    int hit;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {P_OVERRIDE_MASTER_TARGET, true,  true,  true,  P_M_T_READ_WRITE, 1},
+      {P_OVERRIDE_MASTER_TARGET, false, true,  true,  P_M_T_READ_WRITE, 0},
+      {P_OVERRIDE_MASTER_TARGET, true,  false, true,  P_M_T_READ_WRITE, 0},
+      {P_OVERRIDE_MASTER_TARGET, true,  true,  false, P_M_T_READ,       0},
+      {P_OVERRIDE_MASTER_TARGET, true,  true,  false, P_M_T_WRITE,      1},
+      {P_OVERRIDE_MASTER_TARGET, true,  true,  true,  P_M_T_WRITE,      0},
+      {P_OVERRIDE_NEVER,         true,  true,  true,  P_M_T_READ_WRITE, 0},
+      {P_OVERRIDE_ANY_MASTER,    true,  false, true,  P_M_T_READ_WRITE, 1},
+      {P_OVERRIDE_ANY_MASTER,    false, true,  true,  P_M_T_READ_WRITE, 0},
+      {P_OVERRIDE_ANY_MASTER,    true,  false, true,  P_M_T_WRITE,      0},
+      {P_OVERRIDE_ANY_TARGET,    false, true,  true,  P_M_T_READ_WRITE, 1},
+      {P_OVERRIDE_ANY_TARGET,    false, false, true,  P_M_T_READ_WRITE, 0},
+      {P_OVERRIDE_ANY_TARGET,    false, true,  false, P_M_T_READ,       0},
+      {P_OVERRIDE_ANY,           false, false, false, P_M_T_READ,       1},
+      {static_cast<p_override_type>(9), true, true, true, P_M_T_READ_WRITE, 0},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "how " << c.how << " range " << c.in_range << " granted "
+                                    << c.granted << " read " << c.read << " mode " << c.mode);
+    bind(c.mode);
+    prev_arb_bits = c.granted ? kMasterBit : 0;
+    perform_data_type r = Rec(3, c.read ? 6 : 7, c.in_range ? 0x1FFF : 0x2000);
+    EXPECT_EQ(pair_.count(r, P_STATE_ADDRESS, P_TERM_NONE, c.how), c.hit);
+  }
+}
+
+TEST_F(PairTest, TheTargetsCommandClassPicksTheCommands) {
+  struct Case {
+    int space;
+    std::vector<int> pass;
+  };
+  const Case cases[] = {
+      {TARGET_SPACE_IO, {2, 3, 6, 7, 10, 11, 14, 15}},
+      {TARGET_SPACE_MEMORY, {4, 5, 6, 7, 12, 13, 14, 15}},
+      {TARGET_SPACE_ANY, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}},
+      {TARGET_SPACE_NONE, {15}},
+      {7, {15}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.space);
+    target_.space = c.space;
+    bind(P_M_T_READ_WRITE);
+    std::vector<int> pass;
+    for (int cmd = 0; cmd < 16; ++cmd) {
+      perform_data_type r = Rec(3, cmd, 0x1000);
+      if (pair_.count(r, P_STATE_ADDRESS, P_TERM_NONE, P_OVERRIDE_ANY_MASTER)) pass.push_back(cmd);
+    }
+    EXPECT_EQ(pass, c.pass);
+  }
+}
+
+TEST_F(PairTest, ATargetRangeIsSixtyFourBitsWide) {
+  target_.base = LongZ(1u, 0u);
+  target_.size = LongZ(0x100u);
+  bind(P_M_T_READ_WRITE);
+  perform_data_type dac = Rec(2, 6, 0x10);
+  dac.ad_next = 1;
+  EXPECT_EQ(pair_.count(dac, P_STATE_ADDRESS, P_TERM_NONE, P_OVERRIDE_ANY_MASTER), 1);
+  perform_data_type low = Rec(3, 6, 0x10);
+  EXPECT_EQ(pair_.count(low, P_STATE_ADDRESS, P_TERM_NONE, P_OVERRIDE_ANY_MASTER), 0);
+}
+
+TEST_F(PairTest, ACompletedTransactionFoldsIntoTotalsTablesAndCharts) {
+  feed(transaction(6, 0x1000, 2, 3, P_TERM_NORMAL, 0x0));
+  EXPECT_EQ(pair_.addr_clocks, LongZ(1u));
+  EXPECT_EQ(pair_.wait_clocks, LongZ(2u));
+  EXPECT_EQ(pair_.data_clocks, LongZ(3u));
+  EXPECT_EQ(pair_.transferred_bytes, LongZ(12u));
+  EXPECT_EQ(pair_.init_target_wait_clocks, LongZ(2u));
+  EXPECT_EQ(pair_.byte_count_clocks[4], LongZ(3u));
+  EXPECT_EQ(pair_.cmd_stats[6][0], LongZ(3u));
+  EXPECT_EQ(pair_.cmd_stats[6][1], LongZ(3u));
+  EXPECT_EQ(pair_.cmd_stats[6][2], LongZ(12u));
+  EXPECT_EQ(pair_.cmd_stats[6][3], LongZ(6u));
+  EXPECT_EQ(pair_.cmd_term_counts[6][3], LongZ(1u));
+  EXPECT_EQ(pair_.burst_chart->GetLongZ(6, 3), LongZ(1u));
+  EXPECT_EQ(pair_.eff_chart->GetLongZ(0, 3), LongZ(12u));
+  EXPECT_EQ(pair_.length_chart->GetLongZ(0, 6), LongZ(1u));
+  EXPECT_EQ(pair_.latency_chart->GetLongZ(0, 3), LongZ(1u)) << "address and two waits";
+  EXPECT_EQ(pair_.wait_chart->GetLongZ(1, 2), LongZ(1u)) << "two TRDY# waits before data";
+  EXPECT_EQ(pair_.term_chart->GetLongZ(0, 3), LongZ(1u));
+  EXPECT_EQ(pair_.phase, 0);
+  EXPECT_DOUBLE_EQ(pair_.efficiency(), 50.0);
+  EXPECT_DOUBLE_EQ(pair_.utilization(), 100.0);
+}
+
+TEST_F(PairTest, TwoRetriesThenACompletionResolveOneRetriedTransaction) {
+  feed(transaction(6, 0x1100, 1, 0, P_TERM_RETRY));
+  feed({{Rec(1)}});
+  feed(transaction(6, 0x1100, 1, 0, P_TERM_RETRY));
+  EXPECT_EQ(pair_.retries_started, LongZ(1u));
+  EXPECT_EQ(pair_.retry_slots[0].attempts, LongZ(2u));
+  feed(transaction(6, 0x1100, 0, 1));
+  EXPECT_EQ(pair_.retries_started, LongZ(1u));
+  EXPECT_EQ(pair_.resolved_retry_attempts, LongZ(2u));
+  EXPECT_EQ(pair_.retry_slots[0].active, 0);
+  EXPECT_EQ(pair_.retry_addr_clocks, LongZ(2u));
+  EXPECT_EQ(pair_.retry_wait_clocks, LongZ(4u));
+  EXPECT_EQ(pair_.data_clocks, LongZ(1u)) << "only the completion moved data";
+  LongZ row1;
+  for (int k = 0; k < MasterTargetPair::kBuckets; ++k) row1 += pair_.length_chart->GetLongZ(1, k);
+  EXPECT_EQ(row1, LongZ(1u));
+  top_n_type* top = pair_.retry_top->GiveList();
+  EXPECT_EQ(top[0].used, 1);
+  EXPECT_EQ(top[0].key, 6);
+  EXPECT_EQ(top[0].address, 0x1100u);
+  EXPECT_EQ(top[0].value_b, LongZ(2u));
+  // The first retry's clocks (address and two waits), then every record
+  // until the data phase: the idle line, the second retry, the address.
+  EXPECT_EQ(top[0].value_a, LongZ(3u + 1 + 3 + 1));
+  EXPECT_EQ(top[1].used, 0);
+}
+
+TEST_F(PairTest, AThirteenthOpenRetryIsNotTracked) {
+  for (uint32_t i = 0; i < 13; ++i) feed(transaction(6, 0x1000 + 16 * i, 0, 0, P_TERM_RETRY));
+  EXPECT_EQ(pair_.retries_started, LongZ(12u));
+  feed(transaction(6, 0x1000 + 16 * 12, 0, 1));
+  EXPECT_EQ(pair_.resolved_retry_attempts, LongZ()) << "the untracked address resolves nothing";
+  EXPECT_EQ(pair_.retry_top->GiveList()[0].used, 0);
+}
+
+TEST_F(PairTest, RecordsOutsideATransactionTheStartOfWhichWasNotSeenAddNothing) {
+  feed({{Rec(3, 6, 0x1000), P_STATE_ADDRESS}, {Rec(1)}});  // hit, then idle: phase 0
+  ASSERT_EQ(pair_.hit, 1);
+  const LongZ waits = pair_.tx_wait_clocks;
+  feed({{Rec(6), P_STATE_WAIT}, {Rec(7, 0), P_STATE_DATA}, {Rec(5)}});
+  EXPECT_EQ(pair_.tx_wait_clocks, waits);
+  EXPECT_EQ(pair_.tx_data_clocks, LongZ());
+  EXPECT_EQ(pair_.tx_bytes, LongZ());
+  EXPECT_EQ(pair_.decode_wait_clocks, LongZ(1u)) << "a decode wait still counts as such";
+  EXPECT_EQ(pair_.total_clocks, LongZ(5u));
+}
+
+TEST_F(PairTest, LongValuesLandInTheLastBucket) {
+  std::vector<Step> s = transaction(7, 0x1000, 20, 70);
+  feed(s);
+  EXPECT_EQ(pair_.burst_chart->GetLongZ(7, 66), LongZ(1u)) << "70 data clocks";
+  EXPECT_EQ(pair_.length_chart->GetLongZ(0, 66), LongZ(1u));
+  EXPECT_EQ(pair_.latency_chart->GetLongZ(0, 21), LongZ(1u));
+  EXPECT_EQ(pair_.wait_chart->GetLongZ(1, 17), LongZ(1u)) << "20 TRDY# waits";
+  EXPECT_EQ(pair_.wait_chart->GetLongZ(0, 0), LongZ(70u));
+}
+
+TEST_F(PairTest, MetricsOfAPairWithoutDataGiveTheirNoDataValues) {
+  MasterTargetPair unbound;  // no charts: counting and metrics stay safe
+  perform_data_type r = Rec(3, 6, 0x1000);
+  EXPECT_EQ(unbound.count(r, P_STATE_ADDRESS, P_TERM_NORMAL, P_OVERRIDE_ANY), 1);
+  for (MasterTargetPair* p : {&unbound, &pair_}) {
+    double rest, ovh, retry, data, eff, eff_rest, wide, refused, narrow;
+    MasterTargetPair empty;
+    MasterTargetPair& q = p == &unbound ? empty : *p;
+    q.PCI_util(&rest, &ovh, &retry, &data);
+    EXPECT_EQ(std::vector<double>({rest, ovh, retry, data}), std::vector<double>({1, 0, 0, 0}));
+    q.PCI_eff(&eff, &eff_rest);
+    EXPECT_EQ(std::vector<double>({eff, eff_rest}), std::vector<double>({0, 1}));
+    q.PCI_64usage(&wide, &refused, &narrow);
+    EXPECT_EQ(std::vector<double>({wide, refused, narrow}), std::vector<double>({0, 0, 1}));
+    EXPECT_EQ(q.throughput(0), 0);
+    EXPECT_EQ(q.efficiency(), 0);
+    EXPECT_EQ(q.utilization(), 0);
+  }
+  // Clocks but no data clock: the 64-bit shares stay at their no-data values.
+  feed({{Rec(1)}});
+  double wide, refused, narrow;
+  pair_.PCI_64usage(&wide, &refused, &narrow);
+  EXPECT_EQ(std::vector<double>({wide, refused, narrow}), std::vector<double>({0, 0, 1}));
+}
+
+TEST_F(PairTest, UsageArraysHaveTheirSizesAndSumToOne) {
+  feed(transaction(6, 0x1000, 1, 4));
+  feed(transaction(7, 0x1000, 0, 2));
+  feed(transaction(3, 0x1000, 2, 0, P_TERM_RETRY));
+  struct Array {
+    void (MasterTargetPair::*fill)(double*) const;
+    int size;
+    double sum;
+  };
+  const Array arrays[] = {
+      {&MasterTargetPair::Cmd_usage, 18, 1.0},
+      {&MasterTargetPair::CmdOverBurst_usage, 603, 1.0},
+      {&MasterTargetPair::Latencies, 268, 1.0},
+      {&MasterTargetPair::FullClocks, 67, 1.0},
+  };
+  for (const Array& a : arrays) {
+    SCOPED_TRACE(a.size);
+    std::vector<double> v(a.size + 1, -1.0);
+    (pair_.*a.fill)(v.data());
+    EXPECT_EQ(v[a.size], -1.0) << "writes no more than its size";
+    double sum = 0;
+    for (int i = 0; i < a.size; ++i) sum += v[i];
+    EXPECT_NEAR(sum, a.sum, 1e-9);
+  }
+  std::vector<double> burst(MasterTargetPair::kBurstUsageValues + 1, -1.0);
+  pair_.Burst_usage(burst.data());
+  EXPECT_EQ(burst[201], -1.0);
+  EXPECT_DOUBLE_EQ(burst[3 * 4], 4.0 / 6.0) << "data share of the 4-phase burst";
+  EXPECT_DOUBLE_EQ(burst[3 * 4 + 2], 1.0 * 16 / 6 / 4) << "its efficiency";
+
+  MasterTargetPair empty;
+  std::vector<double> zeros(MasterTargetPair::kCmdOverBurstValues, -1.0);
+  for (auto fill : {&MasterTargetPair::Cmd_usage, &MasterTargetPair::CmdOverBurst_usage,
+                    &MasterTargetPair::Burst_usage, &MasterTargetPair::Latencies,
+                    &MasterTargetPair::FullClocks}) {
+    (empty.*fill)(zeros.data());
+  }
+  EXPECT_EQ(zeros[0], 0.0);
+  EXPECT_EQ(zeros[266], 0.0);
+}
+
+TEST(ClassicTopList, KeepsTheLargestInOrderOfArrival) {
+  TopList list(3);
+  const int keys[] = {1, 2, 3, 4};
+  const uint32_t values[] = {5, 9, 9, 3};
+  for (int i = 0; i < 4; ++i) list.Insert(keys[i], 0x100u * keys[i], values[i], 0u, values[i]);
+  top_n_type* e = list.GiveList();
+  EXPECT_EQ(std::vector<int>({e[0].key, e[1].key, e[2].key}), std::vector<int>({2, 3, 1}));
+  EXPECT_EQ(e[0].address, 0x200u);
+  list.Insert(5, 0, 5u, 0u, 5u);
+  EXPECT_EQ(e[2].key, 1) << "not larger than the last: dropped";
+  list.Insert(6, 0, 6u, 0u, 6u);
+  EXPECT_EQ(std::vector<int>({e[0].key, e[1].key, e[2].key}), std::vector<int>({2, 3, 6}));
+}
+
+}  // namespace
