@@ -5,6 +5,7 @@
 #include "validation/core/include/tvkclass.h"
 #include "validation/core/include/tvklist.h"
 #include "validation/core/include/tvkpool.h"
+#include "validation/core/include/tvktestcard.h"
 #include "validation_gui/detail_forms.h"
 #include "validation_gui/main_frame.h"
 #include "validation_gui/tvkgui_doc.h"
@@ -105,6 +106,7 @@ CLeftView::CLeftView() {
     ui->Enable(EditableKind() == TK_POOL_CARD && Doc()->Engine().IsOfflineMode() &&
                SiblingCount(Selected()) > 1);
   });
+  BindCommand(ID_PING_CARD, [this] { OnPing(); });
   // The toolbar's and the keys' Print print the settings file as the menu's does.
   for (unsigned id : {ID_PRINT_FILE, ID_FILE_PRINT}) BindCommand(id, [this] { OnPrint(); });
 }
@@ -426,7 +428,7 @@ bool CLeftView::OnRButtonDown(unsigned flags, CPoint point) {
     popup->EnableMenuItem(rule.ruled, on ? MF_ENABLED : MF_GRAYED);
   }
   // A command that nothing here can carry out yet is shown grey.
-  for (unsigned id : {ID_SELECT_TESTS, ID_SELECT_CARDS, ID_PING_CARD, ID_VIEW_CARDLOG})
+  for (unsigned id : {ID_SELECT_TESTS, ID_SELECT_CARDS, ID_VIEW_CARDLOG})
     if (!OnCmdMsg(id, AfxCmd::Probe, nullptr)) popup->EnableMenuItem(id, MF_GRAYED);
   ClientToScreen(&point);
   popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, this);
@@ -476,6 +478,14 @@ void CLeftView::OnRemove() {
   tree.DeleteItem(item);
   ShowItem(parent, true);
   RebuildBranches(nullptr);
+}
+
+void CLeftView::OnPing() {
+  const CTvkNode* node = NodeOf(nullptr);
+  auto* card = node ? dynamic_cast<TVKTestCard*>(node->m_object) : nullptr;
+  if (!card) return;
+  const BString text = card->Ping();
+  if (text.Length() > 0) AfxMessageBox(static_cast<const char*>(text));
 }
 
 void CLeftView::OnPrint() {

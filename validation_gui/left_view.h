@@ -64,6 +64,7 @@ class CLeftView : public CTreeView {
   void OnDeleteItem(AfxNotify& n);
   void OnInsert(ETVKObjectType type);
   void OnRemove();
+  void OnPing();
   void OnPrint();
 
   bool inSelChange_ = false;

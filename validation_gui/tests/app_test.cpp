@@ -62,7 +62,11 @@ TEST_F(AppStart, ANewSetupShowsTheSetItsScenarioAndBothPools) {
   }
   EXPECT_EQ(item, nullptr);
   EXPECT_GT(tests.Count(), 1);
-  EXPECT_EQ(tree.GetChildItem(Item({"TVK", "Cards Available"})), nullptr);
+  // Online the pool holds the cards that the port scan found.
+  const HTREEITEM c1 = tree.GetChildItem(Item({"TVK", "Cards Available"}));
+  ASSERT_NE(c1, nullptr);
+  EXPECT_EQ(tree.GetItemText(c1), "C1");
+  EXPECT_EQ(tree.GetItemText(tree.GetNextSiblingItem(c1)), "C2");
 }
 
 TEST_F(AppStart, ASettingsFileOnTheCommandLineIsOpenedInsteadOfANewSetup) {

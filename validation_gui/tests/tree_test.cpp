@@ -40,7 +40,7 @@ TEST_F(SetupTree, EachKindHasItsContextMenu) {
     std::vector<std::string> path;
     std::vector<std::string> menu;
   };
-  // Selecting tests and cards and the cards' own commands wait for their windows.
+  // Selecting tests and cards and the card log wait for their windows.
   const Case cases[] = {
       {{"TVK"}, {"Insert Scenario", "-", "Run (grey)", "Stop (grey)"}},
       {{"TVK", "S1"}, {"Select Test(s)... (grey)", "Remove Scenario (grey)"}},
@@ -49,8 +49,8 @@ TEST_F(SetupTree, EachKindHasItsContextMenu) {
       {{"TVK", "Tests Available", "T1"}, {"Select Card(s)... (grey)", "Remove Test"}},
       {{"TVK", "S1", "T1"}, {"Select Card(s)... (grey)"}},
       {{"TVK", "Cards Available", "C1"},
-       {"Ping Card (grey)", "View Cardlog (grey)", "Remove Card (grey)"}},
-      {{"TVK", "S1", "T1", "C1"}, {"Ping Card (grey)", "View Cardlog (grey)"}},
+       {"Ping Card", "View Cardlog (grey)", "Remove Card (grey)"}},
+      {{"TVK", "S1", "T1", "C1"}, {"Ping Card", "View Cardlog (grey)"}},
   };
   for (const Case& c : cases) EXPECT_EQ(PopupOf(c.path), c.menu) << c.path.back();
   EXPECT_EQ(Tree()->NodeOf(nullptr)->GetName(), "C1") << "the right click selected the item";
@@ -58,7 +58,11 @@ TEST_F(SetupTree, EachKindHasItsContextMenu) {
   ASSERT_TRUE(h.Command(ID_GO_OFFLINE));
   EXPECT_EQ(PopupOf({"TVK", "Cards Available"}), (std::vector<std::string>{"Insert Card"}));
   EXPECT_EQ(PopupOf({"TVK", "Cards Available", "C1"}),
-            (std::vector<std::string>{"Ping Card (grey)", "View Cardlog (grey)", "Remove Card"}));
+            (std::vector<std::string>{"Ping Card", "View Cardlog (grey)", "Remove Card"}));
+  TakeMessages();
+  h.AnswerPopup(ID_PING_CARD);
+  PopupOf({"TVK", "S1", "T1", "C1"});
+  EXPECT_EQ(TakeMessages(), std::vector<std::string>{"*** Ping is not available here ***"});
 }
 
 TEST_F(SetupTree, AContextMenuRequestOnTheTreeOpensTheSameMenu) {
@@ -182,9 +186,10 @@ TEST_F(SetupTree, InsertedTestsAndOfflineCardsJoinTheirPools) {
   EXPECT_NE(Item({"TVK", "Tests Available", added}), nullptr) << TreeText();
 
   Select(Item({"TVK", "Cards Available"}));
+  const int cards = Root()->GetCardList()->Count();
   ASSERT_TRUE(h.Command(ID_INSERT_CARD));
-  ASSERT_EQ(Root()->GetCardList()->Count(), 3);
-  const std::string card = static_cast<const char*>((*Root()->GetCardList())[2]->GetID());
+  ASSERT_EQ(Root()->GetCardList()->Count(), cards + 1);
+  const std::string card = static_cast<const char*>((*Root()->GetCardList())[cards]->GetID());
   EXPECT_NE(Item({"TVK", "Cards Available", card}), nullptr) << TreeText();
   EXPECT_TRUE(Doc()->IsModified());
 }

@@ -8,6 +8,8 @@
 #include <functional>
 #include <sstream>
 
+#include "platform/cardapix/cardsim.h"
+#include "validation/core/include/tvkcardlist.h"
 #include "validation/tvkapi/tvkapi.h"
 
 namespace fs = std::filesystem;
@@ -74,6 +76,26 @@ std::string TestFolder::Read(const std::string& name) const {
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+TvkguiTest::OnlineCards::OnlineCards() {
+  cardsim_reset();
+  for (const char* serial : {"C1", "C2"}) {
+    cardsim_figures figures;
+    figures.serial = serial;
+    cardsim_place_card(VX_PORT_USB, serial[1] == '1' ? 1 : 2, figures);
+  }
+  // A demo card named by the serial number, which takes the card section of that name.
+  TVKCardList::RegisterPCIXFactory([](TVKBase* owner, const vx_device_data& record) {
+    TVKTestCard* card = new DemoCard(owner);
+    card->SetID(record.serial);
+    return card;
+  });
+}
+
+TvkguiTest::OnlineCards::~OnlineCards() {
+  TVKCardList::RegisterPCIXFactory(nullptr);
+  cardsim_reset();
 }
 
 TvkguiTest::TvkguiTest() { h.SetModuleFile(folder.Path("bin/tvkgui")); }

@@ -76,6 +76,11 @@ class TvkguiTest : public ::testing::Test {
   afxtest::Harness h{folder.Path("profile")};
   FastClock clock;
   DemoCard::Registration cards;
+  // Online the port scan finds the demo setup's cards C1 and C2 on simulated ports.
+  struct OnlineCards {
+    OnlineCards();
+    ~OnlineCards();
+  } onlineCards;
   std::unique_ptr<TestApp> app;
 
  private:
