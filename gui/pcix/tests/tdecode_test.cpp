@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <map>
 
+#include "gui/pcix/cfgspace_win.h"
 #include "gui/pcix/tdecode_win.h"
 #include "gui/pcix/tests/pcix_window_test.h"
 #include "gui/windows/addmap_close.h"
@@ -26,6 +27,7 @@ constexpr const char* kBarProps =
 // off and the expansion ROM.
 class TDecodeTest : public PcixWindowTest {
  protected:
+  explicit TDecodeTest(bool cardStack = false) : PcixWindowTest(cardStack), cardStack_(cardStack) {}
   void SetUp() override {
     PcixWindowTest::SetUp();
     Frame();
@@ -64,7 +66,7 @@ class TDecodeTest : public PcixWindowTest {
         kit.Answer(Dec("DEC_PROPINFO_LIST" + decoder + " prop=" + prop), list, std::nullopt, true);
     }
     for (const auto& [command, answer] : script) kit.Answer(command, answer, std::nullopt, true);
-    RespectBios(true);
+    if (!cardStack_) RespectBios(true);
   }
   // The grid's pending reloads read the card, which needs the frame.
   void TearDown() override {
@@ -89,6 +91,7 @@ class TDecodeTest : public PcixWindowTest {
     return std::find(t.begin(), t.end(), command) != t.end();
   }
   bool Lit(NDWin* w, const char* led) { return !Shown(w, std::string(led) + "Off"); }
+  const bool cardStack_;
   int Kind(T& s, int row, int column) {
     int kind = -1;
     s.GetCellType(row, column, kind);
@@ -279,6 +282,35 @@ TEST_F(TDecodeTest, OfflineEverythingIsOffAndClosingAsksWhenChanged) {
   w->RequestTerminate();
   h.Pump();
   EXPECT_EQ(AppFrame::FindTopLevelWin(TdecodeWinTDecode::kFullName), nullptr);
+}
+
+// The respect-BIOS switch on the simulated card, with scripted decoders.
+class TDecodeCardTest : public TDecodeTest {
+ protected:
+  TDecodeCardTest() : TDecodeTest(true) {}
+};
+
+TEST_F(TDecodeCardTest, EitherWindowsRespectBiosSwitchChangesTheOther) {
+  kit.Answer(Dec("DEC_CHECKMATCH"), "0", std::nullopt, true);
+  TdecodeWinTDecode* decoders = Open();
+  auto* config = dynamic_cast<CfgspaceWinCfgSpace*>(TheFrame->Handle(WinKind::CfgSpace)->PopUp());
+  ASSERT_NE(config, nullptr);
+  EXPECT_TRUE(Checked(decoders, "CButRespectBIOS"));
+  EXPECT_EQ(TextOf(decoders, "StatusText"),
+            "No Match. Download will not store BIOS-relevant properties");
+  EXPECT_EQ(Kind(decoders->Source(), 1, kBaseAddr), 0);
+
+  h.Press(config, "CButRespectBIOS");
+  h.Pump();
+  EXPECT_FALSE(Checked(decoders, "CButRespectBIOS"));
+  EXPECT_EQ(TextOf(decoders, "StatusText"), "No Match.");
+  EXPECT_EQ(Kind(decoders->Source(), 1, kBaseAddr), 2);
+
+  h.Press(decoders, "CButRespectBIOS");
+  h.Pump();
+  EXPECT_TRUE(Checked(config, "CButRespectBIOS"));
+  EXPECT_EQ(TextOf(decoders, "StatusText"),
+            "No Match. Download will not store BIOS-relevant properties");
 }
 
 }  // namespace
