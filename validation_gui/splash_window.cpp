@@ -1,0 +1,77 @@
+#include "validation_gui/splash_window.h"
+
+#include "validation_gui/tvkgui_ids.h"
+
+using namespace tvkgui;
+
+namespace {
+
+bool enabled = false;
+CSplashWindow* current = nullptr;
+
+constexpr unsigned kTimer = 1;
+constexpr unsigned kShowMs = 1500;
+
+}  // namespace
+
+CSplashWindow::~CSplashWindow() {
+  if (current == this) current = nullptr;
+}
+
+void CSplashWindow::EnableSplash(bool enable) { enabled = enable; }
+
+CSplashWindow* CSplashWindow::Current() { return current; }
+
+void CSplashWindow::ShowSplash(CWnd* parent) {
+  if (!enabled || current) return;
+  current = new CSplashWindow;
+  if (current->Create(parent))
+    current->UpdateWindow();
+  else
+    delete current;
+}
+
+bool CSplashWindow::Create(CWnd* parent) {
+  if (!bitmap_.LoadBitmap(IDB_SPLASH) || bitmap_.IsNull()) return false;
+  const CSize size = bitmap_.GetSize();
+  return CWnd::Create("", WS_POPUP | WS_VISIBLE, CRect{0, 0, size.cx, size.cy}, parent, 0);
+}
+
+int CSplashWindow::OnCreate(CREATESTRUCT*) {
+  CenterWindow();
+  SetTimer(kTimer, kShowMs);
+  return 0;
+}
+
+void CSplashWindow::OnPaint(CDC* dc) {
+  CDC memory;
+  if (!memory.CreateCompatibleDC(dc)) return;
+  CBitmap* old = memory.SelectObject(&bitmap_);
+  const CSize size = bitmap_.GetSize();
+  dc->BitBlt(0, 0, size.cx, size.cy, &memory, 0, 0, SRCCOPY);
+  memory.SelectObject(old);
+}
+
+void CSplashWindow::OnTimer(unsigned id) {
+  if (id == kTimer) Hide();
+}
+
+void CSplashWindow::Hide() {
+  DestroyWindow();  // deletes this
+  if (CWnd* main = AfxGetMainWnd()) main->UpdateWindow();
+}
+
+bool CSplashWindow::DismissOnInput(const MSG* msg) {
+  if (!current || !msg) return false;
+  switch (msg->message) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+      current->Hide();
+      return true;
+    default:
+      return false;
+  }
+}

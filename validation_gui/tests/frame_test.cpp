@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include "validation_gui/tests/scripted_form.h"
+#include "validation_gui/tests/tvkgui_fixture.h"
+#include "validation_gui/tvkgui_ids.h"
+
+namespace {
+
+using namespace tvkgui;
+using MainFrame = TvkguiTest;
+
+TEST_F(MainFrame, TheDetailFormIsReplacedOnlyWhenTheKindChanges) {
+  folder.Write("demo.tkv", kDemoTkv);
+  ASSERT_TRUE(Start({folder.Path("demo.tkv")}));
+  EXPECT_NE(dynamic_cast<CViewSet*>(Frame()->GetDetailPane()), nullptr);
+  EXPECT_EQ(CMainFrame::CurrentDetailKind(), TK_SET);
+  struct Case {
+    std::vector<std::string> path;
+    bool (*isForm)(CGenFormView*);
+    bool sameForm;
+  };
+  const Case cases[] = {
+      {{"TVK", "S1", "T1"}, [](CGenFormView* f) { return !!dynamic_cast<CViewTest*>(f); }, false},
+      {{"TVK", "S1", "T2"}, [](CGenFormView* f) { return !!dynamic_cast<CViewTest*>(f); }, true},
+      {{"TVK", "Tests Available", "T1"},
+       [](CGenFormView* f) { return !!dynamic_cast<CViewTestGen*>(f); },
+       false},
+      {{"TVK", "Cards Available", "C1"},
+       [](CGenFormView* f) { return !!dynamic_cast<CViewCardGen*>(f); },
+       false},
+      {{"TVK", "S1", "T1", "C1"},
+       [](CGenFormView* f) { return !!dynamic_cast<CViewCard*>(f); },
+       false},
+      {{"TVK", "S1", "T2", "C2"},
+       [](CGenFormView* f) { return !!dynamic_cast<CViewCard*>(f); },
+       true},
+      {{"TVK", "Tests Available"},
+       [](CGenFormView* f) { return !!dynamic_cast<CViewTestPool*>(f); },
+       false},
+      {{"TVK", "Cards Available"},
+       [](CGenFormView* f) { return !!dynamic_cast<CViewCardPool*>(f); },
+       false},
+      {{"TVK", "S1"}, [](CGenFormView* f) { return !!dynamic_cast<CViewScenario*>(f); }, false},
+  };
+  for (const Case& c : cases) {
+    CGenFormView* before = Frame()->GetDetailPane();
+    Select(Item(c.path));
+    CGenFormView* form = Frame()->GetDetailPane();
+    EXPECT_TRUE(c.isForm(form)) << c.path.back();
+    EXPECT_EQ(form == before, c.sameForm) << c.path.back();
+    EXPECT_EQ(form->Node().m_node, Tree()->NodeOf(nullptr)) << "shows the node";
+    EXPECT_EQ(form->GetDocument(), Doc());
+  }
+  EXPECT_EQ(Frame()->GetDetailPane()->GetDlgItemText(IDC_DETAIL_NAME), "S1");
+}
+
+TEST_F(MainFrame, ARefusedApplyKeepsTheFormAndTheSelection) {
+  folder.Write("demo.tkv", kDemoTkv);
+  ASSERT_TRUE(Start({folder.Path("demo.tkv")}));
+  ScriptedForm::answer = CGenFormView::kCancelled;
+  ASSERT_TRUE(Frame()->m_wndSplitter.ReplaceView(0, 1, RuntimeClass<ScriptedForm>()));
+  CGenFormView* form = Frame()->GetDetailPane();
+  Select(Item({"TVK", "S1", "T1"}));
+  EXPECT_EQ(Frame()->GetDetailPane(), form);
+  EXPECT_EQ(Tree()->NodeOf(nullptr)->m_kind, TK_SET) << "the previous item again";
+  EXPECT_EQ(CMainFrame::CurrentDetailKind(), TK_SET);
+
+  ScriptedForm::answer = CGenFormView::kApplied;
+  Select(Item({"TVK", "S1", "T1"}));
+  EXPECT_NE(dynamic_cast<CViewTest*>(Frame()->GetDetailPane()), nullptr);
+  EXPECT_TRUE(Doc()->IsModified()) << "the form wrote its edits";
+}
+
+TEST_F(MainFrame, ApplyIsOnWhileTheFormHoldsEdits) {
+  ASSERT_TRUE(Start());
+  EXPECT_FALSE(h.State(ID_APPLY).IsEnabled());
+  ScriptedForm::unchanged = CGenFormView::kChanged;
+  ASSERT_TRUE(Frame()->m_wndSplitter.ReplaceView(0, 1, RuntimeClass<ScriptedForm>()));
+  EXPECT_TRUE(h.State(ID_APPLY).IsEnabled());
+  ScriptedForm::unchanged = CGenFormView::kInvalid;
+  EXPECT_FALSE(h.State(ID_APPLY).IsEnabled());
+  ScriptedForm::unchanged = CGenFormView::kUnchanged;
+}
+
+TEST_F(MainFrame, OptionsComeFromTheRegistry) {
+  ASSERT_TRUE(Start());
+  EXPECT_FALSE(Frame()->Autosave());
+  EXPECT_EQ(Frame()->TimeSpanFormat(), 0);
+  EXPECT_EQ(Frame()->ReportsFolder(), folder.Path("reports"));
+  EXPECT_EQ(Frame()->SettingsFolder(), folder.Path("data"));
+  EXPECT_EQ(Frame()->WaveformsFolder(), folder.Path("reports"));
+  app->WriteProfileInt(kOptions, kAutosave, 1);
+  app->WriteProfileInt(kOptions, kTimeSpanFormat, 2);
+  app->WriteProfileString(kOptions, kDirWaveforms, "/tmp/traces");
+  Frame()->ReadOptions();
+  EXPECT_TRUE(Frame()->Autosave());
+  EXPECT_EQ(Frame()->TimeSpanFormat(), 2);
+  EXPECT_EQ(Frame()->WaveformsFolder(), "/tmp/traces");
+  EXPECT_EQ(std::string(Root()->GetDefaultDir(TVKClass::FT_WFM)), "/tmp/traces");
+}
+
+TEST_F(MainFrame, CommandsOfTheTreeReachItFromEveryPane) {
+  ASSERT_TRUE(Start());
+  Select(Item({"TVK"}));
+  Frame()->SetActiveView(Frame()->GetDetailPane());
+  EXPECT_TRUE(h.State(ID_INSERT_SCENARIO).IsEnabled());
+  ASSERT_TRUE(h.Command(ID_INSERT_SCENARIO));
+  EXPECT_NE(Item({"TVK", "Scenario 2"}), nullptr) << TreeText();
+}
+
+TEST_F(MainFrame, PictureOfTheMainWindow) {
+  folder.Write("demo.tkv", kDemoTkv);
+  ASSERT_TRUE(Start({folder.Path("demo.tkv")}));
+  TreeCtrl().Expand(Item({"TVK", "S1"}), TVE_EXPAND);
+  TreeCtrl().Expand(Item({"TVK", "S1", "T1"}), TVE_EXPAND);
+  TreeCtrl().Expand(Item({"TVK", "Tests Available"}), TVE_EXPAND);
+  TreeCtrl().Expand(Item({"TVK", "Cards Available"}), TVE_EXPAND);
+  Select(Item({"TVK", "S1", "T1"}));
+  ASSERT_TRUE(h.Command(ID_GO_OFFLINE));
+  TreeCtrl().Expand(Item({"TVK", "S1"}), TVE_EXPAND);
+  TreeCtrl().Expand(Item({"TVK", "Tests Available"}), TVE_EXPAND);
+  TreeCtrl().Expand(Item({"TVK", "Cards Available"}), TVE_EXPAND);
+  Select(Item({"TVK", "S1", "T1"}));
+  EXPECT_FALSE(h.State(ID_EDIT_CUT).IsEnabled());
+  EXPECT_TRUE(h.SavePng(*Frame(), PngPath("tvkgui.MainFrame")));
+}
+
+}  // namespace

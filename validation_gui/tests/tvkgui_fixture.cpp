@@ -1,0 +1,169 @@
+#include "validation_gui/tests/tvkgui_fixture.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "platform/cardapix/cardsim.h"
+#include "validation/core/include/tvkcardlist.h"
+#include "validation/tvkapi/tvkapi.h"
+
+namespace fs = std::filesystem;
+
+const char kDemoTkv[] =
+    "# Marvole T4492A/93A Kelvaro Settings File\n"
+    "interval.query = 1\\h\n"
+    "[Scenario S1]\n"
+    "items.list = \"T1,T2\"\n"
+    "[Test T1]\n"
+    "function = \"protocolcheck\"\n"
+    "starttimeoffset = \"2\"\n"
+    "duration = \"5\"\n"
+    "items.list = \"C1\"\n"
+    "[Test T2]\n"
+    "function = \"busload\"\n"
+    "starttimeoffset = \"2\"\n"
+    "duration = \"5\"\n"
+    "items.list = \"C2\"\n"
+    "[Testcard C1]\n"
+    "[Testcard C2]\n";
+
+bool TestApp::CheckLibraryVersion(BErr& errors) {
+  if (!version) return CTvkguiApp::CheckLibraryVersion(errors);
+  const std::vector<char>& v = *version;
+  return TvkAPIVersionCheck(errors, v[0], v[1], v[2], v[3]);
+}
+
+TestFolder::TestFolder() {
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  const fs::path dir =
+      fs::path(::testing::TempDir()) /
+      ("tvkgui_" + std::to_string(::getpid()) + "_" + info->test_suite_name() + "_" + info->name());
+  fs::remove_all(dir);
+  for (const char* sub : {"bin", "data", "reports"}) fs::create_directories(dir / sub);
+  fs::permissions(dir, fs::perms::owner_all);  // as a runtime folder must be
+  dir_ = dir.lexically_normal().string();
+  oldCwd_ = fs::current_path().string();
+  fs::current_path(dir_);
+  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR")) oldRuntime_ = runtime;
+  setenv("XDG_RUNTIME_DIR", dir_.c_str(), 1);
+}
+
+TestFolder::~TestFolder() {
+  fs::current_path(oldCwd_);
+  if (oldRuntime_)
+    setenv("XDG_RUNTIME_DIR", oldRuntime_->c_str(), 1);
+  else
+    unsetenv("XDG_RUNTIME_DIR");
+  std::error_code ec;
+  fs::remove_all(dir_, ec);
+}
+
+std::string TestFolder::Path(const std::string& name) const {
+  return (fs::path(dir_) / name).string();
+}
+
+void TestFolder::Write(const std::string& name, const std::string& text) const {
+  std::ofstream(Path(name), std::ios::binary) << text;
+}
+
+std::string TestFolder::Read(const std::string& name) const {
+  std::ifstream in(Path(name), std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TvkguiTest::OnlineCards::OnlineCards() {
+  cardsim_reset();
+  for (const char* serial : {"C1", "C2"}) {
+    cardsim_figures figures;
+    figures.serial = serial;
+    cardsim_place_card(VX_PORT_USB, serial[1] == '1' ? 1 : 2, figures);
+  }
+  // A demo card named by the serial number, which takes the card section of that name.
+  TVKCardList::RegisterPCIXFactory([](TVKBase* owner, const vx_device_data& record) {
+    TVKTestCard* card = new DemoCard(owner);
+    card->SetID(record.serial);
+    return card;
+  });
+}
+
+TvkguiTest::OnlineCards::~OnlineCards() {
+  TVKCardList::RegisterPCIXFactory(nullptr);
+  cardsim_reset();
+}
+
+TvkguiTest::TvkguiTest() { h.SetModuleFile(folder.Path("bin/tvkgui")); }
+
+TvkguiTest::~TvkguiTest() { Stop(); }
+
+bool TvkguiTest::Start(std::vector<std::string> args, bool splash) {
+  if (!splash) args.insert(args.begin(), "-nosplash");
+  app = std::make_unique<TestApp>();
+  app->SetCommandLine(std::move(args));
+  const bool started = app->InitInstance();
+  h.Pump();
+  return started;
+}
+
+void TvkguiTest::Stop() {
+  if (!app) return;
+  if (app->m_pMainWnd) app->ExitInstance();
+  app.reset();
+  h.Pump();
+}
+
+CTvkguiDoc* TvkguiTest::Doc() const {
+  return static_cast<CTvkguiDoc*>(app->GetFirstDocTemplate()->GetDocument());
+}
+
+HTREEITEM TvkguiTest::Item(const std::vector<std::string>& labels) const {
+  const CTreeCtrl& tree = TreeCtrl();
+  HTREEITEM item = nullptr;
+  HTREEITEM level = tree.GetRootItem();
+  for (const std::string& label : labels) {
+    item = nullptr;
+    for (HTREEITEM i = level; i; i = tree.GetNextSiblingItem(i))
+      if (tree.GetItemText(i) == label) {
+        item = i;
+        break;
+      }
+    if (!item) return nullptr;
+    level = tree.GetChildItem(item);
+  }
+  return item;
+}
+
+std::string TvkguiTest::TreeText() const {
+  const CTreeCtrl& tree = TreeCtrl();
+  std::string text;
+  std::function<void(HTREEITEM, int)> walk = [&](HTREEITEM level, int depth) {
+    for (HTREEITEM i = level; i; i = tree.GetNextSiblingItem(i)) {
+      text += std::string(2 * depth, ' ') + tree.GetItemText(i) + "\n";
+      walk(tree.GetChildItem(i), depth + 1);
+    }
+  };
+  walk(tree.GetRootItem(), 0);
+  return text;
+}
+
+void TvkguiTest::Select(HTREEITEM item) {
+  h.ClickItem(TreeCtrl(), item);
+  h.Pump();
+}
+
+std::vector<std::string> TvkguiTest::TakeMessages() {
+  std::vector<std::string> texts;
+  const auto& all = h.Messages();
+  for (; messagesSeen_ < all.size(); ++messagesSeen_) texts.push_back(all[messagesSeen_].text);
+  return texts;
+}
+
+std::string TvkguiTest::PngPath(const std::string& name) const {
+  return std::string(TVKGUI_PNG_DIR) + "/" + name + ".png";
+}

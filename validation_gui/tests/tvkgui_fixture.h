@@ -1,0 +1,88 @@
+// The fixture of tvkgui's tests: a folder per test (profile, settings files, the lock of the
+// library's log mutex and the files the library writes on its own), the harness, the demo
+// card as the library's test card and the fast run clock, and the program started in it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/afx/afxtest.h"
+#include "validation/core/include/tvkclass.h"
+#include "validation/tvkapi/tests/democard.h"
+#include "validation_gui/left_view.h"
+#include "validation_gui/main_frame.h"
+#include "validation_gui/tvkgui_app.h"
+#include "validation_gui/tvkgui_doc.h"
+
+// Two tests on one card each, from the validation library's demo setup.
+extern const char kDemoTkv[];
+
+// The program with the library version it asks for.
+class TestApp : public CTvkguiApp {
+ public:
+  std::optional<std::vector<char>> version;
+
+ protected:
+  bool CheckLibraryVersion(BErr& errors) override;
+};
+
+// The folder of the running test, made empty; the working folder while the test runs.
+class TestFolder {
+ public:
+  TestFolder();
+  ~TestFolder();
+  std::string Path(const std::string& name) const;
+  void Write(const std::string& name, const std::string& text) const;
+  std::string Read(const std::string& name) const;
+  const std::string& Dir() const { return dir_; }
+
+ private:
+  std::string dir_;
+  std::string oldCwd_;
+  std::optional<std::string> oldRuntime_;
+};
+
+class TvkguiTest : public ::testing::Test {
+ protected:
+  TvkguiTest();
+  ~TvkguiTest() override;
+
+  // Starts the program with the arguments ("-nosplash" unless splash); false when its start-up
+  // refused.
+  bool Start(std::vector<std::string> args = {}, bool splash = false);
+  void Stop();
+
+  CMainFrame* Frame() const { return GetMainFrame(); }
+  CTvkguiDoc* Doc() const;
+  CLeftView* Tree() const { return Frame()->GetLeftView(); }
+  CTreeCtrl& TreeCtrl() const { return Tree()->GetTreeCtrl(); }
+  TVKClass* Root() const { return Doc()->Engine().Root(); }
+
+  // The item of a path of labels from the set: {"TVK", "Tests Available", "T1"}.
+  HTREEITEM Item(const std::vector<std::string>& labels) const;
+  // The tree as indented labels, one line per item.
+  std::string TreeText() const;
+  // Selects the item as a click does and lets the posted work run.
+  void Select(HTREEITEM item);
+  // The texts of the message boxes shown since the last call.
+  std::vector<std::string> TakeMessages();
+  std::string PngPath(const std::string& name) const;
+
+  TestFolder folder;
+  afxtest::Harness h{folder.Path("profile")};
+  FastClock clock;
+  DemoCard::Registration cards;
+  // Online the port scan finds the demo setup's cards C1 and C2 on simulated ports.
+  struct OnlineCards {
+    OnlineCards();
+    ~OnlineCards();
+  } onlineCards;
+  std::unique_ptr<TestApp> app;
+
+ private:
+  size_t messagesSeen_ = 0;
+};

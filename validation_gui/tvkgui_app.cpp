@@ -1,0 +1,140 @@
+#include "validation_gui/tvkgui_app.h"
+
+#include <cstring>
+
+#include "service/berr.h"
+#include "validation/tvkapi/tvkapi.h"
+#include "validation_gui/default_folder.h"
+#include "validation_gui/left_view.h"
+#include "validation_gui/main_frame.h"
+#include "validation_gui/splash_window.h"
+#include "validation_gui/tvkgui_doc.h"
+#include "validation_gui/tvkgui_ids.h"
+
+using namespace tvkgui;
+
+namespace {
+
+constexpr unsigned kRecentFiles = 6;
+// The version of the validation library this program is built for.
+constexpr char kTvkApiVersion[] = {3, 0, 2, 4};
+constexpr char kHelpContext[] = ">$global_context";
+constexpr char kOpenFilter[] = "TVK Settings Files (*.tkv)|*.tkv||";
+
+std::string HelpTarget(const char* file) {
+  return DefaultFolder("chm") + "/" + file + kHelpContext;
+}
+
+// The n-th 32-bit word of a help request's data block; 0 without a block.
+uint32_t WordOf(uintptr_t data, int n) {
+  if (!data) return 0;
+  uint32_t word = 0;
+  std::memcpy(&word, reinterpret_cast<const unsigned char*>(data) + 4 * n, sizeof word);
+  return word;
+}
+
+}  // namespace
+
+// Named before the resources are there, so the profile is the same from the start.
+CTvkguiApp::CTvkguiApp() : CWinApp(kAppTitle) {
+  BindCommand(ID_FILE_OPEN, [this] { OnFileOpen(); });
+  BindCommand(ID_APP_ABOUT, [] {
+    CAboutDlg about;
+    about.DoModal();
+  });
+}
+
+bool CTvkguiApp::CheckLibraryVersion(BErr& errors) {
+  return TvkAPIVersionCheck(errors, kTvkApiVersion[0], kTvkApiVersion[1], kTvkApiVersion[2],
+                            kTvkApiVersion[3]);
+}
+
+bool CTvkguiApp::InitInstance() {
+  RegisterResources();  // its pictures need the running application
+  CCommandLineInfo info;
+  ParseCommandLine(info);
+  CSplashWindow::EnableSplash(info.m_bShowSplash);
+  SetRegistryKey(kRegistryKey);
+  LoadStdProfileSettings(kRecentFiles);
+  BErr errors;
+  if (!CheckLibraryVersion(errors)) {
+    MessageBox(nullptr, static_cast<const char*>(errors.GetErrorText()), "DLL Version Mismatch",
+               MB_ICONERROR | MB_SETFOREGROUND);
+    return false;
+  }
+  AddDocTemplate(new CSingleDocTemplate(IDR_MAINFRAME, RuntimeClass<CTvkguiDoc>(),
+                                        RuntimeClass<CMainFrame>(), RuntimeClass<CLeftView>()));
+  if (!ProcessShellCommand(info)) return false;
+  m_pMainWnd->ShowWindow(SW_SHOW);
+  m_pMainWnd->UpdateWindow();
+  return true;
+}
+
+bool CTvkguiApp::PreTranslateMessage(MSG* msg) { return CSplashWindow::DismissOnInput(msg); }
+
+void CTvkguiApp::OnFileOpen() {
+  CFileDialog dlg(true, "", "", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_FILEMUSTEXIST,
+                  kOpenFilter, m_pMainWnd);
+  dlg.SetTitle(AfxLoadString(AFX_IDS_OPENFILE));
+  if (const CMainFrame* frame = GetMainFrame()) dlg.SetInitialDir(frame->SettingsFolder());
+  if (dlg.DoModal() == IDOK) OpenDocumentFile(dlg.GetPathName());
+}
+
+std::string CTvkguiApp::MainHelp() { return HelpTarget("tvkgui.chm"); }
+std::string CTvkguiApp::UserGuide() { return HelpTarget("TVKUserGuide.chm"); }
+std::string CTvkguiApp::HelpDesk() { return HelpTarget("TVKHelpDesk.chm"); }
+
+void CTvkguiApp::WinHelp(uintptr_t data, unsigned command) {
+  switch (command) {
+    case 0:
+    case HELP_CONTEXT:
+    case HELP_CONTEXTPOPUP:
+      HtmlHelp(m_pMainWnd, MainHelp(), HH_HELP_CONTEXT, data);
+      break;
+    case HELP_INDEX:
+      HtmlHelp(m_pMainWnd, MainHelp(), HH_DISPLAY_INDEX, 0);
+      break;
+    case HELP_HELPONHELP:
+      HtmlHelp(m_pMainWnd, HelpDesk(), HH_HELP_CONTEXT, kHelpOnHelpContext);
+      break;
+    case HELP_CONTEXTMENU:
+    case HELP_WM_HELP:
+      HtmlHelp(m_pMainWnd, MainHelp(), HH_HELP_CONTEXT, WordOf(data, 1));
+      break;
+    case HELP_FINDER:
+      HtmlHelp(m_pMainWnd, HelpDesk(), HH_HELP_CONTEXT, kFinderContext);
+      break;
+    case HELP_SETWINPOS: {
+      if (!data) break;
+      HH_WINTYPE type;
+      HtmlHelp(nullptr, MainHelp(), HH_GET_WIN_TYPE, reinterpret_cast<uintptr_t>(&type));
+      const int x = int(WordOf(data, 1)), y = int(WordOf(data, 2));
+      const int w = int(WordOf(data, 3)), h = int(WordOf(data, 4));
+      type.rcWindowPos = CRect{x, y, x + w - 1, y + h - 1};
+      HtmlHelp(nullptr, MainHelp(), HH_SET_WIN_TYPE, reinterpret_cast<uintptr_t>(&type));
+      break;
+    }
+    case HELP_GUIDED_TOUR:
+      HtmlHelp(m_pMainWnd, UserGuide(), HH_HELP_CONTEXT, HELP_GUIDED_TOUR);
+      break;
+    default:
+      break;
+  }
+}
+
+// ---- About box
+
+CAboutDlg::CAboutDlg() : CDialog(IDD_ABOUTBOX) {
+  m_build = std::string("Build Date: ") + __DATE__ + " - " + __TIME__;
+}
+
+void CAboutDlg::DoDataExchange(CDataExchange* dx) {
+  DDX_Text(dx, IDC_VERSION_TEXT, m_version);
+  DDX_Text(dx, IDC_BUILD_TEXT, m_build);
+}
+
+bool CAboutDlg::OnInitDialog() {
+  // The program file carries no version block here: the text of the program without one.
+  m_version = AfxLoadString(AFX_IDS_APP_TITLE) + "\r\n" + AfxLoadString(IDS_VERSION_UNKNOWN);
+  return CDialog::OnInitDialog();
+}
