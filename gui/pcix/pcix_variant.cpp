@@ -24,6 +24,7 @@
 #include "gui/shell/appframe.h"
 #include "gui/shell/report_win.h"
 #include "gui/windows/intgen_win.h"
+#include "gui/windows/savesel_win.h"
 
 namespace {
 
@@ -107,6 +108,9 @@ ShellVariant MakeVariant() {
   v.refreshOrder = kRefreshOrder;
   v.portTitles = kPortTitles;
   v.progressJobs = kProgressJobs;
+  v.saveRange = [](int* choice, long* from, long* to, int noSelection, long lower, long upper) {
+    return SaveselWinSaveSel::Run(choice, from, to, noSelection, lower, upper, 0);
+  };
   v.openMainWin = [] {
     auto* w = new PcixWinMain;
     w->Show();

@@ -179,8 +179,10 @@ class AppFrame {
   int StopAnalyzer(int signalsChanged);
   // A chosen .wfm file becomes the trace; 1 when loaded.
   int LoadWaveformFile();
-  // Saves the card's whole trace into a chosen .wfm file; 1 when saved.
-  int SaveWaveformFile();
+  // Saves the card's trace, or the part of it the save-range dialog chooses, into a chosen
+  // .wfm file; first and last are a selection in 1-based trace lines (last < first: none).
+  // 1 when saved.
+  int SaveWaveformFile(int first = 0, int last = -1);
   // Evaluates the trace (of a chosen file with chooseFile) under the progress window and
   // reloads the performance and trace windows; in batch mode writes the report. 1 when done.
   int LoadPerformanceData(int chooseFile, int ask);

@@ -62,7 +62,7 @@ int AppFrame::LoadWaveformFile() {
   return 1;
 }
 
-int AppFrame::SaveWaveformFile() {
+int AppFrame::SaveWaveformFile(int first, int last) {
   Vornclass* session = Session();
   uint32_t trigger = 0, lines = 0;
   int flags = 0;
@@ -78,10 +78,17 @@ int AppFrame::SaveWaveformFile() {
       "Continue", "Abort");
   SetCursorAll(false);
   if (go != 0) return 0;
-  // The whole trace, from the first line to the last, relative to the trigger.
   const long trig = lines ? long(trigger) : 0;
-  const long first = -trig, last = long(lines) - trig - 1;
-  Send(0, "SetVrnProp(property=\"Trace.WfmSaveMode\",value=\"%d,%ld,%ld\")", 0, first, last);
+  const bool selection = last >= first;
+  int mode = selection ? 1 : 0;
+  long from = selection ? first - trig - 1 : -100, to = selection ? last - trig - 1 : 100;
+  if (variant_.saveRange) {
+    if (!variant_.saveRange(&mode, &from, &to, !selection, -trig, long(lines) - trig - 1)) return 0;
+  } else {
+    mode = 0;  // the whole trace, from its first line to its last
+    from = -trig, to = long(lines) - trig - 1;
+  }
+  Send(0, "SetVrnProp(property=\"Trace.WfmSaveMode\",value=\"%d,%ld,%ld\")", mode, from, to);
   if (!CheckCmdError()) return 0;
   FileChoice choice;
   choice.prompt = "Save";

@@ -59,4 +59,8 @@ struct ShellVariant {
   std::function<NDWin*()> openMainWin;
   // The jobs of the progress window by task number (ProcessWinProcess::RunTask).
   std::span<const ProgressJob> progressJobs;
+  // The waveform save's range dialog: choice 0 all, 1 the selection, 2 from..to (samples,
+  // 0 the trigger) within lower..upper; 1 for OK. Without one the whole trace is saved.
+  std::function<int(int* choice, long* from, long* to, int noSelection, long lower, long upper)>
+      saveRange;
 };

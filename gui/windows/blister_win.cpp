@@ -366,7 +366,7 @@ int BlisterWinBLister::MenuItem(int id) {
       TheFrame->LoadWaveformFile();
       break;
     case kSave:
-      TheFrame->SaveWaveformFile();
+      TheFrame->SaveWaveformFile(handle_->selFirst, handle_->selLast);
       break;
     case kExport:
       Export();

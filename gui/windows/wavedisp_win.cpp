@@ -205,7 +205,12 @@ void WavedispWinWaveDisp::CrossReference() {
   TheFrame->CrossRefBusAct(x.first, x.last);
 }
 
-void WavedispWinWaveDisp::SaveWaveform() { TheFrame->SaveWaveformFile(); }
+void WavedispWinWaveDisp::SaveWaveform() {
+  const TraceXref x = display_ ? TraceXref::FromMarkers(display_->get_marker(kMarkerA),
+                                                        display_->get_marker(kMarkerB))
+                               : TraceXref{};
+  TheFrame->SaveWaveformFile(x.first, x.last);  // both markers: their lines; else the whole trace
+}
 
 void WavedispWinWaveDisp::ArrangeSignals() {
   if (display_) Arr_sigArrangeSigWin::Run(display_.get(), kArrangeAbout);

@@ -1,6 +1,7 @@
 #include "gui/pcix/pcix_listers.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "gui/pcix/tests/pcix_window_test.h"
 #include "platform/cardapix/cardsim.h"
@@ -203,11 +204,72 @@ TEST_F(PcixListersTest, AFailingWaveformSaveShowsItsErrorOnce) {
   const std::string file = dir + "/x.wfm";
   kit.Answer("la_result(load_file=\"\",perfbit=0,save_file=\"" + file + "\")", std::nullopt,
              "ERROR: The disk is full.");
+  variant.saveRange = [](int*, long*, long*, int, long, long) { return 1; };  // OK
   h.AnswerAlert("several minutes", kFirst);
   h.AnswerAlert("disk is full", 0);
   h.AnswerFile(file);
   h.ChooseMenu(w, 102);
   EXPECT_EQ(Count("ERROR: The disk is full."), 1);
+}
+
+// The save of a trace part: the bus cycle lister's selection and the waveform window's markers
+// go to the range dialog as samples around the trigger; its answer is what is saved.
+TEST_F(PcixListersTest, AWaveformSaveOffersTheSelectionOrTheMarkersAsItsRange) {
+  Connected(1);
+  TheFrame->StopAnalyzer(0);
+  struct Offer {
+    int choice;
+    long from, to;
+    int noSelection;
+    long lower, upper;
+  };
+  std::vector<Offer> offers;
+  int answer = -1;  // -1: OK with the offer; else OK with this choice
+  variant.saveRange = [&](int* choice, long* from, long* to, int noSelection, long lower,
+                          long upper) {
+    offers.push_back({*choice, *from, *to, noSelection, lower, upper});
+    if (answer >= 0) *choice = answer;
+    return 1;
+  };
+  const std::string file = dir + "/part.wfm";
+  const auto save = [&](NDWin* w) {
+    kit.ClearTranscript();
+    h.AnswerAlert("several minutes", kFirst);
+    h.AnswerFile(file);
+    h.ChooseMenu(w, 102);
+    const Texts& t = kit.Transcript();
+    const auto it = std::find_if(t.begin(), t.end(), [](const std::string& c) {
+      return c.find("Trace.WfmSaveMode") != std::string::npos;
+    });
+    return it == t.end() ? std::string() : *it;
+  };
+  const auto mode = [](const char* value) {
+    return std::string("SetVrnProp(property=\"Trace.WfmSaveMode\",value=\"") + value + "\")";
+  };
+  TheFrame->Handle(WinKind::BLister)->PopUp();
+  h.Advance(0);
+  NDWin* lister = AppFrame::FindTopLevelWin("blister.WinBLister");
+  ASSERT_NE(lister, nullptr);
+  auto* handle = TheFrame->HandleAs<WinBListerHandle>(WinKind::BLister);
+  handle->selFirst = kTrigger + 1, handle->selLast = kTrigger + 6;  // samples 0..5
+  EXPECT_EQ(save(lister), mode("1,0,5"));
+  EXPECT_TRUE(std::filesystem::exists(file));
+  ASSERT_EQ(offers.size(), 1u);
+  EXPECT_EQ(offers[0].noSelection, 0);
+  EXPECT_EQ(offers[0].lower, -kTrigger);
+  EXPECT_GT(offers[0].upper, 0);
+  answer = 0;
+  EXPECT_EQ(save(lister), mode("0,0,5")) << "all: the session ignores the range";
+  answer = -1;
+  handle->selLast = handle->selFirst - 1;
+  EXPECT_EQ(save(lister), mode("0,-100,100"));
+  EXPECT_EQ(offers.back().noSelection, 1);
+
+  TheFrame->Handle(WinKind::WaveDisp)->PopUp();
+  h.Advance(0);
+  NDWin* wave = AppFrame::FindTopLevelWin("wavedisp.WinWaveDisp");
+  ASSERT_NE(wave, nullptr);
+  EXPECT_EQ(save(wave), mode("0,-100,100")) << "markers not set";
 }
 
 }  // namespace
