@@ -1,7 +1,7 @@
 // Performance operations of the session: the analyzer takes the trace, the
 // performance object calculates and reports over it.
+#include "session/family_trace.h"
 #include "session/vornclass.h"
-#include "trace/logic_analyzer.h"
 
 namespace {
 
