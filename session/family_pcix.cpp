@@ -1,9 +1,13 @@
-// What the PCI-X family of the session layer does its own way: the
-// translators a card settings file goes through, the meaning of the status
-// words, and the split transactions of the trace. sesslibp has its own
+// What the PCI-X family of the session layer does its own way: the main
+// board assumed by default, the translators a card settings file goes
+// through, the meaning of the status words, and the split transactions of
+// the trace. sesslibp has its own
 // (session/classic/).
+#include "session/default_tables.h"
 #include "session/family_trace.h"
 #include "session/vornclass.h"
+
+extern const char vorn_default_board[] = "T4475A";
 
 const char* Vornclass::VrnProp2Cardapi(int direction) {
   using Translator = const char* (Vornclass::*)(int);

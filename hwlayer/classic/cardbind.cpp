@@ -39,14 +39,16 @@ bool classic_group(vx_paramtype group, b_paramtype* out) {
 }
 
 // A trace label as a signal of the pattern editors: a stored label serves
-// the trigger, storage and conditional-start patterns alike.
+// the trigger, storage and conditional-start patterns alike; a label the
+// card hides (a leading '_') serves none.
 vx_param_infotype signal_record(const b_param_infotype& p) {
   vx_param_infotype r{};
   r.longname = r.shortname = r.definename = p.name;
   r.max = p.width >= 32 ? 0xFFFFFFFFu : (1u << p.width) - 1;
   r.defaultval = p.width;
   r.propid = p.id;
-  r.flags = p.width ? VX_SIGFLAG_BUS | VX_SIGFLAG_STORAGE | VX_SIGFLAG_CONDSTART : 0;
+  const bool shown = p.width && p.name && p.name[0] != '_';
+  r.flags = shown ? VX_SIGFLAG_BUS | VX_SIGFLAG_STORAGE | VX_SIGFLAG_CONDSTART : 0;
   return r;
 }
 

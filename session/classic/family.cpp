@@ -1,10 +1,10 @@
-// What the classic family of the session layer does its own way: the
-// translators a card settings file goes through, the status words in the
-// meaning vorn2 reads, and the session methods only the classic program
-// calls. Units the classic card library does not offer (protocol checker
-// masks and status, timing checker, hot swap, target decoders,
-// configuration space on the card) answer the hardware layer's text for
-// them once the card is reached.
+// What the classic family of the session layer does its own way: the main
+// board assumed by default, the translators a card settings file goes
+// through, the status words in the meaning vorn2 reads, and the session
+// methods only the classic program calls. Units the classic card library
+// does not offer (protocol checker masks and status, timing checker, hot
+// swap, target decoders, configuration space on the card) answer the
+// hardware layer's text for them once the card is reached.
 #include <strings.h>
 
 #include <cstdio>
@@ -12,6 +12,7 @@
 
 #include "hwlayer/classic/classic_binding.h"
 #include "hwlayer/hwclass_errors.h"
+#include "session/default_tables.h"
 #include "session/family_trace.h"
 #include "session/translators.h"
 #include "session/vornclass.h"
@@ -46,6 +47,8 @@ std::string config_key(bool mask, uint32_t offset) {
 }
 
 }  // namespace
+
+extern const char vorn_default_board[] = "T4472B";
 
 // Only what the classic card library keeps goes to the card: patterns and
 // the trigger sequencer; reading back, the patterns alone (the sequencer

@@ -27,6 +27,10 @@ class PerformanceAdapter : public PerformancePort {
   const char* ChartData(int chart, int* count, double** values, int* valid) override {
     return data_->ChartData(static_cast<p_charttype>(chart), count, values, valid);
   }
+  const char* BusActLines(int32_t* lines) override { return data_->BusActLines(lines); }
+  const char* BusActivityLister(uint32_t line, char** text) override {
+    return data_->BusActivityLister(line, text, nullptr);
+  }
 
  private:
   std::unique_ptr<PerformanceData> data_;

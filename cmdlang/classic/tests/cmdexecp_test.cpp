@@ -98,4 +98,86 @@ TEST_F(CmdexecpTest, VersionCheckOfVorn2) {
   ASSERT_NE(sw_version("R6.02.02"), nullptr);
 }
 
+// A performance run as vorn2's batch mode drives it: start, poll until the
+// card stops, evaluate the trace, and take the report through the data slot.
+TEST_F(CmdexecpTest, PerformanceRunGivesTheClassicReport) {
+  expect({"SetVrnProp(property=\"Mode.Analyzer.TriggerMode\",value=\"Performance\")", nullptr,
+          nullptr});
+  expect({"performance_start()", nullptr, nullptr});
+  wait_stopped();
+  const Reply run = send("performance_reset(load_file=\"\",options=8,save_file=\"\")");
+  ASSERT_FALSE(run.error) << *run.error;
+  EXPECT_EQ(run.result.value_or(""), "0");
+
+  void* report = nullptr;
+  const Reply r = send("performance_report", kSessionCommand, &report);
+  ASSERT_FALSE(r.error) << *r.error;
+  ASSERT_NE(report, nullptr);
+  const std::string text = static_cast<const char*>(report);
+  EXPECT_EQ(text.rfind("Marvole T4488A PCI Performance Analyzer SW (R6.02.03)\n", 0), 0u) << text;
+  EXPECT_EQ(text.find("No data available"), std::string::npos) << text;
+
+  // The bus activity lister of the same evaluation.
+  const Reply lines = send("performance_busactlines()");
+  ASSERT_FALSE(lines.error);
+  EXPECT_GT(std::stoi(lines.result.value_or("0")), 0);
+  const Reply first = send("performance_lister(linenum= 0)");
+  ASSERT_FALSE(first.error);
+  EXPECT_FALSE(first.result.value_or("").empty());
+}
+
+// vorn2's poll, then the upload of a captured trace and both listers over it.
+TEST_F(CmdexecpTest, CapturedTraceIsListed) {
+  for (const char* poll : {"hw_serialnumber_check()", "la_status()", "vorn_status_get()"})
+    EXPECT_FALSE(send(poll).error) << poll;
+  expect({"start_la()", nullptr, nullptr});
+  wait_stopped();
+  expect({"la_result(load_file=\"\",options=0,save_file=\"\")", nullptr, nullptr});
+  const Reply info = send("trigger_info()");
+  ASSERT_FALSE(info.error) << *info.error;
+  uint32_t trigger = 0, lines = 0;
+  int flag = 0;
+  ASSERT_EQ(interp_->GetVornPtr()->trigger_info(&trigger, &lines, &flag), nullptr);
+  EXPECT_EQ(*info.result,
+            std::to_string(trigger) + "," + std::to_string(lines) + "," + std::to_string(flag));
+  ASSERT_GT(lines, trigger);
+
+  Vornclass& session = *interp_->GetVornPtr();
+  char* rows[50] = {};
+  ASSERT_EQ(session.read_buscycle_lister(trigger, 50, rows), nullptr);
+  for (char* row : rows) EXPECT_NE(row, nullptr);
+  session.erase_lister(rows, 50);
+  ASSERT_EQ(session.read_transaction_lister(0, 50, 1, rows), nullptr);
+  int starts = 0;
+  for (char* row : rows) starts += row != nullptr;
+  EXPECT_GT(starts, 0);
+  session.erase_lister(rows, 50);
+  EXPECT_NE(interp_->give_data_class(), nullptr);
+}
+
+// The pattern editors' lists (0 trigger, 1 storage qualifier, 2 conditional
+// start) hold the stored trace labels; another list is empty.
+TEST_F(CmdexecpTest, SignalListsOfThePatternEditors) {
+  for (unsigned long list : {0ul, 1ul, 2ul}) {
+    SCOPED_TRACE(list);
+    hw_table_s* table = nullptr;
+    unsigned long count = 0;
+    ASSERT_EQ(interp_->hw_table_info(list, &table, &count), nullptr);
+    ASSERT_GT(count, 0u);
+    bool frame = false;
+    for (unsigned long i = 0; i < count; ++i) {
+      EXPECT_GT(table[i].width, 0u) << table[i].name;
+      EXPECT_NE(table[i].name[0], '_') << table[i].name;
+      if (std::string(table[i].name) == "FRAME") frame = table[i].kind == 0;
+    }
+    EXPECT_TRUE(frame);
+    interp_->hw_table_free(table);
+  }
+  hw_table_s* table = nullptr;
+  unsigned long count = 5;
+  ASSERT_EQ(interp_->hw_table_info(3, &table, &count), nullptr);
+  EXPECT_EQ(count, 0u);
+  interp_->hw_table_free(table);
+}
+
 }  // namespace
