@@ -23,6 +23,8 @@ class LogicAnalyzer;
 // Task numbers passed through to the card connection unchanged.
 using ConfigRegTaskType = vx_confprogtype;
 using TDecodeTaskType = vx_decprogtype;
+// The answer to a decoder task the family does not know.
+inline constexpr char kIllegalDecoderTask[] = "Illegal task in TDecoderControl";
 // start_exe's commands; the first three check for a pending error before the
 // exerciser starts.
 #define EXERCISER_COMMANDS(X) \

@@ -23,7 +23,6 @@ const char kCardChanged[] = "The card is not the one seen before.";
 const char kWrongObserver[] = "Wrong Observer Access.";
 const char kWrongTimingChecker[] = "Wrong Timing Checker Access.";
 const char kWrongCompact[] = "Wrong CompactPCI Access.";
-const char kIllegalDecoderTask[] = "Illegal task in TDecoderControl";
 const char kWrongConfigTask[] = "Illegal task in td_info: use C_VALUE, C_VALUE_RW or C_MASK.";
 const char kWrongConfigOffset[] = "Configuration space offset must be a multiple of 4 below 0x100.";
 
