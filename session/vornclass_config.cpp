@@ -1,12 +1,6 @@
 // Configuration space, target decoders and power-up settings of the session.
 #include "session/vornclass.h"
 
-namespace {
-
-const char kIllegalDecoderTask[] = "Illegal task in TDecoderControl";
-
-}  // namespace
-
 const char* Vornclass::ConfigRegControl(ConfigRegTaskType task, uint32_t offset, uint32_t value,
                                         uint32_t* result) {
   uint32_t* pointer = nullptr;
