@@ -9,8 +9,8 @@
 namespace {
 
 // The status bits a configuration access clears before and after a piece.
-constexpr uint32_t kAccessStatus = B_STATUS_OWN_CONFIG | B_STATUS_MASTER_ABORT |
-                                   B_STATUS_MASTER_BUSY;
+constexpr uint32_t kAccessStatus =
+    B_STATUS_OWN_CONFIG | B_STATUS_MASTER_ABORT | B_STATUS_MASTER_BUSY;
 constexpr uint32_t kHeaderBytes = 256;
 constexpr int kBusyReads = 20;
 constexpr uint32_t kCommandRegister = 4;
@@ -30,8 +30,8 @@ uint32_t ConfigAddress(int ownBus, const BLocation& location) {
   if (location.Bus() == ownBus) {
     return uint32_t{1} << (location.Device() + 11) | uint32_t{location.Function()} << 8;
   }
-  return static_cast<uint32_t>(location.Bus() & 0xFF) << 16 |
-         uint32_t{location.Device()} << 11 | uint32_t{location.Function()} << 8 | 1;
+  return static_cast<uint32_t>(location.Bus() & 0xFF) << 16 | uint32_t{location.Device()} << 11 |
+         uint32_t{location.Function()} << 8 | 1;
 }
 
 }  // namespace
@@ -94,7 +94,7 @@ bool TVKPCICard::ConfigAccess(bool write, int ownBus, const BLocation& location,
     const uint32_t internal = info ? offset & info->addrmask : 0;
     if (write) ThrowCode(VornDataMemWrite(handle, internal, count, buffer));
     ThrowCode(VornMasterBlockPropSet(handle, B_BLK_BUSCMD,
-                                 write ? B_CMD_CONFIG_WRITE : B_CMD_CONFIG_READ));
+                                     write ? B_CMD_CONFIG_WRITE : B_CMD_CONFIG_READ));
     uint32_t done = 0;
     uint32_t status = 0;
     while (done < count) {

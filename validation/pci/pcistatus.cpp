@@ -104,10 +104,10 @@ void TVKPCICard::CompareStatus() {
   const std::ios_base::fmtflags flags = log.flags();
   log << std::hex;
   log << "\tInternal Address: " << std::setw(5) << address << "\\h" << std::endl;
-  log << "\tExpected: HI: " << std::setw(8) << expectedHigh << "\\h" << " LO: " << expectedLow
-      << "\\h" << std::endl;
-  log << "\tReceived: HI: " << std::setw(8) << receivedHigh << "\\h" << " LO: " << receivedLow
-      << "\\h" << std::endl;
+  log << "\tExpected: HI: " << std::setw(8) << expectedHigh << "\\h"
+      << " LO: " << expectedLow << "\\h" << std::endl;
+  log << "\tReceived: HI: " << std::setw(8) << receivedHigh << "\\h"
+      << " LO: " << receivedLow << "\\h" << std::endl;
   log.flags(flags);
   PCI_GUARDED(VornStatusRegClear(handle, B_STATUS_DATA_ERR));
 }

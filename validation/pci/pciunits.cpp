@@ -140,7 +140,7 @@ void TVKPCICard::PerformanceStatus() {
   PCI_GUARDED(VornPerfUpdate(handle));
   m_log.GetOStream() << "Performance Status" << std::endl;
   // The three counters of a measure, as doubles.
-  auto read = [this](uint32_t measure, double (&values)[3]) {
+  auto read = [this](uint32_t measure, double(&values)[3]) {
     for (size_t i = 0; i < 3; ++i) {
       uint32_t low = 0;
       uint32_t high = 0;

@@ -31,19 +31,18 @@ void config_cycle(Units& u, bool write) {
   }
   const uint32_t enables = ~u.block[B_BLK_BYTEN] & 0xF;
   const uint32_t first = (address & kRegisterBits) / 4;
+  // The data memory is dword-wide: byte n of a dword travels on lane n.
   for (uint32_t i = 0; i < u.block[B_BLK_NOFDWORDS] && first + i < kConfigDwords; ++i) {
-    const uint32_t at = u.block[B_BLK_INTADDR] + 4 * i;
+    const uint32_t at = (u.block[B_BLK_INTADDR] & ~3u) + 4 * i;
     if (!in_data_mem(u, at, 4)) break;
-    uint32_t& reg = device->second[first + i];
-    if (!write) {
-      std::memcpy(&u.data_mem[at], &reg, 4);
-      continue;
-    }
-    uint32_t data = 0;
-    std::memcpy(&data, &u.data_mem[at], 4);
+    uint8_t* reg = reinterpret_cast<uint8_t*>(&device->second[first + i]);
     for (uint32_t b = 0; b < 4; ++b) {
-      const uint32_t mask = 0xFFu << (8 * b);
-      if (enables & (1u << b)) reg = (reg & ~mask) | (data & mask);
+      if (!(enables & (1u << b))) continue;
+      if (write) {
+        reg[b] = u.data_mem[at + b];
+      } else {
+        u.data_mem[at + b] = reg[b];
+      }
     }
   }
 }

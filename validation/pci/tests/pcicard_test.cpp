@@ -195,9 +195,10 @@ TEST_F(PCICardTest, TheStaticReportNamesTheCardAndItsPorts) {
   card.Init();
   std::ostringstream one;
   card.StaticReport(one);
-  EXPECT_NE(one.str().find("Card Model:\t\t\tT4473A\nSerial Number:\t\tS1\nFirmware Version:\t\t2.3\n"
-                           "CARDAPI Version:\t\t6.0.2.2\nConnection Port:\t\t0 #1\n"),
-            std::string::npos)
+  EXPECT_NE(
+      one.str().find("Card Model:\t\t\tT4473A\nSerial Number:\t\tS1\nFirmware Version:\t\t2.3\n"
+                     "CARDAPI Version:\t\t6.0.2.2\nConnection Port:\t\t0 #1\n"),
+      std::string::npos)
       << one.str();
   EXPECT_EQ(one.str().find("Available ports"), std::string::npos);
   card.AddPort(B_PORT_PCI, 0x218);

@@ -35,13 +35,13 @@ class TestPCICard : public TVKPCICard {
   using TVKPCICard::MasterStop;
   using TVKPCICard::ObserverRun;
   using TVKPCICard::PerformanceStop;
+  using TVKTestCard::m_compareErrors;
+  using TVKTestCard::m_location;
   using TVKTestCard::m_masterAborts;
   using TVKTestCard::m_ruleMask;
   using TVKTestCard::m_unitArmed;
   using TVKTestCard::m_unitSetUp;
   using TVKTestCard::m_useUnit;
-  using TVKTestCard::m_compareErrors;
-  using TVKTestCard::m_location;
 };
 
 class PCICardTest : public ::testing::Test {
