@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr char kSource[] = "pcicard";
 // VornOpenAdv's modes: a first contact, then the open for use.
 constexpr int kOpenProbe = 6;
 constexpr int kOpenUse = 1;
@@ -59,7 +58,7 @@ void TVKPCICard::OpenCard() {
   const b_generic_infotype* info = nullptr;
   PCI_GUARDED(VornGenInfoGet(handle, B_PARAM_DATA_MEM, &info));
   m_dataMemInfo = info;
-  if (!m_dataMemInfo) throw TVKAssertion(kSource, "m_dataMemInfo", __LINE__);
+  if (!m_dataMemInfo) throw TVKAssertion(kPCISource, "m_dataMemInfo", __LINE__);
   if (IsOfflineMode()) {
     m_location = BString(m_prop[pCardLocation]);
     m_internal = false;

@@ -6,12 +6,6 @@
 #include "validation/core/include/tvkpolicy.h"
 #include "validation/pci/tvkpcicard.h"
 
-namespace {
-
-constexpr char kSource[] = "pcicard";
-
-}  // namespace
-
 std::ostream& TVKPCICard::StaticReport(std::ostream& os) {
   if (!IsOpen()) OpenCard();
   TVKTestCard::StaticReport(os);
@@ -75,7 +69,7 @@ void TVKPCICard::SetRule(uint32_t index, bool enable) {
   AssertOpen(__LINE__);
   const b_param_infotype* record = nullptr;
   PCI_GUARDED(VornParamInfoGet(handle, B_PARAM_OBSRULES, index, 0, &record, B_INDEX_SEARCH));
-  if (!record) throw TVKAssertion(kSource, "parInfo", __LINE__);
+  if (!record) throw TVKAssertion(kPCISource, "parInfo", __LINE__);
   const char* key = RuleMaskKey(record->id);
   uint32_t mask = m_prop[key];
   const uint32_t bit = uint32_t{1} << record->id % 32;

@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr char kSource[] = "pcicard";
 constexpr uint32_t kRules = 64;
 constexpr uint32_t kNoRule = 65;
 
@@ -84,8 +83,8 @@ void TVKPCICard::CompareStatus() {
     TVKHandle::Guard guard(m_handle);
     if (!IsOpen() || !VornHasTessaro(guard.Value())) {
       throw TVKAssertion(
-          kSource, "VornIsOpen(m_handle.ConstHandle()) && VornHasTessaro(m_handle.ConstHandle())",
-          __LINE__);
+          kPCISource,
+          "VornIsOpen(m_handle.ConstHandle()) && VornHasTessaro(m_handle.ConstHandle())", __LINE__);
     }
   }
   // Two registers as one word, the first the high half.
@@ -137,7 +136,7 @@ void TVKPCICard::TracememoryStatus() {
   }
   PCI_GUARDED(VornTraceStop(handle));
   TVKClass* myClass = GetTVKClass();
-  if (!myClass) throw TVKAssertion(kSource, "myClass", __LINE__);
+  if (!myClass) throw TVKAssertion(kPCISource, "myClass", __LINE__);
   myClass->MakeFilePath(TVKClass::FT_WFM, name);
   m_log.GetOStream() << "Saving Analyzer Trace to file " << name << std::endl;
   PCI_GUARDED(VornTraceMemoryFileDump(handle, name));

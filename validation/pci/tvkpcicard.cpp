@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr char kSource[] = "pcicard";
-
 TVKTestCard* MakeFromModel(TVKBase* parent, const BString& model) {
   return TVKPCICard::FromModel(parent, model);
 }
@@ -104,7 +102,7 @@ bool TVKPCICard::operator==(const TVKBase& other) const {
 }
 
 TVKBase* TVKPCICard::Merge(TVKBase* other) {
-  if (!(*this == *other)) throw TVKAssertion(kSource, "*this == *other", __LINE__);
+  if (!(*this == *other)) throw TVKAssertion(kPCISource, "*this == *other", __LINE__);
   const auto* card = static_cast<const TVKTestCard*>(other);
   switch (card->CardType()) {
     case CT_PCI:
@@ -123,11 +121,12 @@ TVKBase* TVKPCICard::Merge(TVKBase* other) {
 
 BString TVKPCICard::CallMessage(const char* text, int line) const {
   const char* library = VornLastErrorStringGet(m_handle.ConstHandle());
-  return BString(text) + " (pcicard, line " + BString(line) + "): " + (library ? library : "");
+  return BString(text) + " (" + kPCISource + ", line " + BString(line) +
+         "): " + (library ? library : "");
 }
 
 bool TVKPCICard::IsOpen() const { return VornIsOpen(m_handle.ConstHandle()) != 0; }
 
 void TVKPCICard::AssertOpen(int line) const {
-  if (!IsOpen()) throw TVKAssertion(kSource, "VornIsOpen(m_handle.ConstHandle())", line);
+  if (!IsOpen()) throw TVKAssertion(kPCISource, "VornIsOpen(m_handle.ConstHandle())", line);
 }

@@ -16,6 +16,9 @@
 #include "platform/cardapia/cardapia.h"
 #include "validation/core/include/tvktestcard.h"
 
+// The driver's name in its assertion and card error texts.
+inline constexpr char kPCISource[] = "pcicard";
+
 class TVKPCICard : public TVKTestCard {
  public:
   // A card of a model of the model table (any letter case); card.model
