@@ -24,6 +24,9 @@ int VornLastErrorGet(int handle);
 const char* VornLastErrorStringGet(int handle);
 // Records the code (0 too) as the handle's last error and returns it.
 b_errtype VornLastErrorSet(int handle, b_errtype code);
+// The same with its text, for the maker's companion libraries (the classic
+// permutation library leaves its failures here); the text is copied.
+b_errtype VornLastErrorRecord(int handle, b_errtype code, const char* text);
 
 // Opening. A port and number already open give back the same handle.
 // `capabilities` is not used; any mode opens.

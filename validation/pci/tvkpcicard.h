@@ -50,6 +50,10 @@ class TVKPCICard : public TVKTestCard {
   bool ConfigAccessPrepare() override;
   bool ConfigAccess(bool write, int ownBus, const BLocation& location, uint32_t offset,
                     unsigned count, void* buffer) override;
+  // Programs the permutation library with the card's settings as a run
+  // would (flags 0x20 master, 0x40 target attributes) and gives its report
+  // as text; false with the error's text when that fails.
+  bool CheckZQT(uint32_t flags, BString* text) override;
 
  protected:
   TVKPCICard(TVKBase* parent, const BString& model);
@@ -73,6 +77,9 @@ class TVKPCICard : public TVKTestCard {
   uint32_t GetDataMemSize() override;
   // Reads the performance counters into the two performance records.
   virtual void PerformanceStatus();
+  // Which units take part in the run, each claimed on the card; a unit held
+  // by another port ends it with its error.
+  void CardInit() override;
 
   // One card port: its type and number (COM port, PCI location, offline
   // hardware word).
@@ -126,11 +133,24 @@ class TVKPCICard : public TVKTestCard {
   // The mask property that holds the rule's bit, and the bit.
   static const char* RuleMaskKey(uint32_t bit);
   void ProgramFactoryDecoders();
+  // The master's and the target's permutation lists, created with their
+  // defaults where missing (with use.zqt and the unit in use).
+  void MasterZQTDefault();
+  void TargetZQTDefault();
+  // The variation lists and settings handed to the permutation library.
+  void MasterZQTAttributeSetup();
+  void TargetZQTAttributeSetup();
+  void MasterZQTBlockSetup();
+  // The collecting call: a failure (not cured by a reopen) is pushed into
+  // errors alone.
+  template <class Call>
+  void Collecting(BErr& errors, Call call);
 };
 
 // The guarded and logged calls: text is the call as written in the source.
 #define PCI_GUARDED(call) Guarded(#call, __LINE__, [&](int handle) { return call; })
 #define PCI_LOGGED(call) Logged(#call, __LINE__, [&](int handle) { return call; })
+#define PCI_COLLECTING(errors, call) Collecting(errors, [&](int handle) { return call; })
 
 template <class Call>
 void TVKPCICard::Guarded(const char* text, int line, Call call) {
@@ -144,6 +164,18 @@ void TVKPCICard::Guarded(const char* text, int line, Call call) {
   m_err.Push(error);
   m_state = st_ERROR;
   throw BErr(m_err);
+}
+
+template <class Call>
+void TVKPCICard::Collecting(BErr& errors, Call call) {
+  TVKHandle::Guard guard(m_handle);
+  if (static_cast<int>(call(guard.Value())) == B_OK) return;
+  const int handle = m_handle.ConstHandle();
+  const int code = VornLastErrorGet(handle);
+  const BErr error(BErr::es_CARDERROR, VornLastErrorStringGet(handle), 0);
+  if (code == B_ERR_CONNECTION_LOST && VornReopen(handle, code) == B_OK) return;
+  error.DbgPrint();
+  errors.Push(error);
 }
 
 template <class Call>

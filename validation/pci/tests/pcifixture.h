@@ -29,6 +29,7 @@ class TestPCICard : public TVKPCICard {
   }
   using TVKBase::SetState;
   using TVKPCICard::AddPort;
+  using TVKPCICard::CardInit;
   using TVKPCICard::GetPort;
   using TVKPCICard::HasPort;
   using TVKPCICard::MasterRun;
