@@ -1,11 +1,10 @@
 // The classic permutation library: our own simulated replacement. It keeps
 // one permutation context per card handle of the classic card library
 // (VornZqtInit .. VornZqtDelete): bus figures, the report switches, and the
-// permutation settings and variation lists of the master attributes, the
-// target attributes and the master blocks; VornZqtReportWrite gives the
-// context's report as text. A failure is recorded as the handle's last
-// error of the classic card library (VornLastErrorStringGet). All calls are
-// thread-safe.
+// permutation settings and variation lists of the master and the target
+// attributes; VornZqtReportWrite gives the context's report as text. A
+// failure is recorded as the handle's last error of the classic card
+// library (VornLastErrorStringGet). All calls are thread-safe.
 #pragma once
 
 #include <cstdint>
@@ -29,21 +28,6 @@ enum bzqt_reporttype : uint32_t {
   BZQT_REP_TACONTENT = 9,
 };
 
-// Block variation lists and permutation settings.
-enum bzqt_blkvartype : uint32_t {
-  BZQT_BLK_SIZE = 0,
-  BZQT_BLK_BYTEN = 1,
-  BZQT_BLK_CMDS = 2,
-  BZQT_BLK_ALIGN = 3,
-};
-enum bzqt_blkproptype : uint32_t {
-  BZQT_BLK_PAGENUM = 0,
-  BZQT_BLK_ATTRPAGE = 9,
-  BZQT_BLK_CACHELINE = 12,
-  BZQT_BLK_FILLGAPS = 13,
-};
-constexpr uint32_t BZQT_BLK_APPEND = 0xFFFF;  // the page after the last one used
-
 b_errtype VornZqtInit(int handle);
 b_errtype VornZqtDelete(int handle);
 b_errtype VornZqtGenPropSet(int handle, bzqt_gentype prop, uint32_t value);
@@ -66,10 +50,3 @@ b_errtype VornZqtTAttrPermPropDefaultSet(int handle);
 b_errtype VornZqtTAttrPermPropSet(int handle, uint32_t prop, uint32_t value);
 b_errtype VornZqtTAttrVariationDefaultSet(int handle);
 b_errtype VornZqtTAttrVariationSet(int handle, uint32_t id, const char* list, uint32_t algorithm);
-
-b_errtype VornZqtBlockInit(int handle);
-b_errtype VornZqtBlockPermPropDefaultSet(int handle);
-b_errtype VornZqtBlockPermPropSet(int handle, bzqt_blkproptype prop, uint32_t value);
-b_errtype VornZqtBlockVariationDefaultSet(int handle);
-b_errtype VornZqtBlockVariationSet(int handle, bzqt_blkvartype id, const char* list,
-                                   uint32_t algorithm);

@@ -17,5 +17,5 @@ std::vector<std::string> permsim_log();
 void permsim_fault(const std::string& function, b_errtype code, bool always = false);
 // Whether the handle has a context.
 bool permsim_has_context(int handle);
-// The variation lists of a context's group ("master", "target", "block"): id to text.
+// The variation lists of a context's group ("master", "target"): id to text.
 std::map<uint32_t, std::string> permsim_variations(int handle, const std::string& group);

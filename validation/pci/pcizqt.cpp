@@ -1,5 +1,5 @@
-// The card's permutation (ZQT) settings: the check before a run, the
-// default lists, and the variation lists handed to the permutation library.
+// The card's permutation (ZQT) settings: the check before a run and the
+// variation lists handed to the permutation library.
 #include "platform/permlibp/permlibp.h"
 #include "validation/core/include/propkeys.h"
 #include "validation/core/include/tvkpolicy.h"
@@ -16,7 +16,6 @@ constexpr double kHzPerMHz = 1000000.0;
 // The fixed permutation settings of an attribute group: page, then these two.
 constexpr uint32_t kAttrSetting1 = 8000;
 constexpr uint32_t kAttrSetting2 = 1;
-constexpr uint32_t kCacheLineRegister = 0x0C;
 
 // A variation list and the library's identifier for it.
 struct Variation {
@@ -37,28 +36,6 @@ constexpr Variation kTargetLists[] = {
     {pZqtTargetAttrAck64List, 7}, {pZqtTargetAttrAperrList, 5}, {pZqtTargetAttrDacperrList, 8},
     {pZqtTargetAttrDperrList, 3}, {pZqtTargetAttrDserrList, 4}, {pZqtTargetAttrTermList, 1},
     {pZqtTargetAttrWaitsList, 2}, {pZqtTargetAttrWpList, 6},    {pZqtTargetAttrWp64List, 9},
-};
-constexpr Variation kBlockLists[] = {
-    {pZqtMasterBlockSizeList, BZQT_BLK_SIZE}, {pZqtMasterBlockBytenList, BZQT_BLK_BYTEN},
-    {pZqtMasterBlockCmdsList, BZQT_BLK_CMDS}, {pZqtMasterBlockAlignList, BZQT_BLK_ALIGN},
-};
-// The lists MasterZQTDefault and TargetZQTDefault create, in their order.
-constexpr const char* kMasterDefaults[] = {
-    pZqtMasterBlockSizeList, pZqtMasterBlockAlg, pZqtMasterBlockBytenList, pZqtMasterBlockCmdsList,
-    pZqtMasterBlockAlignList, pZqtMasterBlockReport,
-    pZqtMasterAttrWaitsList, pZqtMasterAttrLastList, pZqtMasterAttrRreqList, pZqtMasterAttrDperrList,
-    pZqtMasterAttrDserrList, pZqtMasterAttrAperrList, pZqtMasterAttrDwpList, pZqtMasterAttrAwpList,
-    pZqtMasterAttrWaitmodeList, pZqtMasterAttrStepmodeList, pZqtMasterAttrStepsList,
-    pZqtMasterAttrTrybackList, pZqtMasterAttrDelayList, pZqtMasterAttrReq64List,
-    pZqtMasterAttrAwp64List, pZqtMasterAttrDacwpList, pZqtMasterAttrDacwp64List,
-    pZqtMasterAttrDacperrList, pZqtMasterAttrDwp64List, pZqtMasterAttrResumedelayList,
-    pZqtMasterAttrReport,
-};
-constexpr const char* kTargetDefaults[] = {
-    pZqtTargetAttrTermList, pZqtTargetAttrWaitsList, pZqtTargetAttrDperrList,
-    pZqtTargetAttrDserrList, pZqtTargetAttrAperrList, pZqtTargetAttrWpList,
-    pZqtTargetAttrAck64List, pZqtTargetAttrWp64List, pZqtTargetAttrDacperrList,
-    pZqtTargetAttrReport,
 };
 // clang-format on
 
@@ -116,16 +93,6 @@ bool TVKPCICard::CheckZQT(uint32_t flags, BString* text) {
   return result;
 }
 
-void TVKPCICard::MasterZQTDefault() {
-  if (!m_prop[pUseZqt] || !m_useUnit[u_MASTER]) return;
-  for (const char* key : kMasterDefaults) CreateDefaultPropIfNotExists(key);
-}
-
-void TVKPCICard::TargetZQTDefault() {
-  if (!m_prop[pUseZqt] || !m_useUnit[u_TARGET]) return;
-  for (const char* key : kTargetDefaults) CreateDefaultPropIfNotExists(key);
-}
-
 void TVKPCICard::MasterZQTAttributeSetup() {
   BErr errors;
   PCI_GUARDED(VornZqtMAttrInit(handle));
@@ -161,22 +128,4 @@ void TVKPCICard::TargetZQTAttributeSetup() {
     }());
   }
   if (errors) throw errors;
-}
-
-void TVKPCICard::MasterZQTBlockSetup() {
-  uint32_t cacheLine = 0;
-  PCI_GUARDED(VornConfRegGet(handle, kCacheLineRegister, &cacheLine));
-  PCI_GUARDED(VornZqtBlockInit(handle));
-  PCI_GUARDED(VornZqtBlockPermPropDefaultSet(handle));
-  PCI_GUARDED(VornZqtBlockPermPropSet(handle, BZQT_BLK_ATTRPAGE, m_attrPage));
-  PCI_GUARDED(VornZqtBlockPermPropSet(handle, BZQT_BLK_PAGENUM, BZQT_BLK_APPEND));
-  PCI_GUARDED(VornZqtBlockPermPropSet(handle, BZQT_BLK_FILLGAPS, 1));
-  PCI_GUARDED(VornZqtBlockPermPropSet(handle, BZQT_BLK_CACHELINE, cacheLine & 0xFF));
-  PCI_GUARDED(VornZqtBlockVariationDefaultSet(handle));
-  const uint32_t algorithm = m_prop[pZqtMasterBlockAlg];
-  for (const Variation& list : kBlockLists) {
-    const BString value = m_prop[list.key];
-    PCI_GUARDED(
-        VornZqtBlockVariationSet(handle, static_cast<bzqt_blkvartype>(list.id), value, algorithm));
-  }
 }

@@ -133,14 +133,10 @@ class TVKPCICard : public TVKTestCard {
   // The mask property that holds the rule's bit, and the bit.
   static const char* RuleMaskKey(uint32_t bit);
   void ProgramFactoryDecoders();
-  // The master's and the target's permutation lists, created with their
-  // defaults where missing (with use.zqt and the unit in use).
-  void MasterZQTDefault();
-  void TargetZQTDefault();
-  // The variation lists and settings handed to the permutation library.
+  // The attribute variation lists and settings handed to the permutation
+  // library; failed lists are thrown together after every list was tried.
   void MasterZQTAttributeSetup();
   void TargetZQTAttributeSetup();
-  void MasterZQTBlockSetup();
   // The collecting call: a failure (not cured by a reopen) is pushed into
   // errors alone.
   template <class Call>

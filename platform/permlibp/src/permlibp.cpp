@@ -24,7 +24,7 @@ struct Context {
   uint32_t busWidth = 32;
   uint32_t busSpeed = 33;
   std::map<uint32_t, uint32_t> report;
-  Group master, target, block;
+  Group master, target;
   std::string text;  // the last report
 };
 
@@ -121,11 +121,10 @@ std::string ReportText(const Context& c) {
   };
   Report(os, "Master attributes", c.master, on(BZQT_REP_MA), on(BZQT_REP_MACONTENT));
   Report(os, "Target attributes", c.target, on(BZQT_REP_TA), on(BZQT_REP_TACONTENT));
-  Report(os, "Blocks", c.block, on(BZQT_REP_BLK), on(BZQT_REP_BLOCKCONTENT));
   return os.str();
 }
 
-// The group calls of the master attributes, the target attributes and the blocks.
+// The group calls of the master and the target attributes.
 template <Group Context::*member>
 struct GroupCalls {
   static b_errtype Init(const char* fn, int handle) {
@@ -177,7 +176,6 @@ struct GroupCalls {
 
 using Master = GroupCalls<&Context::master>;
 using Target = GroupCalls<&Context::target>;
-using Block = GroupCalls<&Context::block>;
 
 }  // namespace
 
@@ -283,21 +281,6 @@ b_errtype VornZqtTAttrVariationSet(int handle, uint32_t id, const char* list, ui
                            "target attribute");
 }
 
-b_errtype VornZqtBlockInit(int handle) { return Block::Init("VornZqtBlockInit", handle); }
-b_errtype VornZqtBlockPermPropDefaultSet(int handle) {
-  return Block::Reset("VornZqtBlockPermPropDefaultSet", handle, false, "block");
-}
-b_errtype VornZqtBlockPermPropSet(int handle, bzqt_blkproptype prop, uint32_t value) {
-  return Block::Setting("VornZqtBlockPermPropSet", handle, prop, value, "block");
-}
-b_errtype VornZqtBlockVariationDefaultSet(int handle) {
-  return Block::Reset("VornZqtBlockVariationDefaultSet", handle, true, "block");
-}
-b_errtype VornZqtBlockVariationSet(int handle, bzqt_blkvartype id, const char* list,
-                                   uint32_t algorithm) {
-  return Block::Variation("VornZqtBlockVariationSet", handle, id, list, algorithm, "block");
-}
-
 void permsim_reset() {
   Library& lib = library();
   std::lock_guard guard(lib.lock);
@@ -334,6 +317,5 @@ std::map<uint32_t, std::string> permsim_variations(int handle, const std::string
   const Context& c = it->second;
   if (group == "master") return c.master.variations;
   if (group == "target") return c.target.variations;
-  if (group == "block") return c.block.variations;
   return {};
 }

@@ -208,3 +208,60 @@ TEST_F(PCICardTest, TheStaticReportNamesTheCardAndItsPorts) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PCICardTest, WithoutAConfiguredPortThePreferredOneIsTakenAndNoted) {
+  CardRoot online;
+  const b_device_data serial = Scanned(B_PORT_RS232, 1, "S1");
+  Scanned(B_PORT_FASTHIF, 0, "S1");
+  TestPCICard card(&online, serial);
+  card.AddPort(B_PORT_FASTHIF, 0);
+  card.Props().DiscardProps();
+  card.Init();
+  EXPECT_STREQ(card.GetPropA(pConnectionPort), "Fast Host");
+  EXPECT_STREQ(card.GetPropA(pConnectionPortnum), "0");
+  b_porttype port = B_PORT_NONE;
+  ASSERT_EQ(VornGetPortFromHandle(card.Handle(), &port), B_OK);
+  EXPECT_EQ(port, B_PORT_FASTHIF);
+  EXPECT_EQ(std::string(card.Ping()), "");
+  cardasim_fault("VornPing", B_ERR_RANGE);
+  EXPECT_EQ(std::string(card.Ping()), "injected fault in VornPing");
+}
+
+TEST_F(PCICardTest, AnotherModelInTheSettingsOpensTheCardAgain) {
+  CardRoot offline(true);
+  TestPCICard card(&offline, "T4473A");
+  card.Init();
+  EXPECT_EQ(std::string(card.Ping()), "Card is offline");
+  card.Props()[pCardModel] = "T4471B";
+  card.OpenCard();
+  EXPECT_EQ(cardasim_calls("VornCloseAdv"), 1);
+  EXPECT_EQ(card.m_location.BusWidth(), 32);
+  std::ostringstream report;
+  card.StaticReport(report);
+  EXPECT_NE(report.str().find("Card Model:\t\t\tT4471B\n"), std::string::npos) << report.str();
+  EXPECT_NE(report.str().find("Configured Port:\tOffline #16740870\n"), std::string::npos)
+      << "the port settings as first made, for the T4473A: " << report.str();
+}
+
+TEST_F(PCICardTest, CountersAreReadAsSixtyFourBitValues) {
+  CardRoot offline(true);
+  TestPCICard card(&offline, "T4473A");
+  card.Init();
+  card.m_useUnit[TVKTestCard::u_PERFORMANCE] = true;
+  card.Props()[pPerformanceCardmeasure] = "B_PERFMEAS_5";
+  const int h = card.Handle();
+  ASSERT_EQ(cardasim_perf_counter(h, 5, B_PERFCTR_A_HI, 1), B_OK);
+  ASSERT_EQ(cardasim_perf_counter(h, 5, B_PERFCTR_B, 0x80000000), B_OK);
+  ASSERT_EQ(cardasim_perf_counter(h, 5, B_REFCTR_HI, 2), B_OK);
+  card.PerformanceStatus();
+  BPerformance expected;
+  expected.Update(4294967296.0, 2147483648.0, 8589934592.0);
+  std::ostringstream line;
+  line << "Performance Status\n  this card: " << expected << "\n";
+  EXPECT_EQ(card.NewLog(), line.str()) << "no whole-bus line without its measure";
+  EXPECT_EQ(cardasim_calls("VornPerfStatusGet"), 0);
+}
+
+}  // namespace

@@ -35,6 +35,8 @@ class TestPCICard : public TVKPCICard {
   using TVKPCICard::MasterRun;
   using TVKPCICard::MasterStop;
   using TVKPCICard::ObserverRun;
+  using TVKPCICard::OpenCard;
+  using TVKPCICard::PerformanceStatus;
   using TVKPCICard::PerformanceStop;
   using TVKTestCard::m_compareErrors;
   using TVKTestCard::m_location;
