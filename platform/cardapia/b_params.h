@@ -8,6 +8,8 @@
 #include "platform/cardapia/b_types.h"
 
 enum b_paramtype : int {
+  B_PARAM_DECODER = 5,    // the target decoders: count = decoders, numbered from 1
+  B_PARAM_DATA_MEM = 13,  // the data memory: size in bytes, address mask
   B_PARAM_TRACE = 15,     // the trace memory: one record per label
   B_PARAM_OBSRULES = 19,  // the protocol rules: name, description, id = rule number
 };
@@ -23,6 +25,7 @@ struct b_generic_infotype {
   uint32_t size;          // trace group: depth in lines
   uint32_t count;         // records of the group
   uint32_t bytesperline;  // trace group: bytes of one line
+  uint32_t addrmask;      // data memory: the mask of an internal address
 };
 
 struct b_param_infotype {

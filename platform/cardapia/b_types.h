@@ -8,6 +8,7 @@
 // text VornErrorStringGet gives.
 enum b_errtype : int {
   B_OK = 0,
+  B_ERR_CONNECTION_LOST = 1,  // VornReopen(handle, 1) may bring the card back
   // The simulator's own codes.
   B_ERR_INVALID_HANDLE = 100,
   B_ERR_NO_CARD = 101,  // nothing answers on that port
@@ -27,6 +28,7 @@ enum b_porttype : int {
   B_PORT_PCI = 3,  // port number: bus << 8 | device << 3 | function
   B_PORT_PCI_IO = 4,
   B_PORT_OFFLINE = 5,  // port number: the model's offline hardware word
+  B_PORT_CURRENT = 7,  // resource locks: the port of the asking host
   B_PORT_NONE = 255,
 };
 
@@ -57,6 +59,11 @@ constexpr uint32_t B_OFFLINE_66MHZ = 3u << 21;
 
 // The handle callers use for "no card"; never handed out.
 constexpr int B_NO_HANDLE = 128;
+
+// VornCloseAdv's mode.
+constexpr int B_CLOSE_RESERVED = 0;
+// The baud rate validation hosts use on the serial port.
+constexpr uint32_t B_BD_57600 = 57600;
 
 enum b_versiontype : int {
   B_VER_PRODUCT = 0,

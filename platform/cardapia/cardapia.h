@@ -16,6 +16,7 @@
 #include "platform/cardapia/b_scan.h"
 #include "platform/cardapia/b_trace.h"
 #include "platform/cardapia/b_types.h"
+#include "platform/cardapia/b_units.h"
 
 // Errors. The generic text of a code: null for 0, a text for any other.
 const char* VornErrorStringGet(b_errtype code);
@@ -23,11 +24,22 @@ int VornLastErrorGet(int handle);
 const char* VornLastErrorStringGet(int handle);
 // Records the code (0 too) as the handle's last error and returns it.
 b_errtype VornLastErrorSet(int handle, b_errtype code);
+// The same with its text, for the maker's companion libraries (the classic
+// permutation library leaves its failures here); the text is copied.
+b_errtype VornLastErrorRecord(int handle, b_errtype code, const char* text);
 
 // Opening. A port and number already open give back the same handle.
 // `capabilities` is not used; any mode opens.
 b_errtype VornOpenAdv(int* handle, b_porttype port, uint32_t portnum, void* capabilities, int mode);
 b_errtype VornClose(int handle);
+b_errtype VornCloseAdv(int handle, int mode);
+// Non-zero while the handle is open.
+int VornIsOpen(int handle);
+// After a lost connection (B_ERR_CONNECTION_LOST) with mode 1: the handle
+// works again.
+b_errtype VornReopen(int handle, int mode);
+b_errtype VornGetPortFromHandle(int handle, b_porttype* port);
+b_errtype VornGetPortnumberFromHandle(int handle, uint32_t* portnum);
 b_errtype VornPing(int handle);
 // 9600, 19200, 38400 or 57600.
 b_errtype VornRS232BaudRateSet(int handle, uint32_t baud);
@@ -52,6 +64,8 @@ b_errtype VornTracePropGet(int handle, b_traceproptype prop, uint32_t* value);
 b_errtype VornTracePropDefaultSet(int handle);
 b_errtype VornTraceRun(int handle);
 b_errtype VornAnalyzerStop(int handle);
+// The same for the trace memory alone.
+b_errtype VornTraceStop(int handle);
 b_errtype VornTraceStatusGet(int handle, b_tracestattype which, uint32_t* value);
 // Lines first .. first + count - 1 of the stored trace, 4 words a line on
 // a 32-bit card, 6 on a 64-bit card.
@@ -69,6 +83,8 @@ constexpr uint32_t B_WFM_64BIT = 0x2;
 constexpr uint32_t B_WFM_TRIGGERED = 0x4;
 constexpr uint32_t B_WFM_MHZ_SHIFT = 3;  // bits 3-10: the bus clock in MHz
 constexpr uint32_t B_WFM_GAPCLOCKS = 0x800;
+// Every stored line, without progress.
+b_errtype VornTraceMemoryFileDump(int handle, const char* file);
 b_errtype VornTraceMemoryFileDumpAdv(int handle, const char* file, int32_t before, int32_t after,
                                      int (*progress)(int), int mode);
 

@@ -4,6 +4,7 @@
 // patched line by line. Not for production callers.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -100,3 +101,50 @@ b_errtype cardasim_trace_script(int handle, const std::vector<cardasim_step>& st
 b_errtype cardasim_trace_patch(int handle, uint32_t line, b_sigkind kind, uint32_t value);
 // A label of the card's table under another name.
 b_errtype cardasim_label_rename(int handle, b_sigkind kind, const std::string& name);
+
+// ---- The units of the validation driver (b_units.h) ----
+
+// Sets bits of the card's status register (events: B_STATUS_OBSERVER,
+// B_STATUS_DATA_ERR, B_STATUS_MASTER_ABORT).
+b_errtype cardasim_status_set(int handle, uint32_t bits);
+// How many status reads show the master busy after a single run and after
+// a stop (1 and 0 at power-on); with abort the next block page run ends in
+// a master abort.
+b_errtype cardasim_master_behaviour(int handle, uint32_t run_busy, uint32_t stop_busy, bool abort);
+// A device on the card's bus: its configuration address without register
+// bits (type 0: the IDSEL bit and the function; type 1: bus, device,
+// function and bit 0) and its 64 configuration dwords.
+b_errtype cardasim_config_device(int handle, uint32_t address,
+                                 const std::array<uint32_t, 64>& config);
+// The configuration dwords of a device placed on the card's bus.
+std::array<uint32_t, 64> cardasim_config_device_get(int handle, uint32_t address);
+// The configuration address at which a cycle reaches the card itself.
+b_errtype cardasim_config_own(int handle, uint32_t address);
+// A dword of the card's own configuration space (offset / 4).
+b_errtype cardasim_conf_reg_set(int handle, uint32_t offset, uint32_t value);
+// The card's copy of a decoder (a number of the decoder group).
+struct cardasim_decoder {
+  uint32_t size = 0, ressize = 0, base = 0, base_hi = 0, location = B_LOC_SPACE32, prefetch = 0;
+};
+b_errtype cardasim_decoder_set(int handle, uint32_t number, const cardasim_decoder& decoder);
+cardasim_decoder cardasim_decoder_get(int handle, uint32_t number);
+// A counter half as VornPerfCtrRead reads it for the measure.
+b_errtype cardasim_perf_counter(int handle, uint32_t measure, b_perfctrtype counter,
+                                uint32_t value);
+// The observer's status words, as the next reads give them.
+b_errtype cardasim_observer_status(int handle, uint32_t first, uint32_t first2, uint32_t accu,
+                                   uint32_t accu2);
+// The observer's registers of a mode as VornObsMaskRegSet left them.
+std::array<uint32_t, 2> cardasim_observer_masks(int handle, uint32_t mode);
+b_errtype cardasim_direct_reg(int handle, uint32_t reg, uint32_t value);
+// A resource's lock: count holders, held by port.
+b_errtype cardasim_resource_lock(int handle, b_resourcetype resource, uint32_t count,
+                                 uint32_t port);
+// What the units show: the display's mode and value, the master running,
+// performance and trigger I/O running, the programming stored.
+struct cardasim_unit_state {
+  b_displaytype display_mode;
+  uint32_t display;
+  bool master_running, perf_running, trigio_running, stored;
+};
+cardasim_unit_state cardasim_units(int handle);

@@ -145,6 +145,19 @@ b_errtype VornAnalyzerStop(int handle) {
   });
 }
 
+b_errtype VornTraceStop(int handle) {
+  return card_call("VornTraceStop", handle, [](Card& c) {
+    if (c.capture_reads) end_capture(c);
+    return B_OK;
+  });
+}
+
+b_errtype VornTraceMemoryFileDump(int handle, const char* file) {
+  return card_call(
+      "VornTraceMemoryFileDump", handle, [&](Card& c) { return dump(c, file, -1, -1, nullptr, 0); },
+      file);
+}
+
 b_errtype VornTraceStatusGet(int handle, b_tracestattype which, uint32_t* value) {
   return card_call(
       "VornTraceStatusGet", handle,

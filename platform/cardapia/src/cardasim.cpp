@@ -127,3 +127,126 @@ b_errtype cardasim_label_rename(int handle, b_sigkind kind, const std::string& n
     return B_OK;
   });
 }
+
+b_errtype cardasim_status_set(int handle, uint32_t bits) {
+  return with_card(handle, [&](Card& c) {
+    c.units.status |= bits;
+    return B_OK;
+  });
+}
+
+b_errtype cardasim_master_behaviour(int handle, uint32_t run_busy, uint32_t stop_busy, bool abort) {
+  return with_card(handle, [&](Card& c) {
+    c.units.run_busy = run_busy;
+    c.units.stop_busy = stop_busy;
+    c.units.abort_next = abort;
+    return B_OK;
+  });
+}
+
+b_errtype cardasim_config_device(int handle, uint32_t address,
+                                 const std::array<uint32_t, 64>& config) {
+  return with_card(handle, [&](Card& c) {
+    c.units.devices[address] = config;
+    return B_OK;
+  });
+}
+
+std::array<uint32_t, 64> cardasim_config_device_get(int handle, uint32_t address) {
+  std::array<uint32_t, 64> config{};
+  with_card(handle, [&](Card& c) {
+    const auto it = c.units.devices.find(address);
+    if (it != c.units.devices.end()) config = it->second;
+    return B_OK;
+  });
+  return config;
+}
+
+b_errtype cardasim_config_own(int handle, uint32_t address) {
+  return with_card(handle, [&](Card& c) {
+    c.units.own_config = address;
+    return B_OK;
+  });
+}
+
+b_errtype cardasim_conf_reg_set(int handle, uint32_t offset, uint32_t value) {
+  if (offset % 4 || offset / 4 >= kConfigDwords) return B_ERR_RANGE;
+  return with_card(handle, [&](Card& c) {
+    c.units.config[offset / 4] = value;
+    return B_OK;
+  });
+}
+
+b_errtype cardasim_decoder_set(int handle, uint32_t number, const cardasim_decoder& decoder) {
+  if (number < 1 || number > kDecoders) return B_ERR_RANGE;
+  return with_card(handle, [&](Card& c) {
+    c.units.decoders[number] = decoder;
+    return B_OK;
+  });
+}
+
+cardasim_decoder cardasim_decoder_get(int handle, uint32_t number) {
+  cardasim_decoder decoder;
+  if (number < 1 || number > kDecoders) return decoder;
+  with_card(handle, [&](Card& c) {
+    decoder = c.units.decoders[number];
+    return B_OK;
+  });
+  return decoder;
+}
+
+b_errtype cardasim_perf_counter(int handle, uint32_t measure, b_perfctrtype counter,
+                                uint32_t value) {
+  return with_card(handle, [&](Card& c) {
+    c.units.counters[{measure, counter}] = value;
+    return B_OK;
+  });
+}
+
+b_errtype cardasim_observer_status(int handle, uint32_t first, uint32_t first2, uint32_t accu,
+                                   uint32_t accu2) {
+  return with_card(handle, [&](Card& c) {
+    auto& words = c.units.observer;
+    words[B_OBS_FIRSTERR] = first;
+    words[B_OBS_FIRSTERR2] = first2;
+    words[B_OBS_ACCUERR] = accu;
+    words[B_OBS_ACCUERR2] = accu2;
+    return B_OK;
+  });
+}
+
+std::array<uint32_t, 2> cardasim_observer_masks(int handle, uint32_t mode) {
+  std::array<uint32_t, 2> masks{};
+  if (mode > 1) return masks;
+  with_card(handle, [&](Card& c) {
+    masks = c.units.obs_masks[mode];
+    return B_OK;
+  });
+  return masks;
+}
+
+b_errtype cardasim_direct_reg(int handle, uint32_t reg, uint32_t value) {
+  return with_card(handle, [&](Card& c) {
+    c.units.direct_regs[reg] = value & 0xFFFF;
+    return B_OK;
+  });
+}
+
+b_errtype cardasim_resource_lock(int handle, b_resourcetype resource, uint32_t count,
+                                 uint32_t port) {
+  return with_card(handle, [&](Card& c) {
+    c.units.locks[resource] = {count, port};
+    return B_OK;
+  });
+}
+
+cardasim_unit_state cardasim_units(int handle) {
+  cardasim_unit_state units{B_DISP_CARD, 0, false, false, false, false};
+  with_card(handle, [&](Card& c) {
+    const Units& u = c.units;
+    units = {u.display_mode, u.display,        u.master_running,
+             u.perf_running, u.trigio_running, u.stored};
+    return B_OK;
+  });
+  return units;
+}

@@ -58,3 +58,15 @@ b_errtype VornLastErrorSet(int handle, b_errtype code) {
       code);
   return rc == B_OK ? code : rc;
 }
+
+b_errtype VornLastErrorRecord(int handle, b_errtype code, const char* text) {
+  const b_errtype rc = card_call(
+      "VornLastErrorRecord", handle,
+      [&](Card& c) {
+        c.error = code;
+        c.error_text = text ? text : "";
+        return B_OK;
+      },
+      code, text);
+  return rc == B_OK ? code : rc;
+}

@@ -70,6 +70,54 @@ b_errtype VornClose(int handle) {
   });
 }
 
+b_errtype VornCloseAdv(int handle, int mode) {
+  return card_call(
+      "VornCloseAdv", handle,
+      [](Card& c) {
+        state().cards.erase(c.handle);
+        return B_OK;
+      },
+      mode);
+}
+
+int VornIsOpen(int handle) {
+  return card_value<int>("VornIsOpen", handle, 0, [](Card&) { return 1; });
+}
+
+b_errtype VornReopen(int handle, int mode) {
+  return card_call(
+      "VornReopen", handle,
+      [&](Card& c) {
+        if (mode != 1)
+          return c.fail(B_ERR_BAD_ARGUMENT, "Unknown reopen mode " + std::to_string(mode));
+        return B_OK;
+      },
+      mode);
+}
+
+b_errtype VornGetPortFromHandle(int handle, b_porttype* port) {
+  return card_call(
+      "VornGetPortFromHandle", handle,
+      [&](Card& c) {
+        if (!port) return c.fail(B_ERR_NULL_POINTER, "VornGetPortFromHandle: null address");
+        *port = c.port;
+        return B_OK;
+      },
+      port);
+}
+
+b_errtype VornGetPortnumberFromHandle(int handle, uint32_t* portnum) {
+  return card_call(
+      "VornGetPortnumberFromHandle", handle,
+      [&](Card& c) {
+        if (!portnum)
+          return c.fail(B_ERR_NULL_POINTER, "VornGetPortnumberFromHandle: null address");
+        *portnum = c.portnum;
+        return B_OK;
+      },
+      portnum);
+}
+
 b_errtype VornPing(int handle) {
   return card_call("VornPing", handle, [](Card&) { return B_OK; });
 }

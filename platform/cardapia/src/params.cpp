@@ -21,6 +21,14 @@ b_errtype VornGenInfoGet(int handle, b_paramtype group, const b_generic_infotype
           *out = &rule_group();
           return B_OK;
         }
+        if (group == B_PARAM_DECODER) {
+          *out = &c.units.decoder_info;
+          return B_OK;
+        }
+        if (group == B_PARAM_DATA_MEM) {
+          *out = &c.units.data_mem_info;
+          return B_OK;
+        }
         if (group != B_PARAM_TRACE) return unknown_group(c, group);
         *out = &c.trace_info;
         return B_OK;

@@ -71,7 +71,7 @@ constexpr RuleText kRuleTexts[B_PROTOCOL_RULES] = {
 // clang-format on
 
 struct RuleRecords {
-  b_generic_infotype group{"Protocol rules", 0, B_PROTOCOL_RULES, 0};
+  b_generic_infotype group{"Protocol rules", 0, B_PROTOCOL_RULES, 0, 0};
   b_param_infotype rules[B_PROTOCOL_RULES];
   RuleRecords() {
     for (uint32_t n = 0; n < B_PROTOCOL_RULES; ++n)

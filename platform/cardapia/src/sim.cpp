@@ -55,7 +55,8 @@ void describe(Card& card) {
     card.labels.push_back(p);
   }
   const uint32_t words = card.fig.bus_width == 64 ? B_TRACE_WORDS_64 : B_TRACE_WORDS_32;
-  card.trace_info = {"Trace", card.fig.depth, static_cast<uint32_t>(card.labels.size()), words * 4};
+  card.trace_info = {"Trace", card.fig.depth, static_cast<uint32_t>(card.labels.size()), words * 4,
+                     0};
 }
 
 void analyzer_defaults(Card& card) {

@@ -33,6 +33,44 @@ struct Trace {
   std::vector<uint32_t> data;
 };
 
+constexpr uint32_t kDecoders = 6;
+constexpr uint32_t kDataMemBytes = 0x10000;
+constexpr uint32_t kConfigDwords = 64;
+constexpr uint32_t kObserverWords = 5;  // by b_obsstattype
+
+using Decoder = cardasim_decoder;
+// A decoder's power-on setting.
+Decoder default_decoder(uint32_t number);
+
+// The units the validation driver programs (b_units.h).
+struct Units {
+  uint32_t status = 0;
+  b_displaytype display_mode = B_DISP_CARD;
+  uint32_t display = 0;
+  std::map<uint32_t, uint32_t> mgen, block, attr;
+  bool master_running = false;  // a block page repeating until stopped
+  uint32_t busy_reads = 0;      // status reads that still show the master busy
+  uint32_t run_busy = 1;        // ... after each single run
+  uint32_t stop_busy = 0;       // ... after a stop
+  bool abort_next = false;      // the next block page run ends in a master abort
+  std::array<Decoder, kDecoders + 1> decoders, host;  // by number, 0 unused
+  std::vector<uint8_t> data_mem = std::vector<uint8_t>(kDataMemBytes);
+  std::array<uint32_t, kConfigDwords> config{};
+  // Devices on the card's bus by configuration address without register bits.
+  std::map<uint32_t, std::array<uint32_t, kConfigDwords>> devices;
+  uint32_t own_config = 0xFFFFFFFF;  // the card's own configuration address
+  std::map<std::pair<uint32_t, uint32_t>, uint32_t> counters;  // (measure, counter)
+  bool perf_running = false, trigio_running = false, stored = false;
+  std::array<uint32_t, kObserverWords> observer{};
+  std::array<std::array<uint32_t, 2>, 2> obs_masks{};  // by mode: lo, hi
+  std::map<uint32_t, uint32_t> direct_regs;
+  std::map<uint32_t, std::pair<uint32_t, uint32_t>> locks;  // resource: count, port
+  b_generic_infotype data_mem_info{"Data memory", kDataMemBytes, 0, 0, kDataMemBytes - 1};
+  b_generic_infotype decoder_info{"Decoders", 0, kDecoders, 0, 0};
+
+  Units();
+};
+
 struct Card {
   int handle = 0;
   b_porttype port = B_PORT_OFFLINE;
@@ -53,6 +91,7 @@ struct Card {
   bool board_reset = false;
   uint32_t baud = 9600;
   std::array<std::string, B_PATT_TERMS> patterns;
+  Units units;
   // The last texts handed out, so that a pointer outlives a few later calls.
   std::deque<std::string> texts;
 

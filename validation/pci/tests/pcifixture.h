@@ -1,0 +1,81 @@
+// The classic test card over the simulated classic card library: a card
+// whose inner state the tests reach, and a fresh library per test with its
+// call log on.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/cardapia/cardasim.h"
+#include "validation/core/tests/cardsupport.h"
+#include "validation/pci/tvkpcicard.h"
+
+class TestPCICard : public TVKPCICard {
+ public:
+  TestPCICard(TVKBase* parent, const BString& model) : TVKPCICard(parent, model) {}
+  TestPCICard(TVKBase* parent, const b_device_data& record) : TVKPCICard(parent, record) {}
+  ~TestPCICard() override = default;
+
+  TVKProp& Props() { return m_prop; }
+  int Handle() const { return m_handle.ConstHandle(); }
+  // The log text written since the last call.
+  std::string NewLog() {
+    std::ostringstream os;
+    m_log.PutOStream(os);
+    return os.str();
+  }
+  using TVKBase::SetState;
+  using TVKPCICard::AddPort;
+  using TVKPCICard::CardInit;
+  using TVKPCICard::GetPort;
+  using TVKPCICard::HasPort;
+  using TVKPCICard::MasterRun;
+  using TVKPCICard::MasterStop;
+  using TVKPCICard::ObserverRun;
+  using TVKPCICard::OpenCard;
+  using TVKPCICard::PerformanceStatus;
+  using TVKPCICard::PerformanceStop;
+  using TVKTestCard::m_compareErrors;
+  using TVKTestCard::m_location;
+  using TVKTestCard::m_masterAborts;
+  using TVKTestCard::m_ruleMask;
+  using TVKTestCard::m_unitArmed;
+  using TVKTestCard::m_unitSetUp;
+  using TVKTestCard::m_useUnit;
+};
+
+class PCICardTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    cardasim_reset();
+    cardasim_log_enable(true);
+  }
+  void TearDown() override { cardasim_reset(); }
+
+  // The call log from the first call that starts with from.
+  static std::vector<std::string> CallsFrom(const std::string& from) {
+    std::vector<std::string> calls;
+    for (const std::string& line : cardasim_log()) {
+      if (!calls.empty() || line.rfind(from, 0) == 0) calls.push_back(line);
+    }
+    return calls;
+  }
+  // A card the port scan found on a port.
+  static b_device_data Scanned(b_porttype port, uint32_t number, const char* serial) {
+    cardasim_figures figures;
+    figures.hw = B_HW_T4473A;
+    figures.serial = serial;
+    cardasim_place_card(port, number, figures);
+    uint32_t count = 0;
+    b_device_data* records = nullptr;
+    EXPECT_EQ(VornPortScan(&count, &records), B_OK);
+    for (uint32_t i = 0; i < count; ++i) {
+      if (records[i].port == port && records[i].portnum == number) return records[i];
+    }
+    ADD_FAILURE() << "no card on the port";
+    return {};
+  }
+};
