@@ -31,8 +31,7 @@ void MoveAnchoredControls(CWnd& parent, const std::vector<uint32_t>& entries, in
   }
 }
 
-CTvkDialogSizer::CTvkDialogSizer(unsigned templateId, CWnd* parent)
-    : CDialog(templateId, parent) {}
+CTvkDialogSizer::CTvkDialogSizer(unsigned templateId, CWnd* parent) : CDialog(templateId, parent) {}
 
 void CTvkDialogSizer::AddControl(unsigned id, unsigned flags) {
   if (!flags) return;

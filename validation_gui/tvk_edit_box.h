@@ -12,11 +12,11 @@ class CTvkEditBox : public CEdit {
   // Filter types: what is accepted besides control characters and the extra characters.
   static constexpr int kNoFilter = -1;
   static constexpr int kDigits = 0x0400;
-  static constexpr int kSigned = 0x0800;      // "-"
-  static constexpr int kFloat = 0x1000;       // "E", "e", "-", "."
-  static constexpr int kHex = 0x2000;         // a-f, A-F, "\", ":", "h"
-  static constexpr int kTimeSpan = 0x4000;    // ":", days:hours:minutes:seconds
-  static constexpr int kAnyDigits = 0x7C00;   // the types that take digits
+  static constexpr int kSigned = 0x0800;     // "-"
+  static constexpr int kFloat = 0x1000;      // "E", "e", "-", "."
+  static constexpr int kHex = 0x2000;        // a-f, A-F, "\", ":", "h"
+  static constexpr int kTimeSpan = 0x4000;   // ":", days:hours:minutes:seconds
+  static constexpr int kAnyDigits = 0x7C00;  // the types that take digits
 
   CTvkEditBox();
 

@@ -15,12 +15,11 @@ CTvkNode* NodeOfData(uintptr_t data) { return reinterpret_cast<CTvkNode*>(data);
 }  // namespace
 
 ListImageSource& TreeImageSource() {
-  static ListImageSource source{
-      nullptr, &CLeftView::GetImageList,
-      [](const TVKBase* object, const TVKBase* parent) {
-        return object ? ImageOfKind(KindOfObject(object, parent)) : 0;
-      },
-      &CLeftView::StateOverlay};
+  static ListImageSource source{nullptr, &CLeftView::GetImageList,
+                                [](const TVKBase* object, const TVKBase* parent) {
+                                  return object ? ImageOfKind(KindOfObject(object, parent)) : 0;
+                                },
+                                &CLeftView::StateOverlay};
   return source;
 }
 
@@ -130,8 +129,7 @@ void CTvkListCtrl::Refresh() {
   if (!refreshable_ && !overlays) return;
   for (int row = 0; row < GetItemCount(); ++row) {
     const TVKBase* object = RowObject(row);
-    if (overlays)
-      SetItemState(row, INDEXTOOVERLAYMASK(source_->overlay(object)), LVIS_OVERLAYMASK);
+    if (overlays) SetItemState(row, INDEXTOOVERLAYMASK(source_->overlay(object)), LVIS_OVERLAYMASK);
     for (int col = 1; col < columns_; ++col)
       if (table_[col].refresh) SetItemText(row, col, CellText(col, object));
   }

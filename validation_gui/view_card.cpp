@@ -67,6 +67,14 @@ bool CViewCard::ParsePortNumber(const std::string& text, uint32_t& number) {
   return true;
 }
 
+std::string CViewCard::StoredPortNumber(std::string text) {
+  for (const char* marker : {"/h", "/b"}) {
+    const size_t at = text.find(marker);
+    if (at != std::string::npos) text[at] = '\\';
+  }
+  return text;
+}
+
 void CViewCard::OnInitialUpdate() {
   CGenFormView::OnInitialUpdate();
   const auto* doc = dynamic_cast<CTvkguiDoc*>(GetDocument());
@@ -190,8 +198,7 @@ int CViewCard::IsUnchanged() {
                  m_model.GetSelectedText() != modelShown_ ||
                  n.FindProp(pConnectionPortnum).Differs(number) ||
                  n.FindProp(pUploadTraceFile).Differs(B(traceFile_)) ||
-                 n.FindProp(pCardSerialnumber).Differs(B(serial_)) ||
-                 location_ != locationShown_;
+                 n.FindProp(pCardSerialnumber).Differs(B(serial_)) || location_ != locationShown_;
   for (size_t i = 0; i < std::size(kUnitChecks); ++i)
     changed = changed || n.FindProp(kUnitChecks[i].key).Differs(checks_[i]);
   if (!changed) return kUnchanged;
@@ -212,7 +219,7 @@ int CViewCard::AskApply(bool silent) {
       n.GetProp(pCardModel).Assign(B(m_model.GetSelectedText()));
     for (size_t i = 0; i < std::size(kUnitChecks); ++i)
       n.GetProp(kUnitChecks[i].key).Assign(checks_[i]);
-    n.GetProp(pConnectionPortnum).Assign(B(portnum_));
+    n.GetProp(pConnectionPortnum).Assign(B(StoredPortNumber(portnum_)));
     n.GetProp(pUploadTraceFile).Assign(B(traceFile_));
     n.GetProp(pCardSerialnumber).Assign(B(serial_));
     n.GetProp(pCardLocation).Assign(B(location_));

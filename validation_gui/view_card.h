@@ -31,6 +31,9 @@ class CViewCard : public CGenFormView {
   // The port number text as the form reads it: a radix marker ("/h", "\h", "/b", "\b") chooses
   // the base, else "0x" hexadecimal, a leading 0 octal, decimal; false when it is no number.
   static bool ParsePortNumber(const std::string& text, uint32_t& number);
+  // The port number as it is stored: the text as typed, a "/h" or "/b" marker written in the
+  // settings files' own form ("\h", "\b"), which every reader of them knows.
+  static std::string StoredPortNumber(std::string text);
 
   CTvkEditBox m_name;
   CTvkComboBox m_port;

@@ -19,9 +19,8 @@ struct FlagRule {
 };
 // A control is enabled when its mask and the test function's flags share a bit.
 const FlagRule kFlagRules[] = {
-    {IDC_TEST_SPACE, TF_ADDRSPACE},   {IDC_TEST_OFFSET, TF_ADDRESS},
-    {IDC_TEST_SIZE, TF_SIZE},         {IDC_TEST_BANDWIDTH, TF_BANDWIDTH},
-    {IDC_TEST_SLIDER, TF_BANDWIDTH},
+    {IDC_TEST_SPACE, TF_ADDRSPACE},     {IDC_TEST_OFFSET, TF_ADDRESS},   {IDC_TEST_SIZE, TF_SIZE},
+    {IDC_TEST_BANDWIDTH, TF_BANDWIDTH}, {IDC_TEST_SLIDER, TF_BANDWIDTH},
 };
 
 constexpr int kSliderPage = 5;
@@ -32,8 +31,8 @@ BString B(const std::string& text) { return BString(text.c_str()); }
 }  // namespace
 
 CViewTest::CViewTest() : CGenFormView(IDD_TEST_FORM) {
-  for (unsigned id : {IDC_FORM_CAPTION, IDC_TEST_FUNCTION_TEXT, IDC_TEST_CARDS,
-                      IDC_TEST_CARD_GROUP, IDC_TEST_DESCRIPTION})
+  for (unsigned id : {IDC_FORM_CAPTION, IDC_TEST_FUNCTION_TEXT, IDC_TEST_CARDS, IDC_TEST_CARD_GROUP,
+                      IDC_TEST_DESCRIPTION})
     AddAnchor(id, CTvkDialogSizer::kStretchRight);
   AddAnchor(IDC_TEST_SELECT, CTvkDialogSizer::kMoveRight);
   AddAnchor(IDC_TEST_EXTENDED, CTvkDialogSizer::kMoveRight);
@@ -150,8 +149,8 @@ bool CViewTest::ReadTimes() {
 bool CViewTest::CheckAddress() {
   BAddress::EAddressError error = BAddress::ae_OK;
   try {
-    const BAddress address = BAddress::Validate(m_space.GetSelectedText().c_str(),
-                                                offset_.c_str(), error, !Quiet());
+    const BAddress address =
+        BAddress::Validate(m_space.GetSelectedText().c_str(), offset_.c_str(), error, !Quiet());
     if (error != BAddress::ae_OK) return false;
     address_ = address;
     return true;
@@ -206,15 +205,14 @@ int CViewTest::IsUnchanged() {
   if (base != kUnchanged || !NodeObject()) return base;
   if (!ReadTimes() || !CheckAddress()) return kInvalid;
   const CTvkNodeRef& n = Node();
-  const bool changed =
-      m_name.IsChanged() || n.FindProp(pBandwidth).Differs(bandwidth_) ||
-      n.FindProp(pDuration).Differs(uint32_t(duration_.GetSeconds())) ||
-      n.FindProp(pSize).Differs(size_) ||
-      n.FindProp(pStartTimeOffset).Differs(uint32_t(delay_.GetSeconds())) ||
-      n.FindProp(pAddress).Differs(address_) ||
-      n.FindProp(pAddressSpace).Differs(B(m_space.GetSelectedText())) ||
-      n.FindProp(pFunction).Differs(B(m_function.GetSelectedText())) ||
-      n.FindProp(pDescription).Differs(B(description_));
+  const bool changed = m_name.IsChanged() || n.FindProp(pBandwidth).Differs(bandwidth_) ||
+                       n.FindProp(pDuration).Differs(uint32_t(duration_.GetSeconds())) ||
+                       n.FindProp(pSize).Differs(size_) ||
+                       n.FindProp(pStartTimeOffset).Differs(uint32_t(delay_.GetSeconds())) ||
+                       n.FindProp(pAddress).Differs(address_) ||
+                       n.FindProp(pAddressSpace).Differs(B(m_space.GetSelectedText())) ||
+                       n.FindProp(pFunction).Differs(B(m_function.GetSelectedText())) ||
+                       n.FindProp(pDescription).Differs(B(description_));
   if (!changed) return kUnchanged;
   SetModified(true);
   return kChanged;
