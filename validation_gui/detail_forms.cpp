@@ -1,11 +1,9 @@
 #include "validation_gui/detail_forms.h"
 
-#include <algorithm>
 #include <utility>
 
 #include "validation_gui/left_view.h"
 #include "validation_gui/main_frame.h"
-#include "validation_gui/tvk_dialog_sizer.h"
 #include "validation_gui/tvk_edit_box.h"
 #include "validation_gui/tvk_list_ctrl.h"
 #include "validation_gui/tvkgui_doc.h"
@@ -63,18 +61,23 @@ void CGenFormView::StartTimer(unsigned kind) {
   if (kind == kRunTimer) SetTimer(kRunTimer, kRunTimerMs);
 }
 
+int CGenFormView::Compared(bool changed) {
+  if (!changed) return kUnchanged;
+  SetModified(true);
+  return kChanged;
+}
+
+int CGenFormView::Written() {
+  SetModified(false);
+  return kApplied;
+}
+
 void CGenFormView::Warn(const std::string& text, unsigned type) {
   if (!quiet_) AfxMessageBox(text, type);
 }
 
 void CGenFormView::BeginExchange(CDataExchange* dx) {
   if (!dx->m_bSaveAndValidate) modified_ = false;
-}
-
-void CGenFormView::AddAnchor(unsigned id, unsigned flags) {
-  if (!flags) return;
-  anchors_.push_back((flags << 16) | (id & 0xFFFF));
-  layoutActive_ = true;
 }
 
 bool CGenFormView::ShowsNode(intptr_t hint) const {
@@ -110,32 +113,17 @@ void CGenFormView::OnUpdate(CView* sender, intptr_t hint, CObject* hintObject) {
 
 int CGenFormView::OnCreate(CREATESTRUCT* cs) {
   if (CFormView::OnCreate(cs) == -1) return -1;
-  minWidth_ = cs->cx;
-  minHeight_ = cs->cy;
+  layout_.SetMinimum(cs->cx, cs->cy);
   return 0;
 }
 
 void CGenFormView::OnSize(unsigned type, int cx, int cy) {
   CFormView::OnSize(type, cx, cy);
-  if (!layoutActive_ || type == SIZE_MINIMIZED) return;
-  if (lastWidth_ == 0) {
-    minWidth_ = cx;
-    minHeight_ = cy;
-  } else {
-    cx = std::max(cx, minWidth_);
-    cy = std::max(cy, minHeight_);
-    MoveAnchoredControls(*this, anchors_, cx - lastWidth_, cy - lastHeight_);
-    AfterLayout();
-  }
-  lastWidth_ = cx;
-  lastHeight_ = cy;
+  if (layout_.OnSize(*this, type, cx, cy, true)) AfterLayout();
 }
 
 void CGenFormView::OnGetMinMaxInfo(MINMAXINFO* info) {
-  if (layoutActive_ && minWidth_)
-    info->ptMinTrackSize = CPoint(minWidth_, minHeight_);
-  else
-    CFormView::OnGetMinMaxInfo(info);
+  if (!layout_.GetMinMaxInfo(info)) CFormView::OnGetMinMaxInfo(info);
 }
 
 bool CGenFormView::OnHelpInfo(HELPINFO* info) {

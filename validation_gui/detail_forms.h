@@ -6,9 +6,9 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "platform/afx/afx.h"
+#include "validation_gui/anchor_layout.h"
 #include "validation_gui/tvk_node.h"
 
 class CLeftView;
@@ -49,7 +49,8 @@ class CGenFormView : public CFormView {
   // IsUnchanged for the command states: it tells the user nothing about invalid entries.
   int IsUnchangedQuietly();
 
-  void AddAnchor(unsigned id, unsigned flags);
+  // CAnchorLayout's flags; forms add their anchors in their constructors.
+  void AddAnchor(unsigned id, unsigned flags) { layout_.Add(id, flags); }
   // Whether the hint asks the form to show its node's object.
   bool ShowsNode(intptr_t hint) const;
 
@@ -72,6 +73,10 @@ class CGenFormView : public CFormView {
   bool ReadControls() { return UpdateData(true); }
   // The first pass of a form's data exchange: loading clears modified.
   void BeginExchange(CDataExchange* dx);
+  // The answer of IsUnchanged after the form compared its controls with the object.
+  int Compared(bool changed);
+  // The end of AskApply once the form has written its edits.
+  int Written();
   // A message about an invalid entry; none while the command states ask.
   void Warn(const std::string& text, unsigned type);
   bool Quiet() const { return quiet_; }
@@ -85,10 +90,5 @@ class CGenFormView : public CFormView {
   CTvkNodeRef node_;
   bool modified_ = false;
   bool quiet_ = false;
-  std::vector<uint32_t> anchors_;  // control id in the low 16 bits, flags in the high 16 bits
-  bool layoutActive_ = false;
-  int minWidth_ = 0;
-  int minHeight_ = 0;
-  int lastWidth_ = 0;
-  int lastHeight_ = 0;
+  CAnchorLayout layout_;
 };

@@ -2,15 +2,14 @@
 
 #include "validation/core/include/propkeys.h"
 #include "validation_gui/left_view.h"
-#include "validation_gui/tvk_dialog_sizer.h"
 #include "validation_gui/tvkgui_doc.h"
 #include "validation_gui/tvkgui_ids.h"
 
 using namespace tvkgui;
 
 namespace {
-constexpr unsigned kWiden = CTvkDialogSizer::kStretchRight;
-constexpr unsigned kMoveRight = CTvkDialogSizer::kMoveRight;
+constexpr unsigned kWiden = CAnchorLayout::kStretchRight;
+constexpr unsigned kMoveRight = CAnchorLayout::kMoveRight;
 }  // namespace
 
 CViewSet::CViewSet() : CGenFormView(IDD_SET_FORM) {
@@ -52,11 +51,8 @@ int CViewSet::IsUnchanged() {
   const int base = CGenFormView::IsUnchanged();
   if (base != kUnchanged || !NodeObject()) return base;
   ReadControls();
-  if (!Node().FindProp(pTitle).Differs(BString(title_.c_str())) &&
-      !Node().FindProp(pPurpose).Differs(BString(purpose_.c_str())))
-    return kUnchanged;
-  SetModified(true);
-  return kChanged;
+  return Compared(Node().FindProp(pTitle).Differs(BString(title_.c_str())) ||
+                  Node().FindProp(pPurpose).Differs(BString(purpose_.c_str())));
 }
 
 int CViewSet::AskApply(bool silent) {
@@ -65,8 +61,7 @@ int CViewSet::AskApply(bool silent) {
   ReadControls();
   Node().GetProp(pTitle).Assign(BString(title_.c_str()));
   Node().GetProp(pPurpose).Assign(BString(purpose_.c_str()));
-  SetModified(false);
-  return kApplied;
+  return Written();
 }
 
 void CViewSet::RefreshLists() {

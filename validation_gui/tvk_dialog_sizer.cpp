@@ -11,61 +11,21 @@ constexpr char kMaximized[] = "maximized";
 
 }  // namespace
 
-void MoveAnchoredControls(CWnd& parent, const std::vector<uint32_t>& entries, int dx, int dy) {
-  for (const uint32_t entry : entries) {
-    const unsigned flags = entry >> 16;
-    CWnd* control = flags ? parent.GetDlgItem(entry & 0xFFFF) : nullptr;
-    if (!control) continue;
-    CRect r;
-    control->GetWindowRect(&r);
-    parent.ScreenToClient(&r);
-    if (flags & CTvkDialogSizer::kStretchRight)
-      r.right += dx;
-    else if (flags & CTvkDialogSizer::kMoveRight)
-      r.OffsetRect(dx, 0);
-    if (flags & CTvkDialogSizer::kStretchDown)
-      r.bottom += dy;
-    else if (flags & CTvkDialogSizer::kMoveDown)
-      r.OffsetRect(0, dy);
-    control->MoveWindow(r, true);
-  }
-}
-
 CTvkDialogSizer::CTvkDialogSizer(unsigned templateId, CWnd* parent) : CDialog(templateId, parent) {}
-
-void CTvkDialogSizer::AddControl(unsigned id, unsigned flags) {
-  if (!flags) return;
-  sizing_ = true;
-  controls_.push_back((flags << 16) | (id & 0xFFFF));
-}
 
 int CTvkDialogSizer::OnCreate(CREATESTRUCT* cs) {
   if (CDialog::OnCreate(cs) == -1) return -1;
-  minWidth_ = cs->cx;
-  minHeight_ = cs->cy;
+  layout_.SetMinimum(cs->cx, cs->cy);
   return 0;
 }
 
 void CTvkDialogSizer::OnSize(unsigned type, int cx, int cy) {
   CDialog::OnSize(type, cx, cy);
-  if (!sizing_ || type == SIZE_MINIMIZED) return;
-  if (lastWidth_ == 0) {
-    minWidth_ = cx;
-    minHeight_ = cy;
-  } else {
-    MoveAnchoredControls(*this, controls_, cx - lastWidth_, cy - lastHeight_);
-    OnLayoutChanged();
-  }
-  lastWidth_ = cx;
-  lastHeight_ = cy;
+  if (layout_.OnSize(*this, type, cx, cy, false)) OnLayoutChanged();
 }
 
 void CTvkDialogSizer::OnGetMinMaxInfo(MINMAXINFO* info) {
-  if (!sizing_ || minWidth_ == 0) {
-    CDialog::OnGetMinMaxInfo(info);
-    return;
-  }
-  info->ptMinTrackSize = CPoint(minWidth_, minHeight_);
+  if (!layout_.GetMinMaxInfo(info)) CDialog::OnGetMinMaxInfo(info);
 }
 
 bool CTvkDialogSizer::OnInitDialog() {

@@ -3,24 +3,22 @@
 // profile under the derived class's section, so it reopens where and as it was left.
 #pragma once
 
-#include <cstdint>
 #include <string>
-#include <vector>
 
 #include "platform/afx/afx.h"
+#include "validation_gui/anchor_layout.h"
 
 class CTvkDialogSizer : public CDialog {
  public:
-  // Anchor flags of AddControl.
-  static constexpr unsigned kMoveRight = 1;
-  static constexpr unsigned kMoveDown = 2;
-  static constexpr unsigned kStretchRight = 4;  // wins over kMoveRight
-  static constexpr unsigned kStretchDown = 8;   // wins over kMoveDown
+  static constexpr unsigned kMoveRight = CAnchorLayout::kMoveRight;
+  static constexpr unsigned kMoveDown = CAnchorLayout::kMoveDown;
+  static constexpr unsigned kStretchRight = CAnchorLayout::kStretchRight;
+  static constexpr unsigned kStretchDown = CAnchorLayout::kStretchDown;
 
   CTvkDialogSizer(unsigned templateId, CWnd* parent);
 
   // Registers a control (flags 0: nothing); called before the dialog window exists.
-  void AddControl(unsigned id, unsigned flags);
+  void AddControl(unsigned id, unsigned flags) { layout_.Add(id, flags); }
   // After every resize that moved the controls.
   virtual void OnLayoutChanged() {}
 
@@ -30,20 +28,11 @@ class CTvkDialogSizer : public CDialog {
   bool OnInitDialog() override;
   void OnDestroy() override;
 
-  CSize MinimumSize() const { return {minWidth_, minHeight_}; }
+  CSize MinimumSize() const { return layout_.Minimum(); }
 
  protected:
   std::string m_section;  // the profile section; set by the derived class
 
  private:
-  int minWidth_ = 0;
-  int minHeight_ = 0;
-  int lastWidth_ = 0;
-  int lastHeight_ = 0;
-  bool sizing_ = false;
-  std::vector<uint32_t> controls_;  // id in the low 16 bits, flags in the high 16 bits
+  CAnchorLayout layout_;
 };
-
-// Moves each control of parent whose entry has flags by the size change (dx, dy): the control
-// id in the low 16 bits of an entry, its anchor flags in the high 16 bits.
-void MoveAnchoredControls(CWnd& parent, const std::vector<uint32_t>& entries, int dx, int dy);

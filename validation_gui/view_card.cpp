@@ -201,9 +201,7 @@ int CViewCard::IsUnchanged() {
                  n.FindProp(pCardSerialnumber).Differs(B(serial_)) || location_ != locationShown_;
   for (size_t i = 0; i < std::size(kUnitChecks); ++i)
     changed = changed || n.FindProp(kUnitChecks[i].key).Differs(checks_[i]);
-  if (!changed) return kUnchanged;
-  SetModified(true);
-  return kChanged;
+  return Compared(changed);
 }
 
 int CViewCard::AskApply(bool silent) {
@@ -230,6 +228,5 @@ int CViewCard::AskApply(bool silent) {
   portShown_ = m_port.GetSelectedText();
   modelShown_ = m_model.GetSelectedText();
   locationShown_ = location_;
-  SetModified(false);
-  return kApplied;
+  return Written();
 }

@@ -1,6 +1,5 @@
 #include "validation_gui/view_scenario.h"
 
-#include "validation_gui/tvk_dialog_sizer.h"
 #include "validation_gui/tvkgui_ids.h"
 
 using namespace tvkgui;
@@ -13,8 +12,8 @@ constexpr int kDurationColumn = 3;
 
 CViewScenario::CViewScenario() : CGenFormView(IDD_SCENARIO_FORM) {
   for (unsigned id : {IDC_FORM_CAPTION, IDC_SCENARIO_TESTS, IDC_SCENARIO_GROUP})
-    AddAnchor(id, CTvkDialogSizer::kStretchRight);
-  AddAnchor(IDC_SCENARIO_SELECT, CTvkDialogSizer::kMoveRight);
+    AddAnchor(id, CAnchorLayout::kStretchRight);
+  AddAnchor(IDC_SCENARIO_SELECT, CAnchorLayout::kMoveRight);
   BindNotify(IDC_SCENARIO_NAME, EN_KILLFOCUS, [this](AfxNotify&) { ValidateNameField(m_name); });
   BindNotify(IDC_SCENARIO_SELECT, BN_CLICKED, [](AfxNotify&) { RunTreeCommand(ID_SELECT_TESTS); });
 }
@@ -58,9 +57,7 @@ int CViewScenario::IsUnchanged() {
   const int base = CGenFormView::IsUnchanged();
   if (base != kUnchanged || !NodeObject()) return base;
   ReadControls();
-  if (!m_name.IsChanged()) return kUnchanged;
-  SetModified(true);
-  return kChanged;
+  return Compared(m_name.IsChanged());
 }
 
 int CViewScenario::AskApply(bool silent) {
@@ -68,6 +65,5 @@ int CViewScenario::AskApply(bool silent) {
   if (answer != kApplied) return answer;
   ReadControls();
   Node().Rename(m_name.GetText());
-  SetModified(false);
-  return kApplied;
+  return Written();
 }

@@ -5,7 +5,6 @@
 
 #include "validation/core/include/propkeys.h"
 #include "validation/core/include/tvktestbase.h"
-#include "validation_gui/tvk_dialog_sizer.h"
 #include "validation_gui/tvk_engine.h"
 #include "validation_gui/tvkgui_ids.h"
 
@@ -33,9 +32,9 @@ BString B(const std::string& text) { return BString(text.c_str()); }
 CViewTest::CViewTest() : CGenFormView(IDD_TEST_FORM) {
   for (unsigned id : {IDC_FORM_CAPTION, IDC_TEST_FUNCTION_TEXT, IDC_TEST_CARDS, IDC_TEST_CARD_GROUP,
                       IDC_TEST_DESCRIPTION})
-    AddAnchor(id, CTvkDialogSizer::kStretchRight);
-  AddAnchor(IDC_TEST_SELECT, CTvkDialogSizer::kMoveRight);
-  AddAnchor(IDC_TEST_EXTENDED, CTvkDialogSizer::kMoveRight);
+    AddAnchor(id, CAnchorLayout::kStretchRight);
+  AddAnchor(IDC_TEST_SELECT, CAnchorLayout::kMoveRight);
+  AddAnchor(IDC_TEST_EXTENDED, CAnchorLayout::kMoveRight);
   BindNotify(IDC_TEST_NAME, EN_KILLFOCUS, [this](AfxNotify&) { ValidateNameField(m_name); });
   BindNotify(IDC_TEST_FUNCTION, CBN_SELCHANGE, &CViewTest::OnFunctionChanged);
   BindNotify(IDC_TEST_SLIDER, SLN_MOVED, &CViewTest::OnSliderMoved);
@@ -213,9 +212,7 @@ int CViewTest::IsUnchanged() {
                        n.FindProp(pAddressSpace).Differs(B(m_space.GetSelectedText())) ||
                        n.FindProp(pFunction).Differs(B(m_function.GetSelectedText())) ||
                        n.FindProp(pDescription).Differs(B(description_));
-  if (!changed) return kUnchanged;
-  SetModified(true);
-  return kChanged;
+  return Compared(changed);
 }
 
 int CViewTest::AskApply(bool silent) {
@@ -237,6 +234,5 @@ int CViewTest::AskApply(bool silent) {
     ShowTvkError("", e);
     return kCancelled;
   }
-  SetModified(false);
-  return kApplied;
+  return Written();
 }

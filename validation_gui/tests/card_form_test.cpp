@@ -12,8 +12,8 @@ using namespace tvkgui;
 using ::testing::Contains;
 using CardForm = FormTest;
 
-constexpr unsigned kIdentity[] = {IDC_CARD_PORT, IDC_CARD_PORTNUM, IDC_CARD_SERIAL,
-                                  IDC_CARD_MODEL, IDC_CARD_LOCATION};
+constexpr unsigned kIdentity[] = {IDC_CARD_PORT, IDC_CARD_PORTNUM, IDC_CARD_SERIAL, IDC_CARD_MODEL,
+                                  IDC_CARD_LOCATION};
 
 TEST_F(CardForm, TheIdentityCanBeEditedOnlyOffline) {
   StartDemo();
@@ -51,10 +51,9 @@ TEST_F(CardForm, UnitsAndPortNumberReachTheSavedFile) {
   EXPECT_TRUE(bool(card->GetPropA(pUploadTrace)));
   EXPECT_EQ(uint32_t(card->GetPropA(pConnectionPortnum)), 17u);
   const std::vector<std::string> saved = SavedSection("[Testcard C1]");
-  for (const char* line :
-       {"use.master = \"False\"", "tracememory.upload = \"True\"",
-        "tracememory.upload.file = \"run1\"", "connection.portnum = \"11\\h\"",
-        "card.serialnumber = \"DE1234\""})
+  for (const char* line : {"use.master = \"False\"", "tracememory.upload = \"True\"",
+                           "tracememory.upload.file = \"run1\"", "connection.portnum = \"11\\h\"",
+                           "card.serialnumber = \"DE1234\""})
     EXPECT_THAT(saved, Contains(line));
 }
 

@@ -59,12 +59,9 @@ TEST_F(Controls, EachFilterTakesItsCharactersAndBeepsAtTheRest) {
     const char* kept;
   };
   const Case cases[] = {
-      {CTvkEditBox::kNoFilter, "a1-x:", "a1-x:"},
-      {CTvkEditBox::kDigits, "1a 2-", "1 2"},
-      {CTvkEditBox::kSigned, "-12x", "-12"},
-      {CTvkEditBox::kFloat, "-1.5e3Ex", "-1.5e3E"},
-      {CTvkEditBox::kHex, "1F\\hx:g", "1F\\h:"},
-      {CTvkEditBox::kTimeSpan, "1:30a", "1:30"},
+      {CTvkEditBox::kNoFilter, "a1-x:", "a1-x:"}, {CTvkEditBox::kDigits, "1a 2-", "1 2"},
+      {CTvkEditBox::kSigned, "-12x", "-12"},      {CTvkEditBox::kFloat, "-1.5e3Ex", "-1.5e3E"},
+      {CTvkEditBox::kHex, "1F\\hx:g", "1F\\h:"},  {CTvkEditBox::kTimeSpan, "1:30a", "1:30"},
   };
   for (const Case& c : cases) {
     edit.SetFilter(c.type);

@@ -27,8 +27,7 @@ TEST_F(TestForm, ShowsTheTestAndEnablesWhatItsFunctionUses) {
   CViewTest& form = Show<CViewTest>({"TVK", "S1", "T1"});
   EXPECT_EQ(form.m_name.GetWindowText(), "T1");
   EXPECT_EQ(form.m_function.GetSelectedText(), "protocolcheck");
-  EXPECT_EQ(form.GetDlgItemText(IDC_TEST_FUNCTION_TEXT).rfind("Testcard used as observing", 0),
-            0u);
+  EXPECT_EQ(form.GetDlgItemText(IDC_TEST_FUNCTION_TEXT).rfind("Testcard used as observing", 0), 0u);
   EXPECT_EQ(form.m_delay.GetWindowText(), "0:00:00:02");
   EXPECT_EQ(form.m_duration.GetWindowText(), "0:00:00:05");
   EXPECT_EQ(form.GetDlgItemText(IDC_TEST_DELAY_LABEL), "&Start Delay (dd:hh:mm:ss)");
@@ -37,8 +36,8 @@ TEST_F(TestForm, ShowsTheTestAndEnablesWhatItsFunctionUses) {
   EXPECT_EQ(form.m_cards.GetItemCount(), 1);
   EXPECT_TRUE(form.GetDlgItem(IDC_TEST_EXTENDED)->IsWindowVisible());
   // The protocol checker uses none of the function's fields; the values stay.
-  for (unsigned id : {IDC_TEST_SPACE, IDC_TEST_OFFSET, IDC_TEST_SIZE, IDC_TEST_BANDWIDTH,
-                      IDC_TEST_SLIDER})
+  for (unsigned id :
+       {IDC_TEST_SPACE, IDC_TEST_OFFSET, IDC_TEST_SIZE, IDC_TEST_BANDWIDTH, IDC_TEST_SLIDER})
     EXPECT_FALSE(form.GetDlgItem(id)->IsWindowEnabled()) << id;
   EXPECT_EQ(form.GetDlgItemText(IDC_TEST_BANDWIDTH), "100");
 
@@ -86,8 +85,8 @@ TEST_F(TestForm, EditsReachTheLibraryAndTheSavedFileOnYes) {
   const std::vector<std::string> saved = SavedSection("[Test T1]");
   for (const char* line :
        {"function = \"sysmemread\"", "address = \"<IO:000003f8\\h>\"", "address.space = \"io\"",
-        "starttimeoffset = \"90\"", "duration = \"86400\"", "size = \"8192\"",
-        "bandwidth = \"40\"", "description = \"over the bridge\""})
+        "starttimeoffset = \"90\"", "duration = \"86400\"", "size = \"8192\"", "bandwidth = \"40\"",
+        "description = \"over the bridge\""})
     EXPECT_THAT(saved, Contains(line));
 }
 
@@ -131,9 +130,11 @@ TEST_F(TestForm, InvalidEntriesCancelTheSwitchAndChangeNothing) {
     const char* message;
   };
   const Case cases[] = {
-      {"bandwidth over 100", IDC_TEST_BANDWIDTH, "150", "Please enter a whole number from 1 to 100."},
+      {"bandwidth over 100", IDC_TEST_BANDWIDTH, "150",
+       "Please enter a whole number from 1 to 100."},
       {"no bytes", IDC_TEST_SIZE, "0", "Please enter a whole number from 1 to 2000000000."},
-      {"an I/O port beyond 16 bits", IDC_TEST_OFFSET, "12345\\h", "I/O address out of range: 12345\\h"},
+      {"an I/O port beyond 16 bits", IDC_TEST_OFFSET, "12345\\h",
+       "I/O address out of range: 12345\\h"},
   };
   for (const Case& c : cases) {
     CViewTest& form = Show<CViewTest>({"TVK", "S1", "T1"});
