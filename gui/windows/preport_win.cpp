@@ -17,9 +17,7 @@ namespace {
 constexpr const char* kBoxKey = "P_Report.Box";
 constexpr const char* kSaveItem = "&Save to file...";
 constexpr const char* kReportFile = "/report.htm";
-constexpr int kMenuLoad = 101, kMenuSaveWaveform = 102, kMenuExport = 103, kMenuPrint = 104,
-              kMenuClose = 105, kMenuSetup = 111, kMenuStart = 121, kMenuStop = 122,
-              kMenuResults = 123;
+constexpr int kMenuExport = 103, kMenuPrint = 104, kMenuClose = 105;
 
 void ShowPerfAbout(NDWin*) { TheFrame->PopUp(WinKind::PAbout); }
 
@@ -70,13 +68,8 @@ void P_reporWinPReport::OnInit(NDWgt* w, NDEvent* ev) {
 
 void P_reporWinPReport::OnMenu(NDWgt*, NDEvent*) {
   const int id = QueryMBar()->ChosenGetId();
+  if (RunPerfWindowMenuItem(id)) return;
   switch (id) {
-    case kMenuLoad:
-      TheFrame->LoadPerformanceData(1, 1);
-      return;
-    case kMenuSaveWaveform:
-      TheFrame->SaveWaveformFile();
-      return;
     case kMenuExport:
       ExportText();
       return;
@@ -85,18 +78,6 @@ void P_reporWinPReport::OnMenu(NDWgt*, NDEvent*) {
       return;
     case kMenuClose:
       RequestTerminate();
-      return;
-    case kMenuSetup:
-      TheFrame->PopUp(WinKind::TraceSet);
-      return;
-    case kMenuStart:
-      StartPerformanceRun();
-      return;
-    case kMenuStop:
-      StopPerformanceRun();
-      return;
-    case kMenuResults:
-      LoadPerformanceResults();
       return;
     default:
       RunPerfMenuItem(menu_, this, id);

@@ -182,6 +182,15 @@ TEST_F(ClassicTDecodeTest, EditsAndTheirDependentCells) {
   EXPECT_TRUE(Handle().changed);
 }
 
+TEST_F(ClassicTDecodeTest, AFailedDownloadAsksNothingAtClosing) {
+  TdecodeWinTDecode* w = Open();
+  kit.Answer("TDecoderControl task=download_hw", std::nullopt, "ERROR: card busy");
+  h.AnswerAlert("ERROR: card busy", 0);
+  h.Press(w, "PButDld");
+  EXPECT_EQ(w->Status(), TdecodeWinTDecode::kError);
+  EXPECT_FALSE(Handle().downloaded);
+}
+
 TEST_F(ClassicTDecodeTest, TransfersAndTheCloseQuestion) {
   TdecodeWinTDecode* w = Open();
   kit.ClearTranscript();
