@@ -19,6 +19,9 @@ constexpr unsigned IDR_MENU_CARD = 162;
 constexpr unsigned IDD_TEST_FORM = 163;
 constexpr unsigned IDD_TEST_POOL_FORM = 165;
 constexpr unsigned IDB_STATE_OVERLAYS = 167;
+constexpr unsigned IDD_SELECTION = 169;
+constexpr unsigned IDI_SELECT_ADD = 170;
+constexpr unsigned IDI_SELECT_REMOVE = 171;
 constexpr unsigned IDB_ABOUT = 168;
 constexpr unsigned IDB_SPLASH = 176;
 constexpr unsigned IDB_CARD_NUMBERS = 187;  // the card-number icons of the card form, 32 pixels
@@ -32,6 +35,18 @@ constexpr unsigned IDC_BUILD_TEXT = 155;
 constexpr unsigned IDC_VERSION_TEXT = 157;
 constexpr unsigned IDC_ABOUT_PICTURE = 158;
 constexpr unsigned IDC_ABOUT_NOTICE = 159;
+
+// Controls of the selection dialog.
+constexpr unsigned IDC_SELECT_APPLY = 3;
+constexpr unsigned IDC_SELECT_SELECTED = 1089;
+constexpr unsigned IDC_SELECT_AVAILABLE = 1090;
+constexpr unsigned IDC_SELECT_ADD = 1091;
+constexpr unsigned IDC_SELECT_REMOVE = 1092;
+constexpr unsigned IDC_SELECT_BOUNDS = 1093;
+constexpr unsigned IDC_SELECT_MIN = 1094;
+constexpr unsigned IDC_SELECT_MIN_LABEL = 1095;
+constexpr unsigned IDC_SELECT_MAX = 1096;
+constexpr unsigned IDC_SELECT_MAX_LABEL = 1097;
 
 // Controls of the set form and the pool forms.
 constexpr unsigned IDC_SET_TITLE = 1002;
@@ -134,6 +149,8 @@ constexpr unsigned ID_PRINT_FILE = 32810;
 // Strings.
 constexpr unsigned IDS_APPLY_CHANGES = 61446;
 constexpr unsigned IDS_VERSION_UNKNOWN = 61448;  // "R2.00.02"
+constexpr unsigned IDS_SELECTION_FULL = 61449;
+constexpr unsigned IDS_TOO_FEW_SELECTED = 61450;
 constexpr unsigned IDS_NO_SELECTION_CHANGE = 61455;
 constexpr unsigned IDS_DUPLICATE_NAME = 61456;
 constexpr unsigned IDS_EMPTY_NAME = 61457;
@@ -162,5 +179,7 @@ inline constexpr char kDirWaveforms[] = "DirWaveforms";
 void RegisterResources();
 // The templates of the detail forms and the card-number icons (form_templates.cpp).
 void RegisterFormResources();
+// The selection dialog's template and its two arrow icons (selection_dialog_res.cpp).
+void RegisterSelectionResources();
 
 }  // namespace tvkgui

@@ -203,6 +203,8 @@ void RegisterResources() {
       {IDS_DUPLICATE_NAME, "Duplicate name not allowed"},
       {IDS_EMPTY_NAME, "Name must have at least one character"},
       {IDS_APPLY_CHANGES, "Apply Changes?"},
+      {IDS_SELECTION_FULL, "Selection count has reached the maximum"},
+      {IDS_TOO_FEW_SELECTED, "Too few items selected"},
       {IDS_ZERO_DURATION, "Test Duration cannot be Zero."},
       {IDS_RESET_CARD,
        "This will reset the testcard to the Factory Defaults the next time the card is "
@@ -328,6 +330,7 @@ void RegisterResources() {
   }});
   // clang-format on
   RegisterFormResources();
+  RegisterSelectionResources();
 }
 
 }  // namespace tvkgui
