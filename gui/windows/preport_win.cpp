@@ -102,14 +102,22 @@ void P_reporWinPReport::ShowReport() {
     return;
   }
   TheFrame->SendCommand("GetIniProp(property=\"HomeDirectory\")");
-  if (CmdError) return;
+  if (!TheFrame->CheckCmdError()) {
+    view_->Clear();
+    return;
+  }
   const std::string path =
       HostPath((std::string(CmdAnswer ? CmdAnswer : "") + kReportFile).c_str());
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) return;
-  out << report;
+  if (out) out << report;
   out.close();
-  if (out) view_->Reload(path);
+  if (!out) {
+    // The page shown would pass for the new report.
+    view_->Clear();
+    TheFrame->ShowInfo("Cannot write the report page " + path);
+    return;
+  }
+  view_->Reload(path);
 }
 
 void P_reporWinPReport::ExportText() {
