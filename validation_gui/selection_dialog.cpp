@@ -65,7 +65,7 @@ CSelectionDialog::~CSelectionDialog() = default;
 bool CSelectionDialog::OnInitDialog() {
   CDialog::OnInitDialog();
   for (const auto& [id, icon] : {std::pair{IDC_SELECT_ADD, IDI_SELECT_ADD},
-                                std::pair{IDC_SELECT_REMOVE, IDI_SELECT_REMOVE}}) {
+                                 std::pair{IDC_SELECT_REMOVE, IDI_SELECT_REMOVE}}) {
     auto* button = dynamic_cast<CButton*>(GetDlgItem(id));
     if (HICON picture = AfxGetApp() ? AfxGetApp()->LoadIcon(icon) : nullptr; button && picture)
       button->SetIcon(picture);

@@ -1,8 +1,9 @@
+#include "validation_gui/selection_dialog.h"
+
 #include <gtest/gtest.h>
 
 #include "validation/core/include/propkeys.h"
 #include "validation/core/include/tvklist.h"
-#include "validation_gui/selection_dialog.h"
 #include "validation_gui/tests/form_fixture.h"
 #include "validation_gui/tvkgui_ids.h"
 
@@ -84,8 +85,7 @@ TEST_F(SelectionDialog, CardsOfATestKeepToTheFunctionsBounds) {
     EXPECT_EQ(TakeMessages(), std::vector<std::string>{"Too few items selected"});
     Pick(dlg.m_available, {0, 1});
     h.Click(dlg, IDC_SELECT_ADD);
-    EXPECT_EQ(TakeMessages(),
-              std::vector<std::string>{"Selection count has reached the maximum"});
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{"Selection count has reached the maximum"});
     EXPECT_EQ(dlg.m_selected.GetItemCount(), 1) << "nothing moved";
     Pick(dlg.m_available, {0});
     h.Click(dlg, IDC_SELECT_ADD);
@@ -93,8 +93,7 @@ TEST_F(SelectionDialog, CardsOfATestKeepToTheFunctionsBounds) {
     Pick(dlg.m_available, {0});
     EXPECT_FALSE(Enabled(dlg, IDC_SELECT_ADD)) << "full";
     h.DoubleClickRow(dlg.m_available, 0);
-    EXPECT_EQ(TakeMessages(),
-              std::vector<std::string>{"Selection count has reached the maximum"});
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{"Selection count has reached the maximum"});
     h.Click(dlg, IDOK);
     EXPECT_FALSE(dlg.IsOpen());
   });
