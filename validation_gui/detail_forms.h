@@ -1,10 +1,19 @@
-// The detail pane: the base of the forms that show the selected node, and one form class per
-// node kind. Until the forms have their own templates and fields, each shows the node's kind
-// and name and has nothing to apply.
+// The base of the detail forms that show the selected node in the right pane: the node shown,
+// the modified flag, the reactions to the document's hints, the apply protocol the document
+// asks for before anything that could lose edits, anchored controls, renames typed into a
+// form's name field, and the form's help context.
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 #include "platform/afx/afx.h"
+#include "validation_gui/anchor_layout.h"
 #include "validation_gui/tvk_node.h"
+
+class CLeftView;
+class CTvkEditBox;
+class CTvkListCtrl;
 
 class CGenFormView : public CFormView {
  public:
@@ -16,29 +25,70 @@ class CGenFormView : public CFormView {
   static constexpr int kChanged = 0;
   static constexpr int kUnchanged = 1;
   static constexpr int kInvalid = 2;
+  // The timer StartTimer(kRunTimer) starts.
+  static constexpr unsigned kRunTimer = 1;
 
+  // The empty form of a node of no kind.
   CGenFormView();
   explicit CGenFormView(unsigned templateId) : CFormView(templateId) {}
 
-  virtual int AskApply(bool /*silent*/) { return kNotApplied; }
-  virtual int IsUnchanged() const { return kUnchanged; }
-  // Hint 3 shows its node, hint 5 drops the node it shows, hint 6 renames it.
+  // Setting it marks the document modified too.
+  virtual void SetModified(bool modified);
+  bool IsModified() const { return modified_; }
+  // Puts the node's display name into the form's name field.
+  virtual void RefreshName() {}
+  virtual void OnReservedHint() {}
+  // kUnchanged, kChanged (the form then sets modified) or kInvalid.
+  virtual int IsUnchanged();
+  // kApplied when the form is to write its edits (without a question when silent or with the
+  // Autosave option), kNotApplied or kCancelled.
+  virtual int AskApply(bool silent);
+  virtual void StartTimer(unsigned kind);
+  virtual void AfterLayout() {}
+
+  // IsUnchanged for the command states: it tells the user nothing about invalid entries.
+  int IsUnchangedQuietly();
+
+  // CAnchorLayout's flags; forms add their anchors in their constructors.
+  void AddAnchor(unsigned id, unsigned flags) { layout_.Add(id, flags); }
+  // Whether the hint asks the form to show its node's object.
+  bool ShowsNode(intptr_t hint) const;
+
   void OnUpdate(CView* sender, intptr_t hint, CObject* hintObject) override;
+  int OnCreate(CREATESTRUCT* cs) override;
+  void OnSize(unsigned type, int cx, int cy) override;
+  void OnGetMinMaxInfo(MINMAXINFO* info) override;
+  bool OnHelpInfo(HELPINFO* info) override;
+  unsigned OnHelpHitTest(CPoint) override;
 
   const CTvkNodeRef& Node() const { return node_; }
+  TVKBase* NodeObject() const { return node_.m_node ? node_.m_node->m_object : nullptr; }
 
  protected:
-  virtual void ShowNode();
+  // Renames the object to the field's text when that is a new name no node of the kind has;
+  // else tells why and puts the old text back.
+  void ValidateNameField(CTvkEditBox& edit);
+  // Loads the controls from the members (which clears modified) or reads them back.
+  bool LoadControls() { return UpdateData(false); }
+  bool ReadControls() { return UpdateData(true); }
+  // The first pass of a form's data exchange: loading clears modified.
+  void BeginExchange(CDataExchange* dx);
+  // The answer of IsUnchanged after the form compared its controls with the object.
+  int Compared(bool changed);
+  // The end of AskApply once the form has written its edits.
+  int Written();
+  // A message about an invalid entry; none while the command states ask.
+  void Warn(const std::string& text, unsigned type);
+  bool Quiet() const { return quiet_; }
+  // One row per child of the node's tree item (with a filter, only objects of that type).
+  void FillFromNode(CTvkListCtrl& list, const CTvkNode* node, ETVKObjectType filter = T_UNKNOWN);
+  static CLeftView* Tree();
+  // Runs one of the tree's commands (the buttons that open its dialogs).
+  static void RunTreeCommand(unsigned id);
 
  private:
   CTvkNodeRef node_;
+  bool modified_ = false;
+  bool quiet_ = false;
+  CAnchorLayout layout_;
 };
-
-class CViewSet : public CGenFormView {};
-class CViewScenario : public CGenFormView {};
-class CViewTestPool : public CGenFormView {};
-class CViewCardPool : public CGenFormView {};
-class CViewTestGen : public CGenFormView {};
-class CViewTest : public CGenFormView {};
-class CViewCardGen : public CGenFormView {};
-class CViewCard : public CGenFormView {};

@@ -5,9 +5,11 @@
 #include "validation/core/include/tvkclass.h"
 #include "validation/core/include/tvklist.h"
 #include "validation/core/include/tvkpool.h"
+#include "validation/core/include/tvktestbase.h"
 #include "validation/core/include/tvktestcard.h"
 #include "validation_gui/detail_forms.h"
 #include "validation_gui/main_frame.h"
+#include "validation_gui/selection_dialog.h"
 #include "validation_gui/tvkgui_doc.h"
 #include "validation_gui/tvkgui_ids.h"
 
@@ -107,6 +109,12 @@ CLeftView::CLeftView() {
                SiblingCount(Selected()) > 1);
   });
   BindCommand(ID_PING_CARD, [this] { OnPing(); });
+  BindCommand(ID_SELECT_TESTS, [this] { OnSelect(ID_SELECT_TESTS); });
+  BindCommand(ID_SELECT_CARDS, [this] { OnSelect(ID_SELECT_CARDS); });
+  BindUpdate(ID_SELECT_TESTS, [this](CCmdUI* ui) { ui->Enable(EditableKind() == TK_SCENARIO); });
+  BindUpdate(ID_SELECT_CARDS, [this](CCmdUI* ui) {
+    ui->Enable(EditableKind() == TK_POOL_TEST || EditableKind() == TK_TEST);
+  });
   // The toolbar's and the keys' Print print the settings file as the menu's does.
   for (unsigned id : {ID_PRINT_FILE, ID_FILE_PRINT}) BindCommand(id, [this] { OnPrint(); });
 }
@@ -214,6 +222,35 @@ HTREEITEM CLeftView::InsertSubtree(HTREEITEM parent, TVKBase* object, bool skipS
 void CLeftView::DeleteChildren(HTREEITEM item) {
   CTreeCtrl& tree = GetTreeCtrl();
   while (const HTREEITEM child = tree.GetChildItem(item)) tree.DeleteItem(child);
+}
+
+void CLeftView::RebuildSelectedBranch() {
+  const HTREEITEM item = Selected();
+  const CTvkNode* node = NodeOf(item);
+  if (!node) return;
+  DeleteChildren(item);
+  InsertSubtree(item, node->m_object, true, TVI_LAST);
+  GetTreeCtrl().Expand(item, TVE_EXPAND);
+  RebuildBranches(item);
+}
+
+void CLeftView::OnSelect(unsigned id) {
+  CTvkNode* node = NodeOf(nullptr);
+  if (!node || !node->m_object || !Doc() || !Doc()->ApplyChanges(false)) return;
+  SelectionRequest request;
+  request.owner = node->m_object;
+  if (id == ID_SELECT_TESTS) {
+    request.selectedColumns = request.availableColumns = TestColumns;
+  } else {
+    request.selectedColumns = request.availableColumns = CardColumns;
+    auto* test = dynamic_cast<TVKTestBase*>(node->m_object);
+    if (const STestFct* function = test ? test->GetTestFct() : nullptr) {
+      request.minimum = unsigned(function->minCards);
+      request.maximum = unsigned(function->maxCards);
+    }
+  }
+  CSelectionDialog dialog(request, this);
+  dialog.DoModal();
 }
 
 void CLeftView::RebuildBranches(HTREEITEM item) {
@@ -428,8 +465,8 @@ bool CLeftView::OnRButtonDown(unsigned flags, CPoint point) {
     popup->EnableMenuItem(rule.ruled, on ? MF_ENABLED : MF_GRAYED);
   }
   // A command that nothing here can carry out yet is shown grey.
-  for (unsigned id : {ID_SELECT_TESTS, ID_SELECT_CARDS, ID_VIEW_CARDLOG})
-    if (!OnCmdMsg(id, AfxCmd::Probe, nullptr)) popup->EnableMenuItem(id, MF_GRAYED);
+  if (!OnCmdMsg(ID_VIEW_CARDLOG, AfxCmd::Probe, nullptr))
+    popup->EnableMenuItem(ID_VIEW_CARDLOG, MF_GRAYED);
   ClientToScreen(&point);
   popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, this);
   return true;

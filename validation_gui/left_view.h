@@ -28,6 +28,8 @@ class CLeftView : public CTreeView {
   // Rebuilds every branch under the root item but the one that holds item (null: the
   // selected item), then shows the selected node to the other views.
   void RebuildBranches(HTREEITEM item);
+  // The selected item's children again from its object, then every other branch.
+  void RebuildSelectedBranch();
   // The set rebuilds the whole tree; another item is selected (posted) and shown to the other
   // views.
   void ShowItem(HTREEITEM item, bool expand);
@@ -65,6 +67,7 @@ class CLeftView : public CTreeView {
   void OnInsert(ETVKObjectType type);
   void OnRemove();
   void OnPing();
+  void OnSelect(unsigned id);
   void OnPrint();
 
   bool inSelChange_ = false;

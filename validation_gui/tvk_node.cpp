@@ -6,9 +6,12 @@
 #include "platform/servkit/baddress.h"
 #include "validation/core/include/propbase.h"
 #include "validation/core/include/tvkpool.h"
-#include "validation_gui/detail_forms.h"
 #include "validation_gui/main_frame.h"
+#include "validation_gui/set_forms.h"
 #include "validation_gui/tvk_engine.h"
+#include "validation_gui/view_card.h"
+#include "validation_gui/view_scenario.h"
+#include "validation_gui/view_test.h"
 
 namespace {
 
@@ -95,6 +98,26 @@ CPropRef::CPropRef(const BString& key, TVKBase* object) {
   }
 }
 
+namespace {
+// An element of a key's default, outside every object.
+class DefaultEl : public CPropEl {
+ public:
+  DefaultEl(const BString& key, CPropDef* definitions) : CPropEl(key, definitions) {}
+};
+}  // namespace
+
+CPropRef CPropRef::Find(const BString& key, TVKBase* object) {
+  if (!object || object->CheckProp(key)) return CPropRef(key, object);
+  CPropRef ref;
+  try {
+    ref.default_ = std::make_shared<DefaultEl>(key, const_cast<CPropDef*>(object->GetPropDefs()));
+    ref.el_ = ref.default_.get();
+  } catch (const BErr& e) {
+    ShowTvkError("", e);
+  }
+  return ref;
+}
+
 bool CPropRef::ToBool() const { return el_ && static_cast<bool>(*el_); }
 uint32_t CPropRef::ToULong() const { return el_ ? static_cast<uint32_t>(*el_) : 0; }
 std::string CPropRef::ToString() const {
@@ -103,16 +126,16 @@ std::string CPropRef::ToString() const {
 BString CPropRef::ToBString() const { return el_ ? static_cast<BString>(*el_) : BString(); }
 
 void CPropRef::Assign(bool value) {
-  if (el_) *el_ = value;
+  if (el_ && !default_) *el_ = value;
 }
 void CPropRef::Assign(uint32_t value) {
-  if (el_) *el_ = value;
+  if (el_ && !default_) *el_ = value;
 }
 void CPropRef::Assign(const BString& text) {
-  if (el_) *el_ = text;
+  if (el_ && !default_) *el_ = text;
 }
 void CPropRef::Assign(const BAddress& address) {
-  if (el_) *el_ = address;
+  if (el_ && !default_) *el_ = address;
 }
 
 // The library compares only values of the element's own type; another kind of value differs.
@@ -166,6 +189,10 @@ CPropDef* DefinitionsOf(const CTvkNode* node) {
 
 CPropRef CTvkNodeRef::GetProp(const BString& key) const { return CPropRef(key, ObjectOf(m_node)); }
 
+CPropRef CTvkNodeRef::FindProp(const BString& key) const {
+  return CPropRef::Find(key, ObjectOf(m_node));
+}
+
 std::string CTvkNodeRef::GetName() const { return m_node ? m_node->GetName() : std::string(); }
 
 void CTvkNodeRef::Rename(const std::string& name) const {
@@ -178,10 +205,8 @@ void CTvkNodeRef::Rename(const std::string& name) const {
 const PropStrList* CTvkNodeRef::GetStringList(const BString& key) const {
   CPropDef* defs = DefinitionsOf(m_node);
   if (!defs) return nullptr;
-  const CPropRef prop = GetProp(key);
-  if (prop.IsEmpty()) return nullptr;
-  try {
-    return defs->GetStringListPtr(prop.GetDefinition());
+  try {  // through the definition: the object gets no element of the key
+    return defs->GetStringListPtr(defs->GetPropDefByName(key));
   } catch (const BErr& e) {
     ShowTvkError("", e);
     return nullptr;

@@ -3,6 +3,7 @@
 // tolerates a missing object or element, and the node-kind table.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "platform/afx/afxbase.h"
@@ -59,6 +60,11 @@ class CPropRef {
   // and gives none.
   CPropRef(const BString& key, TVKBase* object);
   virtual ~CPropRef() = default;
+  // For reading only: the object's element of the key when it has one, else an element of the
+  // key's default that the object does not get, so nothing is added to what the setup saves
+  // (a model or serial number read from a card's defaults would change how it is identified).
+  // Assignments to such an element do nothing.
+  static CPropRef Find(const BString& key, TVKBase* object);
 
   bool IsEmpty() const { return el_ == nullptr; }
   bool ToBool() const;
@@ -78,6 +84,7 @@ class CPropRef {
 
  private:
   CPropEl* el_ = nullptr;
+  std::shared_ptr<CPropEl> default_;  // the element of Find when the object has none
 };
 
 // The node a form or dialog shows; all operations tolerate no node and a node without object.
@@ -87,6 +94,7 @@ class CTvkNodeRef {
   explicit CTvkNodeRef(CTvkNode* node) : m_node(node) {}
 
   CPropRef GetProp(const BString& key) const;
+  CPropRef FindProp(const BString& key) const;
   std::string GetName() const;
   // The object's ID; the document becomes modified.
   void Rename(const std::string& name) const;

@@ -25,8 +25,8 @@ CTvkguiDoc::CTvkguiDoc() {
   BindUpdate(ID_FILE_SAVE, [this](CCmdUI* ui) { ui->Enable(IsModified()); });
   BindUpdate(ID_APPLY, [](CCmdUI* ui) {
     const CMainFrame* frame = GetMainFrame();
-    const CGenFormView* form = frame ? frame->GetDetailPane() : nullptr;
-    ui->Enable(form && form->IsUnchanged() == CGenFormView::kChanged);
+    CGenFormView* form = frame ? frame->GetDetailPane() : nullptr;
+    ui->Enable(form && form->IsUnchangedQuietly() == CGenFormView::kChanged);
   });
   BindUpdate(ID_FILE_NEW, [this](CCmdUI* ui) { ui->Enable(!IsRunning()); });
   BindUpdate(ID_FILE_OPEN, [this](CCmdUI* ui) { ui->Enable(!IsRunning()); });

@@ -202,6 +202,14 @@ void RegisterResources() {
       {IDS_NO_SELECTION_CHANGE, "The selection cannot be changed while a test is in progress"},
       {IDS_DUPLICATE_NAME, "Duplicate name not allowed"},
       {IDS_EMPTY_NAME, "Name must have at least one character"},
+      {IDS_APPLY_CHANGES, "Apply Changes?"},
+      {IDS_SELECTION_FULL, "Selection count has reached the maximum"},
+      {IDS_TOO_FEW_SELECTED, "Too few items selected"},
+      {IDS_ZERO_DURATION, "Test Duration cannot be Zero."},
+      {IDS_RESET_CARD,
+       "This will reset the testcard to the Factory Defaults the next time the card is "
+       "rebooted.\n\nIs this your intention ?"},
+      {IDS_WAVEFORM_TITLE, "Enter the name of the waveform (trace) file"},
   });
 
   AfxResources::AddMenu(
@@ -320,12 +328,9 @@ void RegisterResources() {
         50, 60, 178, 18},
       R{AfxCtl::PushButton, IDOK, "OK", 178, 96, 50, 14, BS_DEFPUSHBUTTON},
   }});
-  AfxResources::AddDialog({IDD_DETAIL_FORM, "", 260, 80, "MS Sans Serif", 0, 0, {
-      R{AfxCtl::Text, IDC_DETAIL_KIND, "", 10, 10, 240, 10},
-      R{AfxCtl::Text, 1002, "Name:", 10, 28, 40, 8},
-      R{AfxCtl::Text, IDC_DETAIL_NAME, "", 52, 28, 198, 8},
-  }});
   // clang-format on
+  RegisterFormResources();
+  RegisterSelectionResources();
 }
 
 }  // namespace tvkgui

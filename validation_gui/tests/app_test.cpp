@@ -192,7 +192,7 @@ TEST_F(AppStart, HelpCommandsOpenPagesThatExist) {
   }
   EXPECT_EQ(pages, (std::vector<std::string>{"/TVKHelpDesk/256.html", "/TVKHelpDesk/512.html",
                                              "/TVKUserGuide/768.html", "/tvkgui/131175.html",
-                                             "/tvkgui/131201.html", "/tvkgui/131172.html",
+                                             "/tvkgui/131225.html", "/tvkgui/131172.html",
                                              "/tvkgui/index.html"}));
 }
 

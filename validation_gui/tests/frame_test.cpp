@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "validation_gui/set_forms.h"
 #include "validation_gui/tests/scripted_form.h"
 #include "validation_gui/tests/tvkgui_fixture.h"
 #include "validation_gui/tvkgui_ids.h"
+#include "validation_gui/view_card.h"
+#include "validation_gui/view_scenario.h"
+#include "validation_gui/view_test.h"
 
 namespace {
 
@@ -51,7 +55,7 @@ TEST_F(MainFrame, TheDetailFormIsReplacedOnlyWhenTheKindChanges) {
     EXPECT_EQ(form->Node().m_node, Tree()->NodeOf(nullptr)) << "shows the node";
     EXPECT_EQ(form->GetDocument(), Doc());
   }
-  EXPECT_EQ(Frame()->GetDetailPane()->GetDlgItemText(IDC_DETAIL_NAME), "S1");
+  EXPECT_EQ(Frame()->GetDetailPane()->GetDlgItemText(IDC_SCENARIO_NAME), "S1");
 }
 
 TEST_F(MainFrame, ARefusedApplyKeepsTheFormAndTheSelection) {

@@ -9,7 +9,7 @@ class ScriptedForm : public CGenFormView {
     ++asked;
     return answer;
   }
-  int IsUnchanged() const override { return unchanged; }
+  int IsUnchanged() override { return unchanged; }
 
   static inline int answer = kNotApplied;
   static inline int unchanged = kUnchanged;

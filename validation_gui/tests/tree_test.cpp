@@ -40,14 +40,14 @@ TEST_F(SetupTree, EachKindHasItsContextMenu) {
     std::vector<std::string> path;
     std::vector<std::string> menu;
   };
-  // Selecting tests and cards and the card log wait for their windows.
+  // The card log waits for its window.
   const Case cases[] = {
       {{"TVK"}, {"Insert Scenario", "-", "Run (grey)", "Stop (grey)"}},
-      {{"TVK", "S1"}, {"Select Test(s)... (grey)", "Remove Scenario (grey)"}},
+      {{"TVK", "S1"}, {"Select Test(s)...", "Remove Scenario (grey)"}},
       {{"TVK", "Tests Available"}, {"Insert Test"}},
       {{"TVK", "Cards Available"}, {"Insert Card (grey)"}},
-      {{"TVK", "Tests Available", "T1"}, {"Select Card(s)... (grey)", "Remove Test"}},
-      {{"TVK", "S1", "T1"}, {"Select Card(s)... (grey)"}},
+      {{"TVK", "Tests Available", "T1"}, {"Select Card(s)...", "Remove Test"}},
+      {{"TVK", "S1", "T1"}, {"Select Card(s)..."}},
       {{"TVK", "Cards Available", "C1"},
        {"Ping Card", "View Cardlog (grey)", "Remove Card (grey)"}},
       {{"TVK", "S1", "T1", "C1"}, {"Ping Card", "View Cardlog (grey)"}},
