@@ -21,7 +21,7 @@ std::ostream& TVKPCIXCard::StaticReport(std::ostream& os) {
   os << "Card Model:\t\t\t" << (m_device.model ? m_device.model : "") << '\n';
   os << "Serial Number:\t\t" << m_device.serial << '\n';
   if (IsOfflineMode()) {
-    os << "Configured Port:\t" << m_prop[pConnectionPort] << " #" << Value(pConnectionPortnum)
+    os << "Configured Port:\t" << static_cast<const char*>(m_prop[pConnectionPort]) << " #" << Value(pConnectionPortnum)
        << '\n';
     return os;
   }

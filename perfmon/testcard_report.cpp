@@ -12,9 +12,9 @@ std::ostream& TVKTestCard::StaticReport(std::ostream& os) {
   os << "Location:\t\t\t" << static_cast<const BString>(m_location) << '\n';
   os << "Bus Speed:\t\t\t" << m_location.BusSpeedStr() << '\n';
   os << "Bus Width:\t\t\t" << static_cast<unsigned>(m_location.BusWidth()) << " bit" << '\n';
-  os << "use Performance:\t\t" << m_prop[pUsePerformance] << '\n';
-  os << "use Analyzer:\t\t" << m_prop[pUseTracememory] << '\n';
-  os << "use Observer:\t\t" << m_prop[pUseObserver] << '\n';
+  os << "use Performance:\t\t" << static_cast<const char*>(m_prop[pUsePerformance]) << '\n';
+  os << "use Analyzer:\t\t" << static_cast<const char*>(m_prop[pUseTracememory]) << '\n';
+  os << "use Observer:\t\t" << static_cast<const char*>(m_prop[pUseObserver]) << '\n';
   return os;
 }
 

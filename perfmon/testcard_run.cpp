@@ -15,7 +15,8 @@ void TVKTestCard::PrepareRun() {
     return;
   }
   if (m_state == st_EXCLUDED) {
-    if (m_err() != BErr::es_OK) throw BErr(BErr::es_CARDERROR, m_err.GetErrorText(), 0);
+    // The reason the card was excluded, as it was collected.
+    if (m_err() != BErr::es_OK) throw BErr(m_err);
     throw BErr(BErr::es_CARDERROR, "Cannot run", 0);
   }
 }
