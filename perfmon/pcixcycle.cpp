@@ -36,6 +36,9 @@ TVKBase::EState TVKPCIXCard::UpdateStatus() {
       ObserverStatus();
       if (StopOnError()) m_state = st_ERROR;
     }
+    // The line goes out once the tick's trigger and rules are known, so that
+    // it reports the events of its own tick.
+    if (m_active[u_PERFORMANCE] && m_reportActive == "True") WriteReportLine();
   }
   BErr::DbgPrint("UpdateStatus (%s <%s>) returns %ld\n", static_cast<const char*>(Name()),
                  static_cast<const char*>(m_ID), static_cast<long>(m_state.load()));
@@ -84,7 +87,6 @@ void TVKPCIXCard::PerformanceStatus() {
     m_cardPerformance.Update(b[0], b[1], b[2], Value(pMeasureTypeSeqB1), Value(pMeasureTypeSeqB2),
                              Value(pMeasureTypeSeqB3));
   }
-  if (m_reportActive == "True") WriteReportLine();
 }
 
 BString TVKPCIXCard::TraceFileName() const {
