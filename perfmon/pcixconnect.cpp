@@ -39,21 +39,23 @@ const vx_device_data& FindModel(const BString& model) {
 }
 
 // The port names, also the value list of connection.port.
+// clang-format off
 constexpr vx_param_stringlisttype kPortNames[] = {
-    {"RS232", VX_PORT_RS232},    {"Serial", VX_PORT_RS232},   {"Fast Host", VX_PORT_FASTHIF},
+    {"RS232", VX_PORT_RS232}, {"Serial", VX_PORT_RS232}, {"Fast Host", VX_PORT_FASTHIF},
     {"fasthost", VX_PORT_FASTHIF}, {"fhif", VX_PORT_FASTHIF}, {"USB", VX_PORT_USB},
-    {"PCI", VX_PORT_PCI_CONF},   {"PCI Config", VX_PORT_PCI_CONF}, {"Offline", VX_PORT_OFFLINE},
+    {"PCI", VX_PORT_PCI_CONF}, {"PCI Config", VX_PORT_PCI_CONF}, {"Offline", VX_PORT_OFFLINE},
     {nullptr, 0}};
-const PropDefEntry kConnectionPort = {pConnectionPort, pt_ENUM, ct_CHOICE, fm_TESTCARD,
-                                      nullptr, kPortNames, "Port", "How this Testcard is connected",
-                                      "RS232", 0, 0};
+const PropDefEntry kConnectionPort = {pConnectionPort, pt_ENUM, ct_CHOICE, fm_TESTCARD, nullptr,
+                                      kPortNames, "Port", "How this Testcard is connected", "RS232",
+                                      0, 0};
+// clang-format on
 
 // The port types tried, in this order, when the wanted one is missing.
 constexpr vx_porttype kPortPreference[] = {VX_PORT_FASTHIF, VX_PORT_USB, VX_PORT_RS232,
                                            VX_PORT_PCI_CONF, VX_PORT_OFFLINE};
 
-constexpr vx_resourcetype kUnitResource[TVKTestCard::u_COUNT] = {VX_RES_ANALYZER, VX_RES_PERFORMANCE,
-                                                                 VX_RES_OBSERVER};
+constexpr vx_resourcetype kUnitResource[TVKTestCard::u_COUNT] = {
+    VX_RES_ANALYZER, VX_RES_PERFORMANCE, VX_RES_OBSERVER};
 
 BErr OpenError(vx_errtype code) {
   const char* text = VornXErrorStringGet(code);

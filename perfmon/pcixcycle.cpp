@@ -17,7 +17,7 @@ double Counter(uint32_t lo, uint32_t hi) {
 }
 
 bool FileExists(const char* path) {
-  struct stat st{};
+  struct stat st {};
   return ::stat(path, &st) == 0;
 }
 
@@ -100,7 +100,8 @@ BString TVKPCIXCard::TraceFileName() const {
   }
   // A second trigger within the same second must not overwrite the first dump.
   BString file = name + ".wfm";
-  for (int n = 2; FileExists(file); ++n) file.Format("%s_%d.wfm", static_cast<const char*>(name), n);
+  for (int n = 2; FileExists(file); ++n)
+    file.Format("%s_%d.wfm", static_cast<const char*>(name), n);
   return file;
 }
 

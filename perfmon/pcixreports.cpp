@@ -21,8 +21,8 @@ std::ostream& TVKPCIXCard::StaticReport(std::ostream& os) {
   os << "Card Model:\t\t\t" << (m_device.model ? m_device.model : "") << '\n';
   os << "Serial Number:\t\t" << m_device.serial << '\n';
   if (IsOfflineMode()) {
-    os << "Configured Port:\t" << static_cast<const char*>(m_prop[pConnectionPort]) << " #" << Value(pConnectionPortnum)
-       << '\n';
+    os << "Configured Port:\t" << static_cast<const char*>(m_prop[pConnectionPort]) << " #"
+       << Value(pConnectionPortnum) << '\n';
     return os;
   }
   const char* vptr = nullptr;
@@ -89,8 +89,7 @@ void TVKPCIXCard::SetRule(uint32_t index, bool enable) {
   const vx_param_infotype* parInfo = nullptr;
   Checked("VornXParamInfoGet(m_handle, VX_PARAM_OBSRULES, dwIndex, &parInfo, VX_INDEX_SEARCH)",
           __LINE__, [&] {
-            return VornXParamInfoGet(m_handle, VX_PARAM_OBSRULES, index, &parInfo,
-                                     VX_INDEX_SEARCH);
+            return VornXParamInfoGet(m_handle, VX_PARAM_OBSRULES, index, &parInfo, VX_INDEX_SEARCH);
           });
   if (!parInfo || index >= 96) throw Assertion(kSource, "parInfo", __LINE__);
   const char* key = kRuleMaskKeys[index / 32];

@@ -23,7 +23,9 @@ void TVKPCIXCard::CardSetup() {
   ObserverSetup();
 }
 
-bool TVKPCIXCard::TriggerIO() { return CheckProp(pUseTrigIO) && static_cast<bool>(m_prop[pUseTrigIO]); }
+bool TVKPCIXCard::TriggerIO() {
+  return CheckProp(pUseTrigIO) && static_cast<bool>(m_prop[pUseTrigIO]);
+}
 
 void TVKPCIXCard::PatternTermSetup() {
   BErr errors;
@@ -50,14 +52,16 @@ void TVKPCIXCard::PatternTermSetup() {
                 [&] { return VornXPattProg(m_handle, VX_PATT_OBS0, "term==2"); });
       } else if (IsRetryType(typeA) || IsRetryType(typeB)) {
         constexpr char kRetry[] = "( (DEVSEL==0)  && (STOP==0) && (TRDY==1) && (IRDY==0) )";
-        Checked("VornXPattProg(m_handle, VX_PATT_BUS1, \"( (DEVSEL==0)  && (STOP==0) && (TRDY==1) "
-                "&& (IRDY==0) )\")",
-                __LINE__, [&] { return VornXPattProg(m_handle, VX_PATT_BUS1, kRetry); });
+        Checked(
+            "VornXPattProg(m_handle, VX_PATT_BUS1, \"( (DEVSEL==0)  && (STOP==0) && (TRDY==1) "
+            "&& (IRDY==0) )\")",
+            __LINE__, [&] { return VornXPattProg(m_handle, VX_PATT_BUS1, kRetry); });
       } else {
         constexpr char kTransfer[] = "( (DEVSEL==1) && (STOP==1) && (TRDY==0) && (IRDY==0) )";
-        Checked("VornXPattProg(m_handle, VX_PATT_BUS1, \"( (DEVSEL==1) && (STOP==1) && (TRDY==0) "
-                "&& (IRDY==0) )\")",
-                __LINE__, [&] { return VornXPattProg(m_handle, VX_PATT_BUS1, kTransfer); });
+        Checked(
+            "VornXPattProg(m_handle, VX_PATT_BUS1, \"( (DEVSEL==1) && (STOP==1) && (TRDY==0) "
+            "&& (IRDY==0) )\")",
+            __LINE__, [&] { return VornXPattProg(m_handle, VX_PATT_BUS1, kTransfer); });
       }
     } catch (const BErr& e) {
       m_use[u_PERFORMANCE] = false;
@@ -124,12 +128,14 @@ void TVKPCIXCard::SequencerSetup(uint32_t measure) {
                  "*)m_prop[pMeasureSettingSeqACtrA])"
                : "VornXPerfCondSet(m_handle, measure, 0, VX_PERFCOND_CTRAINC, (char*)(const "
                  "char*)m_prop[pMeasureSettingSeqBCtrA])",
-          __LINE__, [&] { return VornXPerfCondSet(m_handle, measure, 0, VX_PERFCOND_CTRAINC, ctrA); });
+          __LINE__,
+          [&] { return VornXPerfCondSet(m_handle, measure, 0, VX_PERFCOND_CTRAINC, ctrA); });
   Checked(seqA ? "VornXPerfCondSet(m_handle, measure, 0, VX_PERFCOND_CTRBINC, (char*)(const char "
                  "*)m_prop[pMeasureSettingSeqACtrB])"
                : "VornXPerfCondSet(m_handle, measure, 0, VX_PERFCOND_CTRBINC, (char*)(const "
                  "char*)m_prop[pMeasureSettingSeqBCtrB])",
-          __LINE__, [&] { return VornXPerfCondSet(m_handle, measure, 0, VX_PERFCOND_CTRBINC, ctrB); });
+          __LINE__,
+          [&] { return VornXPerfCondSet(m_handle, measure, 0, VX_PERFCOND_CTRBINC, ctrB); });
   Checked("VornXPerfProg(m_handle, measure)", __LINE__,
           [&] { return VornXPerfProg(m_handle, measure); });
 }

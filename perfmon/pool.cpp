@@ -272,9 +272,7 @@ std::ostream& TVKPool::StaticReport(std::ostream& os) {
 
 bool TVKPool::ProgressStart(const char* text) { return m_pfnProgress && m_pfnProgress(0, text); }
 
-bool TVKPool::ProgressStep(int percent) {
-  return m_pfnProgress && m_pfnProgress(percent, nullptr);
-}
+bool TVKPool::ProgressStep(int percent) { return m_pfnProgress && m_pfnProgress(percent, nullptr); }
 
 bool TVKPool::ProgressEnd() { return m_pfnProgress && m_pfnProgress(-1, nullptr); }
 

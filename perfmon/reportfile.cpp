@@ -44,10 +44,12 @@ void TVKTestCard::PerformanceRun() {
   if (keep) m_reportFile << "\n\n";
   const char* sep = SeparatorText(m_reportSeparator);
   if (timestamp) m_reportFile << "Time" << sep;
-  const BString a = m_busPerformance.GetReportHeader(Value(pMeasureTypeSeqA1), m_reportSeparator, 0);
+  const BString a =
+      m_busPerformance.GetReportHeader(Value(pMeasureTypeSeqA1), m_reportSeparator, 0);
   const BString b = m_cardPerformance.GetReportHeader(Value(pMeasureTypeSeqB1), m_reportSeparator,
                                                       a.Length() > 1 ? 1 : 0);
-  m_reportFile << a << b << sep << "Trigger" << sep << "Observer" << "\n\n";
+  m_reportFile << a << b << sep << "Trigger" << sep << "Observer"
+               << "\n\n";
   m_reportFile.flush();
   m_reportStart = NowMs();
 }

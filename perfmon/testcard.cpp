@@ -30,8 +30,8 @@ constexpr Family kFamilies[] = {
       "T4472B_DEEP", "T4471B", "T4471B_DEEP", nullptr}},
     {TVKTestCard::CT_PCI2, {"T4483A", "T4483A_DEEP", "T4484A", "T4484A_DEEP", nullptr}},
     {TVKTestCard::CT_PCIX,
-     {"T4475A", "T4475A_DEEP", "T4475B", "T4475B_DEEP", "T4481A", "T4481B", "T4466A",
-      "T4466A_DEEP", nullptr}},
+     {"T4475A", "T4475A_DEEP", "T4475B", "T4475B_DEEP", "T4481A", "T4481B", "T4466A", "T4466A_DEEP",
+      nullptr}},
 };
 
 // The models the setup dialog offers.
@@ -136,7 +136,9 @@ const BString TVKTestCard::TracememoryStatusText() {
   return m_active[u_TRACEMEMORY] ? "Running" : "";
 }
 
-const BString TVKTestCard::ProtocolStatusText() { return m_active[u_OBSERVER] ? "Protocol OK" : ""; }
+const BString TVKTestCard::ProtocolStatusText() {
+  return m_active[u_OBSERVER] ? "Protocol OK" : "";
+}
 
 void TVKTestCard::ObserverTestSetup() {
   if (!m_use[u_OBSERVER]) throw BErr(BErr::es_CARDERROR, "Observer is excluded from run", 0);

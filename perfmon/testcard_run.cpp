@@ -23,7 +23,8 @@ void TVKTestCard::PrepareRun() {
 
 void TVKTestCard::CardInit() {
   for (int unit = 0; unit < u_COUNT; ++unit) {
-    if (m_prop.Exists(ms_useprops[unit])) m_use[unit] = static_cast<bool>(m_prop[ms_useprops[unit]]);
+    if (m_prop.Exists(ms_useprops[unit]))
+      m_use[unit] = static_cast<bool>(m_prop[ms_useprops[unit]]);
     m_active[unit] = false;
   }
   m_err.Clear();

@@ -40,11 +40,10 @@ TEST_F(Connection, AUnitLockedByAnotherConnectionIsGivenUpWithThePortThatHoldsIt
 }
 
 TEST_F(Connection, ALockRefusedAfterTheQueryIsGivenUpTooAndOtherLockErrorsAreCardErrors) {
-  Place(1, "SERIAL-A");
-  Pool().FileLoad(nullptr, false);
-  TVKPCIXCard& card = Selected();
+  TVKPCIXCard& card = OnlineCard();
   cardsim_fault("VornXResourceLock", VX_ERR_RESOURCE_LOCKED);
-  EXPECT_EQ(ErrorOf([&] { card.PrepareRun(); }), "Card Error: Couldn't use PERFORMANCE. It is locked by port ");
+  EXPECT_EQ(ErrorOf([&] { card.PrepareRun(); }),
+            "Card Error: Couldn't use PERFORMANCE. It is locked by port ");
   cardsim_fault("VornXResourceLock", VX_ERR_BAD_ARGUMENT);
   const std::string error = ErrorOf([&] { card.PrepareRun(); });
   EXPECT_EQ(error.rfind("Card Error: err (pcixcard, line ", 0), 0u) << error;
@@ -52,8 +51,7 @@ TEST_F(Connection, ALockRefusedAfterTheQueryIsGivenUpTooAndOtherLockErrorsAreCar
 }
 
 TEST_F(Connection, TheLocksOfARunAreTakenOnceAndGivenBackOnClose) {
-  Place(1, "SERIAL-A");
-  Pool().FileLoad(nullptr, false);
+  OnlineCard();
   TVKPCIXCard& card = StartSelected();
   card.Stop();
   card.PrepareRun();  // this connection holds the lock already
@@ -96,8 +94,8 @@ TEST_F(Connection, ARecordWithoutSerialNumberIsOpenedToReadIt) {
   TVKPCIXCard card(&Pool(), Record(VX_PORT_USB, 1, "invalid"));
   EXPECT_TRUE(VornXIsOpen(card.Handle()));
   EXPECT_STREQ(card.GetPropA(pCardSerialnumber), "SERIAL-REAL");
-  EXPECT_STREQ(card.GetPropA(pCardLocation), static_cast<const char*>(BString(
-                                                 static_cast<const BString>(card.GetLocation()))));
+  EXPECT_STREQ(card.GetPropA(pCardLocation),
+               static_cast<const char*>(BString(static_cast<const BString>(card.GetLocation()))));
 }
 
 TEST_F(Connection, ACardThatDoesNotOpenIsExcludedAndItsRunTellsWhy) {
@@ -120,7 +118,8 @@ TEST_F(Connection, ModelsAreFoundIgnoringCaseAndUnknownOnesAreRefused) {
   ASSERT_EQ(VornXGetHWFromHandle(card.Handle(), &hw), VX_OK);
   EXPECT_EQ(hw, VX_HW_T4481A);
   EXPECT_EQ(card.Ping(), "Card is offline");
-  EXPECT_EQ(ErrorOf([&] { TVKPCIXCard unknown(&Pool(), "T4475A"); }), "Card not found: Model not found: T4475A");
+  EXPECT_EQ(ErrorOf([&] { TVKPCIXCard unknown(&Pool(), "T4475A"); }),
+            "Card not found: Model not found: T4475A");
 }
 
 TEST_F(Connection, CardsAreEqualByTheirSerialTextButNeverOnTheOfflinePort) {
@@ -135,8 +134,7 @@ TEST_F(Connection, CardsAreEqualByTheirSerialTextButNeverOnTheOfflinePort) {
 }
 
 TEST_F(Connection, ALostSessionIsReopenedAndTheCallMadeOnceMore) {
-  Place(1, "SERIAL-A");
-  Pool().FileLoad(nullptr, false);
+  OnlineCard();
   TVKPCIXCard& card = StartSelected();
   cardsim_log_enable(true);
   cardsim_fault("VornXPerfUpdate", VX_ERR_SESSION_LOST_2);

@@ -5,8 +5,8 @@
 
 // The library's counter read under its link name; the wrapper below takes its place.
 extern "C" vx_errtype __real__Z16VornXPerfCtrReadij14vx_perfctrtypePj(int handle, uint32_t meas,
-                                                                     vx_perfctrtype counter,
-                                                                     uint32_t* value);
+                                                                      vx_perfctrtype counter,
+                                                                      uint32_t* value);
 
 namespace {
 
@@ -29,9 +29,10 @@ void SetCounter64(uint32_t measure, vx_perfctrtype low, vx_perfctrtype high, uin
 void ClearCounters() { Counters().clear(); }
 
 extern "C" vx_errtype __wrap__Z16VornXPerfCtrReadij14vx_perfctrtypePj(int handle, uint32_t meas,
-                                                                     vx_perfctrtype counter,
-                                                                     uint32_t* value) {
-  const vx_errtype rc = __real__Z16VornXPerfCtrReadij14vx_perfctrtypePj(handle, meas, counter, value);
+                                                                      vx_perfctrtype counter,
+                                                                      uint32_t* value) {
+  const vx_errtype rc =
+      __real__Z16VornXPerfCtrReadij14vx_perfctrtypePj(handle, meas, counter, value);
   if (rc != VX_OK) return rc;
   const auto it = Counters().find({meas, counter});
   if (it != Counters().end()) *value = it->second;

@@ -7,18 +7,17 @@ using namespace perf;
 
 class Cycle : public PerfTest {
  protected:
-  // One card on USB 1, the pool online, the report file on (comma, new file).
-  TVKPCIXCard& OnlineCard() {
-    Place(1, "SERIAL-A");
-    Pool().FileLoad(nullptr, false);
+  // An online card writing the report file (comma, new file).
+  TVKPCIXCard& ReportingCard() {
+    TVKPCIXCard& card = OnlineCard();
     Pool().GetPropA(pOptionsReportCreate) = true;
     Pool().GetPropA(pOptionsReportSeparator) = "Comma";
-    return Selected();
+    return card;
   }
 };
 
 TEST_F(Cycle, TicksOverTheCountersWriteTheReportFile) {
-  TVKPCIXCard& card = OnlineCard();
+  TVKPCIXCard& card = ReportingCard();
   card.PrepareRun();
   card.Run();
   // Sequencer A: 400 bytes in 50 busy of 100 cycles; B: 80 bytes in 10 busy of 100.
@@ -44,7 +43,7 @@ TEST_F(Cycle, TicksOverTheCountersWriteTheReportFile) {
 }
 
 TEST_F(Cycle, ACounterIsItsHighWordTimesTwoToThe32PlusItsLowWord) {
-  TVKPCIXCard& card = OnlineCard();
+  TVKPCIXCard& card = ReportingCard();
   card.PrepareRun();
   card.Run();
   SetCounter64(0, VX_PERFCTR_B, VX_PERFCTR_B_HI, 1ull << 32);
@@ -72,14 +71,14 @@ TEST_F(Cycle, OfflineTheRecordsAreSimulatedWithoutCardCallsAndLinesStillWritten)
 }
 
 TEST_F(Cycle, ATriggerDumpsTheTraceToAFileAndRestartsTheCapture) {
-  TVKPCIXCard& card = OnlineCard();
+  TVKPCIXCard& card = ReportingCard();
   card.GetPropA(pUseTracememory) = true;
   card.GetPropA(pUploadTrace) = true;
   card.GetPropA(pUploadTraceFile) = "tracemem";
   card.SetCardNumber(3);
   card.PrepareRun();
   card.Run();
-  ASSERT_EQ(cardsim_trace_set(card.Handle(), 4096, 1024, true, 1), VX_OK);
+  ASSERT_EQ(cardsim_trace_set(card.Handle(), 256, 64, true, 1), VX_OK);
   cardsim_log_enable(true);
   EXPECT_EQ(card.UpdateStatus(), TVKBase::st_RUNNING);
   EXPECT_TRUE(std::filesystem::exists("tracemem_31000000000.wfm"));
@@ -89,7 +88,7 @@ TEST_F(Cycle, ATriggerDumpsTheTraceToAFileAndRestartsTheCapture) {
   EXPECT_EQ(triggered, 0u);
 
   // A second trigger in the same second keeps the first dump.
-  ASSERT_EQ(cardsim_trace_set(card.Handle(), 4096, 1024, true, 2), VX_OK);
+  ASSERT_EQ(cardsim_trace_set(card.Handle(), 256, 64, true, 2), VX_OK);
   card.UpdateStatus();
   EXPECT_TRUE(std::filesystem::exists("tracemem_31000000000_2.wfm"));
   card.UpdateStatus();
@@ -102,11 +101,11 @@ TEST_F(Cycle, ATriggerDumpsTheTraceToAFileAndRestartsTheCapture) {
 }
 
 TEST_F(Cycle, ATriggerWithoutUploadIsReportedOnceAndTheCaptureLeftAlone) {
-  TVKPCIXCard& card = OnlineCard();
+  TVKPCIXCard& card = ReportingCard();
   card.GetPropA(pUseTracememory) = true;
   card.PrepareRun();
   card.Run();
-  ASSERT_EQ(cardsim_trace_set(card.Handle(), 4096, 1024, true, 1), VX_OK);
+  ASSERT_EQ(cardsim_trace_set(card.Handle(), 256, 64, true, 1), VX_OK);
   cardsim_log_enable(true);
   card.UpdateStatus();
   card.UpdateStatus();
@@ -120,7 +119,7 @@ TEST_F(Cycle, ATriggerWithoutUploadIsReportedOnceAndTheCaptureLeftAlone) {
 }
 
 TEST_F(Cycle, AViolatedRuleIsListedOnEachTickAndMaskedAfterTheCount) {
-  TVKPCIXCard& card = OnlineCard();
+  TVKPCIXCard& card = ReportingCard();
   card.GetPropA(pUseObserver) = true;
   card.PrepareRun();
   card.Run();
@@ -151,7 +150,7 @@ TEST_F(Cycle, AViolatedRuleIsListedOnEachTickAndMaskedAfterTheCount) {
 }
 
 TEST_F(Cycle, AReportFileThatCannotBeOpenedRefusesTheRunAndStartsNothing) {
-  TVKPCIXCard& card = OnlineCard();
+  TVKPCIXCard& card = ReportingCard();
   Pool().GetPropA(pOptionsReportFilename) = "no/such/folder/Report.qsl";
   card.GetPropA(pUseObserver) = true;
   card.PrepareRun();
@@ -163,7 +162,7 @@ TEST_F(Cycle, AReportFileThatCannotBeOpenedRefusesTheRunAndStartsNothing) {
 
 TEST_F(Cycle, KeepExistingAppendsTwoEmptyLinesAndTheHeader) {
   std::ofstream("Report.qsl") << "old\n";
-  TVKPCIXCard& card = OnlineCard();
+  TVKPCIXCard& card = ReportingCard();
   Pool().GetPropA(pOptionsReportHowfile) = "KeepExisting";
   card.GetPropA(pMeasureTypeSeqA1) = "0";
   card.PrepareRun();

@@ -66,6 +66,12 @@ class PerfTest : public ::testing::Test {
     if (!m_pool) m_pool = std::make_unique<perf::TVKPool>(nullptr, T_TESTCARD);
     return *m_pool;
   }
+  // One card on USB 1 and the pool online: the card selected and open.
+  perf::TVKPCIXCard& OnlineCard() {
+    Place(1, "SERIAL-A");
+    Pool().FileLoad(nullptr, false);
+    return Selected();
+  }
   perf::TVKPCIXCard& Selected() {
     auto* card = dynamic_cast<perf::TVKPCIXCard*>(Pool().GetSelected());
     EXPECT_NE(card, nullptr);

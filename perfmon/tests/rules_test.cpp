@@ -5,17 +5,10 @@ namespace {
 
 using namespace perf;
 
-class Rules : public PerfTest {
- protected:
-  TVKPCIXCard& Card() {
-    Place(1, "SERIAL-A");
-    Pool().FileLoad(nullptr, false);
-    return Selected();
-  }
-};
+class Rules : public PerfTest {};
 
 TEST_F(Rules, TheCardNumberIsShownOnTheCardAndKeptAsText) {
-  TVKPCIXCard& card = Card();
+  TVKPCIXCard& card = OnlineCard();
   cardsim_log_enable(true);
   const struct {
     int number;
@@ -32,7 +25,7 @@ TEST_F(Rules, TheCardNumberIsShownOnTheCardAndKeptAsText) {
 }
 
 TEST_F(Rules, ARuleIsEnabledWhileItsBitOfTheMaskWordsIsClear) {
-  TVKPCIXCard& card = Card();
+  TVKPCIXCard& card = OnlineCard();
   EXPECT_EQ(card.GetRuleCount(), TVKTestCard::kRuleSlots);
   EXPECT_TRUE(card.GetRule(35).enabled);
   card.GetPropA(pRuleMaskHi) = "8";
@@ -47,13 +40,14 @@ TEST_F(Rules, ARuleIsEnabledWhileItsBitOfTheMaskWordsIsClear) {
   EXPECT_EQ(card.GetRule(200).name, std::string("Not available"));
   EXPECT_EQ(card.GetRuleDescription(200), "No description available");
   card.CloseCard();
-  EXPECT_EQ(ErrorOf([&] { card.GetRuleCount(); })
-                .rfind("Assertion failed pcixcard: VornXIsOpen(m_handle.ConstHandle()) line ", 0),
+  EXPECT_EQ(ErrorOf([&] {
+              card.GetRuleCount();
+            }).rfind("Assertion failed pcixcard: VornXIsOpen(m_handle.ConstHandle()) line ", 0),
             0u);
 }
 
 TEST_F(Rules, TheFinalReportOfAnObserverWithoutViolations) {
-  TVKPCIXCard& card = Card();
+  TVKPCIXCard& card = OnlineCard();
   card.GetPropA(pUseObserver) = true;
   card.PrepareRun();
   card.Run();
@@ -62,8 +56,8 @@ TEST_F(Rules, TheFinalReportOfAnObserverWithoutViolations) {
   std::ostringstream report;
   int errors = 0;
   card.FinalReport(report, errors);
-  EXPECT_EQ(report.str().rfind("\tMaximum Performance during test:\n\t\twhole bus: Utilization ", 0),
-            0u)
+  EXPECT_EQ(
+      report.str().rfind("\tMaximum Performance during test:\n\t\twhole bus: Utilization ", 0), 0u)
       << report.str();
   EXPECT_NE(report.str().find("Protocol checker results:\n\tNo violations found.\n"),
             std::string::npos)
@@ -72,13 +66,13 @@ TEST_F(Rules, TheFinalReportOfAnObserverWithoutViolations) {
 }
 
 TEST_F(Rules, TheStaticReportOfAnOnlineCard) {
-  TVKPCIXCard& card = Card();
+  TVKPCIXCard& card = OnlineCard();
   std::ostringstream report;
   card.StaticReport(report);
   const std::string text = report.str();
-  for (const char* line : {"Card Model:\t\t\tT4475A_DEEP\n", "Serial Number:\t\tSERIAL-A\n",
-                           "Bus Width:\t\t\t64 bit\n", "Connection Port:\t\t5 #1\n",
-                           "use Observer:\t\tFalse\n"}) {
+  for (const char* line :
+       {"Card Model:\t\t\tT4475A_DEEP\n", "Serial Number:\t\tSERIAL-A\n",
+        "Bus Width:\t\t\t64 bit\n", "Connection Port:\t\t5 #1\n", "use Observer:\t\tFalse\n"}) {
     EXPECT_NE(text.find(line), std::string::npos) << line << text;
   }
   EXPECT_EQ(text.find("Available ports"), std::string::npos) << "one port only";

@@ -7,11 +7,6 @@ using namespace perf;
 
 class Setup : public PerfTest {
  protected:
-  TVKPCIXCard& Card() {
-    Place(1, "SERIAL-A");
-    Pool().FileLoad(nullptr, false);
-    return Selected();
-  }
   // The pattern programmed for a term, as the log shows it.
   static std::vector<std::string> Patterns(const char* term) {
     std::vector<std::string> found;
@@ -42,7 +37,7 @@ TEST_F(Setup, TheMeasureTypesChooseTheBusTerm) {
       {"7", "3", {"\"bstate==8\""}, {retry}},
       {"11", "3", {"\"bstate==8\"", "\"term==2\""}, {}},
   };
-  TVKPCIXCard& card = Card();
+  TVKPCIXCard& card = OnlineCard();
   for (const Case& c : cases) {
     card.GetPropA(pMeasureTypeSeqA1) = c.seqa1;
     card.GetPropA(pMeasureTypeSeqB1) = c.seqb1;
@@ -55,7 +50,7 @@ TEST_F(Setup, TheMeasureTypesChooseTheBusTerm) {
 }
 
 TEST_F(Setup, TheErrorTermNamesTheChosenTriggersAndIsSentEvenEmpty) {
-  TVKPCIXCard& card = Card();
+  TVKPCIXCard& card = OnlineCard();
   card.GetPropA(pUseTracememory) = true;
   cardsim_log_enable(true);
   card.PrepareRun();
@@ -71,12 +66,12 @@ TEST_F(Setup, TheErrorTermNamesTheChosenTriggersAndIsSentEvenEmpty) {
   cardsim_log_clear();
   card.PrepareRun();
   EXPECT_EQ(Patterns("12"), std::vector<std::string>{"\"\""});
-  EXPECT_EQ(Calls("VornXTrigCondSet(").at(1), "VornXTrigCondSet(" +
-                                                  std::to_string(card.Handle()) + ", 0, 1, \"err0\")");
+  EXPECT_EQ(Calls("VornXTrigCondSet(").at(1),
+            "VornXTrigCondSet(" + std::to_string(card.Handle()) + ", 0, 1, \"err0\")");
 }
 
 TEST_F(Setup, CounterAOfEachSequencerCountsBytesOrEvents) {
-  TVKPCIXCard& card = Card();
+  TVKPCIXCard& card = OnlineCard();
   card.GetPropA(pMeasureTypeSeqB2) = "5";
   cardsim_log_enable(true);
   card.PrepareRun();
@@ -87,7 +82,7 @@ TEST_F(Setup, CounterAOfEachSequencerCountsBytesOrEvents) {
   const std::vector<std::string> conditions = Calls("VornXPerfCondSet(");
   ASSERT_EQ(conditions.size(), 6u);
   for (const std::string condition : {"\"1\")", "\"obs0\")", "\"!obs3\")", "\"1\")",
-                                       "\"obs0 && !obs1\")", "\"!obs3 && !obs1\")"}) {
+                                      "\"obs0 && !obs1\")", "\"!obs3 && !obs1\")"}) {
     EXPECT_NE(std::find_if(conditions.begin(), conditions.end(),
                            [&](const std::string& c) {
                              return c.size() > condition.size() &&
@@ -100,7 +95,7 @@ TEST_F(Setup, CounterAOfEachSequencerCountsBytesOrEvents) {
 }
 
 TEST_F(Setup, TheRuleMaskSettingsReachTheCardOverAllThreeWords) {
-  TVKPCIXCard& card = Card();
+  TVKPCIXCard& card = OnlineCard();
   card.GetPropA(pUseObserver) = true;
   card.GetPropA(pRuleMaskLo) = "32";
   card.GetPropA(pRuleMaskHi) = "256";
@@ -114,14 +109,14 @@ TEST_F(Setup, TheRuleMaskSettingsReachTheCardOverAllThreeWords) {
 }
 
 TEST_F(Setup, WithoutPerformanceNoRunIsPossible) {
-  TVKPCIXCard& card = Card();
+  TVKPCIXCard& card = OnlineCard();
   card.GetPropA(pUsePerformance) = false;
   EXPECT_EQ(ErrorOf([&] { card.PrepareRun(); }),
             "Card Error: Card does not have Performance Capability!");
 }
 
 TEST_F(Setup, PreparingARunningCardStopsItsUnitsBeforeProgrammingThem) {
-  TVKPCIXCard& card = Card();
+  TVKPCIXCard& card = OnlineCard();
   card.GetPropA(pUseTracememory) = true;
   card.PrepareRun();
   card.Run();

@@ -18,10 +18,13 @@ TEST_F(TestCard, FamiliesAreKnownByTheExactModelName) {
   const struct {
     const char* model;
     TVKTestCard::ECardType family;
-  } cases[] = {{"T4474A_DEEP", TVKTestCard::CT_PCI}, {"T4484A", TVKTestCard::CT_PCI2},
-               {"T4466A_DEEP", TVKTestCard::CT_PCIX}, {"t4475a", TVKTestCard::CT_UNKNOWN},
+  } cases[] = {{"T4474A_DEEP", TVKTestCard::CT_PCI},
+               {"T4484A", TVKTestCard::CT_PCI2},
+               {"T4466A_DEEP", TVKTestCard::CT_PCIX},
+               {"t4475a", TVKTestCard::CT_UNKNOWN},
                {"", TVKTestCard::CT_UNKNOWN}};
-  for (const auto& c : cases) EXPECT_EQ(TVKTestCard::CardTypeFromString(c.model), c.family) << c.model;
+  for (const auto& c : cases)
+    EXPECT_EQ(TVKTestCard::CardTypeFromString(c.model), c.family) << c.model;
   EXPECT_EQ(ErrorOf([&] { TVKTestCard::New(&Pool(), "T4474A"); }),
             "Card not found: Unknown model T4474A");
 }
@@ -68,8 +71,9 @@ TEST_F(TestCard, WithoutADriverACardAnswersItsDefaults) {
   card.TVKTestCard::SetRule(7, true);
   EXPECT_TRUE(card.TVKTestCard::GetRule(7).enabled);
   EXPECT_EQ(card.TVKTestCard::GetRuleCount(), 8u);
-  EXPECT_EQ(ErrorOf([&] { card.TVKTestCard::GetRule(8); })
-                .rfind("Assertion failed testcard: dwIndex < SIZE_OF_dbgOnly line ", 0),
+  EXPECT_EQ(ErrorOf([&] {
+              card.TVKTestCard::GetRule(8);
+            }).rfind("Assertion failed testcard: dwIndex < SIZE_OF_dbgOnly line ", 0),
             0u);
   EXPECT_EQ(card.TVKTestCard::Ping(), "*** Ping is not available here ***");
   EXPECT_TRUE(card.TVKTestCard::HasPort("any", -1));
