@@ -8,8 +8,8 @@ using namespace perf;
 class Cycle : public PerfTest {
  protected:
   // An online card writing the report file (comma, new file).
-  TVKPCIXCard& ReportingCard() {
-    TVKPCIXCard& card = OnlineCard();
+  TVKPCIXCard& ReportingCard(vx_hwtype hw = VX_HW_T4475A_DEEP) {
+    TVKPCIXCard& card = OnlineCard(hw);
     Pool().GetPropA(pOptionsReportCreate) = true;
     Pool().GetPropA(pOptionsReportSeparator) = "Comma";
     return card;
@@ -71,14 +71,15 @@ TEST_F(Cycle, OfflineTheRecordsAreSimulatedWithoutCardCallsAndLinesStillWritten)
 }
 
 TEST_F(Cycle, ATriggerDumpsTheTraceToAFileAndRestartsTheCapture) {
-  TVKPCIXCard& card = ReportingCard();
+  // A board without the deep trace memory: the dump of a stopped capture stays small.
+  TVKPCIXCard& card = ReportingCard(VX_HW_T4481A);
   card.GetPropA(pUseTracememory) = true;
   card.GetPropA(pUploadTrace) = true;
   card.GetPropA(pUploadTraceFile) = "tracemem";
   card.SetCardNumber(3);
   card.PrepareRun();
   card.Run();
-  ASSERT_EQ(cardsim_trace_set(card.Handle(), 256, 64, true, 1), VX_OK);
+  ASSERT_EQ(cardsim_trace_set(card.Handle(), 4096, 1024, true, 1), VX_OK);
   cardsim_log_enable(true);
   EXPECT_EQ(card.UpdateStatus(), TVKBase::st_RUNNING);
   EXPECT_TRUE(std::filesystem::exists("tracemem_31000000000.wfm"));
@@ -88,7 +89,7 @@ TEST_F(Cycle, ATriggerDumpsTheTraceToAFileAndRestartsTheCapture) {
   EXPECT_EQ(triggered, 0u);
 
   // A second trigger in the same second keeps the first dump.
-  ASSERT_EQ(cardsim_trace_set(card.Handle(), 256, 64, true, 2), VX_OK);
+  ASSERT_EQ(cardsim_trace_set(card.Handle(), 4096, 1024, true, 2), VX_OK);
   card.UpdateStatus();
   EXPECT_TRUE(std::filesystem::exists("tracemem_31000000000_2.wfm"));
   card.UpdateStatus();
@@ -105,7 +106,7 @@ TEST_F(Cycle, ATriggerWithoutUploadIsReportedOnceAndTheCaptureLeftAlone) {
   card.GetPropA(pUseTracememory) = true;
   card.PrepareRun();
   card.Run();
-  ASSERT_EQ(cardsim_trace_set(card.Handle(), 256, 64, true, 1), VX_OK);
+  ASSERT_EQ(cardsim_trace_set(card.Handle(), 4096, 1024, true, 1), VX_OK);
   cardsim_log_enable(true);
   card.UpdateStatus();
   card.UpdateStatus();

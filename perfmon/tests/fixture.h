@@ -67,8 +67,8 @@ class PerfTest : public ::testing::Test {
     return *m_pool;
   }
   // One card on USB 1 and the pool online: the card selected and open.
-  perf::TVKPCIXCard& OnlineCard() {
-    Place(1, "SERIAL-A");
+  perf::TVKPCIXCard& OnlineCard(vx_hwtype hw = VX_HW_T4475A_DEEP) {
+    Place(1, "SERIAL-A", hw);
     Pool().FileLoad(nullptr, false);
     return Selected();
   }
