@@ -1,0 +1,214 @@
+// The measurement cycle of one timer tick: both sequencers' counters into
+// the performance records, a trace trigger (upload, restart), the protocol
+// checker's violated rules.
+#include <sys/stat.h>
+
+#include "perfmon/pcixcard.h"
+#include "perfmon/perfkeys.h"
+#include "platform/hostclock/hostclock.h"
+
+namespace perf {
+
+namespace {
+
+// A counter as the card holds it: two 32-bit halves.
+double Counter(uint32_t lo, uint32_t hi) {
+  return static_cast<double>((static_cast<uint64_t>(hi) << 32) | lo);
+}
+
+bool FileExists(const char* path) {
+  struct stat st {};
+  return ::stat(path, &st) == 0;
+}
+
+}  // namespace
+
+TVKBase::EState TVKPCIXCard::UpdateStatus() {
+  TVKBase::UpdateStatus();
+  if (m_state == st_RUNNING && IsOpen()) {
+    PerformanceStatus();
+    TracememoryStatus();
+    uint32_t cardstatus = 0;
+    Checked("VornXStatusRead (m_handle, VX_STAT_OBS_ERR, &cardstatus)", __LINE__,
+            [&] { return VornXStatusRead(m_handle, VX_STAT_OBS_ERR, &cardstatus); });
+    if (m_active[u_OBSERVER] && cardstatus != 0) {
+      m_protocolError = true;
+      ObserverStatus();
+      if (StopOnError()) m_state = st_ERROR;
+    }
+    // The line goes out once the tick's trigger and rules are known, so that
+    // it reports the events of its own tick.
+    if (m_active[u_PERFORMANCE] && m_reportActive == "True") WriteReportLine();
+  }
+  BErr::DbgPrint("UpdateStatus (%s <%s>) returns %ld\n", static_cast<const char*>(Name()),
+                 static_cast<const char*>(m_ID), static_cast<long>(m_state.load()));
+  return m_state;
+}
+
+void TVKPCIXCard::ReadCounters(uint32_t measure, double counters[3]) {
+  uint32_t loVal = 0;
+  uint32_t hiVal = 0;
+  auto read = [&](vx_perfctrtype counter, uint32_t& value) {
+    return VornXPerfCtrRead(m_handle, measure, counter, &value);
+  };
+  const bool seqA = measure == 0;
+  Checked("VornXPerfCtrRead(m_handle, measure, VX_PERFCTR_A, &loVal)", __LINE__,
+          [&] { return read(VX_PERFCTR_A, loVal); });
+  Checked("VornXPerfCtrRead(m_handle, measure, VX_PERFCTR_A_HI, &hiVal)", __LINE__,
+          [&] { return read(VX_PERFCTR_A_HI, hiVal); });
+  counters[0] = Counter(loVal, hiVal);
+  Checked("VornXPerfCtrRead(m_handle, measure, VX_PERFCTR_B, &loVal)", __LINE__,
+          [&] { return read(VX_PERFCTR_B, loVal); });
+  Checked("VornXPerfCtrRead(m_handle, measure, VX_PERFCTR_B_HI, &hiVal)", __LINE__,
+          [&] { return read(VX_PERFCTR_B_HI, hiVal); });
+  counters[1] = Counter(loVal, hiVal);
+  Checked(seqA ? "VornXPerfCtrRead(m_handle, measure,VX_PERFCTR_REF,&loVal)"
+               : "VornXPerfCtrRead(m_handle,measure,VX_PERFCTR_REF,&loVal)",
+          __LINE__, [&] { return read(VX_PERFCTR_REF, loVal); });
+  Checked(seqA ? "VornXPerfCtrRead(m_handle, measure,VX_PERFCTR_REF_HI, &hiVal)"
+               : "VornXPerfCtrRead(m_handle,measure,VX_PERFCTR_REF_HI, &hiVal)",
+          __LINE__, [&] { return read(VX_PERFCTR_REF_HI, hiVal); });
+  counters[2] = Counter(loVal, hiVal);
+}
+
+void TVKPCIXCard::PerformanceStatus() {
+  if (!m_active[u_PERFORMANCE]) return;
+  if (IsOfflineMode()) {
+    m_busPerformance.Simulate();
+    m_cardPerformance.Simulate();
+  } else {
+    Checked("VornXPerfUpdate(m_handle)", __LINE__, [&] { return VornXPerfUpdate(m_handle); });
+    double a[3];
+    ReadCounters(0, a);
+    double b[3];
+    ReadCounters(1, b);
+    m_busPerformance.Update(a[0], a[1], a[2], Value(pMeasureTypeSeqA1), Value(pMeasureTypeSeqA2),
+                            Value(pMeasureTypeSeqA3));
+    m_cardPerformance.Update(b[0], b[1], b[2], Value(pMeasureTypeSeqB1), Value(pMeasureTypeSeqB2),
+                             Value(pMeasureTypeSeqB3));
+  }
+}
+
+BString TVKPCIXCard::TraceFileName() const {
+  const long now = static_cast<long>(HostClock::get().now());
+  BString name;
+  if (CheckProp(pUploadTraceFile)) {
+    name.Format("%s_%ld%ld", static_cast<const char*>(m_prop[pUploadTraceFile]),
+                static_cast<long>(m_cardNumber), now);
+  } else {
+    name.Format("AnalyzerTrace%ld%ld", static_cast<long>(m_cardNumber), now);
+  }
+  // A second trigger within the same second must not overwrite the first dump.
+  BString file = name + ".wfm";
+  for (int n = 2; FileExists(file); ++n)
+    file.Format("%s_%d.wfm", static_cast<const char*>(name), n);
+  return file;
+}
+
+void TVKPCIXCard::TracememoryStatus() {
+  if (!m_active[u_TRACEMEMORY]) return;
+  const bool upload = static_cast<bool>(m_prop[pUploadTrace]);
+  uint32_t trstat = 0;
+  Checked("VornXStatusRead (m_handle, VX_STAT_TRC_TRIGGER, &trstat)", __LINE__,
+          [&] { return VornXStatusRead(m_handle, VX_STAT_TRC_TRIGGER, &trstat); });
+  if (trstat == 0) {
+    m_traceText = "";
+    return;
+  }
+  if (!m_triggerSeen) {
+    m_traceText = "Trigger";
+    m_triggerSeen = true;
+  }
+  if (StopOnError()) {
+    BErr::DbgPrint("Stopping card because trigger occurred\n");
+    m_state = st_ERROR;
+  }
+  if (!upload) return;
+  const BString fname = TraceFileName();
+  Checked("VornXTraceStop(m_handle)", __LINE__, [&] { return VornXTraceStop(m_handle); });
+  BString message;
+  message.Format("Saving Trace Memory to file %s", static_cast<const char*>(fname));
+  const bool progress = ProgressStart(message);
+  if (progress) s_uploadCard = this;
+  int (*cb)(int) = progress ? &TVKPCIXCard::UploadProgress : nullptr;
+  try {
+    Checked(
+        "VornXTraceDumpAdv(m_handle, (char *) (const char *) fname, ~0UL, ~0UL, cb, 0, "
+        "VX_WFM_COMPRESSED_1)",
+        __LINE__, [&] { return VornXTraceDumpAdv(m_handle, fname, -1, -1, cb, 0, 1); });
+  } catch (...) {
+    if (progress) ProgressEnd();
+    s_uploadCard = nullptr;
+    throw;
+  }
+  if (progress) ProgressEnd();
+  s_uploadCard = nullptr;
+  m_triggerSeen = false;
+  Checked("VornXTraceRun(m_handle)", __LINE__, [&] { return VornXTraceRun(m_handle); });
+}
+
+int TVKPCIXCard::UploadProgress(int percent) {
+  if (!s_uploadCard) throw Assertion("pcixcard", "s_uploadCard", __LINE__);
+  return s_uploadCard->ProgressStep(percent) ? 0 : 1;
+}
+
+void TVKPCIXCard::ObserverStatus() {
+  if (!m_active[u_OBSERVER]) return;
+  Checked("VornXObsRead(m_handle)", __LINE__, [&] { return VornXObsRead(m_handle); });
+  const uint32_t maskCount = Value(pRulesCount);
+  bool listed = false;
+  for (uint32_t i = 0; i < kRuleSlots; ++i) {
+    vx_obsruletype curRule = 0;
+    uint32_t accuErr = 0;
+    uint32_t firstErr = 0;
+    uint32_t curMask = 0;
+    Checked("VornXObsRuleGet(m_handle,i,&curRule)", __LINE__,
+            [&] { return VornXObsRuleGet(m_handle, i, &curRule); });
+    Checked("VornXObsAccuErrorGet(m_handle,curRule,&accuErr)", __LINE__,
+            [&] { return VornXObsAccuErrorGet(m_handle, curRule, &accuErr); });
+    Checked("VornXObsFirstErrorGet(m_handle,curRule,&firstErr)", __LINE__,
+            [&] { return VornXObsFirstErrorGet(m_handle, curRule, &firstErr); });
+    Checked("VornXObsMaskGet(m_handle,curRule,&curMask)", __LINE__,
+            [&] { return VornXObsMaskGet(m_handle, curRule, &curMask); });
+    if (accuErr == 0 && firstErr == 0) continue;
+    if (m_violations) ++m_violations[i];
+    if (curMask == 1) continue;
+    listed = true;
+    const char* ruleName = nullptr;
+    Checked("VornXObsRuleInfoGet (m_handle, curRule, 0, &ruleName)", __LINE__,
+            [&] { return VornXObsRuleInfoGet(m_handle, curRule, 0, &ruleName); });
+    if (m_protocolText.Length() > 0) m_protocolText += ",";
+    m_protocolText += ruleName ? ruleName : "";
+    if (m_violations && m_violations[i] >= maskCount) {
+      MaskRule(i, true);
+      Checked("VornXObsMaskSet(m_handle,curRule,1)", __LINE__,
+              [&] { return VornXObsMaskSet(m_handle, curRule, 1); });
+    }
+  }
+  if (!listed) m_protocolText = "";
+  Checked("VornXObsProg(m_handle)", __LINE__, [&] { return VornXObsProg(m_handle); });
+}
+
+const BString TVKPCIXCard::TracememoryStatusText() {
+  if (!m_active[u_TRACEMEMORY]) return "";
+  uint32_t runstat = 0;
+  uint32_t trigstat = 0;
+  uint32_t memstat = 0;
+  Checked("VornXStatusRead(m_handle, VX_STAT_TRC_RUNNING, &runstat)", __LINE__,
+          [&] { return VornXStatusRead(m_handle, VX_STAT_TRC_RUNNING, &runstat); });
+  Checked("VornXStatusRead(m_handle, VX_STAT_TRC_TRIGGER, &trigstat)", __LINE__,
+          [&] { return VornXStatusRead(m_handle, VX_STAT_TRC_TRIGGER, &trigstat); });
+  Checked("VornXStatusRead(m_handle, VX_STAT_TRC_MEMFULL, &memstat)", __LINE__,
+          [&] { return VornXStatusRead(m_handle, VX_STAT_TRC_MEMFULL, &memstat); });
+  BString text = runstat ? "Running" : "Stopped";
+  if (trigstat) text += ", Triggered";
+  if (memstat && !runstat) text += ", Full";
+  return text;
+}
+
+const BString TVKPCIXCard::ProtocolStatusText() {
+  if (!m_active[u_OBSERVER]) return "";
+  return m_protocolError ? "Protocol Error" : "Protocol OK";
+}
+
+}  // namespace perf

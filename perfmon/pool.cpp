@@ -1,0 +1,279 @@
+#include "perfmon/pool.h"
+
+#include <ostream>
+
+#include "perfmon/pcixcard.h"
+#include "perfmon/perfkeys.h"
+#include "platform/cardapix/cardapix.h"
+
+namespace perf {
+
+namespace {
+
+// The hardware codes of the scan records of the models perf drives.
+bool IsDrivenModel(uint32_t hwcode) {
+  return hwcode == VX_HW_T4475A_DEEP || hwcode == VX_HW_T4475B_DEEP || hwcode == VX_HW_T4481A ||
+         hwcode == VX_HW_T4481B;
+}
+
+TVKList* NewList(TVKBase* owner, ETVKObjectType type) {
+  if (type == T_TESTCARD) return new TVKCardList(owner);
+  return new TVKList(owner, type);
+}
+
+}  // namespace
+
+// --- Card list ---------------------------------------------------------------------------
+
+void TVKCardList::BuildList() {
+  const auto* pool = dynamic_cast<const TVKPool*>(m_owner);
+  if (!pool) return;
+  if (!pool->IsOfflineMode()) {
+    BuildFromScan();
+  } else if (m_section) {
+    BuildFromSections();
+  }
+}
+
+void TVKCardList::BuildFromScan() {
+  m_merge = true;
+  BErr errors;
+  BErr::DbgPrint("Scanning PCI-X cards\n");
+  uint32_t count = 0;
+  vx_device_data* records = nullptr;
+  if (const vx_errtype rc = VornXPortScan(&count, &records); rc != VX_OK) {
+    const char* text = VornXErrorStringGet(rc);
+    throw BErr(BErr::es_CARDERROR, text ? text : "", 0);
+  }
+  int made = 0;
+  for (uint32_t i = 0; i < count; ++i) {
+    if (!IsDrivenModel(records[i].hwcode)) continue;
+    try {
+      Insert(new TVKPCIXCard(m_owner, records[i]), true);
+      ++made;
+    } catch (const BErr& e) {
+      errors.Push(e);
+    }
+  }
+  if (made > 0) {
+    const int cards = Count();
+    for (int j = 0; m_section && j < cards; ++j) {
+      auto* card = static_cast<TVKTestCard*>((*this)[j]);
+      try {
+        card->SetCardNumber(j);
+        card->Default();
+        card->InitProp(m_section);
+        card->CloseCard();
+      } catch (const BErr& e) {
+        errors.Push(e);
+      }
+    }
+    for (int j = 0; j < cards; ++j) {
+      TVKBase* card = (*this)[j];
+      if (card->GetID() == card->Name()) card->SetID(MakeUniqueID(card->GetID()));
+    }
+  }
+  if (errors) throw errors;
+}
+
+void TVKCardList::BuildFromSections() {
+  m_merge = true;
+  const uint32_t n = m_section->Count(T_TESTCARD);
+  for (uint32_t d = 0; d < n; ++d) {
+    TVKPropSection* modelSection = m_section->FreeSectionPropSearch(T_TESTCARD, pCardModel, 0);
+    TVKTestCard* card = TVKTestCard::New(
+        m_owner, modelSection ? BString((*modelSection)[pCardModel]) : BString(kDefaultModel));
+    try {
+      card->Default();
+      // The section the model came from, so that the card takes its own settings.
+      card->InitProp(modelSection ? modelSection : m_section);
+      card->SetCardNumber(static_cast<int>(d));
+      if ((*GetHeadOfList())[card->GetID()]) card->SetID(MakeUniqueID(card->GetID()));
+      Insert(card, true);
+    } catch (...) {
+      if (card->GetRefCount() == 0) delete card;
+      throw;
+    }
+  }
+}
+
+// --- Pool --------------------------------------------------------------------------------
+
+TVKPool::TVKPool(TVKBase* parent, ETVKObjectType type)
+    : ::TVKPool(parent, type), m_settings(&m_propDef) {
+  delete m_childList;
+  m_childList = NewList(this, type);
+}
+
+TVKPool::~TVKPool() {
+  // The cards go first: stopping them still reads the pool's options.
+  delete m_childList;
+  m_childList = nullptr;
+}
+
+void TVKPool::FileLoad(const char* fileName, bool offline) {
+  BErr errors;
+  m_bInitialised = false;
+  m_settings.DiscardAllSections();
+  if (fileName && *fileName) {
+    m_fileName = fileName;
+    BErr::DbgPrint("Loading settings file %s\n", fileName);
+    try {
+      m_settings.LoadSettings(fileName);
+    } catch (const BErr& e) {
+      errors.Push(e);
+    }
+  } else {
+    Default();
+  }
+  if (offline) m_bOffline = true;
+  try {
+    Init();
+  } catch (const BErr& e) {
+    errors.Push(e);
+  }
+  if (errors) throw errors;
+}
+
+void TVKPool::Init() {
+  m_prop.DiscardProps();
+  DiscardList();
+  m_settings.CheckOut(this, m_prop);
+  if (!m_bOffline) m_bOffline = static_cast<bool>(m_prop[pOffline]);
+  TVKBase::Init();
+  m_bInitialised = true;
+  try {
+    InitList(&m_settings);
+  } catch (const BErr&) {
+    ClampSelection();
+    UnlockAll();
+    throw;
+  }
+  ClampSelection();
+  UnlockAll();
+}
+
+void TVKPool::ClampSelection() {
+  const int count = Count();
+  if (count == 0) {
+    m_selected = -1;
+    return;
+  }
+  // The members are new: the remembered index names one of them, opened here.
+  const int index = m_selected < 0 ? 0 : m_selected >= count ? count - 1 : m_selected;
+  m_selected = -1;
+  Select(index);
+}
+
+void TVKPool::InitList(TVKPropSection* section) {
+  m_childList->InitList(section ? section : &m_settings);
+  if (m_childList->Count() == 0 && m_bOffline) {
+    TVKTestCard* card = TVKTestCard::New(this, kDefaultModel);
+    try {
+      card->Default();
+      // Numbered as a card read from a section is, so that its file reads back the same.
+      card->SetCardNumber(0);
+      InsertObject(card);
+    } catch (...) {
+      if (card->GetRefCount() == 0) delete card;
+      throw;
+    }
+  }
+  for (int i = 0; i < m_childList->Count(); ++i) {
+    if (TVKBase* member = (*m_childList)[i]) member->Init();
+  }
+}
+
+void TVKPool::FileSave() {
+  if (!m_bInitialised) return;
+  UpdateSettings(m_settings);
+  if (m_saveAsName.Length() == 0) {
+    m_saveAsName = m_fileName.Length() > 0 ? m_fileName : BString("untitled.qsm");
+  }
+  m_settings.SaveSettings(m_saveAsName);
+}
+
+void TVKPool::FileSaveAs(const char* fileName) {
+  if (fileName && *fileName) m_saveAsName = fileName;
+  FileSave();
+  m_fileName = m_saveAsName;
+  m_saveAsName = "";
+}
+
+void TVKPool::OfflineMode(bool offline) {
+  if (IsOfflineMode() == offline) return;
+  const bool previous = m_bOffline;
+  try {
+    m_bOffline = offline;
+    m_prop[pOffline] = offline;
+    SaveSettings(m_settings);
+    Init();
+  } catch (const BErr& e) {
+    BString text;
+    text.Format("Unable to switch to %s mode:", offline ? "Offline" : "Online");
+    BErr error(BErr::es_TEXT, text, 0);
+    error.Push(e);
+    m_bOffline = previous;
+    throw error;
+  }
+}
+
+TVKTestCard* TVKPool::At(int index) const {
+  if (!m_childList || index < 0 || index >= m_childList->Count()) return nullptr;
+  return static_cast<TVKTestCard*>((*m_childList)[index]);
+}
+
+void TVKPool::Select(int index) {
+  TVKTestCard* card = At(index);
+  if (!card) return;
+  if (TVKTestCard* old = At(m_selected)) old->CloseCard();
+  card->OpenCard();
+  m_selected = index;
+}
+
+TVKTestCard* TVKPool::GetSelected() const { return At(m_selected); }
+
+void TVKPool::RemoveObject(ETVKObjectType type, const BString& id) {
+  TVKBase::RemoveObject(type, id);
+  if (!m_childList) m_childList = NewList(this, GetPoolType());
+}
+
+void TVKPool::RemoveAt(int index) {
+  TVKTestCard* card = At(index);
+  if (!card) return;
+  const int selected = m_selected;
+  if (index == selected) card->CloseCard();
+  m_settings.RemoveSection(card->GetObjectType(), card->GetID());
+  RemoveObject(card->GetObjectType(), card->GetID());
+  const int count = Count();
+  if (count == 0) {
+    m_selected = -1;
+  } else if (index < selected) {
+    m_selected = selected - 1;
+  } else if (index == selected) {
+    m_selected = -1;
+    Select(index < count ? index : count - 1);
+  }
+}
+
+std::ostream& TVKPool::StaticReport(std::ostream& os) {
+  const BString type = GetNameByObjectType(GetPoolType());
+  const int count = Count();
+  if (count == 0) return os << "No " << type << " found" << '\n';
+  os << "Number of " << type << "s :\t" << count << '\n';
+  for (int i = 0; i < count; ++i) {
+    TVKBase* member = (*m_childList)[i];
+    if (!member) continue;
+    os << '\n' << "*** " << member->GetID() << " #" << i << " ***" << '\n';
+    member->StaticReport(os);
+  }
+  return os;
+}
+
+bool TVKPool::ProgressStart(const char* text) { return m_pfnProgress && m_pfnProgress(0, text); }
+
+bool TVKPool::ProgressStep(int percent) { return m_pfnProgress && m_pfnProgress(percent, nullptr); }
+
+bool TVKPool::ProgressEnd() { return m_pfnProgress && m_pfnProgress(-1, nullptr); }
+
+}  // namespace perf

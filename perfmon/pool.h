@@ -1,0 +1,96 @@
+// The root of perf's object tree: the card pool. It owns the test cards
+// (found by a port scan, or offline made from the settings file), knows the
+// selected one, loads and saves the settings file and switches between
+// online and offline mode. Progress requests of the cards end here, at the
+// callback the program installs.
+#pragma once
+
+#include <iosfwd>
+
+#include "perfmon/testcard.h"
+#include "validation/core/include/propsect.h"
+#include "validation/core/include/tvklist.h"
+#include "validation/core/include/tvkpool.h"
+
+namespace perf {
+
+// The pool's member list: the PCI-X cards of a port scan, or offline the
+// cards of the settings file's card sections.
+class TVKCardList : public TVKList {
+ public:
+  explicit TVKCardList(TVKBase* owner) : TVKList(owner, T_TESTCARD) {}
+
+ protected:
+  // Online: a card per usable scan record, numbered in list order and bound
+  // to its section; cards that cannot be made are collected and thrown at
+  // the end. Offline: a card per card section.
+  void BuildList() override;
+
+ private:
+  void BuildFromScan();
+  void BuildFromSections();
+};
+
+class TVKPool : public ::TVKPool {
+ public:
+  // percent 0 with a text opens the display, -1 closes it; answers whether
+  // the display is there (for a step: whether to go on).
+  using ProgressCallback = bool (*)(int percent, const char* text);
+
+  TVKPool(TVKBase* parent, ETVKObjectType type);
+  ~TVKPool() override;
+
+  // Reads the settings file (none: defaults), then rebuilds the members.
+  // The errors of both are thrown together; what could be built stays.
+  void FileLoad(const char* fileName, bool offline);
+  // Writes the members' and the pool's settings; only once loaded.
+  void FileSave();
+  void FileSaveAs(const char* fileName);
+  // Saves the settings into the chain and rebuilds the members in the other
+  // mode; a failure restores the mode and throws "Unable to switch to ... mode:".
+  void OfflineMode(bool offline);
+  bool IsOfflineMode() const override { return m_bOffline; }
+
+  void Init() override;
+  void InitList(TVKPropSection* section) override;
+  void RemoveObject(ETVKObjectType type, const BString& id) override;
+  std::ostream& StaticReport(std::ostream& os) override;
+  void UpdateSettings(TVKPropSection& section) override { TVKBase::UpdateSettings(section); }
+  void SaveSettings(TVKPropSection& section) override { TVKBase::SaveSettings(section); }
+
+  // Closes the selected card and opens the one at index; ignored outside the list.
+  void Select(int index);
+  TVKTestCard* GetSelected() const;
+  int GetSelectedIndex() const { return m_selected; }
+  // Removes a member and its section; a removed selected card is closed and
+  // the selection moves to a member still there.
+  void RemoveAt(int index);
+  int Count() const { return m_childList ? m_childList->Count() : 0; }
+  TVKTestCard* At(int index) const;
+
+  void SetProgressCallback(ProgressCallback callback) { m_pfnProgress = callback; }
+  bool ProgressStart(const char* text);
+  bool ProgressStep(int percent);
+  bool ProgressEnd();
+
+  const BString& FileName() const { return m_fileName; }
+  TVKPropSection& Settings() { return m_settings; }
+
+ protected:
+  // The root of perf answers as an orphan: no stop on errors.
+  bool StopOnError() override { return false; }
+
+ private:
+  // The selection moved into the list (or none without members), its card opened.
+  void ClampSelection();
+
+  TVKPropSection m_settings;
+  BString m_fileName;
+  BString m_saveAsName;
+  bool m_bInitialised = false;
+  bool m_bOffline = false;
+  int m_selected = -1;
+  ProgressCallback m_pfnProgress = nullptr;
+};
+
+}  // namespace perf
