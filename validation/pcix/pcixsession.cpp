@@ -171,7 +171,9 @@ void TVKPCIXCard::ReadOnlineLocation() {
   VornXConfRegRead(guard.Value(), kOwnLocationRegister, &value);
   m_location = BLocation(static_cast<uint16_t>(value));
   if (m_fsi.XOpen(guard.Value()) != 0) {
+    // The card goes on without the agent, and without its location.
     m_err.Push(BErr(BErr::es_CARDERROR, "Connection to FSI could not be established", 0));
+    return;
   }
   if ((!m_location.IsValid() || m_location.Bus() < 0) && !static_cast<bool>(m_prop[pInhibitFsi])) {
     m_location = BLocation(m_fsi.Location());
