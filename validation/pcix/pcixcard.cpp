@@ -1,13 +1,14 @@
 // The PCI-X card object: construction from a model or a scanned record,
 // destruction, equality and merging, ports, the display number and the
 // data-memory arithmetic.
+#include "validation/pcix/include/pcixcard.h"
+
 #include <cstdio>
 #include <cstring>
 
 #include "validation/core/include/propkeys.h"
 #include "validation/core/include/tvkcardlist.h"
 #include "validation/core/include/tvkpolicy.h"
-#include "validation/pcix/include/pcixcard.h"
 #include "validation/pcix/pcixtables.h"
 #include "validation/pcix/pcixusers.h"
 

@@ -73,7 +73,6 @@ void TVKPCIXCard::DeassertInterrupt(uint8_t pin) {
   if (!IsOpen()) throw TVKAssertion(kSource, kNotOpen, 2366);
   if (pin == 0 || pin > kLastPin) RefuseParameter();
   const PinCall& call = kDeassert[pin - 1];
-  Wrapped(call.line, call.text, [&](int h) {
-    return VornXStatusClear(h, static_cast<vx_statustype>(call.value));
-  });
+  Wrapped(call.line, call.text,
+          [&](int h) { return VornXStatusClear(h, static_cast<vx_statustype>(call.value)); });
 }

@@ -144,7 +144,8 @@ void TVKPCIXCard::InstallDynamicDefinitions(bool contextShared) {
   // A second card object on the session keeps the first one's permutation
   // context: starting it anew would free the information the first one's
   // definitions point to.
-  if (!contextShared) Wrapped(2793, "VornXZqtInit(m_handle)", [](int h) { return VornXZqtInit(h); });
+  if (!contextShared)
+    Wrapped(2793, "VornXZqtInit(m_handle)", [](int h) { return VornXZqtInit(h); });
   const int h = m_handle.ConstHandle();
   for (const PropDefEntry& entry : kPcixDynamicDefs) {
     const vx_param_infotype* info = nullptr;

@@ -41,9 +41,7 @@ TVKBase::EState TVKPCIXCard::UpdateStatus() {
       return cardstatus != 0;
     };
     // Events replace no error collected before: the final report counts them all.
-    auto record = [this](const char* text) {
-      m_err.Push(BErr(BErr::es_TESTERROR, text, 0));
-    };
+    auto record = [this](const char* text) { m_err.Push(BErr(BErr::es_TESTERROR, text, 0)); };
     std::ostream& log = m_log.GetOStream();
 
     if (read(962, "VornXStatusRead (m_handle, VX_STAT_OBS_ERR, &cardstatus)", VX_STAT_OBS_ERR) &&
@@ -134,8 +132,8 @@ void TVKPCIXCard::CompareStatus() {
             4375, "VornXStatusRead (m_handle, VX_STAT_CMP_REF_LO, &lodata)", VX_STAT_CMP_REF_LO});
   log << "\tExpected:    " << Hex{hidata} << "_" << Hex{lodata} << "\\h" << std::endl;
   readPair({4382, "VornXStatusRead (m_handle, VX_STAT_CMP_ACTUAL_HI, &hidata)",
-            VX_STAT_CMP_ACTUAL_HI, 4383, "VornXStatusRead (m_handle, VX_STAT_CMP_ACTUAL_LO, &lodata)",
-            VX_STAT_CMP_ACTUAL_LO});
+            VX_STAT_CMP_ACTUAL_HI, 4383,
+            "VornXStatusRead (m_handle, VX_STAT_CMP_ACTUAL_LO, &lodata)", VX_STAT_CMP_ACTUAL_LO});
   log << "\tReceived:    " << Hex{hidata} << "_" << Hex{lodata} << "\\h" << std::endl;
   readPair({4390, "VornXStatusRead (m_handle, VX_STAT_CMP_EXTCMD, &hidata)", VX_STAT_CMP_EXTCMD,
             4391, "VornXStatusRead (m_handle, VX_STAT_CMP_CMD, &lodata)", VX_STAT_CMP_CMD});

@@ -7,8 +7,8 @@
 namespace {
 
 constexpr PcixModel kModels[] = {
-    {"T4475A", 0x52000}, {"T4475A_DEEP", 0x73001}, {"T4481A", 0x73006}, {"T4481B", 0x73008},
-    {"T4466A", 0x52002}, {"T4467A", 0x52007},      {"T4467B", 0x52009}, {"T4475B", 0x52003},
+    {"T4475A", 0x52000},      {"T4475A_DEEP", 0x73001}, {"T4481A", 0x73006}, {"T4481B", 0x73008},
+    {"T4466A", 0x52002},      {"T4467A", 0x52007},      {"T4467B", 0x52009}, {"T4475B", 0x52003},
     {"T4475B_DEEP", 0x73004}, {"T4466B", 0x52005},
 };
 
@@ -55,15 +55,24 @@ const PcixModel* FindPcixModel(const char* name) {
 }
 
 const PropStrList kPcixPortNames[] = {
-    {"RS232", VX_PORT_RS232},        {"Serial", VX_PORT_RS232}, {"Fast Host", VX_PORT_FASTHIF},
-    {"fasthost", VX_PORT_FASTHIF},   {"fhif", VX_PORT_FASTHIF}, {"USB", VX_PORT_USB},
-    {"PCI", VX_PORT_PCI_CONF},       {"PCI Config", VX_PORT_PCI_CONF},
-    {"Offline", VX_PORT_OFFLINE},    {nullptr, 0},
+    {"RS232", VX_PORT_RS232},       {"Serial", VX_PORT_RS232},
+    {"Fast Host", VX_PORT_FASTHIF}, {"fasthost", VX_PORT_FASTHIF},
+    {"fhif", VX_PORT_FASTHIF},      {"USB", VX_PORT_USB},
+    {"PCI", VX_PORT_PCI_CONF},      {"PCI Config", VX_PORT_PCI_CONF},
+    {"Offline", VX_PORT_OFFLINE},   {nullptr, 0},
 };
 
-const PropDefEntry kConnectionPortDef = {
-    pConnectionPort, pt_ENUM, ct_CHOICE, fm_TESTCARD, nullptr, kPcixPortNames, "Port",
-    "How this Testcard is connected", "RS232", 0, 0};
+const PropDefEntry kConnectionPortDef = {pConnectionPort,
+                                         pt_ENUM,
+                                         ct_CHOICE,
+                                         fm_TESTCARD,
+                                         nullptr,
+                                         kPcixPortNames,
+                                         "Port",
+                                         "How this Testcard is connected",
+                                         "RS232",
+                                         0,
+                                         0};
 
 // clang-format off
 const PropDefEntry kPcixDynamicDefs[kPcixDynamicDefCount] = {

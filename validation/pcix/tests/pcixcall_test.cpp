@@ -57,7 +57,7 @@ TEST_F(CardCall, AFailureIsRecordedOnTheCardAndEveryErrorThrown) {
   }
   const std::string collected = std::string(card.GetErr().GetErrorText());
   EXPECT_EQ(std::count(collected.begin(), collected.end(), '\n'), 1) << "both errors kept\n"
-                                                                      << collected;
+                                                                     << collected;
 }
 
 TEST_F(CardCall, AFailureTheLibraryDidNotRecordCountsAsSuccess) {
@@ -80,7 +80,8 @@ TEST_F(CardCall, PlainAndLoggedCallsHoldTheLockOnlyForTheCall) {
             VX_OK);
   EXPECT_TRUE(heldDuring);
   cardsim_fault("VornXBoardRead", VX_ERR_RANGE);
-  EXPECT_FALSE(card.Logged(12, "VornXBoardRead(m_handle)", [](int h) { return VornXBoardRead(h); }));
+  EXPECT_FALSE(
+      card.Logged(12, "VornXBoardRead(m_handle)", [](int h) { return VornXBoardRead(h); }));
   EXPECT_NE(debug.str().find("VornXBoardRead(m_handle) (pcixcard, line 12): "), std::string::npos);
   EXPECT_FALSE(card.GetErr()) << "nothing recorded";
   EXPECT_EQ(card.Status(), TVKBase::st_IDLE);

@@ -80,10 +80,10 @@ TEST_F(PcixCard, TheCardNumberGoesToTheDisplayOfAnOpenCard) {
   cardsim_log_clear();
   card.SetCardNumber(42);
   const std::string h = std::to_string(card.Handle());
-  EXPECT_EQ(cardsim_log(), (std::vector<std::string>{"VornXIsOpen(" + h + ")",
-                                                     "VornXBoardSet(" + h + ", 2, 1)",
-                                                     "VornXBoardProg(" + h + ")",
-                                                     "VornXDisplayStringWrite(" + h + ", \"#042\")"}));
+  EXPECT_EQ(cardsim_log(),
+            (std::vector<std::string>{"VornXIsOpen(" + h + ")", "VornXBoardSet(" + h + ", 2, 1)",
+                                      "VornXBoardProg(" + h + ")",
+                                      "VornXDisplayStringWrite(" + h + ", \"#042\")"}));
 }
 
 TEST_F(PcixCard, InternalAddressesKeepTheBusAddressBitsTheMaskCovers) {
@@ -95,8 +95,7 @@ TEST_F(PcixCard, InternalAddressesKeepTheBusAddressBitsTheMaskCovers) {
   ASSERT_EQ(VornXGenInfoGet(card.Handle(), VX_PARAM_DATA_MEM, &memory), VX_OK);
   EXPECT_EQ(card.GetDataMemSize(), memory->size);
   const uint32_t m = memory->addrmask;
-  EXPECT_EQ(card.GetIntAddr(0x5678, 0x8000, 0),
-            (((0x5678 & m) + 0x8000) | (0x5678 & m)) & ~3u);
+  EXPECT_EQ(card.GetIntAddr(0x5678, 0x8000, 0), (((0x5678 & m) + 0x8000) | (0x5678 & m)) & ~3u);
 }
 
 TEST_F(PcixCard, DestructionGivesBackDisplayResourcesAndSession) {

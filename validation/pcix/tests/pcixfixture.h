@@ -27,6 +27,7 @@ class TestPcixCard : public TVKPCIXCard {
   using TVKPCIXCard::GetIntAddr;
   using TVKPCIXCard::IsExerciserRunning;
   using TVKPCIXCard::Logged;
+  using TVKPCIXCard::m_trace;
   using TVKPCIXCard::Merge;
   using TVKPCIXCard::OpenCard;
   using TVKPCIXCard::Plain;
@@ -40,7 +41,6 @@ class TestPcixCard : public TVKPCIXCard {
   using TVKTestCard::m_portCount;
   using TVKTestCard::m_unitArmed;
   using TVKTestCard::m_useUnit;
-  using TVKPCIXCard::m_trace;
   int Handle() const { return m_handle.ConstHandle(); }
   bool HasNamedPort(const char* name, int number) const { return HasPort(BString(name), number); }
   // Whether the calling thread holds the handle's lock (it keeps it).

@@ -66,13 +66,13 @@ TEST_F(PcixLocks, AResourceOfAnotherPortEndsTheInit) {
 TEST_F(PcixLocks, ACardWithNothingUsedGivesEveryResourceBack) {
   TestPcixCard& card = Using({false, false, false, false, false});
   const int h = card.Handle();
-  for (vx_resourcetype res : {VX_RESLOCK_EXERCISER, VX_RESLOCK_OBSERVER, VX_RESLOCK_PERFORMANCE,
-                              VX_RESLOCK_ANALYZER}) {
+  for (vx_resourcetype res :
+       {VX_RESLOCK_EXERCISER, VX_RESLOCK_OBSERVER, VX_RESLOCK_PERFORMANCE, VX_RESLOCK_ANALYZER}) {
     VornXResourceLock(h, res);
   }
   card.CardInit();
-  for (vx_resourcetype res : {VX_RESLOCK_EXERCISER, VX_RESLOCK_OBSERVER, VX_RESLOCK_PERFORMANCE,
-                              VX_RESLOCK_ANALYZER}) {
+  for (vx_resourcetype res :
+       {VX_RESLOCK_EXERCISER, VX_RESLOCK_OBSERVER, VX_RESLOCK_PERFORMANCE, VX_RESLOCK_ANALYZER}) {
     EXPECT_EQ(LockCount(h, res), 0u) << res;
   }
   TestPcixCard closed(&m_root, "T4475A");

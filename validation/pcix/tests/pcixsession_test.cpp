@@ -64,8 +64,7 @@ TEST_F(PcixSession, AnOfflineCardOpensWithTheDynamicDefinitions) {
   EXPECT_TRUE(card.LockIsFree());
 
   card.Default();
-  EXPECT_EQ(static_cast<uint32_t>(card.Props()[pMasterAddressInternal]),
-            card.GetDataMemSize() / 2);
+  EXPECT_EQ(static_cast<uint32_t>(card.Props()[pMasterAddressInternal]), card.GetDataMemSize() / 2);
   EXPECT_EQ(std::string(card.Props()[pZqtRTBehInitialList]), "Accept");
 }
 
@@ -82,8 +81,8 @@ TEST_F(PcixSession, AnOpenCardIsOnlyRefreshedUnlessItsModelChanged) {
   card.Props()[pCardModel] = "T4481A";
   cardsim_log_clear();
   card.OpenCard();
-  EXPECT_EQ(Calls("VornXCloseAdv"), (std::vector<std::string>{"VornXCloseAdv(" +
-                                                              std::to_string(h) + ", 1)"}));
+  EXPECT_EQ(Calls("VornXCloseAdv"),
+            (std::vector<std::string>{"VornXCloseAdv(" + std::to_string(h) + ", 1)"}));
   EXPECT_EQ(Calls("VornXOpenAdv(ptr, 6, 471046, ptr, 1, 1)").size(), 1u) << "the new model's port";
   vx_hwtype hw = VX_HW_NONE;
   VornXGetHWFromHandle(card.Handle(), &hw);
@@ -140,8 +139,9 @@ TEST_F(PcixSession, AFailureDuringTheOpenGivesBackTheExtendedHold) {
   m_root.m_offline = true;
   m_card = std::make_unique<TestPcixCard>(&m_root, "T4475A");
   cardsim_fault("VornXTConfigRead", VX_ERR_RANGE);
-  EXPECT_NE(ErrorOf([&] { m_card->Init(); }).find("VornXTConfigRead(m_handle) (pcixcard, line 2783)"),
-            std::string::npos);
+  EXPECT_NE(
+      ErrorOf([&] { m_card->Init(); }).find("VornXTConfigRead(m_handle) (pcixcard, line 2783)"),
+      std::string::npos);
   EXPECT_EQ(m_card->Status(), TVKBase::st_ERROR);
   EXPECT_TRUE(m_card->LockIsFree());
 }

@@ -83,9 +83,9 @@ TEST_F(PcixStatus, TheCompareUnitsFailureIsLoggedInHex) {
   TestPcixCard& card = Running(true, false);
   const int h = card.Handle();
   cardsim_status_set(h, VX_STAT_CMP_FAIL, 1);
-  const std::pair<int, uint32_t> details[] = {{1, 0x6}, {2, 0x1},     {3, 0xd0000010}, {4, 0},
-                                              {5, 0x3}, {6, 0x12345}, {7, 0xbad},      {8, 0},
-                                              {9, 0xabc}};
+  const std::pair<int, uint32_t> details[] = {{1, 0x6},   {2, 0x1}, {3, 0xd0000010},
+                                              {4, 0},     {5, 0x3}, {6, 0x12345},
+                                              {7, 0xbad}, {8, 0},   {9, 0xabc}};
   for (auto [item, value] : details) cardsim_status_set(h, static_cast<vx_statustype>(item), value);
   card.UpdateStatus();
   EXPECT_EQ(Log(card),
