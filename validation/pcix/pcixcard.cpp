@@ -66,6 +66,7 @@ TVKPCIXCard::~TVKPCIXCard() {
   TVKHandle::Guard hold(m_handle);
   try {
     if (!m_internal) m_fsi.Close();
+    const bool lastUser = LeaveSession();
     if (IsOpen()) {
       try {
         TVKTestCard::Stop();
@@ -74,7 +75,7 @@ TVKPCIXCard::~TVKPCIXCard() {
       } catch (...) {
       }
       const int h = hold.Value();
-      if (ReleaseHandleUser(h)) {
+      if (lastUser) {
         VornXBoardSet(h, VX_BOARD_DISPLAY, VX_BOARD_DISPLAY_DEF);
         VornXBoardProg(h);
         for (vx_resourcetype res : {VX_RESLOCK_EXERCISER, VX_RESLOCK_PERFORMANCE,
@@ -87,6 +88,19 @@ TVKPCIXCard::~TVKPCIXCard() {
   } catch (const BErr& e) {
     e.DbgPrint();
   }
+}
+
+bool TVKPCIXCard::UseSession(int handle) {
+  LeaveSession();
+  m_session = handle;
+  return AddHandleUser(handle);
+}
+
+bool TVKPCIXCard::LeaveSession() {
+  if (m_session == TVKHandle::kNoCard) return true;
+  const bool last = ReleaseHandleUser(m_session);
+  m_session = TVKHandle::kNoCard;
+  return last;
 }
 
 void TVKPCIXCard::AddConnectionPortDef() { m_propDef.AddPropDefEntry(&kConnectionPortDef); }

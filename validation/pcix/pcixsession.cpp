@@ -8,7 +8,6 @@
 #include "validation/core/include/tvkpolicy.h"
 #include "validation/pcix/include/pcixcard.h"
 #include "validation/pcix/pcixtables.h"
-#include "validation/pcix/pcixusers.h"
 
 namespace {
 
@@ -27,7 +26,7 @@ void TVKPCIXCard::OpenCard() {
   const BString model = m_prop[pCardModel];
   if (open && BString::StrICmp(model, m_device.model, true) != 0) {
     // A session another card object shares stays open for it.
-    if (ReleaseHandleUser(m_handle.ConstHandle())) {
+    if (LeaveSession()) {
       Wrapped(2664, "VornXCloseAdv(m_handle, VX_CLOSE_RESERVED)",
               [](int h) { return VornXCloseAdv(h, VX_CLOSE_RESERVED); });
     }
@@ -81,7 +80,7 @@ void TVKPCIXCard::OpenCard() {
     }
     hold.emplace(m_handle);
     m_handle.Init(h);
-    const bool shared = AddHandleUser(h);
+    const bool shared = UseSession(h);
     if (!(status[0] & kAlreadyInitialised)) InitialiseCard();
     if (kind == VX_PORT_RS232) {
       Wrapped(2778, "VornXRS232BaudRateSet(m_handle, VX_BD_57600)",

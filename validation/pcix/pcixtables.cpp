@@ -37,13 +37,7 @@ constexpr PropStrList kBlockReadCommands[] = {
     {nullptr, 0},
 };
 
-constexpr PropParamInfo Limits(uint32_t min, uint32_t max) {
-  PropParamInfo info{};
-  info.min = min;
-  info.max = max;
-  return info;
-}
-constexpr PropParamInfo kSplitLatencyLimits = Limits(3, 8);
+constexpr PropParamInfo kSplitLatencyLimits = PropLimits(3, 8);
 
 }  // namespace
 

@@ -70,6 +70,9 @@ class TVKPCIXCard : public TVKTestCard {
   // Locks the resources of the used units (or gives back those of the
   // others), stops and arms them for the run.
   void CardInit() override;
+  // Stops the exerciser and waits for it; one that will not stop is broken
+  // (exerciser.break) or reported in the log.
+  void MasterStop() override;
 
   // Opens (or re-checks) the session. An open that fails excludes the card
   // and throws nothing; later failures throw.
@@ -104,6 +107,11 @@ class TVKPCIXCard : public TVKTestCard {
   bool IsOpen() const { return VornXIsOpen(m_handle.ConstHandle()) != 0; }
   // Steps of OpenCard.
   void CopyModelRow(const PcixModel& row);
+  // This card object uses the session of handle (and no other); true when
+  // another card object uses it too.
+  bool UseSession(int handle);
+  // This card object leaves its session; true when it was the last user.
+  bool LeaveSession();
   // The open failed: excluded, with the library's text of code.
   void Exclude(vx_errtype code);
   void InitialiseCard();
@@ -135,6 +143,7 @@ class TVKPCIXCard : public TVKTestCard {
   const vx_generic_infotype* m_dataMemInfo = nullptr;  // library-owned
   std::vector<Port> m_ports;
   int32_t m_splitErrors = 0;
+  int m_session = TVKHandle::kNoCard;  // the handle this object counts as a user of
 };
 
 // Codes after which the library has lost the session.
