@@ -49,11 +49,6 @@ void TVKPCIXCard::Wrapped(int line, const char* text, const CardCall& call) {
   throw BErr(m_err);
 }
 
-vx_errtype TVKPCIXCard::Plain(const CardCall& call) {
-  TVKHandle::Guard guard(m_handle);
-  return call(guard.Value());
-}
-
 bool TVKPCIXCard::Logged(int line, const char* text, const CardCall& call) {
   TVKHandle::Guard guard(m_handle);
   if (call(guard.Value()) == VX_OK) return true;

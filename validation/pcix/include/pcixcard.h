@@ -7,8 +7,8 @@
 // holds the card handle's lock for the call, traces it into the call-trace
 // stream when one is set, reopens a lost session and retries once, and
 // otherwise records the error on the card (state st_ERROR) and throws every
-// error the card has collected. The plain form only holds the lock; the
-// logged form writes a failure to the debug output and goes on.
+// error the card has collected. The logged form writes a failure to the debug output and goes on;
+// calls that hold the lock across several steps take a TVKHandle::Guard themselves.
 #pragma once
 
 #include <cstdint>
@@ -84,7 +84,6 @@ class TVKPCIXCard : public TVKTestCard {
   // One library call, given the session handle.
   using CardCall = std::function<vx_errtype(int handle)>;
   void Wrapped(int line, const char* text, const CardCall& call);
-  vx_errtype Plain(const CardCall& call);
   // True on success; a failure goes to the debug output only.
   bool Logged(int line, const char* text, const CardCall& call);
 
@@ -105,14 +104,15 @@ class TVKPCIXCard : public TVKTestCard {
   bool HasPort(vx_porttype kind, int number) const;
   // Whether the session is open, read without the handle's lock.
   bool IsOpen() const { return VornXIsOpen(m_handle.ConstHandle()) != 0; }
-  // Steps of OpenCard.
+  // The model record becomes the row's.
   void CopyModelRow(const PcixModel& row);
   // This card object uses the session of handle (and no other); true when
   // another card object uses it too.
   bool UseSession(int handle);
   // This card object leaves its session; true when it was the last user.
   bool LeaveSession();
-  // The open failed: excluded, with the library's text of code.
+  // Steps of OpenCard. A failed open excludes the card with the library's
+  // text of code.
   void Exclude(vx_errtype code);
   void InitialiseCard();
   void InstallDynamicDefinitions(bool contextShared);
@@ -125,8 +125,8 @@ class TVKPCIXCard : public TVKTestCard {
   bool CheckLock(vx_resourcetype res, const char* name, bool& useFlag);
   // Gives back every reference this connection holds on the resource.
   void ResourceUnlock(vx_resourcetype res);
-  // The error of an operation refused before any card call: logged, state
-  // st_ERROR, recorded and thrown alone.
+  // An interrupt pin out of range, refused before any card call: logged,
+  // state st_ERROR, recorded and thrown alone.
   [[noreturn]] void RefuseParameter();
   // The analyzer units' polls, run while they are armed.
   void PerformanceStatus() {}

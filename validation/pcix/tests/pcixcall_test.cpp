@@ -69,15 +69,14 @@ TEST_F(CardCall, AFailureTheLibraryDidNotRecordCountsAsSuccess) {
   EXPECT_NE(debug.str().find("Faulty(m_handle) (pcixcard, line 7): "), std::string::npos);
 }
 
-TEST_F(CardCall, PlainAndLoggedCallsHoldTheLockOnlyForTheCall) {
+TEST_F(CardCall, ALoggedCallOnlyWritesItsFailure) {
   TestPcixCard& card = Offline();
   std::ostringstream& debug = Debug();
   bool heldDuring = false;
-  EXPECT_EQ(card.Plain([&](int h) {
+  EXPECT_TRUE(card.Logged(12, "VornXBoardRead(m_handle)", [&](int h) {
     heldDuring = card.LockHeld();
     return VornXBoardRead(h);
-  }),
-            VX_OK);
+  }));
   EXPECT_TRUE(heldDuring);
   cardsim_fault("VornXBoardRead", VX_ERR_RANGE);
   EXPECT_FALSE(

@@ -30,7 +30,6 @@ class TestPcixCard : public TVKPCIXCard {
   using TVKPCIXCard::m_trace;
   using TVKPCIXCard::Merge;
   using TVKPCIXCard::OpenCard;
-  using TVKPCIXCard::Plain;
   using TVKPCIXCard::Wrapped;
   using TVKTestCard::GetDataMemSize;
   using TVKTestCard::m_compareErrors;
