@@ -2,11 +2,20 @@
 // handle's lock, and a lost session is reopened and the call made once more.
 #include <ostream>
 
+#include "validation/core/include/tvkpolicy.h"
 #include "validation/pcix/include/pcixcard.h"
 
 bool IsLostSession(int code) {
   return code == VX_ERR_SESSION_LOST || code == VX_ERR_SESSION_LOST_2 ||
          code == VX_ERR_SESSION_LOST_3;
+}
+
+BErr TVKPCIXCard::Assertion(const char* expression, int line) {
+  return TVKAssertion("pcixcard", expression, line);
+}
+
+void TVKPCIXCard::RequireOpen(int line) const {
+  if (!IsOpen()) throw Assertion("VornXIsOpen(m_handle.ConstHandle())", line);
 }
 
 int ReopenCard(int handle) {

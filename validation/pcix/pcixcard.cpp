@@ -8,13 +8,11 @@
 
 #include "validation/core/include/propkeys.h"
 #include "validation/core/include/tvkcardlist.h"
-#include "validation/core/include/tvkpolicy.h"
 #include "validation/pcix/pcixtables.h"
 #include "validation/pcix/pcixusers.h"
 
 namespace {
 
-constexpr char kSource[] = "pcixcard";
 constexpr char kInvalidSerial[] = "INVALID";
 // The kinds GetPort falls back to, in order of preference.
 constexpr vx_porttype kPreferredPorts[] = {VX_PORT_FASTHIF, VX_PORT_USB, VX_PORT_RS232,
@@ -130,7 +128,7 @@ bool TVKPCIXCard::operator==(const TVKBase& other) const {
 
 TVKBase* TVKPCIXCard::Merge(TVKBase* other) {
   // Equal cards are of one family, so the other is a PCI-X card too.
-  if (!(*this == *other)) throw TVKAssertion(kSource, "*this == *other", __LINE__);
+  if (!(*this == *other)) throw Assertion("*this == *other", __LINE__);
   const auto* card = static_cast<const TVKPCIXCard*>(other);
   AddPort(card->m_device.port, card->m_device.portnum);
   return TVKTestCard::Merge(other);

@@ -1,13 +1,10 @@
 // The interrupt pin the card announces, and raising and clearing its line.
 #include <ostream>
 
-#include "validation/core/include/tvkpolicy.h"
 #include "validation/pcix/include/pcixcard.h"
 
 namespace {
 
-constexpr char kSource[] = "pcixcard";
-constexpr char kNotOpen[] = "VornXIsOpen(m_handle.ConstHandle())";
 constexpr uint32_t kInterruptRegister = 0x3c;
 constexpr uint32_t kPinBits = 0xFF00;
 constexpr uint32_t kLineBits = 0xFF;
@@ -45,7 +42,7 @@ void TVKPCIXCard::RefuseParameter() {
 }
 
 void TVKPCIXCard::InterruptPinSetup(uint8_t pin) {
-  if (!IsOpen()) throw TVKAssertion(kSource, kNotOpen, 2288);
+  RequireOpen(2288);
   if (pin > kLastPin) RefuseParameter();
   uint32_t v = 0;
   Wrapped(2300, "VornXConfRegGet(m_handle, 0x3c, &v)",
@@ -63,14 +60,14 @@ void TVKPCIXCard::InterruptPinSetup(uint8_t pin) {
 }
 
 void TVKPCIXCard::AssertInterrupt(uint8_t pin) {
-  if (!IsOpen()) throw TVKAssertion(kSource, kNotOpen, 2326);
+  RequireOpen(2326);
   if (pin == 0 || pin > kLastPin) RefuseParameter();
   const PinCall& call = kAssert[pin - 1];
   Wrapped(call.line, call.text, [&](int h) { return VornXInterruptGenerate(h, call.value); });
 }
 
 void TVKPCIXCard::DeassertInterrupt(uint8_t pin) {
-  if (!IsOpen()) throw TVKAssertion(kSource, kNotOpen, 2366);
+  RequireOpen(2366);
   if (pin == 0 || pin > kLastPin) RefuseParameter();
   const PinCall& call = kDeassert[pin - 1];
   Wrapped(call.line, call.text,

@@ -1,17 +1,10 @@
 // The units' resource locks: claimed for the used units before a run,
 // given back for the others and when the card object goes.
-#include "validation/core/include/tvkpolicy.h"
 #include "validation/pcix/include/pcixcard.h"
-
-namespace {
-
-constexpr char kSource[] = "pcixcard";
-
-}  // namespace
 
 void TVKPCIXCard::CardInit() {
   TVKTestCard::CardInit();
-  if (!IsOpen()) throw TVKAssertion(kSource, "VornXIsOpen(m_handle.ConstHandle())", 1973);
+  RequireOpen(1973);
   bool& master = m_useUnit[u_MASTER];
   bool& target = m_useUnit[u_TARGET];
   if (master && CheckLock(VX_RESLOCK_EXERCISER, "EXERCISER", master)) MasterStop();

@@ -3,13 +3,9 @@
 #include <ostream>
 
 #include "validation/core/include/propkeys.h"
-#include "validation/core/include/tvkpolicy.h"
 #include "validation/pcix/include/pcixcard.h"
 
 namespace {
-
-constexpr char kSource[] = "pcixcard";
-constexpr char kNotOpen[] = "VornXIsOpen(m_handle.ConstHandle())";
 
 // One wrapped call of the factory reset.
 struct ResetCall {
@@ -56,7 +52,7 @@ constexpr uint32_t kMemorySpaceEnable = 0x2;
 
 void TVKPCIXCard::ResetFactoryDefault() {
   if (m_state != st_IDLE) throw BErr(BErr::es_CARDERROR, "Cannot reset card", 0);
-  if (!IsOpen()) throw TVKAssertion(kSource, kNotOpen, 1047);
+  RequireOpen(1047);
   Stop();
   try {
     for (const ResetCall& step : kFactoryReset) Wrapped(step.line, step.text, step.call);

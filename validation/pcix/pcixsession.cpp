@@ -5,13 +5,11 @@
 
 #include "permute/zqt_api.h"
 #include "validation/core/include/propkeys.h"
-#include "validation/core/include/tvkpolicy.h"
 #include "validation/pcix/include/pcixcard.h"
 #include "validation/pcix/pcixtables.h"
 
 namespace {
 
-constexpr char kSource[] = "pcixcard";
 // Word 0 of the open-status record: the card was initialised before.
 constexpr uint32_t kAlreadyInitialised = 0x10000;
 constexpr double kOfflineBusSpeed = 133333333.0;
@@ -95,7 +93,7 @@ void TVKPCIXCard::OpenCard() {
   hold.reset();
   Wrapped(2831, "VornXGenInfoGet(m_handle, VX_PARAM_DATA_MEM, &m_dataMemInfo)",
           [this](int h) { return VornXGenInfoGet(h, VX_PARAM_DATA_MEM, &m_dataMemInfo); });
-  if (!m_dataMemInfo) throw TVKAssertion(kSource, "m_dataMemInfo", 2832);
+  if (!m_dataMemInfo) throw Assertion("m_dataMemInfo", 2832);
 
   if (IsOfflineMode()) {
     m_location = BString(m_prop[pCardLocation]);

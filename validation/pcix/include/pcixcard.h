@@ -104,6 +104,10 @@ class TVKPCIXCard : public TVKTestCard {
   bool HasPort(vx_porttype kind, int number) const;
   // Whether the session is open, read without the handle's lock.
   bool IsOpen() const { return VornXIsOpen(m_handle.ConstHandle()) != 0; }
+  // The driver's assertion of the expression, at the line given.
+  static BErr Assertion(const char* expression, int line);
+  // Throws the assertion of a closed session, at the line given.
+  void RequireOpen(int line) const;
   // The model record becomes the row's.
   void CopyModelRow(const PcixModel& row);
   // This card object uses the session of handle (and no other); true when
