@@ -18,7 +18,6 @@ constexpr int kMenuReread = 101, kMenuUpload = 102, kMenuDownload = 103, kMenuCl
 constexpr const char* kWriteEntry = "&Write to card";
 constexpr const char* kReadEntry = "&Read from card";
 constexpr const char* kNoText = "---";
-constexpr const char* kUnreadText = "????????";
 constexpr size_t kMaxEditLength = 255;
 // The six base address registers, and the expansion ROM, by row.
 constexpr int kFirstBarRow = 5, kLastBarRow = 10, kRomRow = 13;
