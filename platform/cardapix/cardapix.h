@@ -74,6 +74,7 @@ using vx_queryfunc = int (*)(void);
 vx_errtype VornXCallBack(int handle, vx_fmtprintfunc fmtprint, vx_printfunc print,
                          vx_queryfunc query);
 // 2400, 4800, 9600, 19200, 38400 or 57600.
+constexpr uint32_t VX_BD_57600 = 57600;
 vx_errtype VornXRS232BaudRateSet(int handle, uint32_t baud);
 vx_errtype VornXPing(int handle);
 // VX_OK and *out filled when a card answers on that port.

@@ -240,6 +240,10 @@ enum vx_boardtype : int {
   VX_BOARD_M66EN,
 };
 
+// What VX_BOARD_DISPLAY shows.
+constexpr uint32_t VX_BOARD_DISPLAY_USER = 1;  // the text the host writes
+constexpr uint32_t VX_BOARD_DISPLAY_DEF = 2;
+
 enum vx_dectype : int {
   VX_DEC_BAR0,
   VX_DEC_BAR1,

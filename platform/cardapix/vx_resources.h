@@ -17,6 +17,11 @@ enum vx_resourcetype : int {
   VX_RES_ANALYZER,
   VX_RES_COUNT,
 };
+// The same resources by the names the validation driver uses.
+constexpr vx_resourcetype VX_RESLOCK_EXERCISER = VX_RES_EXERCISER;
+constexpr vx_resourcetype VX_RESLOCK_OBSERVER = VX_RES_OBSERVER;
+constexpr vx_resourcetype VX_RESLOCK_PERFORMANCE = VX_RES_PERFORMANCE;
+constexpr vx_resourcetype VX_RESLOCK_ANALYZER = VX_RES_ANALYZER;
 
 vx_errtype VornXResourceLock(int handle, vx_resourcetype res);
 vx_errtype VornXResourceUnlock(int handle, vx_resourcetype res);
@@ -28,6 +33,10 @@ vx_errtype VornXResourceIsLocked(int handle, vx_resourcetype res, uint32_t* coun
 
 // Interrupt lines: bit 0 INTA, 1 INTB, 2 INTC, 3 INTD. Asserted lines read
 // 1 in status 22-25 until cleared.
+constexpr uint32_t VX_INTA = 0x1;
+constexpr uint32_t VX_INTB = 0x2;
+constexpr uint32_t VX_INTC = 0x4;
+constexpr uint32_t VX_INTD = 0x8;
 vx_errtype VornXInterruptGenerate(int handle, uint32_t mask);
 vx_errtype VornXInterruptClear(int handle, uint32_t mask);
 vx_errtype VornXInterruptStatus(int handle, uint32_t* mask);

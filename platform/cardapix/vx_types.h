@@ -135,6 +135,10 @@ struct vx_vertype {
 // callers use 128 and 32 the same way; those are never handed out either.
 constexpr int VX_NO_HANDLE = 256;
 
+// Flags the library takes as numbers.
+constexpr uint32_t VX_FALSE = 0;
+constexpr uint32_t VX_TRUE = 1;
+
 enum vx_versiontype : int {
   VX_VERSION_PRODUCT = 0,
   VX_VERSION_SERIALNO = 1,  // at most 20 characters

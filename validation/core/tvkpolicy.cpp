@@ -28,15 +28,8 @@ constexpr PropStrList kFunctionNames[] = {
     {pMCTTest, 12},        {pInterruptTest, 13}, {pCpu2Card_Card2SysMem, 14},
     {nullptr, 0}};
 constexpr PropStrList kAddressSpaceNames[] = {{"mem", 0}, {"io", 1}, {nullptr, 0}};
-// Parameter information that holds limits only.
-constexpr PropParamInfo Limits(uint32_t min, uint32_t max) {
-  PropParamInfo info{};
-  info.min = min;
-  info.max = max;
-  return info;
-}
-constexpr PropParamInfo kDurationLimits = Limits(1, 0xFFFFFFFF);
-constexpr PropParamInfo kBandwidthLimits = Limits(0, 100);
+constexpr PropParamInfo kDurationLimits = PropLimits(1, 0xFFFFFFFF);
+constexpr PropParamInfo kBandwidthLimits = PropLimits(0, 100);
 
 }  // namespace
 

@@ -20,6 +20,14 @@
 using PropStrList = vx_param_stringlisttype;
 using PropParamInfo = vx_param_infotype;
 
+// Parameter information that holds limits only, for a record's pXData.
+constexpr PropParamInfo PropLimits(uint32_t min, uint32_t max) {
+  PropParamInfo info{};
+  info.min = min;
+  info.max = max;
+  return info;
+}
+
 enum EPropType : int32_t {
   pt_BOOL = 1,     // "True" or "False"
   pt_DWORD = 2,    // unsigned 32-bit number

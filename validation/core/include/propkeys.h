@@ -100,6 +100,7 @@ inline constexpr char pConnectionPort[] = "connection.port";
 inline constexpr char pPerformanceMeasure[] = "performance.measure";
 inline constexpr char pPerformanceCardmeasure[] = "performance.cardmeasure";
 inline constexpr char pMasterBlockpage[] = "master.blockpage";
+inline constexpr char pExerciserBreak[] = "exerciser.break";
 inline constexpr char pMasterBlockCmdWrite[] = "master.block.cmd.write";
 inline constexpr char pMasterBlockCmdRead[] = "master.block.cmd.read";
 inline constexpr char pMasterAddressInternal[] = "master.address.internal";

@@ -1,0 +1,127 @@
+#include <cstring>
+
+#include "validation/core/include/tvkcardlist.h"
+#include "validation/pcix/tests/pcixfixture.h"
+
+namespace {
+
+using PcixCard = PcixTest;
+
+vx_device_data Record(const char* serial, vx_porttype port, uint32_t number) {
+  vx_device_data record{};
+  record.model = record.model2 = "T4475A";
+  std::strncpy(record.serial, serial, sizeof record.serial - 1);
+  record.port = port;
+  record.portnum = number;
+  return record;
+}
+
+TEST_F(PcixCard, AModelOfTheTableGivesItsRecordAndOneOfflinePort) {
+  TVKTestCard::ECardType family = TVKTestCard::CardTypeFromString("T4475A_DEEP");
+  ASSERT_EQ(family, TVKTestCard::CT_PCIX);
+  TVKCardList held(&m_root);
+  TVKTestCard* made = TVKTestCard::New(&m_root, "T4475A_DEEP");
+  held.Insert(made, false);
+  EXPECT_EQ(made->CardType(), TVKTestCard::CT_PCIX) << "the driver is registered";
+
+  TestPcixCard card(&m_root, "t4475a_deep");
+  EXPECT_EQ(std::string(card.Props()[pCardSerialnumber]), "UniqueID");
+  EXPECT_EQ(std::string(card.Props()[pCardModel]), "t4475a_deep");
+  EXPECT_EQ(card.m_portCount, 1);
+  EXPECT_TRUE(card.HasNamedPort("Offline", 0x73001));
+  EXPECT_FALSE(card.HasNamedPort("offline", 0x73000));
+  EXPECT_TRUE(Calls("VornXOpenAdv").empty()) << "nothing opened yet";
+
+  EXPECT_EQ(ErrorOf([&] { TestPcixCard other(&m_root, "T4474A"); }),
+            "Card not found: Model not found: T4474A");
+}
+
+TEST_F(PcixCard, AScannedRecordOpensAtOnceOnlyWithoutASerialNumber) {
+  cardsim_place_card(VX_PORT_USB, 3, cardsim_figures{});
+  TestPcixCard known(&m_root, Record("S1", VX_PORT_USB, 3));
+  EXPECT_EQ(std::string(known.Props()[pConnectionPort]), "USB");
+  EXPECT_EQ(static_cast<uint32_t>(known.Props()[pConnectionPortnum]), 3u);
+  EXPECT_TRUE(Calls("VornXOpenAdv").empty());
+
+  TestPcixCard unread(&m_root, Record("invalid", VX_PORT_USB, 3));
+  EXPECT_EQ(Calls("VornXOpenAdv").size(), 2u) << "modes 6 and 1";
+  EXPECT_EQ(std::string(unread.Props()[pCardSerialnumber]), "SIM0000001") << "read from the card";
+  EXPECT_EQ(unread.Status(), TVKBase::st_IDLE);
+}
+
+TEST_F(PcixCard, CardsOfOneSerialNumberMergeAndPreferTheirFastestPort) {
+  auto first = std::make_unique<TestPcixCard>(&m_root, Record("S1", VX_PORT_USB, 3));
+  TestPcixCard* second = new TestPcixCard(&m_root, Record("S1", VX_PORT_PCI_CONF, 0x0218));
+  TestPcixCard other(&m_root, Record("S2", VX_PORT_USB, 4));
+  TestPcixCard offline(&m_root, "T4475A");
+  EXPECT_TRUE(*first == *second);
+  EXPECT_FALSE(*first == other);
+  EXPECT_FALSE(offline == offline) << "offline cards are never equal";
+
+  EXPECT_EQ(first->Merge(second), first.get());
+  EXPECT_EQ(first->m_portCount, 2);
+  EXPECT_TRUE(first->HasNamedPort("PCI", -1));
+  EXPECT_TRUE(first->HasNamedPort("PCI Config", 0x0218));
+  EXPECT_FALSE(first->HasNamedPort("USB", 7));
+  EXPECT_TRUE(first->HasNamedPort("usb", 3));
+  EXPECT_FALSE(first->HasNamedPort("Parallel", -1)) << "no such name";
+  EXPECT_FALSE(first->HasNamedPort("RS232", -1)) << "the USB port stands in for it";
+  EXPECT_NE(ErrorOf([&] { first->Merge(&other); }).find("pcixcard: *this == *other"),
+            std::string::npos);
+}
+
+TEST_F(PcixCard, TheCardNumberGoesToTheDisplayOfAnOpenCard) {
+  TestPcixCard closed(&m_root, "T4475A");
+  closed.SetCardNumber(42);
+  EXPECT_EQ(closed.GetCardNumber(), 42);
+  EXPECT_TRUE(Calls("VornXDisplayStringWrite").empty());
+
+  TestPcixCard& card = Offline();
+  cardsim_log_clear();
+  card.SetCardNumber(42);
+  const std::string h = std::to_string(card.Handle());
+  EXPECT_EQ(cardsim_log(),
+            (std::vector<std::string>{"VornXIsOpen(" + h + ")", "VornXBoardSet(" + h + ", 2, 1)",
+                                      "VornXBoardProg(" + h + ")",
+                                      "VornXDisplayStringWrite(" + h + ", \"#042\")"}));
+}
+
+TEST_F(PcixCard, InternalAddressesKeepTheBusAddressBitsTheMaskCovers) {
+  TestPcixCard closed(&m_root, "T4475A");
+  EXPECT_EQ(closed.GetDataMemSize(), 0u);
+  EXPECT_EQ(closed.GetIntAddr(0x5678, 0x8003, 1), 0x8004u) << "no mask: intAddr + offset, aligned";
+  TestPcixCard& card = Offline();
+  const vx_generic_infotype* memory = nullptr;
+  ASSERT_EQ(VornXGenInfoGet(card.Handle(), VX_PARAM_DATA_MEM, &memory), VX_OK);
+  EXPECT_EQ(card.GetDataMemSize(), memory->size);
+  const uint32_t m = memory->addrmask;
+  EXPECT_EQ(card.GetIntAddr(0x5678, 0x8000, 0), (((0x5678 & m) + 0x8000) | (0x5678 & m)) & ~3u);
+}
+
+TEST_F(PcixCard, DestructionGivesBackDisplayResourcesAndSession) {
+  TestPcixCard& card = Offline();
+  const int h = card.Handle();
+  ASSERT_EQ(VornXResourceLock(h, VX_RESLOCK_EXERCISER), VX_OK);
+  ASSERT_EQ(VornXResourceLock(h, VX_RESLOCK_EXERCISER), VX_ERR_RESOURCE_OWN_LOCK);
+  cardsim_log_clear();
+  m_card.reset();
+  const std::string hs = std::to_string(h);
+  EXPECT_EQ(Calls("VornXBoardSet"), (std::vector<std::string>{"VornXBoardSet(" + hs + ", 2, 2)"}));
+  EXPECT_EQ(Calls("VornXResourceUnlock").size(), 2u) << "one per reference";
+  EXPECT_EQ(Calls("VornXClose"), (std::vector<std::string>{"VornXClose(" + hs + ")"}));
+  EXPECT_EQ(VornXIsOpen(h), 0);
+}
+
+TEST_F(PcixCard, CardObjectsSharingASessionLeaveItToTheLast) {
+  TestPcixCard& first = Offline();
+  TestPcixCard second(&m_root, "T4475A");
+  second.Init();
+  ASSERT_EQ(second.Handle(), first.Handle()) << "the library gives an open port the same handle";
+  const std::string before = std::string(first.Defs().GetDefaultSettingByName(pZqtRIBehReq64List));
+  m_card.reset();
+  EXPECT_NE(VornXIsOpen(second.Handle()), 0);
+  EXPECT_EQ(std::string(second.Defs().GetDefaultSettingByName(pZqtRIBehReq64List)), before)
+      << "its parameter information is still there";
+}
+
+}  // namespace

@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/cardapix/cardsim.h"
+#include "validation/core/include/tvklist.h"
+#include "validation/core/include/tvktestcard.h"
+#include "validation/tvkapi/tests/runfixture.h"
+
+namespace {
+
+// The demo setup with PCI-X cards of the offline model T4475A.
+std::string PcixSetup() {
+  std::string setup = kDemoSetup;
+  for (const char* card : {"[Testcard C1]\n", "[Testcard C2]\n"}) {
+    const size_t at = setup.find(card) + std::string(card).size();
+    setup.insert(at, "card.model = \"T4475A\"\ncard.location = \"Bus 2 Device 3 Function 0\"\n");
+  }
+  return setup;
+}
+
+class PcixRun : public RunFixture {
+ protected:
+  PcixRun() {
+    cardsim_reset();
+    cardsim_log_enable(true);
+  }
+  ~PcixRun() override { cardsim_reset(); }
+
+  // What the system's start-up would have done for an offline card: a
+  // memory decoder, and memory and I/O space enabled.
+  static void SystemSetUp() {
+    int h = 0;
+    ASSERT_EQ(VornXOpen(&h, VX_PORT_OFFLINE, 0x52000), VX_OK) << "the cards' session";
+    VornXTDecoderSet(h, VX_DEC_BAR0, VX_DECP_LOCATION, 0);
+    VornXTDecoderSet(h, VX_DEC_BAR0, VX_DECP_SIZE, 12);
+    VornXTDecoderSet(h, VX_DEC_BAR0, VX_DECP_RESSIZE, 12);
+    VornXTDecoderProg(h);
+    VornXConfRegWrite(h, 0x4, 0x7);
+  }
+  static size_t Logged(const std::string& call) {
+    size_t n = 0;
+    for (const std::string& line : cardsim_log()) n += line.find(call) != std::string::npos;
+    return n;
+  }
+};
+
+TEST_F(PcixRun, TheDemoScenarioRunsOnOfflinePcixCards) {
+  Write("pcix.tkv", PcixSetup());
+  TVKClass& root = Root();
+  CommandLine({"-l", Path("pcix.tkv"), "-o"});
+  const TVKList& cards = *root.GetCardList();
+  ASSERT_EQ(cards.Count(), 2);
+  auto* c1 = static_cast<TVKTestCard*>(cards["C1"]);
+  ASSERT_NE(c1, nullptr);
+  EXPECT_EQ(c1->CardType(), TVKTestCard::CT_PCIX);
+  EXPECT_EQ(c1->Status(), TVKBase::st_IDLE) << c1->GetErr();
+  EXPECT_EQ(std::string(static_cast<BString>(c1->GetLocation())), "Bus 2 Device 3 Function 0");
+  EXPECT_EQ(Logged("VornXDisplayStringWrite(1, \"#000\")"), 1u);
+  EXPECT_EQ(Logged("VornXDisplayStringWrite(1, \"#001\")"), 1u);
+  EXPECT_STREQ(c1->GetPropA(pZqtCTBehInitialList), "Accept,Single,Retry") << "its defaults";
+
+  std::ostringstream report;
+  root.StaticReport(report);
+  EXPECT_NE(report.str().find("Card Model:\t\t\tT4475A\n"), std::string::npos) << report.str();
+  EXPECT_NE(report.str().find("Configured Port:\t"), std::string::npos);
+
+  SystemSetUp();
+  root.Run();
+  const std::string delivered = PollUntilEnded();
+  EXPECT_EQ(root.Status(), TVKBase::st_STOPPED) << delivered;
+  const std::string log = Read("tvklog.txt");
+  for (const char* line : {"Test <T1> finished.", "Test <T2> finished.",
+                           "Scenario finished, no errors found.", "No test errors found."}) {
+    EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+  }
+  EXPECT_GT(Logged("VornXStatusRead(1, 26"), 0u) << "polled while running";
+
+  m_root.reset();
+  EXPECT_EQ(Logged("VornXClose(1)"), 1u) << "the shared session closed once, by the last card";
+}
+
+}  // namespace
