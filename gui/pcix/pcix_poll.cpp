@@ -53,7 +53,7 @@ void PcixWinMain::SetAutoPolling(bool on, bool byUser) {
   UpdateStatusLine();
 }
 
-void PcixWinMain::AllowAutoPolling(bool allowed) {
+void PcixWinMain::AllowPolling(bool allowed) {
   if (!allowed) SetAutoPolling(false, false);
   pollingAllowed_ = allowed;
   QueryMBar()->FindById(kMenuAutoPolling)->SetEnabled(allowed);

@@ -1,5 +1,4 @@
-// The main window's card settings files, the connection, the hardware check and the firmware
-// update.
+// The main window's card settings files, the connection and the firmware update's port.
 #include <strings.h>
 
 #include "gui/pcix/pcix_upgrade.h"
@@ -10,7 +9,6 @@
 namespace {
 
 constexpr const char* kPortKey = "TestcardConfig.HostIF.Port";
-constexpr const char* kDebugModeKey = "Frame.DebugMode.Enabled";
 
 }  // namespace
 
@@ -73,46 +71,9 @@ int PcixWinMain::GoOffline() {
   return 1;
 }
 
-void PcixWinMain::HwCheck() {
-  const bool polling = IsAutoPolling();
-  AllowAutoPolling(false);
-  TheFrame->SendCommand("HwCheck()", 1);
-  TheFrame->CheckCmdError();
-  AppFrame::SetCursorAll(false);
-  AllowAutoPolling(true);
-  SetAutoPolling(polling, false);
-}
-
 void PcixWinMain::HwUpdate() {
   std::string kind;
   long number = 0;
   if (UpgradeWinUpdate::Run(PcixUpdatePorts(), &kind, &number))
-    HwUpdate(kind, static_cast<unsigned long>(number));
-}
-
-void PcixWinMain::HwUpdate(const std::string& port, unsigned long number) {
-  const int go = ShowMessage(
-      "Info for firmware update:\nThe status line may not be updated for a while. THIS IS OK, "
-      "DO NOT INTERRUPT !!",
-      "Continue", "Cancel");
-  AppFrame::SetCursorAll(false);
-  if (go != 0) return;
-  AppFrame& frame = *TheFrame;
-  NDWgt* line = GetNamedWgt("STEdStatusLine");
-  const NDColor colour = line ? line->QueryBgColor() : NDColor::Id(1);
-  const bool polling = IsAutoPolling();
-  AllowAutoPolling(false);
-  frame.SendCommand("DebugMode(debug=1)");
-  frame.SetIniPropBool(kDebugModeKey, 1);
-  frame.bannerCounter = 1;
-  frame.Send(1, "HwUpdate(Port=\"%s\",Portnum=%lu)", port, number);
-  frame.CheckCmdError();
-  frame.bannerCounter = 0;
-  frame.SetIniPropBool(kDebugModeKey, 0);
-  frame.SendCommand("DebugMode(debug=0)");
-  if (line) line->SetBackground(colour);
-  UpdateStatusLine();
-  AppFrame::SetCursorAll(false);
-  AllowAutoPolling(true);
-  SetAutoPolling(polling, false);
+    FirmwareUpdate(kind, static_cast<unsigned long>(number));
 }

@@ -18,8 +18,7 @@ class PcixWinMain : public Vorn2WinMain {
 
   PcixWinMain();
   void RefreshMenus() override;
-  // "Hardware: <name>,  Connection: <port>" into the status line.
-  void UpdateStatusLine();
+  void UpdateStatusLine() override;
 
   // ---- runs: each 1 on success ----
   struct RunOptions {
@@ -40,10 +39,11 @@ class PcixWinMain : public Vorn2WinMain {
   int ClearProtocolErrors();
 
   // ---- the status poll ----
-  bool IsAutoPolling();
+  bool IsAutoPolling() override;
   // byUser: from the menu, which "Main.NoAutoPolling" does not hold back.
   void SetAutoPolling(bool on, bool byUser);
-  void AllowAutoPolling(bool allowed);
+  void SwitchPolling(bool on) override { SetAutoPolling(on, false); }
+  void AllowPolling(bool allowed) override;
   void Poll();
   // The text of a PCI-X initialization pattern.
   static const char* ModeText(uint32_t code);
@@ -54,10 +54,8 @@ class PcixWinMain : public Vorn2WinMain {
   int Load();
   int GoOnline();
   int GoOffline();
-  void HwCheck();
   // The firmware update on the port the update window chooses.
   void HwUpdate();
-  void HwUpdate(const std::string& port, unsigned long number);
 
  private:
   void Opened() override;

@@ -42,6 +42,8 @@ struct PortTitle {
   const char* numberKey = nullptr;
 };
 
+inline constexpr const char* kUnreleasedFeaturesKeys[] = {"Unreleased.Features.Enabled"};
+
 struct ShellVariant {
   // The layout sets (folders under layouts/) the program's windows come from, searched in
   // order: a layout in an earlier set shadows one of the same name in a later set.
@@ -59,6 +61,11 @@ struct ShellVariant {
   std::function<NDWin*()> openMainWin;
   // The jobs of the progress window by task number (ProcessWinProcess::RunTask).
   std::span<const ProgressJob> progressJobs;
+  // The host settings that the hidden settings window's unreleased-features switch sets
+  // together (the first is the one it shows), and the question asked before it switches them
+  // on (null: none).
+  std::span<const char* const> unreleasedKeys = kUnreleasedFeaturesKeys;
+  const char* unreleasedQuestion = nullptr;
   // The waveform save's range dialog: choice 0 all, 1 the selection, 2 from..to (samples,
   // 0 the trigger) within lower..upper; 1 for OK. Without one the whole trace is saved.
   std::function<int(int* choice, long* from, long* to, int noSelection, long lower, long upper)>

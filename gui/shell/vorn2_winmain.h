@@ -32,6 +32,18 @@ class Vorn2WinMain : public NDWin {
   void UpdateTitle();
   // Menus, tool tips and status line after what the card can do has changed.
   virtual void RefreshMenus() {}
+  // "Hardware: <name>,  Connection: <port>" into the status line.
+  virtual void UpdateStatusLine() {}
+  // The status poll: its menu item's check mark, switching it (while allowed), and whether it
+  // is allowed (not during the hardware check and the firmware update).
+  virtual bool IsAutoPolling() { return false; }
+  virtual void SwitchPolling(bool /*on*/) {}
+  virtual void AllowPolling(bool /*allowed*/) {}
+  // The card's hardware check, with polling held back meanwhile.
+  void HwCheck();
+  // The firmware update through that port (asked first); the banner shows its progress in the
+  // status line, whose colour and text come back afterwards, as does the polling.
+  void FirmwareUpdate(const std::string& port, unsigned long number);
   // The performance measurement; each 1 on success. The stop evaluates the trace.
   virtual int StartPerformance() = 0;
   virtual int StopPerformance() = 0;

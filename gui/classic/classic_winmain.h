@@ -1,0 +1,91 @@
+// vorn2's main window: the exerciser, analyzer, performance, run, settings-file and connection
+// panels over the status line; the menus that reach every other window; the runs of the card's
+// units, the exerciser's compile and target initialisation; and the status poll with the
+// classic card's status bits.
+#pragma once
+
+#include <string>
+
+#include "gui/shell/vorn2_winmain.h"
+#include "gui/shell/winhandle.h"
+
+class ClassicWinMain : public Vorn2WinMain {
+ public:
+  static constexpr int kPollAlarm = 4;
+  static constexpr int kPollMs = 2000;
+  static constexpr int kPollRetries = 5;
+  static constexpr int kMenuAutoPolling = 1001;
+
+  ClassicWinMain();
+  void RefreshMenus() override;
+  void UpdateStatusLine() override;
+
+  // ---- runs: each 1 on success ----
+  struct RunOptions {
+    bool analyzer = false, performance = false, master = false, target = false, clear = false;
+  };
+  // The run options as the trigger mode allows them.
+  RunOptions GetRunOptions();
+  // The tool tips of the Run and Stop buttons.
+  std::string StartText(const RunOptions& o);
+  static std::string StopText(const RunOptions& o);
+  int RunStart();
+  int RunStop();
+  int StartAnalyzer();
+  int StopAnalyzer();
+  int StartPerformance() override;
+  int StopPerformance() override;
+  int ClearProtocolErrors();
+  int ClearTimingErrors();
+  int StartMaster();
+  int StopMaster();
+  int InitTarget();
+  int Compile();
+  int Reinit();
+
+  // ---- the status poll ----
+  bool IsAutoPolling() override;
+  void SwitchPolling(bool on) override;
+  void AllowPolling(bool allowed) override;
+  void Poll();
+
+  // ---- settings files and the card; each 1 when done or allowed to go on ----
+  int AskSaveSetup();
+  int New();
+  int Load();
+  int PowerUpChoices();
+  int GoOnline();
+  int GoOffline();
+  // The firmware update on the port the update window chooses.
+  using Vorn2WinMain::FirmwareUpdate;
+  void FirmwareUpdate();
+
+ private:
+  void Opened() override;
+  void Closed() override;
+  void Alarm(int data) override;
+  void OnMenu(NDWgt*, NDEvent*);
+  void OnButton(NDWgt*, NDEvent*);
+  void OnStatusClick(NDWgt*, NDEvent*);
+  void Dispatch(int id);
+  void UpdateToolTips();
+  void RefreshExerciserMenu();
+  void RefreshMenuState();
+  void ConnectionCheck();
+  void ToggleToolTips();
+  // The refusal of a step offline; true when offline.
+  bool RefusedOffline(const char* text);
+  // A unit's start command: the start texts, the command, and on failure its texts and box
+  // (with the faulty line of a compiled program text shown). On success polling goes on; 1.
+  using StatusSetter = void (MainWinHandle::*)(const std::string&);
+  int RunUnitCommand(const char* unit, const char* command, StatusSetter text,
+                     bool compiled = false);
+  int ClearErrors(const char* offlineText, const char* command);
+  void PollFailed();
+  void DebugOut(const std::string& text);
+
+  bool pollingAllowed_ = true;
+  bool masterRunning_ = false, analyzerRunning_ = false, performanceRunning_ = false;
+  bool polling_ = false;  // a poll runs (it may wait in a message box)
+  int countdown_ = kPollRetries;
+};
