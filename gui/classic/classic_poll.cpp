@@ -19,41 +19,16 @@ constexpr int kGreen = 3;  // toolkit colour id
 
 }  // namespace
 
-bool ClassicWinMain::IsAutoPolling() {
-  return QueryMBar()->FindById(kMenuAutoPolling)->IsChecked();
-}
-
 void ClassicWinMain::SwitchPolling(bool on) {
-  QueryMBar()->FindById(kMenuAutoPolling)->SetChecked(on && pollingAllowed_);
+  QueryMBar()->FindById(kMenuAutoPolling)->SetChecked(on && PollingAllowed());
   StopAlarm(kPollAlarm);
   StartAlarm(kPollAlarm, 0);
 }
 
-void ClassicWinMain::AllowPolling(bool allowed) {
-  pollingAllowed_ = allowed;
-  if (!allowed) SwitchPolling(false);
-  QueryMBar()->FindById(kMenuAutoPolling)->SetEnabled(allowed);
-}
-
-void ClassicWinMain::Alarm(int data) {
-  if (data != kPollAlarm) return;
-  StopAlarm(kPollAlarm);
-  Poll();
-  if (!IsTerminated() && IsAutoPolling()) {
-    StopAlarm(kPollAlarm);
-    StartAlarm(kPollAlarm, kPollMs);
-  }
-}
-
 void ClassicWinMain::PollFailed() {
   if (NDWgt* setup = GetNamedWgt("STEdSetup")) setup->SetBackground(QueryBgColor());
-  if (countdown_ <= 0) {
-    SwitchPolling(false);
-    return;
-  }
-  --countdown_;
-  TheFrame->Main().SetSetupText("R:" + std::to_string(countdown_));
-  TheFrame->SendCommand("hw_connection_check()", 1);
+  int left = 0;
+  if (CountDownFailedPoll(&left)) TheFrame->Main().SetSetupText("R:" + std::to_string(left));
 }
 
 void ClassicWinMain::Poll() {
@@ -82,7 +57,7 @@ void ClassicWinMain::Poll() {
     if (IsTerminated()) return;
   }
   const auto answered = [&] {
-    countdown_ = kPollRetries;
+    PollAnswered();
     if (setup) setup->SetBackground(NDColor::Id(kGreen));
     main.SetSetupText("");
   };
@@ -99,7 +74,7 @@ void ClassicWinMain::Poll() {
     if (auto* debug = frame.HandleAs<DebugOutputHandle>(WinKind::DebugOutput))
       debug->Append("Triggered\n");
   }
-  std::string performance = performanceRunning_ ? analyzer : "";
+  std::string performance = performanceRunning ? analyzer : "";
 
   frame.SendCommand("vorn_status_get()");
   if (CmdError) return PollFailed();
@@ -107,7 +82,7 @@ void ClassicWinMain::Poll() {
   const unsigned long board = std::strtoul(CmdAnswer ? CmdAnswer : "", nullptr, 16);
   if (board & kProtocolError) {
     analyzer += ", PE";
-    if (performanceRunning_) performance += ", PE";
+    if (performanceRunning) performance += ", PE";
   }
   std::string exerciser = "Stopped";
   if (board & kMasterRunning) {
@@ -123,5 +98,5 @@ void ClassicWinMain::Poll() {
   main.SetExerciserText(exerciser);
 
   if (analyzerRunning_ && (la & kLaStopped)) StopAnalyzer();
-  if (performanceRunning_ && (la & kLaStopped)) StopPerformance();
+  if (performanceRunning && (la & kLaStopped)) StopPerformance();
 }

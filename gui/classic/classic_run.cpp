@@ -35,11 +35,6 @@ constexpr const char* kWarn64Bit = "B_EFW_MASTER_WARN64BIT";
 // Meta flag of cards with a timing checker.
 constexpr int kMetaTimingChecker = 0;
 
-void ShowError(const std::string& error) {
-  ShowMessage(error, "OK");
-  AppFrame::SetCursorAll(false);
-}
-
 // " Analyzer, Performance, Master" of the set units, the last comma removed.
 std::string Units(const ClassicWinMain::RunOptions& o, bool infinite) {
   std::string list;
@@ -94,12 +89,6 @@ std::string ClassicWinMain::StartText(const RunOptions& o) {
   return text;
 }
 
-bool ClassicWinMain::RefusedOffline(const char* text) {
-  if (!TheFrame->IsOffline()) return false;
-  ShowError(text);
-  return true;
-}
-
 int ClassicWinMain::RunStart() {
   if (RefusedOffline(kOfflineRun)) return 0;
   const RunOptions o = GetRunOptions();
@@ -123,35 +112,14 @@ int ClassicWinMain::RunStop() {
   return 1;
 }
 
-int ClassicWinMain::RunUnitCommand(const char* unit, const char* command, StatusSetter text,
-                                   bool compiled) {
-  AppFrame& frame = *TheFrame;
-  DebugOut(std::string("Starting ") + unit + "...\n");
-  (frame.Main().*text)("Starting...");
-  frame.SendCommand(command, 1);
-  if (!CmdError) {
-    if (!IsAutoPolling()) SwitchPolling(true);
-    DebugOut(std::string(unit) + " started\n");
-    return 1;
-  }
-  const std::string error = CmdError;
-  DebugOut(std::string("Starting ") + unit + " failed:" + error + "\n");
-  (frame.Main().*text)("Failed");
-  if (compiled) ShowCompilerError(error);
-  if (error.find(kWarn64Bit) != std::string::npos) {
-    if (ShowMessage(error, "OK", "Suppress Warning") == 1)
-      frame.SetVrnPropBool("RunOptions.Warn64BitMessage.Enabled", 0);
-    AppFrame::SetCursorAll(false);
-  } else {
-    ShowError(error);
-  }
-  return 0;
-}
-
 int ClassicWinMain::StartAnalyzer() {
   if (RefusedOffline(kOfflineRun)) return 0;
+  TheFrame->Main().SetAnalyzerText("Starting...");
   TheFrame->perfbit = 0;
-  analyzerRunning_ = RunUnitCommand("Analyzer", "start_la()", &MainWinHandle::SetAnalyzerText);
+  const std::optional<std::string> error =
+      StartUnit("Analyzer", "start_la()", &MainWinHandle::SetAnalyzerText);
+  if (error) ShowError(*error);
+  analyzerRunning_ = !error;
   if (analyzerRunning_) TheFrame->traceUploaded = 0;
   return analyzerRunning_;
 }
@@ -171,24 +139,12 @@ int ClassicWinMain::StartPerformance() {
     return 0;
   }
   frame.perfbit = 1;
-  performanceRunning_ =
-      RunUnitCommand("Performance", "performance_start()", &MainWinHandle::SetPerformanceText);
-  if (performanceRunning_) frame.traceUploaded = 0;
-  return performanceRunning_;
-}
-
-int ClassicWinMain::StopPerformance() {
-  AppFrame& frame = *TheFrame;
-  performanceRunning_ = false;
-  const int stopped = frame.StopAnalyzer(0);
-  DebugOut("Performance stopped\n");
-  const int evaluated = stopped && frame.LoadPerformanceData(0, 0);
-  if (frame.IsBatch()) {
-    if (!evaluated) return frame.BatchFail("ERROR: The performance measurement was not evaluated.");
-    // A repeated measurement has started its next run; the last run's report stays.
-    if (!performanceRunning_) RequestTerminate();
-  }
-  return 1;
+  const std::optional<std::string> error =
+      StartUnit("Performance", "performance_start()", &MainWinHandle::SetPerformanceText);
+  if (error) ShowError(*error);
+  performanceRunning = !error;
+  if (performanceRunning) frame.traceUploaded = 0;
+  return performanceRunning;
 }
 
 int ClassicWinMain::ClearProtocolErrors() {
@@ -199,30 +155,22 @@ int ClassicWinMain::ClearTimingErrors() {
   return ClearErrors(kOfflineClearTiming, "clear_tc_err()");
 }
 
-int ClassicWinMain::ClearErrors(const char* offlineText, const char* command) {
-  if (RefusedOffline(offlineText)) return 0;
-  AppFrame& frame = *TheFrame;
-  DebugOut("Clearing errors...\n");
-  frame.Main().SetAnalyzerText("Clearing errors...");
-  frame.SendCommand(command, 1);
-  const std::string error = CmdError ? CmdError : "";
-  if (!IsAutoPolling()) SwitchPolling(true);
-  if (error.empty()) {
-    DebugOut("Errors cleared\n");
-    return 1;
-  }
-  DebugOut("Clearing errors failed:" + error + "\n");
-  frame.Main().SetAnalyzerText("Failed");
-  ShowError(error);
-  return 0;
-}
-
 int ClassicWinMain::StartMaster() {
   if (RefusedOffline(kOfflineMaster)) return 0;
-  masterRunning_ =
-      RunUnitCommand("Master", "start_exe(task = START_MASTER)",
-                                 &MainWinHandle::SetExerciserText, true);
-  return masterRunning_;
+  TheFrame->Main().SetExerciserText("Starting...");
+  const std::optional<std::string> error =
+      StartUnit("Master", "start_exe(task = START_MASTER)", &MainWinHandle::SetExerciserText);
+  masterRunning_ = !error;
+  if (!error) return 1;
+  ShowCompilerError(*error);
+  if (error->find(kWarn64Bit) == std::string::npos) {
+    ShowError(*error);
+    return 0;
+  }
+  if (ShowMessage(*error, "OK", "Suppress Warning") == 1)
+    TheFrame->SetVrnPropBool("RunOptions.Warn64BitMessage.Enabled", 0);
+  AppFrame::SetCursorAll(false);
+  return 0;
 }
 
 int ClassicWinMain::StopMaster() {
@@ -243,8 +191,8 @@ int ClassicWinMain::InitTarget() {
     if (frame.settingsAreDefaults) {
       frame.SendCommand("up_down_load_config_space(task=UPLOAD)", 1);
       if (CmdError)
-        ShowError(std::string("Could not upload decoder settings because of error \"") +
-                  CmdError + "\". Continuing with default settings.");
+        ShowError(std::string("Could not upload decoder settings because of error \"") + CmdError +
+                  "\". Continuing with default settings.");
       frame.settingsAreDefaults = 0;
     }
     ConfigHeaderWords hardware, settings;

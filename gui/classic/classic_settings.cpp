@@ -4,7 +4,6 @@
 #include "gui/shell/appframe.h"
 #include "gui/shell/powerup_win.h"
 #include "gui/shell/upgrade_win.h"
-#include "platform/ndtk/ndalrtw.h"
 
 namespace {
 
@@ -22,17 +21,7 @@ constexpr struct {
 }  // namespace
 
 int ClassicWinMain::AskSaveSetup() {
-  // A plain alert, without the program's title; batch mode overwrites.
-  if (TheFrame->IsBatch()) return 1;
-  const int id =
-      NDAlrtW(NDAlrtWInfo{{"Overwrite", "Cancel", "Save"}}).Process("Your Setup is not saved");
-  if (id == NDAlrtW::IdOfButton(0)) return 1;
-  if (id != NDAlrtW::IdOfButton(2)) return 0;
-  if (!SettingsFileName().empty()) {
-    SaveVrnFile();
-    return 1;
-  }
-  return SaveVrnFileAs();
+  return AskSaveSettings("Your Setup is not saved", {"Overwrite", "Cancel", "Save"}, 0, 2);
 }
 
 int ClassicWinMain::New() {

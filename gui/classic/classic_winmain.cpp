@@ -6,7 +6,6 @@
 #include "gui/shell/mode_win.h"
 #include "gui/shell/pcibus_win.h"
 #include "gui/shell/qrmhelp.h"
-#include "gui/shell/report_win.h"
 #include "gui/shell/splash_win.h"
 #include "gui/windows/constart_win.h"
 #include "gui/windows/countset_win.h"
@@ -18,11 +17,9 @@
 namespace {
 
 // The status texts and the data source of the main window handle that each shows.
-constexpr struct {
-  int source;
-  const char* widget;
-} kStatusViews[] = {{1, "STEdStatusLine"}, {2, "STEdSetup"}, {3, "STEdExerciser"},
-                    {4, "STEdAnalyzer"},   {5, "STEdRun"},   {6, "STEdPerformance"}};
+constexpr Vorn2WinMain::StatusView kStatusViews[] = {{1, "STEdStatusLine"}, {2, "STEdSetup"},
+                                                     {3, "STEdExerciser"},  {4, "STEdAnalyzer"},
+                                                     {5, "STEdRun"},        {6, "STEdPerformance"}};
 
 // The connection part of the status line by port; a port not listed is an RS232 one.
 // clang-format off
@@ -40,10 +37,7 @@ constexpr const char* kAnalyzerTip =
     "still running\n\"Stopped\" Analyzer stopped\n\"PE\" Protocol Error\n";
 
 // Fixed tool tips; those of Stop and Run follow the run options.
-constexpr struct {
-  const char* widget;
-  const char* tip;
-} kToolTips[] = {
+constexpr Vorn2WinMain::HelpText kToolTips[] = {
     {"IButNew",           "New"},
     {"IButLoad",          "Load"},
     {"IButSave",          "Save"},
@@ -111,10 +105,7 @@ constexpr struct {
 } kStatusClicks[] = {{"STEdAnalyzer", 150}, {"STEdExerciser", 1012},
                      {"STEdPerformance", 167}, {"STEdSetup", 0}};
 
-constexpr struct {
-  int menu;
-  int look;
-} kLooks[] = {{1021, NDLookW::Standard}, {1022, NDLookW::Classic}, {1023, NDLookW::Dark}};
+constexpr Vorn2WinMain::LookItem kLooks[] = {{1021, NDLookW::Standard}, {1022, NDLookW::Classic}, {1023, NDLookW::Dark}};
 // clang-format on
 
 constexpr const char* kHiddenFeaturesKey = "PelrikQuvaTos";
@@ -169,8 +160,7 @@ void ClassicWinMain::RefreshMenus() {
 }
 
 void ClassicWinMain::UpdateToolTips() {
-  for (const auto& t : kToolTips)
-    if (NDWgt* w = GetNamedWgt(t.widget)) w->SetHelpStr(t.tip);
+  SetHelpTexts(kToolTips);
   const RunOptions o = GetRunOptions();
   const std::string stop = StopText(o), start = StartText(o);
   if (NDWgt* w = GetNamedWgt("IButStop")) {
@@ -221,7 +211,8 @@ void ClassicWinMain::RefreshMenuState() {
       w->SetVisible(shown);
     }
   };
-  for (const char* label : {"&File", "&Setup", "&Windows"}) bar->FindByLabel(label)->SetEnabled(true);
+  for (const char* label : {"&File", "&Setup", "&Windows"})
+    bar->FindByLabel(label)->SetEnabled(true);
   panel("PanelFile", true, true);
   NDMnu* setup = bar->FindByLabel("&Setup");
   setup->FindByLabel("&Mode...")->SetVisible(aForced || pForced);
@@ -271,32 +262,18 @@ void ClassicWinMain::RefreshMenuState() {
   panel("PanelRun", a || e || p, aForced || eForced || pForced);
 }
 
-void ClassicWinMain::UpdateStatusLine() {
-  AppFrame& frame = *TheFrame;
-  std::string line = "Hardware: " + frame.hw.texts[2] + ",  ";
-  if (const std::optional<std::string> connection = frame.ConnectionText(kConnections))
-    line += "Connection: " + *connection;
-  frame.Main().SetStatusLine(line);
-}
+void ClassicWinMain::UpdateStatusLine() { ShowHardwareAndConnection(kConnections); }
 
 void ClassicWinMain::Opened() {
-  for (const auto& v : kStatusViews)
-    if (NDWgt* w = GetNamedWgt(v.widget)) TheFrame->Main().Source(v.source).RegisterView(w);
-  if (NDMnu* hidden = QueryMBar()->FindById(kMenuHidden))
-    hidden->SetVisible(false);
+  ViewStatusSources(kStatusViews, true);
+  if (NDMnu* hidden = QueryMBar()->FindById(kMenuHidden)) hidden->SetVisible(false);
   SwitchPolling(!TheFrame->IsOffline());
   StatusWinStatus::Open();
 }
 
 void ClassicWinMain::Closed() {
   if (NDWin* splash = AppFrame::FindTopLevelWin("status.WinStatus")) splash->Terminate();
-  for (const auto& v : kStatusViews)
-    if (NDWgt* w = GetNamedWgt(v.widget)) TheFrame->Main().Source(v.source).UnregisterView(w);
-}
-
-void ClassicWinMain::DebugOut(const std::string& text) {
-  if (auto* debug = TheFrame->HandleAs<DebugOutputHandle>(WinKind::DebugOutput))
-    debug->Append(text);
+  ViewStatusSources(kStatusViews, false);
 }
 
 void ClassicWinMain::OnMenu(NDWgt*, NDEvent*) { Dispatch(QueryMBar()->ChosenGetId()); }
@@ -317,43 +294,64 @@ void ClassicWinMain::ConnectionCheck() {
   AppFrame::SetCursorAll(false);
 }
 
-void ClassicWinMain::ToggleToolTips() {
-  NDMnu* m = QueryMBar()->FindById(kMenuToolTips);
-  const bool on = !m->IsChecked();
-  m->SetChecked(on);
-  TheFrame->SetIniPropBool("Frame.ToolTipsEnabled", on);
-  SetToolTipsEnabled(on);
-}
-
 void ClassicWinMain::Dispatch(int id) {
   AppFrame& frame = *TheFrame;
   for (const auto& m : kWindowMenus)
     if (m.menu == id) return frame.PopUp(m.kind);
-  for (const auto& l : kLooks)
-    if (l.menu == id) {
-      for (const auto& other : kLooks)
-        QueryMBar()->FindById(other.menu)->SetChecked(other.menu == id);
-      return NDLookW::SetLook(l.look);
-    }
+  if (ChooseLook(kLooks, id)) return;
   switch (id) {
-    case 101: New(); break;
-    case 102: Load(); break;
-    case 103: Save(); break;
-    case 104: if (SaveVrnFileAs()) UpdateTitle(); break;
-    case 105: PowerUpChoices(); break;
-    case 106: RequestTerminate(); break;
-    case 113: ModeWinMode::Open(ModeWinMode::kAnalyzer); break;
-    case 114: PcibusWinPciBus::Open(); break;
-    case 115: ConnectionCheck(); break;
-    case 116: HwCheck(); break;
-    case 117: FirmwareUpdate(); break;
-    case 126: classic::ConstartWinConStart::Run(); break;
-    case 132: StopMaster(); break;
+    case 101:
+      New();
+      break;
+    case 102:
+      Load();
+      break;
+    case 103:
+      Save();
+      break;
+    case 104:
+      if (SaveVrnFileAs()) UpdateTitle();
+      break;
+    case 105:
+      PowerUpChoices();
+      break;
+    case 106:
+      RequestTerminate();
+      break;
+    case 113:
+      ModeWinMode::Open(ModeWinMode::kAnalyzer);
+      break;
+    case 114:
+      PcibusWinPciBus::Open();
+      break;
+    case 115:
+      ConnectionCheck();
+      break;
+    case 116:
+      HwCheck();
+      break;
+    case 117:
+      FirmwareUpdate();
+      break;
+    case 126:
+      classic::ConstartWinConStart::Run();
+      break;
+    case 132:
+      StopMaster();
+      break;
     case 144:
-    case 169: CountsetWinCountSet::Run(); break;
-    case 146: frame.OpenTriggerSetup(); break;
-    case 150: StartAnalyzer(); break;
-    case 151: StopAnalyzer(); break;
+    case 169:
+      CountsetWinCountSet::Run();
+      break;
+    case 146:
+      frame.OpenTriggerSetup();
+      break;
+    case 150:
+      StartAnalyzer();
+      break;
+    case 151:
+      StopAnalyzer();
+      break;
     case 161: {
       const int answer = ShowMessage(
           "In order to enable the performance mode,\nselect the Performance option in the "
@@ -363,23 +361,57 @@ void ClassicWinMain::Dispatch(int id) {
       if (answer == 0) ModeWinMode::Open(ModeWinMode::kAnalyzer);
       break;
     }
-    case 167: StartPerformance(); break;
-    case 168: StopPerformance(); break;
-    case 182: RunStart(); break;
-    case 183: RunStop(); break;
-    case 184: Compile(); break;
-    case 185: Reinit(); break;
-    case 192: frame.CloseTopLevelWins(); break;
-    case 201: ShowHelpContents(); break;
-    case 202: ShowHelpIndex(); break;
-    case 203: ShowHelpOnWin(*this); break;
-    case 204: ShowHelpOnHelp(); break;
-    case kMenuAutoPolling: SwitchPolling(!IsAutoPolling()); break;
-    case kMenuToolTips: ToggleToolTips(); break;
-    case 1011: InitTarget(); StartMaster(); break;
-    case 1012: StartMaster(); break;
-    case 1013: InitTarget(); break;
-    default: break;
+    case 167:
+      StartPerformance();
+      break;
+    case 168:
+      StopPerformance();
+      break;
+    case 182:
+      RunStart();
+      break;
+    case 183:
+      RunStop();
+      break;
+    case 184:
+      Compile();
+      break;
+    case 185:
+      Reinit();
+      break;
+    case 192:
+      frame.CloseTopLevelWins();
+      break;
+    case 201:
+      ShowHelpContents();
+      break;
+    case 202:
+      ShowHelpIndex();
+      break;
+    case 203:
+      ShowHelpOnWin(*this);
+      break;
+    case 204:
+      ShowHelpOnHelp();
+      break;
+    case kMenuAutoPolling:
+      SwitchPolling(!IsAutoPolling());
+      break;
+    case kMenuToolTips:
+      ToggleToolTips(kMenuToolTips);
+      break;
+    case 1011:
+      InitTarget();
+      StartMaster();
+      break;
+    case 1012:
+      StartMaster();
+      break;
+    case 1013:
+      InitTarget();
+      break;
+    default:
+      break;
   }
 }
 

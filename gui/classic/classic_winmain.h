@@ -7,13 +7,9 @@
 #include <string>
 
 #include "gui/shell/vorn2_winmain.h"
-#include "gui/shell/winhandle.h"
 
 class ClassicWinMain : public Vorn2WinMain {
  public:
-  static constexpr int kPollAlarm = 4;
-  static constexpr int kPollMs = 2000;
-  static constexpr int kPollRetries = 5;
   static constexpr int kMenuAutoPolling = 1001;
 
   ClassicWinMain();
@@ -34,7 +30,7 @@ class ClassicWinMain : public Vorn2WinMain {
   int StartAnalyzer();
   int StopAnalyzer();
   int StartPerformance() override;
-  int StopPerformance() override;
+  int StopPerformance() override { return EndPerformance(); }
   int ClearProtocolErrors();
   int ClearTimingErrors();
   int StartMaster();
@@ -43,11 +39,7 @@ class ClassicWinMain : public Vorn2WinMain {
   int Compile();
   int Reinit();
 
-  // ---- the status poll ----
-  bool IsAutoPolling() override;
   void SwitchPolling(bool on) override;
-  void AllowPolling(bool allowed) override;
-  void Poll();
 
   // ---- settings files and the card; each 1 when done or allowed to go on ----
   int AskSaveSetup();
@@ -61,9 +53,11 @@ class ClassicWinMain : public Vorn2WinMain {
   void FirmwareUpdate();
 
  private:
+  int AutoPollingMenu() const override { return kMenuAutoPolling; }
+  void Poll() override;
+  void PollFailed();
   void Opened() override;
   void Closed() override;
-  void Alarm(int data) override;
   void OnMenu(NDWgt*, NDEvent*);
   void OnButton(NDWgt*, NDEvent*);
   void OnStatusClick(NDWgt*, NDEvent*);
@@ -72,20 +66,7 @@ class ClassicWinMain : public Vorn2WinMain {
   void RefreshExerciserMenu();
   void RefreshMenuState();
   void ConnectionCheck();
-  void ToggleToolTips();
-  // The refusal of a step offline; true when offline.
-  bool RefusedOffline(const char* text);
-  // A unit's start command: the start texts, the command, and on failure its texts and box
-  // (with the faulty line of a compiled program text shown). On success polling goes on; 1.
-  using StatusSetter = void (MainWinHandle::*)(const std::string&);
-  int RunUnitCommand(const char* unit, const char* command, StatusSetter text,
-                     bool compiled = false);
-  int ClearErrors(const char* offlineText, const char* command);
-  void PollFailed();
-  void DebugOut(const std::string& text);
 
-  bool pollingAllowed_ = true;
-  bool masterRunning_ = false, analyzerRunning_ = false, performanceRunning_ = false;
+  bool masterRunning_ = false, analyzerRunning_ = false;
   bool polling_ = false;  // a poll runs (it may wait in a message box)
-  int countdown_ = kPollRetries;
 };

@@ -40,43 +40,15 @@ const char* PcixWinMain::ModeText(uint32_t code) {
   return code < std::size(kModeTexts) ? kModeTexts[code] : "--invalid--";
 }
 
-bool PcixWinMain::IsAutoPolling() { return QueryMBar()->FindById(kMenuAutoPolling)->IsChecked(); }
-
 void PcixWinMain::SetAutoPolling(bool on, bool byUser) {
   AppFrame& frame = *TheFrame;
   // Batch mode polls whatever the host settings say: its run ends only through the poll.
   if (on && !byUser && !frame.IsBatch() && frame.GetIniPropBool("Main.NoAutoPolling", 0))
     on = false;
-  QueryMBar()->FindById(kMenuAutoPolling)->SetChecked(on && pollingAllowed_);
+  QueryMBar()->FindById(kMenuAutoPolling)->SetChecked(on && PollingAllowed());
   StopAlarm(kPollAlarm);
   StartAlarm(kPollAlarm, 0);
   UpdateStatusLine();
-}
-
-void PcixWinMain::AllowPolling(bool allowed) {
-  if (!allowed) SetAutoPolling(false, false);
-  pollingAllowed_ = allowed;
-  QueryMBar()->FindById(kMenuAutoPolling)->SetEnabled(allowed);
-}
-
-void PcixWinMain::Alarm(int data) {
-  if (data != kPollAlarm) return;
-  StopAlarm(kPollAlarm);
-  Poll();
-  // One pending poll at most, also when polls nested in a message box started one.
-  if (!IsTerminated() && IsAutoPolling()) {
-    StopAlarm(kPollAlarm);
-    StartAlarm(kPollAlarm, kPollMs);
-  }
-}
-
-void PcixWinMain::PollFailed() {
-  if (countdown_ <= 0) {
-    SetAutoPolling(false, false);
-    return;
-  }
-  --countdown_;
-  TheFrame->SendCommand("hw_connection_check()", 1);
 }
 
 void PcixWinMain::Poll() {
@@ -96,8 +68,8 @@ void PcixWinMain::Poll() {
   } done{polling_};
 
   frame.SendCommand("la_status()");
-  if (CmdError) return PollFailed();
-  countdown_ = kPollRetries;
+  if (CmdError) return void(CountDownFailedPoll());
+  PollAnswered();
   main.SetSetupText("");
   const long la = std::strtol(CmdAnswer ? CmdAnswer : "", nullptr, 10);
   std::string analyzer = "Stopped";
@@ -108,16 +80,16 @@ void PcixWinMain::Poll() {
   } else if (la & kLaRunning) {
     analyzer = "Running...";
   }
-  std::string performance = performanceStarted_ ? analyzer : "";
+  std::string performance = performanceRunning ? analyzer : "";
 
   frame.SendCommand("vorn_status_get()");
-  if (CmdError) return PollFailed();
-  countdown_ = kPollRetries;
+  if (CmdError) return void(CountDownFailedPoll());
+  PollAnswered();
   main.SetSetupText("");
   const uint32_t board = uint32_t(std::strtoul(CmdAnswer ? CmdAnswer : "", nullptr, 16));
   if (board & kBoardProtocolError) {
     analyzer += ", PE";
-    if (performanceStarted_) performance += ", PE";
+    if (performanceRunning) performance += ", PE";
   }
   std::string exerciser = board & kBoardRunning   ? "Running..."
                           : board & kBoardWaiting ? "Waiting..."
@@ -130,7 +102,7 @@ void PcixWinMain::Poll() {
   main.SetExerciserText(exerciser);
 
   if (analyzerStarted_ && !(la & kLaRunning)) StopAnalyzer();
-  if (performanceStarted_ && !(la & kLaRunning)) StopPerformance();
+  if (performanceRunning && !(la & kLaRunning)) StopPerformance();
   if (IsTerminated()) return;
 
   std::string speed;

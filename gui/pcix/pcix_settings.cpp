@@ -4,7 +4,6 @@
 #include "gui/pcix/pcix_upgrade.h"
 #include "gui/pcix/pcix_winmain.h"
 #include "gui/shell/appframe.h"
-#include "platform/ndtk/ndalrtw.h"
 
 namespace {
 
@@ -13,17 +12,8 @@ constexpr const char* kPortKey = "TestcardConfig.HostIF.Port";
 }  // namespace
 
 int PcixWinMain::AskSaveSettings() {
-  // A plain alert, without the program's title; batch mode takes No.
-  if (TheFrame->IsBatch()) return 1;
-  const int id = NDAlrtW(NDAlrtWInfo{{"Yes", "No", "Cancel"}})
-                     .Process("Do you want to save current settings ?");
-  if (id == NDAlrtW::IdOfButton(1)) return 1;
-  if (id != NDAlrtW::IdOfButton(0)) return 0;
-  if (!SettingsFileName().empty()) {
-    SaveVrnFile();
-    return 1;
-  }
-  return SaveVrnFileAs();
+  return Vorn2WinMain::AskSaveSettings("Do you want to save current settings ?",
+                                       {"Yes", "No", "Cancel"}, 1, 0);
 }
 
 int PcixWinMain::New() {

@@ -17,14 +17,11 @@
 namespace {
 
 // The status texts and the data source of the main window handle that each shows.
-constexpr struct {
-  int source;
-  const char* widget;
-} kStatusViews[] = {{1, "STEdStatusLine"},
-                    {3, "STEdExerciser"},
-                    {4, "STEdAnalyzer"},
-                    {5, "STEdRun"},
-                    {6, "STEdPerformance"}};
+constexpr Vorn2WinMain::StatusView kStatusViews[] = {{1, "STEdStatusLine"},
+                                                     {3, "STEdExerciser"},
+                                                     {4, "STEdAnalyzer"},
+                                                     {5, "STEdRun"},
+                                                     {6, "STEdPerformance"}};
 
 // The connection part of the status line by port; a port not listed is an RS232 one.
 // clang-format off
@@ -38,10 +35,7 @@ constexpr PortTitle kConnections[] = {
 };
 
 // Fixed tool tips; those of Stop and Run follow the run options.
-constexpr struct {
-  const char* widget;
-  const char* tip;
-} kToolTips[] = {
+constexpr Vorn2WinMain::HelpText kToolTips[] = {
     {"IButNew",           "New"},
     {"IButLoad",          "Load"},
     {"IButSave",          "Save"},
@@ -120,10 +114,7 @@ constexpr struct {
   vx_exeprogtype operation;
 } kExerciserMenus[] = {{129, EXE_PROG}, {132, EXE_BREAK}, {133, EXE_CONTINUE}, {134, EXE_RESET}};
 
-constexpr struct {
-  int menu;
-  int look;
-} kLooks[] = {{1031, NDLookW::Standard}, {1032, NDLookW::Classic}, {1033, NDLookW::Dark}};
+constexpr Vorn2WinMain::LookItem kLooks[] = {{1031, NDLookW::Standard}, {1032, NDLookW::Classic}, {1033, NDLookW::Dark}};
 // clang-format on
 
 constexpr const char* kTclShell = "tclsh";
@@ -177,8 +168,7 @@ void PcixWinMain::RefreshMenus() {
 }
 
 void PcixWinMain::SetToolTips(const RunOptions& o) {
-  for (const auto& t : kToolTips)
-    if (NDWgt* w = GetNamedWgt(t.widget)) w->SetHelpStr(t.tip);
+  SetHelpTexts(kToolTips);
   if (NDWgt* w = GetNamedWgt("IButStop")) w->SetHelpStr(StopText(o));
   if (NDWgt* w = GetNamedWgt("IButRun")) w->SetHelpStr(StartText(o));
 }
@@ -215,32 +205,17 @@ void PcixWinMain::MenuEnabling() {
       ->SetChecked(frame.QueryTriggerMode() == AppFrame::kTriggerAdvanced);
 }
 
-void PcixWinMain::UpdateStatusLine() {
-  AppFrame& frame = *TheFrame;
-  std::string line = "Hardware: " + frame.hw.texts[2] + ",  ";
-  if (const std::optional<std::string> connection = frame.ConnectionText(kConnections))
-    line += "Connection: " + *connection;
-  frame.Main().SetStatusLine(line);
-}
+void PcixWinMain::UpdateStatusLine() { ShowHardwareAndConnection(kConnections); }
 
 void PcixWinMain::Opened() {
   QueryMBar()->FindById(kMenuToolTips)->SetChecked(true);
-  for (const auto& v : kStatusViews)
-    if (NDWgt* w = GetNamedWgt(v.widget)) TheFrame->Main().Source(v.source).RegisterView(w);
+  ViewStatusSources(kStatusViews, true);
   QueryMBar()->FindById(kMenuWindows)->FindByLabel("&Developer")->SetVisible(false);
   SetAutoPolling(!TheFrame->IsOffline(), false);
   StatusWinStatus::Open();
 }
 
-void PcixWinMain::Closed() {
-  for (const auto& v : kStatusViews)
-    if (NDWgt* w = GetNamedWgt(v.widget)) TheFrame->Main().Source(v.source).UnregisterView(w);
-}
-
-void PcixWinMain::DebugOut(const std::string& text) {
-  if (auto* debug = TheFrame->HandleAs<DebugOutputHandle>(WinKind::DebugOutput))
-    debug->Append(text);
-}
+void PcixWinMain::Closed() { ViewStatusSources(kStatusViews, false); }
 
 void PcixWinMain::OnMenu(NDWgt*, NDEvent*) { Dispatch(QueryMBar()->ChosenGetId()); }
 
@@ -258,13 +233,7 @@ void PcixWinMain::Dispatch(int id) {
     }
   for (const auto& m : kExerciserMenus)
     if (m.menu == id) return ExerciserOperation(m.operation);
-  for (const auto& l : kLooks)
-    if (l.menu == id) {
-      for (const auto& other : kLooks)
-        QueryMBar()->FindById(other.menu)->SetChecked(other.menu == id);
-      NDLookW::SetLook(l.look);
-      return;
-    }
+  if (ChooseLook(kLooks, id)) return;
   switch (id) {
     case 101:
       New();
@@ -349,14 +318,9 @@ void PcixWinMain::Dispatch(int id) {
     case kMenuAutoPolling:
       SetAutoPolling(!IsAutoPolling(), true);
       break;
-    case kMenuToolTips: {
-      NDMnu* m = QueryMBar()->FindById(kMenuToolTips);
-      const bool on = !m->IsChecked();
-      m->SetChecked(on);
-      frame.SetIniPropBool("Frame.ToolTipsEnabled", on);
-      SetToolTipsEnabled(on);
+    case kMenuToolTips:
+      ToggleToolTips(kMenuToolTips);
       break;
-    }
     default:
       break;
   }

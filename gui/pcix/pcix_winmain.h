@@ -11,9 +11,6 @@
 
 class PcixWinMain : public Vorn2WinMain {
  public:
-  static constexpr int kPollAlarm = 4;
-  static constexpr int kPollMs = 2000;
-  static constexpr int kPollRetries = 5;
   static constexpr int kMenuAutoPolling = 1002;
 
   PcixWinMain();
@@ -33,18 +30,16 @@ class PcixWinMain : public Vorn2WinMain {
   int StartAnalyzer();
   int StopAnalyzer();
   int StartPerformance() override;
-  int StopPerformance() override;
+  int StopPerformance() override { return EndPerformance(); }
   int StartExerciser();
   int StopExerciser();
   int ClearProtocolErrors();
 
   // ---- the status poll ----
-  bool IsAutoPolling() override;
   // byUser: from the menu, which "Main.NoAutoPolling" does not hold back.
   void SetAutoPolling(bool on, bool byUser);
   void SwitchPolling(bool on) override { SetAutoPolling(on, false); }
-  void AllowPolling(bool allowed) override;
-  void Poll();
+  void Poll() override;
   // The text of a PCI-X initialization pattern.
   static const char* ModeText(uint32_t code);
 
@@ -60,7 +55,7 @@ class PcixWinMain : public Vorn2WinMain {
  private:
   void Opened() override;
   void Closed() override;
-  void Alarm(int data) override;
+  int AutoPollingMenu() const override { return kMenuAutoPolling; }
   void OnMenu(NDWgt*, NDEvent*);
   void OnButton(NDWgt*, NDEvent*);
   void OnStatusClick(NDWgt*, NDEvent*);
@@ -70,14 +65,7 @@ class PcixWinMain : public Vorn2WinMain {
   void ToggleTriggerSequencer();
   void StartTclShell();
   void ExerciserOperation(int operation);
-  // The offline refusal of runs; true when offline.
-  bool RefusedOffline(const char* text);
-  // A failed status command: count down, and switch polling off at the end.
-  void PollFailed();
-  void DebugOut(const std::string& text);
 
-  bool pollingAllowed_ = true;
-  bool analyzerStarted_ = false, performanceStarted_ = false, exerciserRunning_ = false;
+  bool analyzerStarted_ = false, exerciserRunning_ = false;
   bool polling_ = false;  // a poll runs (it may wait in a message box)
-  int countdown_ = kPollRetries;
 };

@@ -76,6 +76,16 @@ void Vorn2WinMain::OnTerminate(NDWgt* w, NDEvent* ev) {
 }
 
 void Vorn2WinMain::OnAlarm(NDWgt*, NDEvent* ev) {
+  if (ev->AlarmGetData() == kPollAlarm) {
+    StopAlarm(kPollAlarm);
+    Poll();
+    // One pending poll at most, also when polls nested in a message box started one.
+    if (!IsTerminated() && IsAutoPolling()) {
+      StopAlarm(kPollAlarm);
+      StartAlarm(kPollAlarm, kPollMs);
+    }
+    return;
+  }
   if (ev->AlarmGetData() == kBatchTimeoutAlarm) {
     TheFrame->BatchFail("ERROR: The performance measurement did not end within " +
                         std::to_string(batchSeconds_) + " seconds.");

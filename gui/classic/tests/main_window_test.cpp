@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QWidget>
-
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -54,18 +53,19 @@ class ClassicMainTest : public ::testing::Test {
     rec.ClearScript();
     // The card: analyzer, exerciser and performance units, a timing checker.
     rec.Answer("BHWTableInfo(quest=3,index=65535)", "7FFF", std::nullopt, true);
-    for (const char* q : {"BHWSupport quest=0", "BHWSupport quest=1", "BHWMetaInfoBool(metainfo=0)"})
+    for (const char* q :
+         {"BHWSupport quest=0", "BHWSupport quest=1", "BHWMetaInfoBool(metainfo=0)"})
       rec.Answer(q, "1", std::nullopt, true);
     for (const char* unit : {"Analyzer", "Exerciser", "Performance"})
-      rec.Answer(std::string("GetIniProp(property=\"TestcardConfig.TestCard.") + unit +
-                     ".Enabled\")",
-                 "TRUE", std::nullopt, true);
+      rec.Answer(
+          std::string("GetIniProp(property=\"TestcardConfig.TestCard.") + unit + ".Enabled\")",
+          "TRUE", std::nullopt, true);
     rec.Answer(kPortQuery, port, std::nullopt, true);
     rec.Answer("GetTriggerMode()", triggerMode, std::nullopt, true);
     rec.Answer("VrnPropModified()", "0", std::nullopt, true);
     for (const std::string& option : runOptions)
-      rec.Answer("GetVrnProp(property=\"RunOptions." + option + ".Enabled\")", "TRUE",
-                 std::nullopt, true);
+      rec.Answer("GetVrnProp(property=\"RunOptions." + option + ".Enabled\")", "TRUE", std::nullopt,
+                 true);
   }
 
   // Starts vorn2, runs body once the main window is up (and its first poll has run), then
@@ -263,7 +263,8 @@ TEST_F(ClassicMainTest, RunStartsInOrderAndAFailedTargetStopsIt) {
   EXPECT_EQ(order, starts) << "the Standard trigger mode leaves the performance measurement out";
   EXPECT_EQ(Count(run, "performance_start()"), 0);
   EXPECT_EQ(Count(failed, "start_la()") + Count(failed, "start_exe(task = START_MASTER)"), 0);
-  EXPECT_EQ(runTip, "Clears protocol and timing errors\nInitializes target\nStarts: Analyzer, Master");
+  EXPECT_EQ(runTip,
+            "Clears protocol and timing errors\nInitializes target\nStarts: Analyzer, Master");
   EXPECT_EQ(stopTip, "Stops: Analyzer, Master");
 }
 
@@ -279,8 +280,9 @@ TEST_F(ClassicMainTest, MasterWarningCanBeSuppressed) {
     sent = rec.Texts();
     EXPECT_EQ(Text(main, "STEdExerciser"), "Failed");
   });
-  EXPECT_EQ(Count(sent, "SetVrnProp(property=\"RunOptions.Warn64BitMessage.Enabled\",value="
-                        "\"FALSE\")"),
+  EXPECT_EQ(Count(sent,
+                  "SetVrnProp(property=\"RunOptions.Warn64BitMessage.Enabled\",value="
+                  "\"FALSE\")"),
             1);
 }
 
