@@ -31,24 +31,10 @@ void ClassicWinMain::PollFailed() {
   if (CountDownFailedPoll(&left)) TheFrame->Main().SetSetupText("R:" + std::to_string(left));
 }
 
-void ClassicWinMain::Poll() {
+void ClassicWinMain::PollStatus() {
   AppFrame& frame = *TheFrame;
   MainWinHandle& main = frame.Main();
   NDWgt* setup = GetNamedWgt("STEdSetup");
-  if (!IsAutoPolling()) {
-    if (setup) setup->SetBackground(QueryBgColor());
-    for (int source = 2; source <= MainWinHandle::kStatusSources; ++source)
-      main.Source(source).SetValue("");
-    return;
-  }
-  // A poll that waits in a message box, or a command in progress, holds the next one back.
-  if (polling_ || !frame.InterfaceFree()) return;
-  polling_ = true;
-  struct Done {
-    bool& flag;
-    ~Done() { flag = false; }
-  } done{polling_};
-
   frame.SendCommand("hw_serialnumber_check()", 1);
   if (CmdError) {
     frame.ResetNewHardware();

@@ -25,22 +25,14 @@ int ClassicWinMain::AskSaveSetup() {
 }
 
 int ClassicWinMain::New() {
-  AppFrame& frame = *TheFrame;
-  if (frame.IsVrnPropModified() && !AskSaveSetup()) return 0;
-  frame.SendCommand("vrn_reset()", 1);
-  frame.settingsAreDefaults = 1;
-  SetSettingsFile("");
-  UpdateTitle();
-  frame.RefreshAll();
+  if (TheFrame->IsVrnPropModified() && !AskSaveSetup()) return 0;
+  ResetSettings();
   return 1;
 }
 
 int ClassicWinMain::Load() {
   if (TheFrame->IsVrnPropModified() && !AskSaveSetup()) return 0;
-  if (!LoadVrnFile()) return 0;
-  TheFrame->RefreshAll();
-  UpdateTitle();
-  return 1;
+  return LoadSettings();
 }
 
 int ClassicWinMain::PowerUpChoices() {

@@ -298,20 +298,8 @@ void ClassicWinMain::Dispatch(int id) {
   AppFrame& frame = *TheFrame;
   for (const auto& m : kWindowMenus)
     if (m.menu == id) return frame.PopUp(m.kind);
-  if (ChooseLook(kLooks, id)) return;
+  if (ChooseLook(kLooks, id) || RunFileMenu(id)) return;
   switch (id) {
-    case 101:
-      New();
-      break;
-    case 102:
-      Load();
-      break;
-    case 103:
-      Save();
-      break;
-    case 104:
-      if (SaveVrnFileAs()) UpdateTitle();
-      break;
     case 105:
       PowerUpChoices();
       break;

@@ -43,8 +43,8 @@ class ClassicWinMain : public Vorn2WinMain {
 
   // ---- settings files and the card; each 1 when done or allowed to go on ----
   int AskSaveSetup();
-  int New();
-  int Load();
+  int New() override;
+  int Load() override;
   int PowerUpChoices();
   int GoOnline();
   int GoOffline();
@@ -54,7 +54,7 @@ class ClassicWinMain : public Vorn2WinMain {
 
  private:
   int AutoPollingMenu() const override { return kMenuAutoPolling; }
-  void Poll() override;
+  void PollStatus() override;
   void PollFailed();
   void Opened() override;
   void Closed() override;
@@ -68,5 +68,4 @@ class ClassicWinMain : public Vorn2WinMain {
   void ConnectionCheck();
 
   bool masterRunning_ = false, analyzerRunning_ = false;
-  bool polling_ = false;  // a poll runs (it may wait in a message box)
 };

@@ -51,22 +51,9 @@ void PcixWinMain::SetAutoPolling(bool on, bool byUser) {
   UpdateStatusLine();
 }
 
-void PcixWinMain::Poll() {
+void PcixWinMain::PollStatus() {
   AppFrame& frame = *TheFrame;
   MainWinHandle& main = frame.Main();
-  if (!IsAutoPolling()) {
-    for (int source = 2; source <= MainWinHandle::kStatusSources; ++source)
-      main.Source(source).SetValue("");
-    return;
-  }
-  // A poll that waits in a message box, or a command in progress, holds the next one back.
-  if (polling_ || !frame.InterfaceFree()) return;
-  polling_ = true;
-  struct Done {
-    bool& flag;
-    ~Done() { flag = false; }
-  } done{polling_};
-
   frame.SendCommand("la_status()");
   if (CmdError) return void(CountDownFailedPoll());
   PollAnswered();

@@ -18,21 +18,11 @@ int PcixWinMain::AskSaveSettings() {
 
 int PcixWinMain::New() {
   if (!AskSaveSettings()) return 0;
-  AppFrame& frame = *TheFrame;
-  frame.SendCommand("vrn_reset()", 1);
-  frame.settingsAreDefaults = 1;
-  SetSettingsFile("");
-  UpdateTitle();
-  frame.RefreshAll();
+  ResetSettings();
   return 1;
 }
 
-int PcixWinMain::Load() {
-  if (!AskSaveSettings() || !LoadVrnFile()) return 0;
-  TheFrame->RefreshAll();
-  UpdateTitle();
-  return 1;
-}
+int PcixWinMain::Load() { return AskSaveSettings() && LoadSettings(); }
 
 int PcixWinMain::GoOnline() {
   AppFrame& frame = *TheFrame;

@@ -233,20 +233,8 @@ void PcixWinMain::Dispatch(int id) {
     }
   for (const auto& m : kExerciserMenus)
     if (m.menu == id) return ExerciserOperation(m.operation);
-  if (ChooseLook(kLooks, id)) return;
+  if (ChooseLook(kLooks, id) || RunFileMenu(id)) return;
   switch (id) {
-    case 101:
-      New();
-      break;
-    case 102:
-      Load();
-      break;
-    case 103:
-      Save();
-      break;
-    case 104:
-      if (SaveVrnFileAs()) UpdateTitle();
-      break;
     case 105:
       RequestTerminate();
       break;

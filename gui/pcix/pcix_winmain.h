@@ -39,14 +39,14 @@ class PcixWinMain : public Vorn2WinMain {
   // byUser: from the menu, which "Main.NoAutoPolling" does not hold back.
   void SetAutoPolling(bool on, bool byUser);
   void SwitchPolling(bool on) override { SetAutoPolling(on, false); }
-  void Poll() override;
+  void PollStatus() override;
   // The text of a PCI-X initialization pattern.
   static const char* ModeText(uint32_t code);
 
   // ---- settings files and the connection; each 1 when done or allowed to go on ----
   int AskSaveSettings();
-  int New();
-  int Load();
+  int New() override;
+  int Load() override;
   int GoOnline();
   int GoOffline();
   // The firmware update on the port the update window chooses.
@@ -67,5 +67,4 @@ class PcixWinMain : public Vorn2WinMain {
   void ExerciserOperation(int operation);
 
   bool analyzerStarted_ = false, exerciserRunning_ = false;
-  bool polling_ = false;  // a poll runs (it may wait in a message box)
 };

@@ -63,6 +63,16 @@ class Vorn2WinMain : public NDWin {
   virtual void SwitchPolling(bool /*on*/) {}
   // Not allowed during the hardware check and the firmware update: off, the item disabled.
   void AllowPolling(bool allowed);
+  // One poll: with polling off the status texts are emptied and the set-up text turns grey;
+  // a poll waiting in a message box, or a command in progress, holds it back.
+  void Poll();
+
+  // ---- settings files ----
+  // Asked before the settings are replaced; 1 when that may go on.
+  virtual int New() { return 0; }
+  virtual int Load() { return 0; }
+  // The File menu's New, Load, Save and Save As; false for another id.
+  bool RunFileMenu(int id);
 
   // The card's hardware check, with polling held back meanwhile.
   void HwCheck();
@@ -86,7 +96,8 @@ class Vorn2WinMain : public NDWin {
   // ---- the poll's parts ----
   // The id of the "Auto Polling" menu item; 0 for none.
   virtual int AutoPollingMenu() const { return 0; }
-  virtual void Poll() {}
+  // The status commands of a poll and what their answers show.
+  virtual void PollStatus() {}
   bool PollingAllowed() const { return pollingAllowed_; }
   // After a status command the card answered.
   void PollAnswered() { countdown_ = kPollRetries; }
@@ -104,6 +115,11 @@ class Vorn2WinMain : public NDWin {
   // "Hardware: <name>,  " and "Connection: " with the text of the port's row into the status
   // line.
   void ShowHardwareAndConnection(std::span<const PortTitle> connections);
+
+  // The defaults become the settings, without a file.
+  void ResetSettings();
+  // A chosen settings file becomes the settings; 1 when loaded.
+  int LoadSettings();
 
   // ---- runs ----
   // The refusal of a step offline; true when offline.
@@ -144,5 +160,6 @@ class Vorn2WinMain : public NDWin {
   std::string accessWord_;  // read at the first key
   size_t accessMatched_ = 0;
   bool pollingAllowed_ = true;
+  bool polling_ = false;  // a poll runs (it may wait in a message box)
   int countdown_ = kPollRetries;
 };

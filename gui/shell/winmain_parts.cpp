@@ -19,6 +19,20 @@ void Vorn2WinMain::AllowPolling(bool allowed) {
     item->SetEnabled(allowed);
 }
 
+void Vorn2WinMain::Poll() {
+  AppFrame& frame = *TheFrame;
+  if (!IsAutoPolling()) {
+    if (NDWgt* setup = GetNamedWgt("STEdSetup")) setup->SetBackground(QueryBgColor());
+    for (int source = 2; source <= MainWinHandle::kStatusSources; ++source)
+      frame.Main().Source(source).SetValue("");
+    return;
+  }
+  if (polling_ || !frame.InterfaceFree()) return;
+  polling_ = true;
+  PollStatus();
+  polling_ = false;
+}
+
 bool Vorn2WinMain::CountDownFailedPoll(int* left) {
   if (countdown_ <= 0) {
     SwitchPolling(false);
@@ -80,6 +94,41 @@ void Vorn2WinMain::DebugOut(const std::string& text) {
 void Vorn2WinMain::ShowError(const std::string& text) {
   ShowMessage(text, "OK");
   AppFrame::SetCursorAll(false);
+}
+
+bool Vorn2WinMain::RunFileMenu(int id) {
+  switch (id) {
+    case 101:
+      New();
+      return true;
+    case 102:
+      Load();
+      return true;
+    case 103:
+      Save();
+      return true;
+    case 104:
+      if (SaveVrnFileAs()) UpdateTitle();
+      return true;
+    default:
+      return false;
+  }
+}
+
+void Vorn2WinMain::ResetSettings() {
+  AppFrame& frame = *TheFrame;
+  frame.SendCommand("vrn_reset()", 1);
+  frame.settingsAreDefaults = 1;
+  SetSettingsFile("");
+  UpdateTitle();
+  frame.RefreshAll();
+}
+
+int Vorn2WinMain::LoadSettings() {
+  if (!LoadVrnFile()) return 0;
+  TheFrame->RefreshAll();
+  UpdateTitle();
+  return 1;
 }
 
 bool Vorn2WinMain::RefusedOffline(const char* text) {
