@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "cmdlang/answer_format.h"
-#include "cmdlang/card_dispatch.h"
 #include "cmdlang/ignore_case.h"
 #include "cmdlang/string_int.h"
 
@@ -273,17 +272,4 @@ const char* run_catalogue_entry(const CatEntry& entry, StringInt& interpreter,
           VornXErrorStringGet(entry.invoke(interpreter.card_handle(), slots.data())))
     return failed;
   return append_results(entry, n, interpreter, command, slots, result);
-}
-
-bool dispatch_catalogue_command(StringInt& interpreter, const Command& command, char** result,
-                                const char** error) {
-  const char* name = command.name_text();
-  for (auto table :
-       {catalogue_first(), catalogue_second(), catalogue_zqt_second(), catalogue_third()}) {
-    if (const CatEntry* entry = find_catalogue_entry(table, name)) {
-      *error = run_catalogue_entry(*entry, interpreter, command, result);
-      return true;
-    }
-  }
-  return false;
 }

@@ -4,7 +4,7 @@
 
 #include "cmdlang/catalogue_values.h"
 #include "cmdlang/ignore_case.h"
-#include "session/vornclass.h"
+#include "cmdlang/session_rows.h"
 
 namespace {
 
@@ -16,7 +16,6 @@ constexpr ValueEntry kSupportQuestions[] = {
 constexpr ValueEntry kCounterTasks[] = {VX_PERFCNTPROG_TASKS(VORN_VALUE_ENTRY)};
 constexpr ValueEntry kExerciserTasks[] = {EXERCISER_COMMANDS(VORN_VALUE_ENTRY)};
 constexpr ValueEntry kConfigTasks[] = {VX_CONFPROG_TASKS(VORN_VALUE_ENTRY)};
-constexpr ValueEntry kDecoderTasks[] = {VX_DECPROG_TASKS(VORN_VALUE_ENTRY)};
 constexpr ValueEntry kPowerUpTasks[] = {VX_POWERUP_TASKS(VORN_VALUE_ENTRY)};
 constexpr ValueEntry kMetaQuestions[] = {
     {"HW_HAS_QUANDREL", "", 0},       {"HW_IS_7731_SERIES", "", 1},
@@ -45,32 +44,7 @@ constexpr ValueEntry kTableColumns[] = {
     {"VX_HW_TOOLTIP", "", 5},
 };
 
-using V = const SessionValues&;
-using A = SessionAnswer&;
-
-uint32_t u(V v, size_t i) { return static_cast<uint32_t>(v.number[i]); }
-
-// Calls a getter with an int out value.
-template <typename Method, typename... Args>
-const char* int_answer(Method method, Vornclass& s, A a, Args... args) {
-  int out = 0;
-  const char* error = (s.*method)(args..., &out);
-  a.number = out;
-  return error;
-}
-
-template <typename Method, typename... Args>
-const char* u32_answer(Method method, Vornclass& s, A a, Args... args) {
-  uint32_t out = 0;
-  const char* error = (s.*method)(args..., &out);
-  a.number = out;
-  return error;
-}
-
-template <typename Method, typename... Args>
-const char* text_answer(Method method, Vornclass& s, A a, Args... args) {
-  return (s.*method)(args..., &a.text);
-}
+using namespace session_rows;
 
 const SessionCommand kCommands[] = {
     {"BHWSupport",
@@ -308,16 +282,6 @@ const SessionCommand kCommands[] = {
        return u32_answer(&Vornclass::ConfigRegControl, s, a,
                          static_cast<ConfigRegTaskType>(v.number[0]), u(v, 1), u(v, 2));
      }},
-    {"TDecoderControl",
-     {choice("task", kDecoderTasks), choice("decoder", kVxDec, "dec").or_number(9),
-      choice("prop", kVxDecp).or_number(0), text("inStr", "value").or_text("NULL").in_slot()},
-     AnswerFormat::kText,
-     [](Vornclass& s, V v, A a) {
-       return text_answer(&Vornclass::TDecoderControl, s, a,
-                          static_cast<TDecodeTaskType>(v.number[0]),
-                          static_cast<vx_dectype>(v.number[1]),
-                          static_cast<vx_decproptype>(v.number[2]), v.text[3]);
-     }},
     {"vorn_status_get",
      {},
      AnswerFormat::kHex8,
@@ -406,7 +370,8 @@ const SessionCommand kCommands[] = {
 std::span<const SessionCommand> session_commands() { return kCommands; }
 
 const SessionCommand* find_session_command(const char* name) {
-  for (const SessionCommand& row : kCommands)
-    if (equals_ignore_case(name, row.name)) return &row;
+  for (auto table : {family_session_commands(), session_commands()})
+    for (const SessionCommand& row : table)
+      if (equals_ignore_case(name, row.name)) return &row;
   return nullptr;
 }

@@ -51,8 +51,11 @@ struct SessionCommand {
   SessionCall call;
 };
 
-// Every session command in compare order.
+// The session commands both card families share, in compare order.
 std::span<const SessionCommand> session_commands();
+// The card family's own session commands (cmdlang/family_pcix.cpp,
+// cmdlang/classic/family.cpp); names are unique over both tables.
+std::span<const SessionCommand> family_session_commands();
 // The row of that name (ignoring case), or null.
 const SessionCommand* find_session_command(const char* name);
 // Reads the row's parameters from the command (or the data slot), calls the

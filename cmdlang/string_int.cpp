@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "cmdlang/family.h"
 #include "session/session_table.h"
 
 StringInt::StringInt(const char* settings, FunctionPtr::StatusLineFn status_line,
@@ -43,7 +44,7 @@ const char* StringInt::hw_table_info(unsigned long mask, hw_table_s** table, uns
   if (session_ == nullptr) return "ERROR: No card session (direct mode).";
   uint32_t rows = 0;
   const char* error =
-      session_->signal_list(static_cast<uint32_t>(mask), table, count != nullptr ? &rows : nullptr);
+      session_->signal_list(family_signal_groups(mask), table, count != nullptr ? &rows : nullptr);
   if (count != nullptr) *count = rows;
   return error;
 }

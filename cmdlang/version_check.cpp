@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "cmdlang/family.h"
 #include "hwlayer/version.h"
 #include "session/version.h"
-#include "trace/version.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ const char* sw_version(const vx_vertype* program, const vx_vertype* program_card
   const Library libraries[] = {
       {"cmdexec.dll", program, &kOwnRecord},
       {"VornX.dll", program, vorn_version()},
-      {"trcdat.dll", program, la_version()},
+      {"trcdat.dll", program, family_trace_version()},
       {"hwlay.dll", program, hw_version()},
       {"cardapi??.dll", program_card, xcardapi_version(0)},
   };
@@ -58,7 +58,7 @@ const char* sw_version(const vx_vertype* program, const vx_vertype* program_card
   }
   set_out(own, kInterpreterVersion);
   set_out(session, packed(vorn_version()));
-  set_out(trace, packed(la_version()));
+  set_out(trace, packed(family_trace_version()));
   set_out(hardware, packed(hw_version()));
   set_out(card0, packed(xcardapi_version(0)));
   set_out(card1, packed(xcardapi_version(1)));

@@ -12,7 +12,7 @@ const prop_default_t vorn_host_defaults[] = {
     {"TestcardConfig.HostIF.Lpt", "2", 1},
     {"TestcardConfig.HostIF.USB", "0", 1},
     {"TestcardConfig.HostIF.FHIF", "0", 1},
-    {"TestcardConfig.TestCard.MainBoard", "T4475A", 2},
+    {"TestcardConfig.TestCard.MainBoard", vorn_default_board, 2},
     {"TestcardConfig.TestCard.Analyzer.Enabled", "FALSE", 0},
     {"TestcardConfig.TestCard.Exerciser.Enabled", "FALSE", 0},
     {"TestcardConfig.TestCard.Performance.Enabled", "FALSE", 0},

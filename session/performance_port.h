@@ -20,6 +20,10 @@ class PerformancePort {
   virtual const char* ReportFile(const char** text, int html) = 0;
   virtual const char* GiveBusActHash(int to_line, int32_t value, int32_t* out) = 0;
   virtual const char* ChartData(int chart, int* count, double** values, int* valid) = 0;
+  // The bus activity lister of an analysis that keeps one (the classic
+  // one); the others answer nothing and leave the outs as they are.
+  virtual const char* BusActLines(int32_t*) { return nullptr; }
+  virtual const char* BusActivityLister(uint32_t, char**) { return nullptr; }
 };
 
 // Makes a session's performance object over its analyzer and card settings.

@@ -109,20 +109,6 @@ uint32_t vrn_conf2_cardapi_helper(const char* text, const char** end, int base) 
   return value;
 }
 
-const char* Vornclass::VrnProp2Cardapi(int direction) {
-  using Translator = const char* (Vornclass::*)(int);
-  static constexpr Translator kOrder[] = {
-      &Vornclass::VrnEMEM2Cardapi,  &Vornclass::VrnEGEN2Cardapi,  &Vornclass::VrnRIGEN2Cardapi,
-      &Vornclass::VrnCTGEN2Cardapi, &Vornclass::VrnCIGEN2Cardapi, &Vornclass::VrnRTGEN2Cardapi,
-      &Vornclass::VrnPATT2Cardapi,  &Vornclass::VrnTRIG2Cardapi,  &Vornclass::VrnBOARD2Cardapi,
-      &Vornclass::VrnCTDEC2Cardapi, &Vornclass::VrnCONF2Cardapi,
-  };
-  for (Translator translator : kOrder) {
-    if (const char* text = (this->*translator)(direction)) return text;
-  }
-  return nullptr;
-}
-
 const char* Vornclass::VrnEMEM2Cardapi(int direction) {
   for (const ExerciserMemory& m : kExerciserMemories) {
     const vx_generic_infotype* group = nullptr;

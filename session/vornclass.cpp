@@ -5,8 +5,8 @@
 #include <cstdio>
 
 #include "session/default_tables.h"
+#include "session/family_trace.h"
 #include "session/version.h"
-#include "trace/logic_analyzer.h"
 
 namespace {
 

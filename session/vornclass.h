@@ -239,6 +239,48 @@ class Vornclass {
   void update_counter() {}
   void set_useHardware(int) {}
 
+  // ---- classic build only (sesslibp) ----
+  // An error text exactly when the card answering is not the one seen
+  // before; reset_new_hw forgets the card seen.
+  const char* hw_serialnumber_check();
+  // Protocol checker: mask 1 masked, 0 checked. Status tasks: 3 and 7 the
+  // first-error bits 0-31 and 32-63, 4 and 8 the accumulated-error bits,
+  // 5 the status word (bit 1: no status available).
+  const char* read_obs_mask(int rule, int* mask);
+  const char* write_obs_mask(int rule, int mask);
+  const char* read_obs_status(int task, uint32_t* value);
+  // The configuration-space image in the card settings, by byte offset:
+  // task "C_VALUE" or "C_MASK"; a set also takes "C_VALUE_RW", which
+  // changes only the bits the register's mask marks changeable.
+  const char* td_info_get(const char* task, uint32_t offset, uint32_t* value);
+  const char* td_info_set(const char* task, uint32_t offset, uint32_t value);
+  const char* reset_config_space();
+  // Upload: card to settings; download: settings to card.
+  const char* up_down_load_config_space(int upload);
+  // Target decoders: tasks download_hw, download_pu, upload_hw,
+  // upload_check and GETVRNPROP, GETPROP, GETPROPLIST of a decoder
+  // ("config", "exprom", "std<n>") and property. *answer stays valid until
+  // the next call.
+  const char* decoder_control(const char* task, const char* decoder, const char* prop,
+                              const char** answer);
+  // Timing checker. Signals "name,number" pairs joined by ","; status task
+  // 7 the condition word (bit 1: no check possible), tasks 3 to 6 the
+  // accumulated errors of signals 0-31 .. 96-127. Times in psec.
+  const char* get_tc_siglist(const char** text);
+  const char* read_tc_mask(int signal, int* mask);
+  const char* write_tc_mask(int signal, int mask);
+  const char* read_tc_status(int task, uint32_t* value);
+  const char* clear_tc_err();
+  const char* reset_tc();
+  const char* get_tc_props(int* setup, int* hold, uint32_t* third);
+  const char* set_tc_props(int setup, int hold);
+  const char* get_tc_genprops(uint32_t* automatic);
+  const char* set_tc_genprops(uint32_t automatic);
+  // CompactPCI hot swap: 7 reads the mode, 8-11 write INS, EXT, LOO, EIM,
+  // 12-15 read them, 16-18 drive BD_SEL#, ENUM#, HEALTHY# (0 asserts),
+  // 19-21 read them.
+  const char* CompactControl(int task, uint32_t* value);
+
  private:
   const char* session_text(const ErrorClass& err);
   const char* error_text() const { return error_.ErrStr(); }
@@ -274,4 +316,6 @@ class Vornclass {
   std::vector<uint32_t> data_mem_;
   uint32_t data_start_ = 0;
   uint32_t data_end_ = 0;
+  // Serial number of the card the classic poll saw last; empty when none.
+  std::string seen_serial_;
 };

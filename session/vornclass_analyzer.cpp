@@ -1,8 +1,8 @@
 // Analyzer operations of the session.
 #include <strings.h>
 
+#include "session/family_trace.h"
 #include "session/vornclass.h"
-#include "trace/logic_analyzer.h"
 
 const char* Vornclass::start_la() {
   // A waveform file in use as trace source gives way to the card.
@@ -24,10 +24,6 @@ const char* Vornclass::la_result(const char* read_file, const char* save_file, i
 const char* Vornclass::trigger_info(uint32_t* trigger, uint32_t* lines, int* flags) {
   error_ = analyzer_->trigger_info(trigger, lines, flags);
   return error_text();
-}
-
-const char* Vornclass::la_status(int* status) {
-  return session_text(hw_->TrcTriggerInfo(nullptr, nullptr, status, nullptr));
 }
 
 const char* Vornclass::GetMaxTraceSize(uint32_t* size) {

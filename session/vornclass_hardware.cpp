@@ -1,6 +1,6 @@
 // Card connection, identity, status and hardware support of the session.
+#include "session/family_trace.h"
 #include "session/vornclass.h"
-#include "trace/logic_analyzer.h"
 
 namespace {
 
@@ -14,6 +14,7 @@ char pci_list[32768];
 const char* Vornclass::reset_new_hw() {
   // A closed card opens again on the next operation, on the new board.
   hw_->CloseVorn();
+  seen_serial_.clear();
   analyzer_->reset();
   destroy_xrefs();
   make_xrefs();
@@ -47,10 +48,6 @@ const char* Vornclass::StatusRead(uint32_t reg, uint32_t* value) {
 }
 
 const char* Vornclass::StatusClear(uint32_t reg) { return session_text(hw_->StatusClear(reg)); }
-
-const char* Vornclass::vorn_status_get(uint32_t* status) {
-  return session_text(hw_->GetBoardStatus(status));
-}
 
 const char* Vornclass::pci_search_list(const char** text) {
   if (text) *text = nullptr;

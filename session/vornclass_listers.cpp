@@ -1,6 +1,6 @@
 // Lister operations of the session: the analyzer answers them.
+#include "session/family_trace.h"
 #include "session/vornclass.h"
-#include "trace/logic_analyzer.h"
 
 const char* Vornclass::read_buscycle_lister(uint32_t first, uint32_t count, char** rows) {
   return analyzer_->read_buscycle_lister(first, count, rows);
@@ -14,8 +14,4 @@ const char* Vornclass::read_transaction_lister(uint32_t line, uint32_t count, in
 const char* Vornclass::erase_lister(char** rows, uint32_t count) {
   LogicAnalyzer::erase_lister(rows, count);
   return nullptr;
-}
-
-void Vornclass::split_search(uint32_t line, uint32_t* found, char** texts, int* result) {
-  analyzer_->split_search(line, found, texts, result);
 }

@@ -1,7 +1,7 @@
 // Performance operations of the session: the analyzer takes the trace, the
 // performance object calculates and reports over it.
+#include "session/family_trace.h"
 #include "session/vornclass.h"
-#include "trace/logic_analyzer.h"
 
 namespace {
 
@@ -39,9 +39,13 @@ const char* Vornclass::performance_chartdata(int chart, int* count, double** val
   return perf_ ? perf_->ChartData(chart, count, values, valid) : kNoPerformance;
 }
 
-const char* Vornclass::performance_lister(uint32_t, char**) { return nullptr; }
+const char* Vornclass::performance_lister(uint32_t line, char** text) {
+  return perf_ && text ? perf_->BusActivityLister(line, text) : nullptr;
+}
 
-const char* Vornclass::performance_busactlines(int32_t*) { return nullptr; }
+const char* Vornclass::performance_busactlines(int32_t* lines) {
+  return perf_ && lines ? perf_->BusActLines(lines) : nullptr;
+}
 
 const char* Vornclass::performance_ctr_control(vx_perfcntprogtype task, int value1, uint32_t value2,
                                                uint32_t* result) {

@@ -103,13 +103,15 @@ TEST_F(SessionCommandsTest, AnswerFormats) {
 }
 
 TEST_F(SessionCommandsTest, EveryRowIsReachedByItsNameInAnyCase) {
-  for (const SessionCommand& row : session_commands()) {
-    SCOPED_TRACE(row.name);
-    std::string upper = row.name;
-    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    EXPECT_EQ(find_session_command(upper.c_str()), &row);
+  for (auto table : {session_commands(), family_session_commands()}) {
+    for (const SessionCommand& row : table) {
+      SCOPED_TRACE(row.name);
+      std::string upper = row.name;
+      for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      EXPECT_EQ(find_session_command(upper.c_str()), &row);
+    }
   }
-  EXPECT_EQ(session_commands().size(), 69u);
+  EXPECT_EQ(session_commands().size() + family_session_commands().size(), 69u);
 }
 
 TEST_F(SessionCommandsTest, ParameterMessages) {

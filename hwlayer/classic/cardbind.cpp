@@ -8,43 +8,58 @@
 #include <tuple>
 
 #include "hwlayer/boardtable.h"
+#include "hwlayer/classic/classic_binding.h"
 #include "hwlayer/classic/classic_trace.h"
 #include "platform/cardapia/cardapia.h"
 #include "platform/cardapix/cardapix.h"
 
 namespace {
 
-vx_errtype as_vx(b_errtype code) { return static_cast<vx_errtype>(code); }
-
 // A call classic cards do not have, recorded as the card's last error.
 vx_errtype refuse(int handle, b_errtype code = B_ERR_BAD_ARGUMENT) {
   return as_vx(VornLastErrorSet(handle, code));
 }
 
-b_porttype classic_port(vx_porttype port) {
-  switch (port) {
-    case VX_PORT_RS232:
-      return B_PORT_RS232;
-    case VX_PORT_PARALLEL:
-      return B_PORT_PARALLEL;
-    case VX_PORT_FASTHIF:
-      return B_PORT_FASTHIF;
-    case VX_PORT_PCI_CONF:
-      return B_PORT_PCI;
-    case VX_PORT_PCI_IO:
-      return B_PORT_PCI_IO;
-    case VX_PORT_OFFLINE:
-      return B_PORT_OFFLINE;
-    default:
-      return B_PORT_NONE;
-  }
-}
+// A unit of the card the classic card library does not offer (observer
+// masks and status, interrupts, resource locks, performance sequencers).
+vx_errtype not_offered(int handle) { return refuse(handle, kNotOffered); }
 
 // The parameter groups the classic cards share with the hardware layer.
 bool classic_group(vx_paramtype group, b_paramtype* out) {
-  if (group != VX_PARAM_TRACE) return false;
-  *out = B_PARAM_TRACE;
-  return true;
+  // The pattern editors' signals are the trace labels.
+  if (group == VX_PARAM_TRACE || group == VX_PARAM_TRACE_SIGNALS) {
+    *out = B_PARAM_TRACE;
+    return true;
+  }
+  if (group == VX_PARAM_OBSRULES) {
+    *out = B_PARAM_OBSRULES;
+    return true;
+  }
+  return false;
+}
+
+// A trace label as a signal of the pattern editors: a stored label serves
+// the trigger, storage and conditional-start patterns alike; a label the
+// card hides (a leading '_') serves none.
+vx_param_infotype signal_record(const b_param_infotype& p) {
+  vx_param_infotype r{};
+  r.longname = r.shortname = r.definename = p.name;
+  r.max = p.width >= 32 ? 0xFFFFFFFFu : (1u << p.width) - 1;
+  r.defaultval = p.width;
+  r.propid = p.id;
+  const bool shown = p.width && p.name && p.name[0] != '_';
+  r.flags = shown ? VX_SIGFLAG_BUS | VX_SIGFLAG_STORAGE | VX_SIGFLAG_CONDSTART : 0;
+  return r;
+}
+
+// A protocol rule in the layer's form: every classic rule is checked in
+// the card's one mode.
+vx_param_infotype rule_record(const b_param_infotype& p) {
+  vx_param_infotype r{};
+  r.longname = r.shortname = r.definename = p.name;
+  r.propid = p.id;
+  r.flags = VX_RULEFLAG_QUANDREL | VX_RULEFLAG_MODE1;
+  return r;
 }
 
 // The records handed out, in the layer's own form: one per question asked,
@@ -74,12 +89,6 @@ const char* board_name(int handle) {
 }
 
 }  // namespace
-
-const char* VornXErrorStringGet(vx_errtype code) {
-  return VornErrorStringGet(static_cast<b_errtype>(code));
-}
-
-const char* VornXLastErrorStringGet(int handle) { return VornLastErrorStringGet(handle); }
 
 // Classic cards keep no error parameters.
 vx_errtype VornXLastErrorAllParamsGet(int, int* p0, int* p1, int* p2, int* p3, int* p4) {
@@ -184,13 +193,13 @@ vx_errtype VornXStatusRead(int handle, vx_statustype item, uint32_t* value) {
     case VX_STAT_BUSWIDTH:
       return as_vx(VornSystemInfoGet(handle, B_SINFO_BUSWIDTH, value));
     default:
-      return refuse(handle);
+      return not_offered(handle);
   }
 }
 
 // A classic card has no last-reset item to clear.
 vx_errtype VornXStatusClear(int handle, vx_statustype item) {
-  return item == VX_STAT_LASTRESET ? VX_OK : refuse(handle);
+  return item == VX_STAT_LASTRESET ? VX_OK : not_offered(handle);
 }
 
 vx_errtype VornXGenInfoGet(int handle, vx_paramtype group, const vx_generic_infotype** out) {
@@ -216,7 +225,9 @@ vx_errtype VornXParamInfoGet(int handle, vx_paramtype group, uint32_t key,
   if (rc != B_OK) return as_vx(rc);
   std::lock_guard guard(records().lock);
   vx_param_infotype& r = records().params[{handle, group, key, mode}];
-  r = hw_label_record(*p);
+  r = group == VX_PARAM_OBSRULES        ? rule_record(*p)
+      : group == VX_PARAM_TRACE_SIGNALS ? signal_record(*p)
+                                        : hw_label_record(*p);
   *out = &r;
   return VX_OK;
 }
@@ -236,6 +247,15 @@ vx_errtype VornXTrigCondSet(int handle, uint32_t line, vx_trigcondtype prop, con
       return as_vx(VornTrigSeqTranCondPropSet(handle, line, B_TRIGSEQ_TRIGCOND, cond));
     case VX_TRIGCOND_SQ:
       return as_vx(VornTrigSeqTranCondPropSet(handle, line, B_TRIGSEQ_SQCOND, cond));
+    // The classic sequencer has one counter, loaded and counted per transition.
+    case VX_TRIGCOND_FBALOAD:
+      return as_vx(VornTrigSeqTranCondPropSet(handle, line, B_TRIGSEQ_CLOAD, cond));
+    case VX_TRIGCOND_FBADEC:
+      return as_vx(VornTrigSeqTranCondPropSet(handle, line, B_TRIGSEQ_CE, cond));
+    // A second counter it does not have: only an empty condition is taken.
+    case VX_TRIGCOND_FBBLOAD:
+    case VX_TRIGCOND_FBBDEC:
+      return !cond || *cond ? not_offered(handle) : VX_OK;
     default:
       return refuse(handle);
   }
@@ -280,4 +300,92 @@ vx_errtype VornXTraceDataReadAdv(int handle, uint32_t first, uint32_t count, uin
 vx_errtype VornXTraceDumpAdv(int handle, const char* file, int32_t before, int32_t after,
                              int (*progress)(int), int mode, int) {
   return as_vx(VornTraceMemoryFileDumpAdv(handle, file, before, after, progress, mode));
+}
+
+// Analyzer settings, patterns and trigger sequencer back to their defaults.
+vx_errtype VornXAllDefaultSet(int handle) {
+  b_errtype rc = VornTracePropDefaultSet(handle);
+  if (rc == B_OK) rc = VornPattDefaultSet(handle);
+  if (rc == B_OK) rc = VornTrigSeqPropDefaultSet(handle);
+  return as_vx(rc);
+}
+
+// Classic cards have one protocol mode; a rule's index is its number.
+int VornXIsMode2(int) { return 0; }
+
+vx_errtype VornXObsRuleGet(int handle, uint32_t index, vx_obsruletype* rule) {
+  const b_param_infotype* p = nullptr;
+  const b_errtype rc = VornParamInfoGet(handle, B_PARAM_OBSRULES, index, 0, &p, B_INDEX_SEARCH);
+  if (rc == B_OK && rule) *rule = p->id;
+  return as_vx(rc);
+}
+
+vx_errtype VornXObsRuleStringGet(int handle, vx_obsruletype rule, const char** text) {
+  const b_param_infotype* p = nullptr;
+  const b_errtype rc = VornParamInfoGet(handle, B_PARAM_OBSRULES, rule, 0, &p, B_ID_SEARCH);
+  if (rc == B_OK && text) *text = p->description;
+  return as_vx(rc);
+}
+
+vx_errtype VornXObsMaskGet(int handle, vx_obsruletype, uint32_t*) { return not_offered(handle); }
+vx_errtype VornXObsMaskSet(int handle, vx_obsruletype, uint32_t) { return not_offered(handle); }
+vx_errtype VornXObsFirstErrorGet(int handle, vx_obsruletype, uint32_t*) {
+  return not_offered(handle);
+}
+vx_errtype VornXObsAccuErrorGet(int handle, vx_obsruletype, uint32_t*) {
+  return not_offered(handle);
+}
+vx_errtype VornXObsProg(int handle) { return not_offered(handle); }
+vx_errtype VornXObsRead(int handle) { return not_offered(handle); }
+
+vx_errtype VornXInterruptGenerate(int handle, uint32_t) { return not_offered(handle); }
+vx_errtype VornXInterruptClear(int handle, uint32_t) { return not_offered(handle); }
+
+// Classic cards hold no resource locks: none is held, none can be taken.
+vx_errtype VornXResourceLock(int handle, vx_resourcetype) { return not_offered(handle); }
+vx_errtype VornXResourceUnlock(int handle, vx_resourcetype) { return not_offered(handle); }
+vx_errtype VornXAllResourceUnlock(int) { return VX_OK; }
+vx_errtype VornXResourceIsLocked(int, vx_resourcetype, uint32_t* count, vx_porttype*) {
+  if (count) *count = 0;
+  return VX_OK;
+}
+
+// The trigger sequencer keeps nothing a caller could read back; its line
+// count is fixed.
+vx_errtype VornXTrigGenDefaultSet(int) { return VX_OK; }
+vx_errtype VornXTrigGenGet(int handle, vx_triggentype, uint32_t*) { return not_offered(handle); }
+// The counters take no preload of their own: only "none" is taken.
+vx_errtype VornXTrigGenSet(int handle, vx_triggentype, uint32_t value) {
+  return value == 0xFFFFFFFFu ? VX_OK : not_offered(handle);
+}
+vx_errtype VornXTrigTranDefaultSet(int handle, uint32_t) { return not_offered(handle); }
+vx_errtype VornXTrigTranGet(int handle, uint32_t, vx_trigtrantype, uint32_t*) {
+  return not_offered(handle);
+}
+vx_errtype VornXTrigCondGet(int handle, uint32_t, vx_trigcondtype, const char**) {
+  return not_offered(handle);
+}
+vx_errtype VornXTrigMaxNumLinesGet(int handle, uint32_t* value) {
+  if (!value) return refuse(handle, B_ERR_NULL_POINTER);
+  *value = B_TRIGSEQ_LINES;
+  return VX_OK;
+}
+vx_errtype VornXTrigMaxNumLinesSet(int handle, uint32_t value) {
+  return value == B_TRIGSEQ_LINES ? VX_OK : refuse(handle, B_ERR_RANGE);
+}
+
+vx_errtype VornXPerfDefaultSet(int handle, uint32_t) { return not_offered(handle); }
+vx_errtype VornXPerfGenSet(int handle, uint32_t, vx_perfgentype, uint32_t) {
+  return not_offered(handle);
+}
+vx_errtype VornXPerfTranDefaultSet(int handle, uint32_t, uint32_t) { return not_offered(handle); }
+vx_errtype VornXPerfTranSet(int handle, uint32_t, uint32_t, vx_perftrantype, uint32_t) {
+  return not_offered(handle);
+}
+vx_errtype VornXPerfCondSet(int handle, uint32_t, uint32_t, vx_perfcondtype, const char*) {
+  return not_offered(handle);
+}
+vx_errtype VornXPerfProg(int handle, uint32_t) { return not_offered(handle); }
+vx_errtype VornXPerfCtrRead(int handle, uint32_t, vx_perfctrtype, uint32_t*) {
+  return not_offered(handle);
 }

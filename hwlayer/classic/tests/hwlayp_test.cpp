@@ -156,11 +156,28 @@ TEST_F(HwlaypTest, WhatClassicCardsLackIsRefusedWithTheLibrarysText) {
   uint32_t value = 0;
   ErrorClass e = hw_.StatusRead(VX_STAT_OBS_ERR, &value);
   ASSERT_TRUE(e.Error());
-  EXPECT_STREQ(e.ErrStr(), "Invalid argument");
+  EXPECT_STREQ(e.ErrStr(), "Not supported by the classic card library.");
+  for (ErrorClass missing : {hw_.ObserverControl(OBS_MASK_GET, 3, &value),
+                             hw_.ExerciserControl(static_cast<vx_exeprogtype>(0), 0, 0, 0, &value),
+                             hw_.ConfigControl(CONF_READ, 0, nullptr), hw_.InterruptGenerate(1, 1)})
+    EXPECT_STREQ(missing.ErrStr(), "Not supported by the classic card library.");
   const vx_generic_infotype* info = nullptr;
   e = hw_.DynamicDataGet(VX_PARAM_DATA_MEM, &info, 0, VX_INDEX_SEARCH, nullptr);
   EXPECT_STREQ(e.ErrStr(), "Unknown parameter group");
   EXPECT_TRUE(hw_.TriggerMode(static_cast<vx_triggermodetype>(0), 5).Error()) << "no heartbeat";
+}
+
+// The protocol rules of the card, in the form the observer operations of
+// the hardware layer give them.
+TEST_F(HwlaypTest, ProtocolRulesComeFromTheCard) {
+  open("T4472B");
+  const char* list = nullptr;
+  ASSERT_FALSE(hw_.obs_err_list(&list).Error());
+  EXPECT_EQ(std::string(list).rfind("Rule 0,0,Rule 1,1,", 0), 0u);
+  EXPECT_EQ(std::string(list).substr(std::string(list).size() - 10), "Rule 52,52");
+  const char* text = nullptr;
+  ASSERT_FALSE(hw_.ObserverError(3, &text).Error());
+  EXPECT_STREQ(text, "FRAME# must not be deasserted unless IRDY# is asserted.");
 }
 
 }  // namespace

@@ -1,0 +1,239 @@
+// What the classic family of the session layer does its own way: the main
+// board assumed by default, the translators a card settings file goes
+// through, the status words in the meaning vorn2 reads, and the session
+// methods only the classic program calls. Units the classic card library
+// does not offer (protocol checker masks and status, timing checker, hot
+// swap, target decoders, configuration space on the card) answer the
+// hardware layer's text for them once the card is reached.
+#include <strings.h>
+
+#include <cstdio>
+#include <string>
+
+#include "hwlayer/classic/classic_binding.h"
+#include "hwlayer/hwclass_errors.h"
+#include "session/default_tables.h"
+#include "session/family_trace.h"
+#include "session/translators.h"
+#include "session/vornclass.h"
+
+namespace {
+
+const char kCardChanged[] = "The card is not the one seen before.";
+const char kWrongObserver[] = "Wrong Observer Access.";
+const char kWrongTimingChecker[] = "Wrong Timing Checker Access.";
+const char kWrongCompact[] = "Wrong CompactPCI Access.";
+const char kIllegalDecoderTask[] = "Illegal task in TDecoderControl";
+const char kWrongConfigTask[] = "Illegal task in td_info: use C_VALUE, C_VALUE_RW or C_MASK.";
+const char kWrongConfigOffset[] = "Configuration space offset must be a multiple of 4 below 0x100.";
+
+// The configuration header and device-specific DWords of the image.
+constexpr uint32_t kConfigSpaceSize = 0x100;
+// Rules per observer status word.
+constexpr uint32_t kRulesPerWord = 32;
+
+// The card must answer before a missing unit is reported.
+ErrorClass unit_missing(Hwclass& hw) {
+  const char* product = nullptr;
+  ErrorClass err = hw.BoardInfo(VX_VERSION_PRODUCT, &product);
+  if (err.Error()) return err;
+  return text_error(kNotOfferedText);
+}
+
+std::string config_key(bool mask, uint32_t offset) {
+  char key[32];
+  std::snprintf(key, sizeof key, mask ? "config.mask.%02x" : "config.value.%02x", offset);
+  return key;
+}
+
+}  // namespace
+
+extern const char vorn_default_board[] = "T4472B";
+
+// Only what the classic card library keeps goes to the card: patterns and
+// the trigger sequencer; reading back, the patterns alone (the sequencer
+// keeps nothing a caller could read).
+const char* Vornclass::VrnProp2Cardapi(int direction) {
+  if (const char* text = VrnPATT2Cardapi(direction)) return text;
+  return direction ? VrnTRIG2Cardapi(direction) : nullptr;
+}
+
+// Classic PCI has no split transactions: no line is one.
+void Vornclass::split_search(uint32_t, uint32_t* found, char** texts, int* result) {
+  if (found) *found = 0;
+  if (texts) texts[0] = nullptr;
+  if (result) *result = 2;
+}
+
+// Bit 0 once the analyzer has stopped, bit 1 once it has triggered.
+const char* Vornclass::la_status(int* status) {
+  int flags = 0;
+  if (session_text(hw_->TrcTriggerInfo(nullptr, nullptr, &flags, nullptr))) return error_text();
+  if (status) *status = (flags & HW_TRC_RUNNING ? 0 : 1) | (flags & HW_TRC_TRIGGERED ? 2 : 0);
+  return nullptr;
+}
+
+// Bits 0x01 master running, 0x10 protocol error, 0x20 data compare error,
+// 0x80 master abort. The classic card library reports no exerciser or
+// checker status, so a card that answers shows none of them.
+const char* Vornclass::vorn_status_get(uint32_t* status) {
+  if (status) *status = 0;
+  const char* product = nullptr;
+  return session_text(hw_->BoardInfo(VX_VERSION_PRODUCT, &product));
+}
+
+const char* Vornclass::hw_serialnumber_check() {
+  const char* serial = nullptr;
+  if (session_text(hw_->BoardInfo(VX_VERSION_SERIALNO, &serial))) return error_text();
+  const std::string now = serial ? serial : "";
+  const bool changed = !seen_serial_.empty() && seen_serial_ != now;
+  seen_serial_ = now;
+  return changed ? kCardChanged : nullptr;
+}
+
+const char* Vornclass::read_obs_mask(int rule, int* mask) { return get_obs_mask(rule, mask); }
+
+const char* Vornclass::write_obs_mask(int rule, int mask) {
+  if (const char* text = set_obs_mask(rule, mask)) return text;
+  return prog_obs();
+}
+
+const char* Vornclass::read_obs_status(int task, uint32_t* value) {
+  if (!value) return kNoAddress;
+  *value = 0;
+  if (task == OBS_STATUS_READ) return get_obs_status(task, 0, value);
+  uint32_t first = 0;
+  switch (task) {
+    case 3:
+    case 4:
+      break;
+    case 7:
+    case 8:
+      first = kRulesPerWord;
+      task -= 4;
+      break;
+    default:
+      return kWrongObserver;
+  }
+  const vx_generic_infotype* rules = nullptr;
+  error_ = hw_->DynamicDataGet(VX_PARAM_OBSRULES, &rules, 0, VX_INDEX_SEARCH, nullptr);
+  if (error_.Error()) return error_text();
+  for (uint32_t bit = 0; bit < kRulesPerWord && first + bit < rules->count; ++bit) {
+    uint32_t set = 0;
+    if (const char* text = get_obs_status(task, static_cast<int>(first + bit), &set)) return text;
+    if (set) *value |= 1u << bit;
+  }
+  return nullptr;
+}
+
+const char* Vornclass::td_info_get(const char* task, uint32_t offset, uint32_t* value) {
+  if (!value) return kNoAddress;
+  *value = 0;
+  const bool mask = task && strcasecmp(task, "C_MASK") == 0;
+  if (!mask && !(task && strcasecmp(task, "C_VALUE") == 0)) return kWrongConfigTask;
+  if (offset % 4 || offset >= kConfigSpaceSize) return kWrongConfigOffset;
+  const char* text = nullptr;
+  GetVrnProp(config_key(mask, offset).c_str(), &text);
+  *value = vrn_conf2_cardapi_helper(text, nullptr, 0);
+  return nullptr;
+}
+
+const char* Vornclass::td_info_set(const char* task, uint32_t offset, uint32_t value) {
+  const bool mask = task && strcasecmp(task, "C_MASK") == 0;
+  const bool typed = task && strcasecmp(task, "C_VALUE_RW") == 0;
+  if (!mask && !typed && !(task && strcasecmp(task, "C_VALUE") == 0)) return kWrongConfigTask;
+  if (offset % 4 || offset >= kConfigSpaceSize) return kWrongConfigOffset;
+  if (typed) {
+    uint32_t old = 0, changeable = 0;
+    td_info_get("C_VALUE", offset, &old);
+    td_info_get("C_MASK", offset, &changeable);
+    value = (old & ~changeable) | (value & changeable);
+  }
+  char text[16];
+  std::snprintf(text, sizeof text, "%08x\\h", value);
+  return SetVrnProp(config_key(mask, offset).c_str(), text);
+}
+
+const char* Vornclass::reset_config_space() {
+  // Keys never set are left alone; the image then reads its defaults.
+  for (uint32_t offset = 0; offset < kConfigSpaceSize; offset += 4) {
+    for (bool mask : {false, true}) {
+      const std::string key = config_key(mask, offset);
+      if (card_.get(key.c_str())) DelVrnProp(key.c_str());
+    }
+  }
+  return nullptr;
+}
+
+const char* Vornclass::up_down_load_config_space(int upload) {
+  return session_text(hw_->ConfigControl(upload ? CONF_READ : CONF_PROG, 0, nullptr));
+}
+
+const char* Vornclass::decoder_control(const char* task, const char* decoder, const char* prop,
+                                       const char** answer) {
+  decoder_text_[0] = '\0';
+  if (answer) *answer = decoder_text_;
+  if (task && strcasecmp(task, "GETVRNPROP") == 0) {
+    const std::string key =
+        std::string("Target.Decoder.") + (decoder ? decoder : "") + "." + (prop ? prop : "");
+    return GetVrnProp(key.c_str(), answer);
+  }
+  static const struct {
+    const char* name;
+    vx_decprogtype card_task;
+  } kCardTasks[] = {
+      {"download_hw", DEC_PROG}, {"download_pu", DEC_PROGPU},
+      {"upload_hw", DEC_READ},   {"upload_check", DEC_CHECKMATCH},
+      {"GETPROP", DEC_PROPGET},  {"GETPROPLIST", DEC_PROPINFO_LIST},
+  };
+  for (const auto& t : kCardTasks) {
+    if (task && strcasecmp(task, t.name) == 0)
+      return session_text(
+          hw_->TDecoderControl(t.card_task, vx_dectype{}, vx_decproptype{}, prop, decoder_text_));
+  }
+  return kIllegalDecoderTask;
+}
+
+const char* Vornclass::get_tc_siglist(const char** text) {
+  if (text) *text = "";
+  return session_text(unit_missing(*hw_));
+}
+
+const char* Vornclass::read_tc_mask(int, int* mask) {
+  if (mask) *mask = 0;
+  return session_text(unit_missing(*hw_));
+}
+
+const char* Vornclass::write_tc_mask(int, int) { return session_text(unit_missing(*hw_)); }
+
+const char* Vornclass::read_tc_status(int task, uint32_t* value) {
+  if (value) *value = 0;
+  if (task < 3 || task > 7) return kWrongTimingChecker;
+  return session_text(unit_missing(*hw_));
+}
+
+const char* Vornclass::clear_tc_err() { return session_text(unit_missing(*hw_)); }
+
+const char* Vornclass::reset_tc() { return session_text(unit_missing(*hw_)); }
+
+const char* Vornclass::get_tc_props(int* setup, int* hold, uint32_t* third) {
+  for (int* time : {setup, hold})
+    if (time) *time = 0;
+  if (third) *third = 0;
+  return session_text(unit_missing(*hw_));
+}
+
+const char* Vornclass::set_tc_props(int, int) { return session_text(unit_missing(*hw_)); }
+
+const char* Vornclass::get_tc_genprops(uint32_t* automatic) {
+  if (automatic) *automatic = 0;
+  return session_text(unit_missing(*hw_));
+}
+
+const char* Vornclass::set_tc_genprops(uint32_t) { return session_text(unit_missing(*hw_)); }
+
+const char* Vornclass::CompactControl(int task, uint32_t* value) {
+  if (task < 7 || task > 21) return kWrongCompact;
+  if (!value) return kNoAddress;
+  return session_text(unit_missing(*hw_));
+}

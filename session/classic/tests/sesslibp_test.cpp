@@ -1,0 +1,135 @@
+// The session layer built for the classic cards, over the simulated classic
+// card: settings files, the configuration-space image and the methods only
+// vorn2 calls.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "platform/cardapia/cardasim.h"
+#include "session/vornclass.h"
+
+namespace {
+
+constexpr const char* kNotOffered = "Not supported by the classic card library.";
+
+class SesslibpTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    cardasim_reset();
+    dir_ = std::filesystem::temp_directory_path() / ("sesslibp_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir_);
+    session_ = std::make_unique<Vornclass>(
+        "NOLOAD", std::make_unique<FunctionPtr>(nullptr, nullptr, nullptr, nullptr, nullptr,
+                                                nullptr, nullptr, nullptr));
+  }
+  void TearDown() override {
+    session_.reset();
+    std::filesystem::remove_all(dir_);
+    cardasim_reset();
+  }
+  std::string file(const char* name, const std::string& body) const {
+    const std::string path = (dir_ / name).string();
+    std::ofstream(path) << body;
+    return path;
+  }
+  std::string text(const char* result) const { return result ? result : "<null>"; }
+
+  std::filesystem::path dir_;
+  std::unique_ptr<Vornclass> session_;
+};
+
+// Loading programs what the classic card keeps (patterns, the trigger
+// sequencer with its one counter) and nothing it lacks; saving reads the
+// patterns back.
+TEST_F(SesslibpTest, SettingsFilesGoThroughTheClassicTranslators) {
+  const std::string vrn = file("seq.vrn",
+                               "Mode.Analyzer.TriggerMode=Sequencer\n"
+                               "Capture.BUS0=FRAME==0\n"
+                               "Capture.TrigSeq.NumLines=2\n"
+                               "Capture.TrigSeq[0].Trig=BUS0\n"
+                               "Capture.TrigSeq[0].FBALOAD=1\n"
+                               "Capture.TrigSeq[1].NextState=1\n");
+  cardasim_log_enable(true);
+  ASSERT_EQ(session_->vrn_file_saveload(vrn.c_str(), 1), nullptr);
+  EXPECT_EQ(cardasim_calls("VornPattSet(") > 0, true);
+  EXPECT_EQ(cardasim_calls("VornTrigSeqTranCondPropSet("), 2 * 5);
+  const std::string saved = (dir_ / "saved.vrn").string();
+  ASSERT_EQ(session_->vrn_file_saveload(saved.c_str(), 0), nullptr);
+  EXPECT_TRUE(std::filesystem::exists(saved));
+
+  // A second counter the card does not have is refused with its text.
+  const std::string second = file("fbb.vrn",
+                                  "Mode.Analyzer.TriggerMode=Sequencer\n"
+                                  "Capture.TrigSeq.NumLines=1\n"
+                                  "Capture.TrigSeq[0].FBBLOAD=1\n");
+  EXPECT_EQ(text(session_->vrn_file_saveload(second.c_str(), 1)), kNotOffered);
+}
+
+TEST_F(SesslibpTest, ConfigurationSpaceImageLivesInTheSettings) {
+  uint32_t value = 1;
+  ASSERT_EQ(session_->td_info_get("C_VALUE", 0x10, &value), nullptr);
+  EXPECT_EQ(value, 0u);
+  ASSERT_EQ(session_->td_info_set("C_MASK", 0x10, 0xFFFFF000), nullptr);
+  ASSERT_EQ(session_->td_info_set("C_VALUE", 0x10, 0x00000008), nullptr);
+  // A typed value changes only the changeable bits.
+  ASSERT_EQ(session_->td_info_set("C_VALUE_RW", 0x10, 0x12345FFF), nullptr);
+  ASSERT_EQ(session_->td_info_get("c_value", 0x10, &value), nullptr);
+  EXPECT_EQ(value, 0x12345008u);
+  const char* stored = nullptr;
+  session_->GetVrnProp("config.value.10", &stored);
+  EXPECT_STREQ(stored, "12345008\\h");
+
+  EXPECT_NE(session_->td_info_get("C_VALUE", 0x11, &value), nullptr);
+  EXPECT_NE(session_->td_info_get("C_VALUE", 0x100, &value), nullptr);
+  EXPECT_NE(session_->td_info_set("C_OTHER", 0x10, 0), nullptr);
+
+  ASSERT_EQ(session_->reset_config_space(), nullptr);
+  ASSERT_EQ(session_->td_info_get("C_MASK", 0x10, &value), nullptr);
+  EXPECT_EQ(value, 0u);
+  // The card has no configuration space the classic library could reach.
+  EXPECT_EQ(text(session_->up_down_load_config_space(1)), kNotOffered);
+}
+
+TEST_F(SesslibpTest, SerialNumberCheckNoticesAnotherCard) {
+  EXPECT_EQ(session_->hw_serialnumber_check(), nullptr);
+  EXPECT_EQ(session_->hw_serialnumber_check(), nullptr);
+  const int handle = session_->hw_handle();
+  cardasim_figures figures;
+  figures.serial = "SIMC000777";
+  ASSERT_EQ(cardasim_figures_set(handle, figures), B_OK);
+  session_->rel_handle();
+  EXPECT_NE(session_->hw_serialnumber_check(), nullptr);
+  // The session takes the new card for the one it knows from then on.
+  EXPECT_EQ(session_->hw_serialnumber_check(), nullptr);
+  session_->reset_new_hw();
+  EXPECT_EQ(session_->hw_serialnumber_check(), nullptr);
+}
+
+// Units of the card the classic library does not offer answer so, after
+// their own argument checks.
+TEST_F(SesslibpTest, MissingUnitsAnswerTheirText) {
+  uint32_t value = 0;
+  int mask = 0, setup = 0, hold = 0;
+  EXPECT_EQ(text(session_->CompactControl(7, &value)), kNotOffered);
+  EXPECT_EQ(text(session_->CompactControl(6, &value)), "Wrong CompactPCI Access.");
+  EXPECT_EQ(text(session_->read_tc_status(7, &value)), kNotOffered);
+  EXPECT_EQ(text(session_->read_tc_status(2, &value)), "Wrong Timing Checker Access.");
+  EXPECT_EQ(text(session_->get_tc_props(&setup, &hold, nullptr)), kNotOffered);
+  EXPECT_EQ(text(session_->read_obs_mask(3, &mask)), kNotOffered);
+  EXPECT_EQ(text(session_->read_obs_status(3, &value)), kNotOffered);
+  EXPECT_EQ(text(session_->read_obs_status(6, &value)), "Wrong Observer Access.");
+  const char* answer = nullptr;
+  EXPECT_EQ(text(session_->decoder_control("upload_check", "", "", &answer)), kNotOffered);
+  EXPECT_EQ(text(session_->decoder_control("nothing", "", "", &answer)),
+            "Illegal task in TDecoderControl");
+  // The settings' side of a decoder needs no card.
+  session_->SetVrnProp("Target.Decoder.std1.size", "12");
+  ASSERT_EQ(session_->decoder_control("GETVRNPROP", "std1", "size", &answer), nullptr);
+  EXPECT_STREQ(answer, "12");
+}
+
+}  // namespace
