@@ -32,6 +32,9 @@ constexpr const char* kDecoderMismatch =
     "The hardware and VRN decoder settings do not match. You might continue anyway or choose "
     "\"Cancel\" and then visit the target decode window in order to check the settings.";
 constexpr const char* kWarn64Bit = "B_EFW_MASTER_WARN64BIT";
+// The trace options of the uploads after a performance start: the classic trace's performance
+// mode.
+constexpr int kPerformanceTraceOptions = 8;
 // Meta flag of cards with a timing checker.
 constexpr int kMetaTimingChecker = 0;
 
@@ -138,7 +141,7 @@ int ClassicWinMain::StartPerformance() {
     ShowError(kNotPerformanceMode);
     return 0;
   }
-  frame.perfbit = 1;
+  frame.perfbit = kPerformanceTraceOptions;
   const std::optional<std::string> error =
       StartUnit("Performance", "performance_start()", &MainWinHandle::SetPerformanceText);
   if (error) ShowError(*error);

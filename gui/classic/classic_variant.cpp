@@ -1,6 +1,7 @@
 #include "gui/classic/classic_variant.h"
 
 #include "cmdlang/version_check.h"
+#include "gui/classic/classic_session.h"
 #include "gui/classic/classic_winmain.h"
 #include "gui/shell/appframe.h"
 #include "gui/shell/cli_win.h"
@@ -95,6 +96,7 @@ ShellVariant MakeVariant() {
   v.portTitles = kPortTitles;
   v.progressJobs = CardWindowJobs();
   v.saveRange = ChooseWaveformRange;
+  v.compactControl = ClassicCompactControl;
   v.openMainWin = [] {
     auto* w = new ClassicWinMain;
     w->Show();

@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include "gui/classic/classic_session.h"
 #include "gui/shell/appframe.h"
 #include "gui/shell/mode_win.h"
 #include "gui/shell/pcibus_win.h"
@@ -267,6 +268,7 @@ void ClassicWinMain::UpdateStatusLine() { ShowHardwareAndConnection(kConnections
 void ClassicWinMain::Opened() {
   ViewStatusSources(kStatusViews, true);
   if (NDMnu* hidden = QueryMBar()->FindById(kMenuHidden)) hidden->SetVisible(false);
+  UseClassicTcSession(true);
   SwitchPolling(!TheFrame->IsOffline());
   StatusWinStatus::Open();
 }
@@ -274,6 +276,7 @@ void ClassicWinMain::Opened() {
 void ClassicWinMain::Closed() {
   if (NDWin* splash = AppFrame::FindTopLevelWin("status.WinStatus")) splash->Terminate();
   ViewStatusSources(kStatusViews, false);
+  UseClassicTcSession(false);
 }
 
 void ClassicWinMain::OnMenu(NDWgt*, NDEvent*) { Dispatch(QueryMBar()->ChosenGetId()); }

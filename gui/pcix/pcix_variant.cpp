@@ -111,6 +111,9 @@ ShellVariant MakeVariant() {
   v.unreleasedKeys = kUnreleasedKeys;
   v.unreleasedQuestion = kUnreleasedQuestion;
   v.saveRange = ChooseWaveformRange;
+  v.portScan = [](uint32_t* count, vx_device_data** records) {
+    return VornXPortScan(count, records) == VX_OK;
+  };
   v.openMainWin = [] {
     auto* w = new PcixWinMain;
     w->Show();
