@@ -20,14 +20,15 @@ class BenchHost : public XListerHost, public XListerProgress {
     int flags = 0;
     return la_->trigger_info(trigger, lines, &flags);
   }
-  void ReadRows(uint32_t line, uint32_t count, int forward,
-                std::vector<std::optional<std::string>>* slots) override {
+  const char* ReadRows(uint32_t line, uint32_t count, int forward,
+                       std::vector<std::optional<std::string>>* slots) override {
     rows_.assign(count, nullptr);
-    la_->read_transaction_lister(line, count, forward, rows_.data());
+    const char* error = la_->read_transaction_lister(line, count, forward, rows_.data());
     for (uint32_t i = 0; i < count; ++i)
       if (rows_[i]) (*slots)[i] = rows_[i];
     LogicAnalyzer::erase_lister(rows_.data(), count);
     ++reads;
+    return error;
   }
   void Message(const std::string&) override {}
   int RunProgress(XListerModel& model) override { return model.RunJob(*this); }

@@ -39,7 +39,7 @@ enum vx_ememtype : int {};
 
 // Room GetTableParam needs for a column name, GetTableData for a value name.
 constexpr size_t VRN_TABLE_NAME_SIZE = 64;
-constexpr size_t VRN_TABLE_TEXT_SIZE = 10;
+constexpr size_t VRN_TABLE_TEXT_SIZE = VRN_TABLE_NAME_SIZE;
 
 class Vornclass {
  public:

@@ -156,9 +156,18 @@ void CfgspaceWinCfgSpace::FillRow(int row) {
     cells[0] = cells[1] = kNoText;
     return;
   }
-  const uint32_t value = ConfigRegTask("CONF_REGGET", uint32_t(offset));
+  std::string error;
+  const uint32_t value = ConfigRegTask("CONF_REGGET", uint32_t(offset), 0, &error);
+  const uint32_t mask =
+      error.empty() ? ConfigRegTask("CONF_MASKGET", uint32_t(offset), 0, &error) : 0;
+  if (!error.empty()) {
+    // A register that could not be read must not pass for one that holds 0.
+    cells[0] = cells[1] = kUnreadText;
+    SetStatusText(error);
+    return;
+  }
   cells[0] = RegisterText(value);
-  cells[1] = CapabilityText(value, ConfigRegTask("CONF_MASKGET", uint32_t(offset)));
+  cells[1] = CapabilityText(value, mask);
 }
 
 void CfgspaceWinCfgSpace::Refill() {
@@ -194,8 +203,13 @@ bool CfgspaceWinCfgSpace::EditCell(int row, int column, const std::string& text)
 
 void CfgspaceWinCfgSpace::EditValue(int row, uint32_t offset, const std::string& text) {
   const uint32_t typed = ParseValueText(text);
-  const uint32_t changeable = ConfigRegTask("CONF_MASKGET", offset);
-  const uint32_t held = ConfigRegTask("CONF_REGGET", offset);
+  std::string error;
+  const uint32_t changeable = ConfigRegTask("CONF_MASKGET", offset, 0, &error);
+  const uint32_t held = error.empty() ? ConfigRegTask("CONF_REGGET", offset, 0, &error) : 0;
+  if (!error.empty()) {
+    SetStatusText(error);
+    return;
+  }
   const bool touchesFixed = ((typed ^ held) & ~changeable) != 0;
   if (touchesFixed) SetStatusText("Cannot change bits that are fixed in the mask field");
   if ((changeable & held) != (changeable & typed)) {
@@ -209,11 +223,21 @@ void CfgspaceWinCfgSpace::EditValue(int row, uint32_t offset, const std::string&
 
 void CfgspaceWinCfgSpace::EditCapability(int row, uint32_t offset, const std::string& text) {
   const MaskBits bits = ParseMaskText(text);
-  if (bits.changeable != ConfigRegTask("CONF_MASKGET", offset)) {
+  std::string error;
+  const uint32_t changeable = ConfigRegTask("CONF_MASKGET", offset, 0, &error);
+  if (!error.empty()) {
+    SetStatusText(error);
+    return;
+  }
+  if (bits.changeable != changeable) {
     TheHandle().changed = true;
     ConfigRegTask("CONF_MASKSET", offset, bits.changeable);
   }
-  const uint32_t held = ConfigRegTask("CONF_REGGET", offset);
+  const uint32_t held = ConfigRegTask("CONF_REGGET", offset, 0, &error);
+  if (!error.empty()) {
+    SetStatusText(error);
+    return;
+  }
   if ((held ^ bits.value) & ~bits.changeable) {
     SetStatusText("Mask fields overwrites value field.");
     const uint32_t merged = (held & bits.changeable) | (bits.value & ~bits.changeable);
@@ -333,10 +357,10 @@ bool CfgspaceWinCfgSpace::AskOnClose() {
         Download();
         break;
       case AddmapMessageClose::kDownloadStore:
-        if (ShowMessage(kStoreWarning, "Continue", "Cancel") == 0) {
-          Download();
-          if (!StoreDecoderPowerUp()) TheFrame->CheckCmdError();
-        }
+        // Cancel lets the user store the settings to a file first: the window stays.
+        if (ShowMessage(kStoreWarning, "Continue", "Cancel") != 0) return false;
+        Download();
+        if (!StoreDecoderPowerUp()) TheFrame->CheckCmdError();
         break;
       case AddmapMessageClose::kClose:
         break;

@@ -169,8 +169,8 @@ EgenWinEgen::EgenWinEgen() : NDWin("egen", "WinEgen", nullptr) {
   SetWgtNfyHandler(GetNamedWgt("PButApply"), NDNfy::Pressed,
                    [this](NDWgt*, NDEvent*) { WriteAll(); });
   SetWgtNfyHandler(GetNamedWgt("PButOK"), NDNfy::Pressed, [this](NDWgt*, NDEvent*) {
-    WriteAll();
-    RequestTerminate();
+    // A page that failed keeps the window open, so its fields are not lost.
+    if (WriteAll()) RequestTerminate();
   });
   SetWgtNfyHandler(GetNamedWgt("PButCancel"), NDNfy::Pressed,
                    [this](NDWgt*, NDEvent*) { RequestTerminate(); });
@@ -243,8 +243,10 @@ void EgenWinEgen::ReadAll() {
   reading_ = false;
 }
 
-void EgenWinEgen::WriteAll() {
-  for (int page = 0; page < kPages; ++page) WritePage(page);
+bool EgenWinEgen::WriteAll() {
+  bool written = true;
+  for (int page = 0; page < kPages; ++page) written = WritePage(page) && written;
+  return written;
 }
 
 void EgenWinEgen::ReadPage(int page) {
@@ -257,7 +259,7 @@ void EgenWinEgen::ReadPage(int page) {
   }
 }
 
-void EgenWinEgen::WritePage(int page) {
+bool EgenWinEgen::WritePage(int page) {
   for (const EgenProperty& p : EgenProperties()) {
     if (p.page != page) continue;
     uint32_t value = 0;
@@ -266,12 +268,13 @@ void EgenWinEgen::WritePage(int page) {
       if (error.empty()) continue;
       ShowMessage(error, "OK");
       AppFrame::SetCursorAll(false);
-      return;
+      return false;
     }
     if (!CheckSessionError(
             TheExerciserSession().ExerciserControl(p.set, p.property, value, 0, nullptr)))
-      return;
+      return false;
   }
+  return true;
 }
 
 bool EgenWinEgen::ShowEccGroup() {

@@ -30,7 +30,8 @@ class EgenWinEgen : public NDWin {
   static EgenWinEgen* Open(int page);
 
   void ReadAll();
-  void WriteAll();
+  // false when a page could not be written whole (its message shown)
+  bool WriteAll();
 
   // ---- for the property table's encoders and decoders ----
   NDButton* Button(const std::string& name) const;
@@ -56,7 +57,7 @@ class EgenWinEgen : public NDWin {
   void OnMenu(NDWgt*, NDEvent*);
   // Each stops at its first failure, which is shown.
   void ReadPage(int page);
-  void WritePage(int page);
+  bool WritePage(int page);
   void BindLocation(const char* part);
   void SelectsOnFocus(const std::string& field, const std::string& radio);
   void ParityChecked(NDWgt* box, NDEvent*);

@@ -178,8 +178,9 @@ void TdecodeWinTDecode::Download() {
     const bool inSync = InSync();
     TheHandle().changed = !inSync;
     SetState(inSync ? kMatch : kNoMatch);
+    // Only what reached the card is worth the question to store it at closing.
+    TheHandle().downloaded = true;
   }
-  TheHandle().downloaded = true;
   RefreshConfigSpace();
   Reload();
 }

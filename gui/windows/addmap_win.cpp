@@ -12,6 +12,7 @@
 #include "gui/windows/bar_model.h"
 #include "gui/windows/card_props.h"
 #include "gui/windows/cfgspace_access.h"
+#include "gui/windows/cfgspace_text.h"
 #include "gui/windows/cfgspace_win.h"
 #include "gui/windows/tdecode_handle.h"
 #include "platform/ndtk/ndmenu.h"
@@ -118,7 +119,8 @@ classic::WinTDecodeHandle& Handle() { return *classic::TDecodeHandle(); }
 
 bool IsConfigSpacePciCompliant() {
   for (uint32_t offset : {kBar0Offset, kBar1Offset, kBar2Offset})
-    if (!IsBarCompliant(GetCfgValue(offset), GetCfgMask(offset))) return false;
+    if (!IsBarCompliant(GetCfgValue(offset).value_or(0), GetCfgMask(offset).value_or(0)))
+      return false;
   return true;
 }
 
@@ -147,7 +149,8 @@ const char* DecoderTableSource::Choices(int row, int column) {
       return bar0 || bar1 ? kBoolChoices : nullptr;
     case kBusSize:
       if (bar0) return kBar0Sizes;
-      if (bar1) return BarType(GetCfgValue(kBar1Offset)) == kIo ? kBar1IoSizes : kBar1MemSizes;
+      if (bar1)
+        return BarType(GetCfgValue(kBar1Offset).value_or(0)) == kIo ? kBar1IoSizes : kBar1MemSizes;
       return nullptr;
     case kSpeed:
       return bar0 ? kSpeeds : nullptr;
@@ -167,7 +170,7 @@ void DecoderTableSource::GetListChoices(int row, int column, GridChoices& choice
   if (const char* list = Choices(row, column)) choices.list = list;
 }
 
-bool DecoderTableSource::Enabled(int row) {
+std::optional<bool> DecoderTableSource::Enabled(int row) {
   if (row == kConfig) {
     TheFrame->Send(1, "GetVrnProp(property=\"%s\")", kConfigEnabled);
     const bool ok = TheFrame->CheckCmdError() != 0;
@@ -175,15 +178,23 @@ bool DecoderTableSource::Enabled(int row) {
     return ok && CmdAnswer && strcasecmp(CmdAnswer, "TRUE") == 0;
   }
   const uint32_t offset = OffsetOf(row);
-  const int type = row == kRom ? kExpansionRom : BarType(GetCfgValue(offset));
-  return BarSizeExponent(GetCfgMask(offset), type) != 0;
+  const std::optional<uint32_t> value = GetCfgValue(offset), mask = GetCfgMask(offset);
+  if (!value || !mask) return std::nullopt;
+  const int type = row == kRom ? kExpansionRom : BarType(*value);
+  return BarSizeExponent(*mask, type) != 0;
 }
 
 std::string DecoderTableSource::Text(int row, int column) {
-  if (column == kEnable) return Enabled(row) ? "True" : "False";
+  // A register that cannot be read shows no value rather than one made of 0.
+  if (column == kEnable) {
+    const std::optional<bool> on = Enabled(row);
+    return !on ? kUnreadText : *on ? "True" : "False";
+  }
   if (const char* fixed = FixedText(row, column)) return fixed;
   const uint32_t offset = OffsetOf(row);
-  const uint32_t value = row == kConfig ? 0 : GetCfgValue(offset);
+  const std::optional<uint32_t> read = row == kConfig ? 0 : GetCfgValue(offset);
+  if (!read) return kUnreadText;
+  const uint32_t value = *read;
   switch (column) {
     case kSpace:
       switch (BarType(value)) {
@@ -204,8 +215,10 @@ std::string DecoderTableSource::Text(int row, int column) {
       const uint32_t low = row == kRom ? 0x7FFu : io ? 0x3u : 0xFu;
       return BaseText(value & ~low);
     }
-    case kBusSize:
-      return BarSizeName(BarSizeExponent(GetCfgMask(offset), BarType(value)));
+    case kBusSize: {
+      const std::optional<uint32_t> mask = GetCfgMask(offset);
+      return mask ? BarSizeName(BarSizeExponent(*mask, BarType(value))) : kUnreadText;
+    }
     case kSpeed: {
       TheFrame->Send(1, "GetVrnProp(property=\"%s\")", kSpeedKey);
       const bool ok = TheFrame->CheckCmdError() != 0;
@@ -230,7 +243,12 @@ void DecoderTableSource::WriteRegister(int row, uint32_t exponent, int type, boo
     if (exponent) mask |= kRomEnableBit;
   }
   SetCfgMask(offset, mask);
-  SetCfgValue(offset, ComposeBarValue(GetCfgValue(offset), mask, type, prefetchable));
+  const std::optional<uint32_t> value = GetCfgValue(offset);
+  if (!value) {
+    TheFrame->CheckCmdError();
+    return;
+  }
+  SetCfgValue(offset, ComposeBarValue(*value, mask, type, prefetchable));
 }
 
 void DecoderTableSource::Edit(int row, int column, const std::string& entry) {
@@ -257,7 +275,14 @@ void DecoderTableSource::Edit(int row, int column, const std::string& entry) {
     return;
   }
   const uint32_t offset = OffsetOf(row);
-  const uint32_t value = GetCfgValue(offset), mask = GetCfgMask(offset);
+  const std::optional<uint32_t> readValue = GetCfgValue(offset);
+  const std::optional<uint32_t> readMask = readValue ? GetCfgMask(offset) : std::nullopt;
+  if (!readMask) {
+    // Nothing is composed from a register that could not be read.
+    TheFrame->CheckCmdError();
+    return;
+  }
+  const uint32_t value = *readValue, mask = *readMask;
   int type = BarType(value);
   switch (column) {
     case kEnable: {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "gui/shell/winhandle.h"
@@ -52,7 +53,7 @@ class DecoderTableSource : public GridSource {
  private:
   // The choices of a choice cell; null for other cells.
   const char* Choices(int row, int column);
-  bool Enabled(int row);
+  std::optional<bool> Enabled(int row);  // nothing when the register cannot be read
   void WriteRegister(int row, uint32_t exponent, int type, bool prefetchable);
 };
 

@@ -323,7 +323,7 @@ void BlisterWinBLister::Export() {
 void* BlisterWinBLister::ExportText(ProcessWinProcess* progress) {
   std::ofstream out(exportFile_, std::ios::binary | std::ios::trunc);
   if (!out) {
-    ShowMessage("ERROR:Cannot open  file for writing", "OK");
+    ShowMessage(kExportOpenError, "OK");
     AppFrame::SetCursorAll(false);
     return progress;
   }

@@ -10,9 +10,9 @@ namespace {
 
 constexpr int kFirstBar = 4, kLastBar = 9;
 
-uint32_t Read(const char* task, uint32_t offset) {
+std::optional<uint32_t> Read(const char* task, uint32_t offset) {
   TheFrame->Send(0, "td_info_get(task=\"%s\",offs=%lu)", task, static_cast<unsigned long>(offset));
-  if (CmdError || !CmdAnswer) return 0;
+  if ((CmdError && *CmdError) || !CmdAnswer) return std::nullopt;
   return static_cast<uint32_t>(StrToULong(CmdAnswer, nullptr, 16));
 }
 
@@ -38,8 +38,8 @@ bool CardCommand(const char* command) {
 
 }  // namespace
 
-uint32_t GetCfgValue(uint32_t offset) { return Read("C_VALUE", offset); }
-uint32_t GetCfgMask(uint32_t offset) { return Read("C_MASK", offset); }
+std::optional<uint32_t> GetCfgValue(uint32_t offset) { return Read("C_VALUE", offset); }
+std::optional<uint32_t> GetCfgMask(uint32_t offset) { return Read("C_MASK", offset); }
 void SetCfgValue(uint32_t offset, uint32_t value) { Write("C_VALUE", offset, value); }
 void SetCfgValueRw(uint32_t offset, uint32_t value) { Write("C_VALUE_RW", offset, value); }
 void SetCfgMask(uint32_t offset, uint32_t mask) { Write("C_MASK", offset, mask); }

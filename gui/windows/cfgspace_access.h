@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 constexpr int kHeaderRegisters = 16;
 
@@ -13,10 +14,10 @@ struct ConfigHeaderWords {
   uint32_t masks[kHeaderRegisters] = {};
 };
 
-// Each sends one command without the wait cursor; a failed read gives 0, the setters do not
-// look at the error.
-uint32_t GetCfgValue(uint32_t offset);
-uint32_t GetCfgMask(uint32_t offset);
+// Each sends one command without the wait cursor; a failed read gives nothing (its error left
+// in CmdError), the setters do not look at the error.
+std::optional<uint32_t> GetCfgValue(uint32_t offset);
+std::optional<uint32_t> GetCfgMask(uint32_t offset);
 void SetCfgValue(uint32_t offset, uint32_t value);
 void SetCfgValueRw(uint32_t offset, uint32_t value);
 void SetCfgMask(uint32_t offset, uint32_t mask);

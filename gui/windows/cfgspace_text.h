@@ -8,6 +8,9 @@
 #include <cstdint>
 #include <string>
 
+// Shown in place of a register, or of a figure made from one, that could not be read.
+constexpr const char* kUnreadText = "????????";
+
 // What a capability text must obey beyond its syntax.
 enum class MaskRule {
   kSyntax,  // the syntax only

@@ -195,7 +195,8 @@ const std::string& CfgspaceWinCfgSpace::CellText(int row, int column) const {
 void CfgspaceWinCfgSpace::Refill() {
   for (int row = 1; row <= kHeaderRegisters; ++row) {
     const uint32_t offset = OffsetOfRow(row);
-    texts_[row - 1][0] = RegisterText(GetCfgValue(offset));
+    const std::optional<uint32_t> value = GetCfgValue(offset);
+    texts_[row - 1][0] = value ? RegisterText(*value) : kUnreadText;
     texts_[row - 1][1] = FixedBits(offset).value_or(kFillText);
   }
   if (grid_) grid_->Refresh();
@@ -227,7 +228,12 @@ void CfgspaceWinCfgSpace::EditValue(int row, uint32_t offset, const std::string&
   const bool touchesFixed = ((typed ^ fixed.value) & ~fixed.changeable) != 0;
   if (touchesFixed) SetStatusText("Cannot change bits that are fixed in the mask field");
   const uint32_t written = (fixed.value & ~fixed.changeable) | (typed & fixed.changeable);
-  if (written != GetCfgValue(offset)) {
+  const std::optional<uint32_t> held = GetCfgValue(offset);
+  if (!held) {
+    TheFrame->CheckCmdError();
+    return;
+  }
+  if (written != *held) {
     SetCfgValueRw(offset, written);
     CfgSpaceHandle()->changed = true;
     RefreshDecoders();
@@ -236,7 +242,12 @@ void CfgspaceWinCfgSpace::EditValue(int row, uint32_t offset, const std::string&
 }
 
 void CfgspaceWinCfgSpace::EditCapability(int row, uint32_t offset, const std::string& text) {
-  const uint32_t value = GetCfgValue(offset);
+  const std::optional<uint32_t> held = GetCfgValue(offset);
+  if (!held) {
+    TheFrame->CheckCmdError();
+    return;
+  }
+  const uint32_t value = *held;
   if (text != FixedBits(offset).value_or("")) {
     CfgSpaceHandle()->changed = true;
     TheFrame->Send(0, "SetVrnProp(property=\"%s\",value=\"%s\")", FixedBitsKey(offset), text);

@@ -28,6 +28,8 @@ constexpr const char* kGoToTip =
 // The longest search text.
 constexpr int kSearchTextMax = 99;
 constexpr const char* kEmptyListerExport = "ERROR: Cannot export:\nEmpty Lister";
+constexpr const char* kExportOpenError = "ERROR:Cannot open  file for writing";
+constexpr const char* kExportWriteError = "ERROR: The export file could not be written completely.";
 // The message of a search without hit.
 inline std::string PatternNotFound(const std::string& text) {
   return "Pattern \"" + text + "\" not found\n";

@@ -16,8 +16,7 @@ namespace {
 
 constexpr const char* kBoxKey = "P_Display.Box";
 constexpr const char* kSaveItem = "&Save to file...";
-constexpr int kMenuLoad = 101, kMenuSaveWaveform = 102, kMenuPrint = 103, kMenuClose = 104,
-              kMenuSetup = 111, kMenuStart = 121, kMenuStop = 122, kMenuResults = 123;
+constexpr int kMenuPrint = 103, kMenuClose = 104;
 constexpr int kUtilizationKind = 0, kSplitKind = 2;
 constexpr double kSlice = 0.001, kSplitSlice = 0.002, kLargeSlice = 0.9;
 
@@ -114,30 +113,13 @@ void P_displWinPDisplay::OnInit(NDWgt* w, NDEvent* ev) {
 
 void P_displWinPDisplay::OnMenu(NDWgt*, NDEvent*) {
   const int id = QueryMBar()->ChosenGetId();
+  if (RunPerfWindowMenuItem(id)) return;
   switch (id) {
-    case kMenuLoad:
-      TheFrame->LoadPerformanceData(1, 1);
-      return;
-    case kMenuSaveWaveform:
-      TheFrame->SaveWaveformFile();
-      return;
     case kMenuPrint:
       PrintActiveWin();
       return;
     case kMenuClose:
       RequestTerminate();
-      return;
-    case kMenuSetup:
-      TheFrame->PopUp(WinKind::TraceSet);
-      return;
-    case kMenuStart:
-      StartPerformanceRun();
-      return;
-    case kMenuStop:
-      StopPerformanceRun();
-      return;
-    case kMenuResults:
-      LoadPerformanceResults();
       return;
     default:
       RunPerfMenuItem(menu_, this, id);

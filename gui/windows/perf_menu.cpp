@@ -30,6 +30,39 @@ void LoadPerformanceResults() {
   if (WinTraceSetHandle* h = RunControl()) h->LoadResults();
 }
 
+bool RunPerfWindowMenuItem(int id) {
+  enum {
+    kLoad = 101,
+    kSaveWaveform = 102,
+    kSetup = 111,
+    kStart = 121,
+    kStop = 122,
+    kResults = 123
+  };
+  switch (id) {
+    case kLoad:
+      TheFrame->LoadPerformanceData(1, 1);
+      return true;
+    case kSaveWaveform:
+      TheFrame->SaveWaveformFile();
+      return true;
+    case kSetup:
+      TheFrame->PopUp(WinKind::TraceSet);
+      return true;
+    case kStart:
+      StartPerformanceRun();
+      return true;
+    case kStop:
+      StopPerformanceRun();
+      return true;
+    case kResults:
+      LoadPerformanceResults();
+      return true;
+    default:
+      return false;
+  }
+}
+
 void BindPerfToolBar(NDWin* win, void (*print)(NDWin* win)) {
   win->SetWgtNfyHandler(win->GetNamedWgt("IButStart"), NDNfy::Pressed,
                         [](NDWgt*, NDEvent*) { StartPerformanceRun(); });

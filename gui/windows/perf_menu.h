@@ -13,6 +13,11 @@ struct PerfMenuItem {
 // Runs the item of that id; false when the table has none.
 bool RunPerfMenuItem(std::span<const PerfMenuItem> items, NDWin* win, int id);
 
+// The items the performance report and display windows have at the same ids: loading
+// performance data, saving the trace, the set-up window and the run control. False for
+// any other id.
+bool RunPerfWindowMenuItem(int id);
+
 // The run control of the performance windows, through the set-up window's handle.
 void StartPerformanceRun();
 void StopPerformanceRun();

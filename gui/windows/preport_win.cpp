@@ -17,9 +17,7 @@ namespace {
 constexpr const char* kBoxKey = "P_Report.Box";
 constexpr const char* kSaveItem = "&Save to file...";
 constexpr const char* kReportFile = "/report.htm";
-constexpr int kMenuLoad = 101, kMenuSaveWaveform = 102, kMenuExport = 103, kMenuPrint = 104,
-              kMenuClose = 105, kMenuSetup = 111, kMenuStart = 121, kMenuStop = 122,
-              kMenuResults = 123;
+constexpr int kMenuExport = 103, kMenuPrint = 104, kMenuClose = 105;
 
 void ShowPerfAbout(NDWin*) { TheFrame->PopUp(WinKind::PAbout); }
 
@@ -70,13 +68,8 @@ void P_reporWinPReport::OnInit(NDWgt* w, NDEvent* ev) {
 
 void P_reporWinPReport::OnMenu(NDWgt*, NDEvent*) {
   const int id = QueryMBar()->ChosenGetId();
+  if (RunPerfWindowMenuItem(id)) return;
   switch (id) {
-    case kMenuLoad:
-      TheFrame->LoadPerformanceData(1, 1);
-      return;
-    case kMenuSaveWaveform:
-      TheFrame->SaveWaveformFile();
-      return;
     case kMenuExport:
       ExportText();
       return;
@@ -85,18 +78,6 @@ void P_reporWinPReport::OnMenu(NDWgt*, NDEvent*) {
       return;
     case kMenuClose:
       RequestTerminate();
-      return;
-    case kMenuSetup:
-      TheFrame->PopUp(WinKind::TraceSet);
-      return;
-    case kMenuStart:
-      StartPerformanceRun();
-      return;
-    case kMenuStop:
-      StopPerformanceRun();
-      return;
-    case kMenuResults:
-      LoadPerformanceResults();
       return;
     default:
       RunPerfMenuItem(menu_, this, id);
@@ -121,14 +102,22 @@ void P_reporWinPReport::ShowReport() {
     return;
   }
   TheFrame->SendCommand("GetIniProp(property=\"HomeDirectory\")");
-  if (CmdError) return;
+  if (!TheFrame->CheckCmdError()) {
+    view_->Clear();
+    return;
+  }
   const std::string path =
       HostPath((std::string(CmdAnswer ? CmdAnswer : "") + kReportFile).c_str());
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) return;
-  out << report;
+  if (out) out << report;
   out.close();
-  if (out) view_->Reload(path);
+  if (!out) {
+    // The page shown would pass for the new report.
+    view_->Clear();
+    TheFrame->ShowInfo("Cannot write the report page " + path);
+    return;
+  }
+  view_->Reload(path);
 }
 
 void P_reporWinPReport::ExportText() {

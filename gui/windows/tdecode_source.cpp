@@ -47,7 +47,6 @@ constexpr Column kTable[T::kColumns] = {
     {"Default",      nullptr,    Cell::kFixedList,  "Default;Set"},
 };
 // clang-format on
-constexpr const char* kPlaceholderList = "Plitsch;Platsch";
 constexpr size_t kMaxValueLength = 18;
 constexpr size_t kMaxTokens = 11;
 constexpr unsigned long kMaxDecodersOfAKind = 16;
@@ -268,8 +267,10 @@ std::string T::Choices(int row, int column) {
     for (uint32_t e = std::max(min, 1u); e <= max; ++e) list += ";" + SizeText(e);
     return list;
   }
+  // No list from the card leaves nothing to choose: a made-up entry would be written as the
+  // decoder's property.
   std::string list = Get(row, column, "PROPLIST").value_or("");
-  if (list.empty()) list = kPlaceholderList;
+  if (list.empty()) return "";
   if (column == kLocation && (r.ordinal % 2 == 0 || r.ordinal == Count(r.kind)))
     list = RemoveListEntry(list, "space64");
   if (column == kSpeed && r.ordinal != 1)
@@ -286,10 +287,18 @@ void T::Set(int row, int column, const std::string& text) {
     Reload(row, kDefault);
     return;
   }
-  std::string value = text.substr(0, kMaxValueLength);
+  std::string value = text;
   if (column == kEnable && !StartsWith(text, "0") && !StartsWith(text, "Disabled"))
     value = std::to_string(PropNumber(row, kSize, "Default"));
   if (column == kResSize || column == kSize) value = std::to_string(SizeExponent(text));
+  if (value.size() > kMaxValueLength) {
+    // Cut short it would be another value than the one typed.
+    ShowMessage("ERROR: \"" + value + "\" is longer than " + std::to_string(kMaxValueLength) +
+                    " characters and was not set.",
+                "OK");
+    Reload(row, column);
+    return;
+  }
   TheFrame->Send(0, "SetVrnProp property=\"%s\" value=\"%s\"", PropertyName(row, column), value);
   AfterSet(row, column, text);
 }

@@ -164,7 +164,8 @@ void TdecodeWinTDecode::TransferAndCheck(const char* command, State noMatchState
 
 void TdecodeWinTDecode::Download() {
   TransferAndCheck("TDecoderControl task=download_hw", kNoMatch);
-  Handle().downloaded = true;
+  // Only what reached the card is worth the question to store it at closing.
+  if (state_ != kError) Handle().downloaded = true;
 }
 
 void TdecodeWinTDecode::DownloadPowerUp() {

@@ -115,10 +115,17 @@ int XListerModel::RunJob(XListerProgress& progress) {
     if (progress.Update(percent, info)) return 1;  // the export file closes with out
     if (j.kind == XListerJob::kExport && pass == 1) {
       out.open(j.text, std::ios::binary | std::ios::trunc);
-      if (!out) break;
+      if (!out) {
+        host_->Message(kExportOpenError);
+        return 1;
+      }
     }
     slots.assign(w, std::nullopt);
-    host_->ReadRows(uint32_t(s), uint32_t(w), j.forward, &slots);
+    // A failed read is no trace end: the rows shown stay, and the user is told.
+    if (const char* error = host_->ReadRows(uint32_t(s), uint32_t(w), j.forward, &slots)) {
+      host_->Message(error);
+      return 1;
+    }
     slots.resize(w);
     for (int32_t k = 0; k < w && gathered < j.count && !done; ++k) {
       const int32_t i = j.forward ? k : w - 1 - k;
@@ -144,6 +151,10 @@ int XListerModel::RunJob(XListerProgress& progress) {
           }
           out << text << '\n';
           out.flush();
+          if (!out) {
+            host_->Message(kExportWriteError);
+            return 1;
+          }
           break;
       }
     }

@@ -34,9 +34,10 @@ class XListerHost {
   // The trigger line and line count; null or an error text.
   virtual const char* TriggerInfo(uint32_t* trigger, uint32_t* lines) = 0;
   // count slots of the transaction rows: forward slot i is line + i, backward slot i is
-  // line - count + 1 + i; empty where no transaction begins.
-  virtual void ReadRows(uint32_t line, uint32_t count, int forward,
-                        std::vector<std::optional<std::string>>* slots) = 0;
+  // line - count + 1 + i; empty where no transaction begins. Null or the error text of a
+  // failed read.
+  virtual const char* ReadRows(uint32_t line, uint32_t count, int forward,
+                               std::vector<std::optional<std::string>>* slots) = 0;
   // A message with the button "OK"; the arrow cursor afterwards.
   virtual void Message(const std::string& text) = 0;
   // Runs model.RunJob under a progress window; 1 when cancelled.
@@ -91,7 +92,8 @@ class XListerModel {
   void SetView(XListerView* view) { view_ = view; }
 
   void ReadTriggerInfo();
-  // The current job, called by the progress window; 1 when cancelled.
+  // The current job, called by the progress window; 1 when cancelled or stopped by an error
+  // (the message shown).
   int RunJob(XListerProgress& progress);
   // 1 when the sample is valid and the rows were filled from it.
   int GotoSample(long sample, int report);

@@ -118,15 +118,16 @@ const char* WinXlisterHandle::TriggerInfo(uint32_t* trigger, uint32_t* lines) {
   return nullptr;
 }
 
-void WinXlisterHandle::ReadRows(uint32_t line, uint32_t count, int forward,
-                                std::vector<std::optional<std::string>>* slots) {
+const char* WinXlisterHandle::ReadRows(uint32_t line, uint32_t count, int forward,
+                                       std::vector<std::optional<std::string>>* slots) {
   Vornclass* session = TheFrame->Session();
-  if (!session) return;
+  if (!session) return nullptr;
   std::vector<char*> rows(count, nullptr);
-  session->read_transaction_lister(line, count, forward, rows.data());
+  const char* error = session->read_transaction_lister(line, count, forward, rows.data());
   for (uint32_t i = 0; i < count; ++i)
     if (rows[i]) (*slots)[i] = rows[i];
   session->erase_lister(rows.data(), count);
+  return error;
 }
 
 void WinXlisterHandle::Message(const std::string& text) {

@@ -44,8 +44,8 @@ class WinXlisterHandle : public WinHandle, public XListerHost, public XListerVie
 
   // XListerHost over the card session and the frame.
   const char* TriggerInfo(uint32_t* trigger, uint32_t* lines) override;
-  void ReadRows(uint32_t line, uint32_t count, int forward,
-                std::vector<std::optional<std::string>>* slots) override;
+  const char* ReadRows(uint32_t line, uint32_t count, int forward,
+                       std::vector<std::optional<std::string>>* slots) override;
   void Message(const std::string& text) override;
   int RunProgress(XListerModel& model) override;
   bool AskExportRange(int* choice, int* from, int* to, bool noSelection, int lower,

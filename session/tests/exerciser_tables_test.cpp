@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "session/tests/session_fixture.h"
@@ -83,6 +85,19 @@ TEST_F(ExerciserTables, CellsByValueAndByName) {
   ASSERT_EQ(s_->GetTableData(memory(0), 2, 3, &value, text), nullptr);
   EXPECT_EQ(value, minimum);
   EXPECT_EQ(text, first_name);
+
+  // Every name of the column reads back whole, the longest bus command names too.
+  size_t longest = 0;
+  for (size_t at = 0, end = 0; at <= std::strlen(values); at = end + 1) {
+    end = std::string(values).find(';', at);
+    if (end == std::string::npos) end = std::strlen(values);
+    const std::string each = std::string(values).substr(at, end - at);
+    longest = std::max(longest, each.size());
+    ASSERT_EQ(s_->SetTableData(memory(0), 2, 3, 0, each.c_str()), nullptr) << each;
+    ASSERT_EQ(s_->GetTableData(memory(0), 2, 3, &value, text), nullptr) << each;
+    EXPECT_EQ(text, each);
+  }
+  EXPECT_GE(longest, 10u) << values;
 
   // By name: the text wins over the value.
   ASSERT_EQ(s_->SetTableData(memory(0), 1, 3, 12345, first_name.c_str()), nullptr);

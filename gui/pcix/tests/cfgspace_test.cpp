@@ -242,6 +242,17 @@ TEST_F(CfgSpaceScriptedTest, StatusByTheMatchAndTheRespectBiosSwitch) {
   }
 }
 
+TEST_F(CfgSpaceScriptedTest, ARegisterThatCannotBeReadShowsNoValueAndTakesNoEdit) {
+  kit.Answer(Reg("CONF_REGGET", 0x10), std::nullopt, "ERROR: card busy", true);
+  CfgspaceWinCfgSpace* w = Open();
+  EXPECT_EQ(w->CellText(5, kValue), "????????");
+  EXPECT_EQ(w->CellText(5, kCapability), "????????");
+  kit.ClearTranscript();
+  w->EditCell(5, kValue, "fff00000\\h");
+  EXPECT_FALSE(Sent(kit.Transcript(), Reg("CONF_REGSETRW", 0x10, 0xfff00000)));
+  EXPECT_FALSE(Handle().changed);
+}
+
 TEST_F(CfgSpaceScriptedTest, OfflineDisablesTransfersAndClosesWithoutQuestions) {
   CfgspaceWinCfgSpace* w = Open("OFFLINE");
   EXPECT_EQ(TextOf(w, "StatusText"), "Application is offline");
@@ -260,8 +271,16 @@ TEST_F(CfgSpaceScriptedTest, OfflineDisablesTransfersAndClosesWithoutQuestions) 
 TEST_F(CfgSpaceScriptedTest, ClosingAsksWhatToDoWithChangedSettings) {
   kit.Answer(Reg("CONF_GETRESPECTBIOS", 0), "1", std::nullopt, true);
   CfgspaceWinCfgSpace* w = Open();
-  // Changed: Download and Store, confirmed; the window closes with the reboot hint.
+  // Changed: Download and Store, then Cancel on the reset warning: nothing sent, still open.
   Handle().changed = true;
+  Within(AddmapMessageClose::kFullName, [&](NDWin* q) { h.Press(q, "PButDownloadStore"); });
+  h.AnswerAlert("This will reset your settings to default.", kSecond);
+  kit.ClearTranscript();
+  w->RequestTerminate();
+  h.Pump();
+  EXPECT_EQ(AppFrame::FindTopLevelWin(CfgspaceWinCfgSpace::kFullName), w);
+  EXPECT_FALSE(Sent(kit.Transcript(), "ConfigRegControl task=CONF_PROG"));
+  // Confirmed: the window closes with the reboot hint.
   Within(AddmapMessageClose::kFullName, [&](NDWin* q) {
     h.SavePng(q, PngPath("addmap.MessageClose"));
     h.Press(q, "PButDownloadStore");

@@ -355,7 +355,8 @@ TEST_F(EgenTest, ParityWarningOncePerRun) {
   EXPECT_NE(h.Alerts()[1].find("first dataphase\n   with decode speed A"), std::string::npos);
 }
 
-// A failed call ends its page, shown; the next page goes on; OK closes the notebook anyway.
+// A failed call ends its page, shown; the next page goes on; OK keeps the notebook open so
+// that the page's fields are not lost.
 TEST_F(EgenTest, AFailedCallEndsItsPageOnly) {
   rec.Fail("ExerciserControl(2,4,", "ERROR: read failed");
   EgenWinEgen* w = Open();
@@ -371,6 +372,15 @@ TEST_F(EgenTest, AFailedCallEndsItsPageOnly) {
   EXPECT_EQ(h.Alerts().back(), "ERROR: write failed");
   EXPECT_EQ(rec.Only({"ExerciserControl(0,4,"}), Texts{});
   EXPECT_EQ(rec.Only({"ExerciserControl(0,10,"}).size(), 1u);
+  EXPECT_NE(AppFrame::FindTopLevelWin(EgenWinEgen::kFullName), nullptr);
+
+  // The error page's fields stayed empty after its failed read: refused, still open.
+  h.Press(w, "PButOK");
+  h.Pump();
+  EXPECT_EQ(h.Alerts().back(), "ERROR: \"\" is not a number");
+  EXPECT_NE(AppFrame::FindTopLevelWin(EgenWinEgen::kFullName), nullptr);
+  h.Press(w, "PButCancel");
+  h.Pump();
   EXPECT_EQ(AppFrame::FindTopLevelWin(EgenWinEgen::kFullName), nullptr);
 }
 

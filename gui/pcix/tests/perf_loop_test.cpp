@@ -121,6 +121,21 @@ TEST_F(PerfLoopTest, TheReportPageShowsTheEvaluatedMeasurement) {
   EXPECT_NE(file.find(kReportStart), std::string::npos);
 }
 
+// A report page that cannot be written is said so, and no page stays as if it were the new one.
+TEST_F(PerfLoopTest, AReportPageThatCannotBeWrittenIsSaidSo) {
+  std::string url = "not read";
+  Run("", [&](PcixWinMain&) {
+    fs::create_directories(dir + "/bin/report.htm");   // a folder in the page's place
+    h.AnswerAlert("Cannot write the report page", 1);  // at opening
+    P_reporWinPReport* report = Report();
+    h.AnswerAlert("Cannot write the report page", 1);  // after the evaluation
+    Measure();
+    url = report->View().Source();
+  });
+  EXPECT_EQ(url, "");
+  EXPECT_TRUE(h.Unanswered().empty());
+}
+
 // Text mode ("disabled" in any case): the plain report in the text field, exported as text; an
 // export file that cannot be written is said so.
 TEST_F(PerfLoopTest, TextModeShowsAndExportsThePlainReport) {

@@ -227,6 +227,12 @@ TEST_F(TDecodeTest, ACardWithoutDecodersShowsAnEmptyTable) {
 
 TEST_F(TDecodeTest, TransfersAndTheirStates) {
   TdecodeWinTDecode* w = Open();
+  // A download that failed asks nothing at closing.
+  kit.Answer(Dec("dec_prog"), std::nullopt, "ERROR: card busy");
+  h.AnswerAlert("ERROR: card busy", kFirst);
+  h.Press(w, "PButDld");
+  h.Pump();
+  EXPECT_FALSE(Handle().downloaded);
   // A download that the card does not match afterwards.
   kit.Answer(Dec("dec_checkmatch"), "1", std::nullopt, true);
   kit.Answer(Dec("DEC_CHECKMATCH"), "1", std::nullopt, true);

@@ -185,6 +185,21 @@ TEST_F(AddmapTest, RegisterEditsWriteMaskAndValue) {
   EXPECT_TRUE(Sent(SetTask("C_VALUE", 0x30, 0)));
 }
 
+// A register that cannot be read shows no figures and no edit is composed from it.
+TEST_F(AddmapTest, ARegisterThatCannotBeReadShowsNothingAndTakesNoEdit) {
+  AddmapWinAddMap* w = Open();
+  S& s = w->Source();
+  kit.Answer("td_info_get(task=\"C_VALUE\",offs=20)", std::nullopt, "ERROR: card busy", true);
+  for (int column : {S::kEnable, S::kSpace, S::kBusBase, S::kBusSize})
+    EXPECT_EQ(s.Text(S::kBar1, column), "????????") << column;
+  kit.ClearTranscript();
+  h.AnswerAlert("ERROR: card busy", 2);
+  s.Edit(S::kBar1, S::kBusSize, "16k");
+  EXPECT_FALSE(std::any_of(kit.Transcript().begin(), kit.Transcript().end(),
+                           [](const std::string& c) { return c.rfind("td_info_set", 0) == 0; }));
+  EXPECT_EQ(h.Alerts().back(), "ERROR: card busy");
+}
+
 TEST_F(AddmapTest, SettingsEditsOfSpeedAndTheConfigurationDecoder) {
   AddmapWinAddMap* w = Open();
   S& s = w->Source();

@@ -128,6 +128,20 @@ TEST_F(ClassicCfgSpaceTest, EditsKeepTheFixedBitsAndMergeNewMasks) {
   EXPECT_FALSE(w->EditCell(5, kCapability, std::string(21, 'x') + std::string(10, '0') + "x\\b"));
 }
 
+TEST_F(ClassicCfgSpaceTest, ARegisterThatCannotBeReadShowsNoValueAndTakesNoEdit) {
+  kit.Answer(GetValue(0x10), std::nullopt, "ERROR: card busy", true);
+  CfgspaceWinCfgSpace* w = Open();
+  EXPECT_EQ(w->CellText(5, kValue), "????????");
+  kit.ClearTranscript();
+  h.AnswerAlert("ERROR: card busy", kFirst);
+  h.AnswerAlert("ERROR: card busy", kFirst);
+  w->EditCell(5, kValue, "12345000\\h");
+  w->EditCell(5, kCapability, "xxxx0001\\h");
+  EXPECT_FALSE(std::any_of(kit.Transcript().begin(), kit.Transcript().end(),
+                           [](const std::string& c) { return c.rfind("td_info_set", 0) == 0; }));
+  EXPECT_FALSE(Handle().changed);
+}
+
 TEST_F(ClassicCfgSpaceTest, StatusErrorsAndTheFixedBitsHint) {
   CfgspaceWinCfgSpace* w = Open();
   kit.Answer("prim_up_down_load_config_space task=UPLOAD", std::nullopt, "ERROR: hw");

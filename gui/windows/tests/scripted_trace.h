@@ -18,7 +18,8 @@ class ScriptedTrace : public XListerHost, public XListerProgress {
   std::map<uint32_t, std::string> rows;  // line -> text
   std::vector<std::string> messages;
   int reads = 0;
-  int cancelAtPass = 0;  // Update answers cancel at this pass (0: never)
+  const char* readError = nullptr;  // every read fails with it
+  int cancelAtPass = 0;             // Update answers cancel at this pass (0: never)
   int passes = 0;
   int choice = -1, from = 0, to = 0;  // the range the dialog answers; -1: Cancel
   std::string file;                   // empty: Cancel
@@ -33,12 +34,14 @@ class ScriptedTrace : public XListerHost, public XListerProgress {
     *lines = lines_;
     return nullptr;
   }
-  void ReadRows(uint32_t line, uint32_t count, int forward,
-                std::vector<std::optional<std::string>>* slots) override {
+  const char* ReadRows(uint32_t line, uint32_t count, int forward,
+                       std::vector<std::optional<std::string>>* slots) override {
     ++reads;
+    if (readError) return readError;
     const uint32_t first = forward ? line : line - count + 1;
     for (auto i = rows.lower_bound(first); i != rows.end() && i->first < first + count; ++i)
       (*slots)[i->first - first] = i->second;
+    return nullptr;
   }
   void Message(const std::string& text) override { messages.push_back(text); }
   int RunProgress(XListerModel& model) override {

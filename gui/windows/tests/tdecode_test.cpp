@@ -145,7 +145,7 @@ TEST_F(ClassicTDecodeTest, ValueListsAndTheirFilters) {
   EXPECT_EQ(s.Choices(4, T::kResource), "data;prog");
   EXPECT_EQ(s.Choices(5, T::kLocation), "space32;io");
   EXPECT_EQ(s.Choices(2, T::kLocation), "space32;space64;io");
-  EXPECT_EQ(s.Choices(4, T::kLocation), "Plitsch;Platsch");
+  EXPECT_EQ(s.Choices(4, T::kLocation), "") << "no list from the card: nothing to choose";
   EXPECT_EQ(s.Choices(1, T::kDefault), "Default;Set");
 }
 
@@ -172,6 +172,13 @@ TEST_F(ClassicTDecodeTest, EditsAndTheirDependentCells) {
   kit.ClearTranscript();
   s.Set(3, T::kBaseAddr, "4096");
   EXPECT_EQ(kit.Transcript().front(), SetVrn("Target.Decoder.std1.basehi", "4096"));
+  // A text the property cannot hold whole is refused, not cut.
+  kit.ClearTranscript();
+  h.AnswerAlert("is longer than 18 characters and was not set.", 0);
+  s.Set(3, T::kBaseAddr, "1234567890123456789");
+  EXPECT_FALSE(Sent(SetVrn("Target.Decoder.std1.basehi", "123456789012345678")));
+  EXPECT_EQ(h.Alerts().back(),
+            "ERROR: \"1234567890123456789\" is longer than 18 characters and was not set.");
   // Default resets the row to the settings' defaults.
   kit.ClearTranscript();
   s.Set(4, T::kDefault, "1");
@@ -180,6 +187,15 @@ TEST_F(ClassicTDecodeTest, EditsAndTheirDependentCells) {
   s.CellChanged(4, T::kDefault);
   EXPECT_EQ(before, TdecodeWinTDecode::kNoMatch);
   EXPECT_TRUE(Handle().changed);
+}
+
+TEST_F(ClassicTDecodeTest, AFailedDownloadAsksNothingAtClosing) {
+  TdecodeWinTDecode* w = Open();
+  kit.Answer("TDecoderControl task=download_hw", std::nullopt, "ERROR: card busy");
+  h.AnswerAlert("ERROR: card busy", 0);
+  h.Press(w, "PButDld");
+  EXPECT_EQ(w->Status(), TdecodeWinTDecode::kError);
+  EXPECT_FALSE(Handle().downloaded);
 }
 
 TEST_F(ClassicTDecodeTest, TransfersAndTheCloseQuestion) {

@@ -49,14 +49,15 @@ class DeepTraceTest : public ::testing::Test, public XListerHost, public XLister
     int flags = 0;
     return la->trigger_info(trigger, lines, &flags);
   }
-  void ReadRows(uint32_t line, uint32_t count, int forward,
-                std::vector<std::optional<std::string>>* slots) override {
+  const char* ReadRows(uint32_t line, uint32_t count, int forward,
+                       std::vector<std::optional<std::string>>* slots) override {
     std::vector<char*> rows(count, nullptr);
-    la->read_transaction_lister(line, count, forward, rows.data());
+    const char* error = la->read_transaction_lister(line, count, forward, rows.data());
     for (uint32_t i = 0; i < count; ++i)
       if (rows[i]) (*slots)[i] = rows[i];
     LogicAnalyzer::erase_lister(rows.data(), count);
     ++reads;
+    return error;
   }
   void Message(const std::string&) override {}
   int RunProgress(XListerModel& m) override { return m.RunJob(*this); }

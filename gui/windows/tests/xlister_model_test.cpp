@@ -301,6 +301,33 @@ TEST_F(XListerModelTest, ExportWritesTheRowsOfTheRangeAndCancelKeepsWhatWasWritt
   std::remove(path.c_str());
 }
 
+TEST_F(XListerModelTest, AnExportThatCannotWriteOrReadSaysSoAndEndsAsNotDone) {
+  model.GotoSample(0, 0);
+  trace.choice = 0;
+  trace.file = ::testing::TempDir() + "no such folder/xlister_export.txt";
+  EXPECT_EQ(model.Export(), 0);
+  EXPECT_EQ(trace.messages.back(), "ERROR:Cannot open  file for writing");
+
+  const std::string path = ::testing::TempDir() + "xlister_export_fail.txt";
+  trace.file = path;
+  trace.readError = "ERROR: trace upload failed";
+  EXPECT_EQ(model.Export(), 0);
+  EXPECT_EQ(trace.messages.back(), "ERROR: trace upload failed");
+  EXPECT_EQ(Slurp(path), "");
+  std::remove(path.c_str());
+}
+
+TEST_F(XListerModelTest, AFailedReadIsNoTraceEnd) {
+  trace.readError = "ERROR: trace upload failed";
+  model.GotoSample(0, 0);
+  EXPECT_EQ(trace.messages.back(), "ERROR: trace upload failed");
+  EXPECT_EQ(model.GetState(), XListerModel::kEmpty);
+  EXPECT_EQ(model.RowText(1), XListerModel::kNotYetUploaded);
+  trace.readError = nullptr;
+  ASSERT_EQ(model.GotoSample(0, 0), 1);
+  EXPECT_EQ(Top(), "T502");
+}
+
 TEST_F(XListerModelTest, ReloadEmptiesTheCacheAndTakesTheNewTriggerFigures) {
   model.GotoSample(0, 0);
   model.Reload();
