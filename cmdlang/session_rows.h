@@ -14,21 +14,23 @@ using A = SessionAnswer&;
 
 inline uint32_t u(V v, size_t i) { return static_cast<uint32_t>(v.number[i]); }
 
-// Calls a getter with an int out value.
-template <typename Method, typename... Args>
-const char* int_answer(Method method, Vornclass& s, A a, Args... args) {
-  int out = 0;
+// Calls a getter whose out value is a number of type Out.
+template <typename Out, typename Method, typename... Args>
+const char* number_answer(Method method, Vornclass& s, A a, Args... args) {
+  Out out = 0;
   const char* error = (s.*method)(args..., &out);
   a.number = out;
   return error;
 }
 
 template <typename Method, typename... Args>
+const char* int_answer(Method method, Vornclass& s, A a, Args... args) {
+  return number_answer<int>(method, s, a, args...);
+}
+
+template <typename Method, typename... Args>
 const char* u32_answer(Method method, Vornclass& s, A a, Args... args) {
-  uint32_t out = 0;
-  const char* error = (s.*method)(args..., &out);
-  a.number = out;
-  return error;
+  return number_answer<uint32_t>(method, s, a, args...);
 }
 
 template <typename Method, typename... Args>

@@ -1,36 +1,23 @@
 // The session's performance port over the trace library's analysis.
-#include "session/performance_port.h"
-
+#include "session/performance_adapter.h"
 #include "trace/performance_data.h"
 
 namespace {
 
-class PerformanceAdapter : public PerformancePort {
+class PcixPerformance : public PerformanceAdapter<PerformanceData> {
  public:
-  PerformanceAdapter(LogicAnalyzer* analyzer, Prop* card_settings)
-      : data_(std::make_unique<PerformanceData>(analyzer, card_settings)) {}
-
-  void reset(int keep_sets) override { data_->reset(keep_sets); }
-  const char* restart_and_calc(int continue_run, int32_t* aborted, Prop* pair_settings) override {
-    return data_->restart_and_calc(continue_run, aborted, pair_settings);
-  }
+  using PerformanceAdapter::PerformanceAdapter;
   const char* ReportFile(const char** text, int html) override {
     return data_->ReportFile(text, html);
-  }
-  const char* GiveBusActHash(int to_line, int32_t value, int32_t* out) override {
-    return data_->GiveBusActHash(to_line, value, out);
   }
   const char* ChartData(int chart, int* count, double** values, int* valid) override {
     return data_->ChartData(chart, count, values, valid);
   }
-
- private:
-  std::unique_ptr<PerformanceData> data_;
 };
 
 }  // namespace
 
 std::unique_ptr<PerformancePort> make_performance_port(LogicAnalyzer* analyzer,
                                                        Prop* card_settings) {
-  return std::make_unique<PerformanceAdapter>(analyzer, card_settings);
+  return std::make_unique<PcixPerformance>(analyzer, card_settings);
 }

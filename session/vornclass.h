@@ -278,7 +278,8 @@ class Vornclass {
   const char* set_tc_genprops(uint32_t automatic);
   // CompactPCI hot swap: 7 reads the mode, 8-11 write INS, EXT, LOO, EIM,
   // 12-15 read them, 16-18 drive BD_SEL#, ENUM#, HEALTHY# (0 asserts),
-  // 19-21 read them.
+  // 19-21 read them; the mode window's 6 reads the preselected mode and 1
+  // sets it.
   const char* CompactControl(int task, uint32_t* value);
 
  private:

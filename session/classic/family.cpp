@@ -233,7 +233,8 @@ const char* Vornclass::get_tc_genprops(uint32_t* automatic) {
 const char* Vornclass::set_tc_genprops(uint32_t) { return session_text(unit_missing(*hw_)); }
 
 const char* Vornclass::CompactControl(int task, uint32_t* value) {
-  if (task < 7 || task > 21) return kWrongCompact;
+  const bool mode_window = task == 1 || task == 6;
+  if (!mode_window && (task < 7 || task > 21)) return kWrongCompact;
   if (!value) return kNoAddress;
   return session_text(unit_missing(*hw_));
 }

@@ -115,7 +115,9 @@ TEST_F(SesslibpTest, MissingUnitsAnswerTheirText) {
   uint32_t value = 0;
   int mask = 0, setup = 0, hold = 0;
   EXPECT_EQ(text(session_->CompactControl(7, &value)), kNotOffered);
-  EXPECT_EQ(text(session_->CompactControl(6, &value)), "Wrong CompactPCI Access.");
+  EXPECT_EQ(text(session_->CompactControl(1, &value)), kNotOffered);
+  EXPECT_EQ(text(session_->CompactControl(5, &value)), "Wrong CompactPCI Access.");
+  EXPECT_EQ(text(session_->CompactControl(22, &value)), "Wrong CompactPCI Access.");
   EXPECT_EQ(text(session_->read_tc_status(7, &value)), kNotOffered);
   EXPECT_EQ(text(session_->read_tc_status(2, &value)), "Wrong Timing Checker Access.");
   EXPECT_EQ(text(session_->get_tc_props(&setup, &hold, nullptr)), kNotOffered);
