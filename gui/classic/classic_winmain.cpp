@@ -71,10 +71,7 @@ constexpr Vorn2WinMain::HelpText kToolTips[] = {
 };
 
 // The buttons, by the menu entry that does the same.
-constexpr struct {
-  const char* widget;
-  int menu;
-} kButtons[] = {
+constexpr Vorn2WinMain::ButtonMenu kButtons[] = {
     {"IButMXact",   124}, {"IButData",   129}, {"IButTAttr", 128}, {"IButConfg", 127},
     {"IButCapture", 146}, {"IButWave",   147}, {"IButCycle", 148}, {"IButXact",  149},
     {"PanelPerformance.IButSetup", 163},       {"IButReport", 165},
@@ -84,10 +81,7 @@ constexpr struct {
 };
 
 // Menu entries that open (or raise) a window.
-constexpr struct {
-  int menu;
-  WinKind kind;
-} kWindowMenus[] = {
+constexpr Vorn2WinMain::WindowMenu kWindowMenus[] = {
     {111, WinKind::Setup},            {121, WinKind::Exercise},         {122, WinKind::CfgSpace},
     {123, WinKind::CPci},             {124, WinKind::MasterXactEditor}, {125, WinKind::MasterAttrEditor},
     {127, WinKind::TDecode},          {128, WinKind::TargetAttrEditor}, {129, WinKind::DataEdit},
@@ -124,9 +118,7 @@ bool Is(const char* answer, const char* value) {
 
 ClassicWinMain::ClassicWinMain() {
   SetWgtNfyHandler(this, NDNfy::MenuChoice, &ClassicWinMain::OnMenu);
-  for (const auto& b : kButtons)
-    if (NDWgt* w = GetNamedWgt(b.widget))
-      SetWgtNfyHandler(w, NDNfy::Pressed, &ClassicWinMain::OnButton);
+  BindButtons(kButtons);
   if (NDWgt* w = GetNamedWgt("IButSetup"))
     SetWgtNfyHandler(w, NDNfy::Pressed, [this](NDWgt*, NDEvent*) {
       if (!TheFrame->hiddenFeatures) return TheFrame->PopUp(WinKind::Setup);
@@ -141,15 +133,10 @@ ClassicWinMain::ClassicWinMain() {
       SetWgtNfyHandler(w, NDNfy::MouseDown, &ClassicWinMain::OnStatusClick);
 }
 
-void ClassicWinMain::OnButton(NDWgt* w, NDEvent*) {
-  for (const auto& b : kButtons)
-    if (w == GetNamedWgt(b.widget)) return Dispatch(b.menu);
-}
-
 void ClassicWinMain::OnStatusClick(NDWgt* w, NDEvent* ev) {
   if (TheFrame->hiddenFeatures && ev->MouseUserGetButton() == 1)
     for (const auto& s : kStatusClicks)
-      if (w == GetNamedWgt(s.widget) && s.menu) Dispatch(s.menu);
+      if (w == GetNamedWgt(s.widget) && s.menu) MenuChoice(s.menu);
   ev->MarkHandled();
 }
 
@@ -279,7 +266,7 @@ void ClassicWinMain::Closed() {
   UseClassicTcSession(false);
 }
 
-void ClassicWinMain::OnMenu(NDWgt*, NDEvent*) { Dispatch(QueryMBar()->ChosenGetId()); }
+void ClassicWinMain::OnMenu(NDWgt*, NDEvent*) { MenuChoice(QueryMBar()->ChosenGetId()); }
 
 void ClassicWinMain::ConnectionCheck() {
   AppFrame& frame = *TheFrame;
@@ -297,11 +284,9 @@ void ClassicWinMain::ConnectionCheck() {
   AppFrame::SetCursorAll(false);
 }
 
-void ClassicWinMain::Dispatch(int id) {
+void ClassicWinMain::MenuChoice(int id) {
   AppFrame& frame = *TheFrame;
-  for (const auto& m : kWindowMenus)
-    if (m.menu == id) return frame.PopUp(m.kind);
-  if (ChooseLook(kLooks, id) || RunFileMenu(id)) return;
+  if (PopUpByMenu(kWindowMenus, id) || ChooseLook(kLooks, id) || RunFileMenu(id)) return;
   switch (id) {
     case 105:
       PowerUpChoices();

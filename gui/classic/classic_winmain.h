@@ -59,9 +59,8 @@ class ClassicWinMain : public Vorn2WinMain {
   void Opened() override;
   void Closed() override;
   void OnMenu(NDWgt*, NDEvent*);
-  void OnButton(NDWgt*, NDEvent*);
   void OnStatusClick(NDWgt*, NDEvent*);
-  void Dispatch(int id);
+  void MenuChoice(int id) override;
   void UpdateToolTips();
   void RefreshExerciserMenu();
   void RefreshMenuState();

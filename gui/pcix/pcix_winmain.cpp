@@ -68,10 +68,7 @@ constexpr Vorn2WinMain::HelpText kToolTips[] = {
 };
 
 // The buttons, by the menu entry that does the same.
-constexpr struct {
-  const char* widget;
-  int menu;
-} kButtons[] = {
+constexpr Vorn2WinMain::ButtonMenu kButtons[] = {
     {"IButMXact",     122}, {"IButData",       126}, {"IButTAttr",     1022}, {"IButConfg", 125},
     {"IButCapture",   142}, {"IButWave",       143}, {"IButCycle",     144},  {"IButXact",  145},
     {"IButPerfSetup", 151}, {"IButPerfReport", 152}, {"IButPerfChart", 153},
@@ -81,10 +78,7 @@ constexpr struct {
 };
 
 // Menu entries that open (or raise) a window.
-constexpr struct {
-  int menu;
-  WinKind kind;
-} kWindowMenus[] = {
+constexpr Vorn2WinMain::WindowMenu kWindowMenus[] = {
     {122,  WinKind::Edit0},    {124,  WinKind::CfgSpace}, {125,  WinKind::TDecode},
     {126,  WinKind::DataEdit}, {127,  WinKind::ConStart}, {128,  WinKind::IntGen},
     {141,  WinKind::ProtChek}, {143,  WinKind::WaveDisp}, {144,  WinKind::BLister},
@@ -133,9 +127,7 @@ constexpr int kMetaAnalyzerShown = 2;
 
 PcixWinMain::PcixWinMain() {
   SetWgtNfyHandler(this, NDNfy::MenuChoice, &PcixWinMain::OnMenu);
-  for (const auto& b : kButtons)
-    if (NDWgt* w = GetNamedWgt(b.widget))
-      SetWgtNfyHandler(w, NDNfy::Pressed, &PcixWinMain::OnButton);
+  BindButtons(kButtons);
   if (NDWgt* w = GetNamedWgt("IButOnline"))
     SetWgtNfyHandler(w, NDNfy::Pressed, [this](NDWgt*, NDEvent*) { GoOnline(); });
   if (NDWgt* w = GetNamedWgt("IButOffline"))
@@ -143,11 +135,6 @@ PcixWinMain::PcixWinMain() {
   for (const auto& s : kStatusWindows)
     if (NDWgt* w = GetNamedWgt(s.widget))
       SetWgtNfyHandler(w, NDNfy::MouseDown, &PcixWinMain::OnStatusClick);
-}
-
-void PcixWinMain::OnButton(NDWgt* w, NDEvent*) {
-  for (const auto& b : kButtons)
-    if (w->Name() == b.widget) Dispatch(b.menu);
 }
 
 void PcixWinMain::OnStatusClick(NDWgt* w, NDEvent* ev) {
@@ -217,15 +204,11 @@ void PcixWinMain::Opened() {
 
 void PcixWinMain::Closed() { ViewStatusSources(kStatusViews, false); }
 
-void PcixWinMain::OnMenu(NDWgt*, NDEvent*) { Dispatch(QueryMBar()->ChosenGetId()); }
+void PcixWinMain::OnMenu(NDWgt*, NDEvent*) { MenuChoice(QueryMBar()->ChosenGetId()); }
 
-void PcixWinMain::Dispatch(int id) {
+void PcixWinMain::MenuChoice(int id) {
   AppFrame& frame = *TheFrame;
-  for (const auto& m : kWindowMenus)
-    if (m.menu == id) {
-      if (WinHandle* h = frame.Handle(m.kind)) h->PopUp();
-      return;
-    }
+  if (PopUpByMenu(kWindowMenus, id)) return;
   for (const auto& m : kNotebookMenus)
     if (m.menu == id) {
       if (auto* h = frame.HandleAs<WinEgenHandle>(WinKind::Egen)) h->PopUp(m.page);

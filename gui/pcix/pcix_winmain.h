@@ -57,9 +57,8 @@ class PcixWinMain : public Vorn2WinMain {
   void Closed() override;
   int AutoPollingMenu() const override { return kMenuAutoPolling; }
   void OnMenu(NDWgt*, NDEvent*);
-  void OnButton(NDWgt*, NDEvent*);
   void OnStatusClick(NDWgt*, NDEvent*);
-  void Dispatch(int id);
+  void MenuChoice(int id) override;
   void SetToolTips(const RunOptions& o);
   void MenuEnabling();
   void ToggleTriggerSequencer();

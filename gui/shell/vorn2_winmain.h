@@ -11,6 +11,7 @@
 #include <string>
 
 #include "gui/shell/variant.h"
+#include "gui/shell/winhandle.h"
 #include "platform/ndtk/ndwin.h"
 
 class MainWinHandle;
@@ -31,6 +32,15 @@ class Vorn2WinMain : public NDWin {
   struct LookItem {
     int menu;
     int look;
+  };
+  // A button that does what a menu entry does, and a menu entry that pops a window up.
+  struct ButtonMenu {
+    const char* widget;
+    int menu;
+  };
+  struct WindowMenu {
+    int menu;
+    WinKind kind;
   };
 
   // The card settings file last loaded or saved; "" for none.
@@ -108,6 +118,11 @@ class Vorn2WinMain : public NDWin {
   // ---- panels, menus and texts: tables of the program ----
   void ViewStatusSources(std::span<const StatusView> views, bool on);
   void SetHelpTexts(std::span<const HelpText> texts);
+  // The menu entry of the program (MenuChoice) runs when its button is pressed.
+  void BindButtons(std::span<const ButtonMenu> buttons);
+  virtual void MenuChoice(int /*id*/) {}
+  // Pops up the window of the entry; false when id is none of them.
+  bool PopUpByMenu(std::span<const WindowMenu> menus, int id);
   // Checks that item alone and takes its look; false when id is none of them.
   bool ChooseLook(std::span<const LookItem> looks, int id);
   // The tool tips item: its check mark, the host setting and the window's tool tips.

@@ -6,6 +6,7 @@
 #include "platform/ndtk/ndalrtw.h"
 #include "platform/ndtk/ndlook.h"
 #include "platform/ndtk/ndmenu.h"
+#include "platform/ndtk/ndnotify.h"
 
 bool Vorn2WinMain::IsAutoPolling() {
   NDMnu* item = AutoPollingMenu() ? QueryMBar()->FindById(AutoPollingMenu()) : nullptr;
@@ -58,6 +59,22 @@ void Vorn2WinMain::ViewStatusSources(std::span<const StatusView> views, bool on)
 void Vorn2WinMain::SetHelpTexts(std::span<const HelpText> texts) {
   for (const auto& t : texts)
     if (NDWgt* w = GetNamedWgt(t.widget)) w->SetHelpStr(t.text);
+}
+
+void Vorn2WinMain::BindButtons(std::span<const ButtonMenu> buttons) {
+  for (const auto& b : buttons)
+    if (NDWgt* w = GetNamedWgt(b.widget))
+      SetWgtNfyHandler(w, NDNfy::Pressed,
+                       [this, menu = b.menu](NDWgt*, NDEvent*) { MenuChoice(menu); });
+}
+
+bool Vorn2WinMain::PopUpByMenu(std::span<const WindowMenu> menus, int id) {
+  for (const auto& m : menus)
+    if (m.menu == id) {
+      TheFrame->PopUp(m.kind);
+      return true;
+    }
+  return false;
 }
 
 bool Vorn2WinMain::ChooseLook(std::span<const LookItem> looks, int id) {

@@ -124,8 +124,9 @@ TEST_F(ClassicStackTest, CapturedTraceInBothListersAndTheWaveform) {
   });
   EXPECT_TRUE(started);
   const Texts sent = rec.Texts();
-  EXPECT_EQ(std::count(sent.begin(), sent.end(), "la_result(load_file=\"\",perfbit=0,save_file=\"\")"),
-            1);
+  EXPECT_EQ(
+      std::count(sent.begin(), sent.end(), "la_result(load_file=\"\",perfbit=0,save_file=\"\")"),
+      1);
   EXPECT_EQ(opened, (Texts{"xlister.WinXlister", "blister.WinBLister", "wavedisp.WinWaveDisp"}));
   EXPECT_TRUE(h.Alerts().empty()) << h.Alerts().front();
 }

@@ -393,15 +393,30 @@ TEST_F(ClassicMainTest, MenusOpenTheCardWindows) {
   });
 }
 
-TEST(Vorn2Program, WrongOptionPrintsTheUsageLine) {
-  FILE* out = popen(VORN2_BINARY " -x", "r");
-  ASSERT_NE(out, nullptr);
+// The output and exit code of the program binary with those arguments.
+std::pair<std::string, int> RunBinary(const std::string& args) {
+  FILE* out = popen((std::string("QT_QPA_PLATFORM=offscreen ") + VORN2_BINARY + " " + args).c_str(),
+                    "r");
   std::string text;
   char buffer[256];
   while (size_t n = fread(buffer, 1, sizeof buffer, out)) text.append(buffer, n);
   const int status = pclose(out);
-  EXPECT_EQ(text, "vorn [-p inifile] [-d debugflag] [-b repfile] [vrnfile]\n");
-  EXPECT_EQ(WEXITSTATUS(status), 1);
+  return {text, WEXITSTATUS(status)};
+}
+
+TEST(Vorn2Program, WrongOptionPrintsTheUsageLine) {
+  EXPECT_EQ(RunBinary("-x"),
+            std::pair(std::string("vorn [-p inifile] [-d debugflag] [-b repfile] [vrnfile]\n"), 1));
+}
+
+TEST(Vorn2Program, BatchModeOfflineEndsWithTheRefusal) {
+  const std::string dir = TestDir();
+  std::ofstream(dir + "/off.ini") << "TestcardConfig.HostIF.Port = OFFLINE\n";
+  const auto [err, code] =
+      RunBinary("-p '" + dir + "/off.ini' -b '" + dir + "/rep.txt' 2>&1 >/dev/null");
+  EXPECT_EQ(code, 1) << err;
+  EXPECT_NE(err.find("Cannot run in Offline/Demo mode."), std::string::npos) << err;
+  EXPECT_FALSE(fs::exists(dir + "/rep.txt"));
 }
 
 }  // namespace
