@@ -395,8 +395,8 @@ TEST_F(ClassicMainTest, MenusOpenTheCardWindows) {
 
 // The output and exit code of the program binary with those arguments.
 std::pair<std::string, int> RunBinary(const std::string& args) {
-  FILE* out = popen((std::string("QT_QPA_PLATFORM=offscreen ") + VORN2_BINARY + " " + args).c_str(),
-                    "r");
+  FILE* out =
+      popen((std::string("QT_QPA_PLATFORM=offscreen ") + VORN2_BINARY + " " + args).c_str(), "r");
   std::string text;
   char buffer[256];
   while (size_t n = fread(buffer, 1, sizeof buffer, out)) text.append(buffer, n);
