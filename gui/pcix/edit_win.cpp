@@ -150,10 +150,11 @@ bool EditWinEdit::CopyLine(int from, int to) {
              k->copyLine, kLineProperty, uint32_t(from - 1), uint32_t(to - 1), nullptr)) != 0;
 }
 
-void EditWinEdit::DefaultLineAt(int line) {
-  if (const ExerciserTableKind* k = Kind())
-    TheExerciserSession().ExerciserControl(k->defaultLine, kLineProperty, uint32_t(line - 1), 0,
-                                           nullptr);
+bool EditWinEdit::DefaultLineAt(int line) {
+  const ExerciserTableKind* k = Kind();
+  if (!k) return false;
+  return CheckSessionError(TheExerciserSession().ExerciserControl(
+             k->defaultLine, kLineProperty, uint32_t(line - 1), 0, nullptr)) != 0;
 }
 
 void EditWinEdit::Redisplay(int line, int select) {
@@ -176,8 +177,9 @@ void EditWinEdit::InsertLine() {
   if (!k) return;
   const int n = Lines(), s = source_.Selected(), view = grid_->QueryVPos() + 1;
   if (n >= kMaxLines) return;
-  TheExerciserSession().ExerciserControl(k->defaultLine, kLineProperty, uint32_t(n), 0, nullptr);
-  TheExerciserSession().SetTableRows(kind_, n + 1);
+  // A line that could not be made or added leaves the table as it was.
+  if (!DefaultLineAt(n + 1) || !CheckSessionError(TheExerciserSession().SetTableRows(kind_, n + 1)))
+    return;
   if (s != ExerciserTableSource::kNone) {
     bool ok = true;
     for (int line = n + 1; ok && line >= s + 1; --line) ok = CopyLine(line - 1, line);
@@ -189,8 +191,7 @@ void EditWinEdit::InsertLine() {
 
 void EditWinEdit::RemoveLine() {
   const int n = Lines(), s = source_.Selected(), view = grid_->QueryVPos() + 1;
-  if (n < 2) return;
-  TheExerciserSession().SetTableRows(kind_, n - 1);
+  if (n < 2 || !CheckSessionError(TheExerciserSession().SetTableRows(kind_, n - 1))) return;
   if (s != ExerciserTableSource::kNone) {
     for (int line = s; line <= n - 1; ++line)
       if (!CopyLine(line + 1, line)) break;
@@ -217,7 +218,7 @@ void EditWinEdit::DefaultLine() {
 }
 
 void EditWinEdit::RemoveAll() {
-  TheExerciserSession().SetTableRows(kind_, 1);
+  if (!CheckSessionError(TheExerciserSession().SetTableRows(kind_, 1))) return;
   copySource_ = 1;
   grid_->SelectLines(1, 1, false);
   source_.LinesSelected(1, 1);

@@ -50,7 +50,7 @@ class EditWinEdit : public NDWin {
   int Lines();
   // Copies line from onto line to (both from 1), its error shown; false after one.
   bool CopyLine(int from, int to);
-  void DefaultLineAt(int line);
+  bool DefaultLineAt(int line);  // false after an error, shown
   // Reloads the grid keeping its view at line, selects select and marks the settings.
   void Redisplay(int line, int select);
   // The kind's entry, or null (said to the user) for a kind outside 0 to 4.

@@ -111,6 +111,34 @@ TEST_F(EditTest, InsertCopiesTheCopySourceBehindTheSelectedLine) {
   }
 }
 
+// A line the card cannot make, or a line count it refuses, is shown and leaves the table as it
+// was: no line is added or dropped and nothing is copied.
+TEST_F(EditTest, ARefusedLineOperationLeavesTheTableAsItWas) {
+  const struct {
+    const char* call;
+    void (EditWinEdit::*operation)();
+  } cases[] = {
+      {"ExerciserControl(13,", &EditWinEdit::InsertLine},
+      {"SetTableRows(0,6)", &EditWinEdit::InsertLine},
+      {"SetTableRows(0,4)", &EditWinEdit::RemoveLine},
+      {"SetTableRows(0,1)", &EditWinEdit::RemoveAll},
+  };
+  for (const auto& c : cases) {
+    Fill(5);
+    EditWinEdit* w = Open(kBlock);
+    CopyThenSelect(w, 1, 3);
+    rec.Fail(c.call, "ERROR: refused");
+    rec.Clear();
+    h.AnswerAlert("ERROR: refused", 2);
+    (w->*c.operation)();
+    EXPECT_EQ(h.Alerts().back(), "ERROR: refused") << c.call;
+    EXPECT_EQ(Addresses(), (Lines{0x100, 0x200, 0x300, 0x400, 0x500})) << c.call;
+    EXPECT_EQ(rec.Only({"ExerciserControl(15,"}), Texts{}) << c.call;
+    w->Terminate();
+    h.Pump();
+  }
+}
+
 // Remove: the lines after the selection move up; the copy source follows its line; without a
 // selection the last line goes and the new last line is selected.
 TEST_F(EditTest, RemoveMovesTheLinesBehindUp) {
@@ -314,11 +342,12 @@ TEST_F(EditTest, CellsFollowTheColumnDescriptions) {
   s.GetListValue(2, kCommand, value);
   EXPECT_EQ(value.text, "IO_WRITE");
   EXPECT_EQ(Addresses(), (Lines{0x100, 0xABCD}));
-  // A value the session names not (its name does not fit the cell) shows as its number, not
-  // as the list's first name.
+  // Long names read back whole.
   s.SetListValue(2, kCommand, GridChoiceValue{-1, "CONFIG_READ"});
   s.GetCellType(2, kCommand, kind);
-  EXPECT_EQ(kind, 2);
+  EXPECT_EQ(kind, 6);
+  s.GetListValue(2, kCommand, value);
+  EXPECT_EQ(value.text, "CONFIG_READ");
 }
 
 // A cell whose call fails shows the error once the grid draws, and draws no cells meanwhile.
