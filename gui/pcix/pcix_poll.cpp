@@ -40,64 +40,23 @@ const char* PcixWinMain::ModeText(uint32_t code) {
   return code < std::size(kModeTexts) ? kModeTexts[code] : "--invalid--";
 }
 
-bool PcixWinMain::IsAutoPolling() { return QueryMBar()->FindById(kMenuAutoPolling)->IsChecked(); }
-
 void PcixWinMain::SetAutoPolling(bool on, bool byUser) {
   AppFrame& frame = *TheFrame;
   // Batch mode polls whatever the host settings say: its run ends only through the poll.
   if (on && !byUser && !frame.IsBatch() && frame.GetIniPropBool("Main.NoAutoPolling", 0))
     on = false;
-  QueryMBar()->FindById(kMenuAutoPolling)->SetChecked(on && pollingAllowed_);
+  QueryMBar()->FindById(kMenuAutoPolling)->SetChecked(on && PollingAllowed());
   StopAlarm(kPollAlarm);
   StartAlarm(kPollAlarm, 0);
   UpdateStatusLine();
 }
 
-void PcixWinMain::AllowAutoPolling(bool allowed) {
-  if (!allowed) SetAutoPolling(false, false);
-  pollingAllowed_ = allowed;
-  QueryMBar()->FindById(kMenuAutoPolling)->SetEnabled(allowed);
-}
-
-void PcixWinMain::Alarm(int data) {
-  if (data != kPollAlarm) return;
-  StopAlarm(kPollAlarm);
-  Poll();
-  // One pending poll at most, also when polls nested in a message box started one.
-  if (!IsTerminated() && IsAutoPolling()) {
-    StopAlarm(kPollAlarm);
-    StartAlarm(kPollAlarm, kPollMs);
-  }
-}
-
-void PcixWinMain::PollFailed() {
-  if (countdown_ <= 0) {
-    SetAutoPolling(false, false);
-    return;
-  }
-  --countdown_;
-  TheFrame->SendCommand("hw_connection_check()", 1);
-}
-
-void PcixWinMain::Poll() {
+void PcixWinMain::PollStatus() {
   AppFrame& frame = *TheFrame;
   MainWinHandle& main = frame.Main();
-  if (!IsAutoPolling()) {
-    for (int source = 2; source <= MainWinHandle::kStatusSources; ++source)
-      main.Source(source).SetValue("");
-    return;
-  }
-  // A poll that waits in a message box, or a command in progress, holds the next one back.
-  if (polling_ || !frame.InterfaceFree()) return;
-  polling_ = true;
-  struct Done {
-    bool& flag;
-    ~Done() { flag = false; }
-  } done{polling_};
-
   frame.SendCommand("la_status()");
-  if (CmdError) return PollFailed();
-  countdown_ = kPollRetries;
+  if (CmdError) return void(CountDownFailedPoll());
+  PollAnswered();
   main.SetSetupText("");
   const long la = std::strtol(CmdAnswer ? CmdAnswer : "", nullptr, 10);
   std::string analyzer = "Stopped";
@@ -108,16 +67,16 @@ void PcixWinMain::Poll() {
   } else if (la & kLaRunning) {
     analyzer = "Running...";
   }
-  std::string performance = performanceStarted_ ? analyzer : "";
+  std::string performance = performanceRunning ? analyzer : "";
 
   frame.SendCommand("vorn_status_get()");
-  if (CmdError) return PollFailed();
-  countdown_ = kPollRetries;
+  if (CmdError) return void(CountDownFailedPoll());
+  PollAnswered();
   main.SetSetupText("");
   const uint32_t board = uint32_t(std::strtoul(CmdAnswer ? CmdAnswer : "", nullptr, 16));
   if (board & kBoardProtocolError) {
     analyzer += ", PE";
-    if (performanceStarted_) performance += ", PE";
+    if (performanceRunning) performance += ", PE";
   }
   std::string exerciser = board & kBoardRunning   ? "Running..."
                           : board & kBoardWaiting ? "Waiting..."
@@ -130,7 +89,7 @@ void PcixWinMain::Poll() {
   main.SetExerciserText(exerciser);
 
   if (analyzerStarted_ && !(la & kLaRunning)) StopAnalyzer();
-  if (performanceStarted_ && !(la & kLaRunning)) StopPerformance();
+  if (performanceRunning && !(la & kLaRunning)) StopPerformance();
   if (IsTerminated()) return;
 
   std::string speed;

@@ -46,8 +46,7 @@ std::string Units(const PcixWinMain::RunOptions& o) {
 // Shows a session error with "OK"; true when there was one.
 bool ShowSessionError(const char* error) {
   if (!error) return false;
-  ShowMessage(std::string(error), "OK");
-  AppFrame::SetCursorAll(false);
+  Vorn2WinMain::ShowError(error);
   return true;
 }
 
@@ -75,13 +74,6 @@ std::string PcixWinMain::StartText(const RunOptions& o) {
   const std::string units = Units(o);
   if (!units.empty()) text += (text.empty() ? "" : "\n") + ("Starts:" + units);
   return text;
-}
-
-bool PcixWinMain::RefusedOffline(const char* text) {
-  if (!TheFrame->IsOffline()) return false;
-  ShowMessage(text, "OK");
-  AppFrame::SetCursorAll(false);
-  return true;
 }
 
 int PcixWinMain::Run() {
@@ -122,23 +114,14 @@ int PcixWinMain::StartAnalyzer() {
         if (h) h->Close();
     }
   }
-  DebugOut("Starting Analyzer...\n");
   frame.Main().SetAnalyzerText("Starting...");
-  frame.SendCommand("start_la()", 1);
   frame.perfbit = 0;
-  if (CmdError) {
-    const std::string error = CmdError;
-    analyzerStarted_ = false;
-    DebugOut("Starting Analyzer failed:" + error + "\n");
-    frame.Main().SetAnalyzerText("Failed");
-    ShowSessionError(error.c_str());
-    return 0;
-  }
-  analyzerStarted_ = true;
-  frame.traceUploaded = 0;
-  if (!IsAutoPolling()) SetAutoPolling(true, false);
-  DebugOut("Analyzer started\n");
-  return 1;
+  const std::optional<std::string> error =
+      StartUnit("Analyzer", "start_la()", &MainWinHandle::SetAnalyzerText);
+  if (error) ShowError(*error);
+  analyzerStarted_ = !error;
+  if (analyzerStarted_) frame.traceUploaded = 0;
+  return analyzerStarted_;
 }
 
 int PcixWinMain::StopAnalyzer() {
@@ -173,35 +156,13 @@ int PcixWinMain::StartPerformance() {
                                   : kNoInterpreter))
       frame.Send(0, "SetVrnProp(property=\"%s\",value=\"%s\")", patterns.key, patterns.value);
   }
-  DebugOut("Starting Performance...\n");
-  frame.SendCommand("performance_start()", 1);
   frame.perfbit = 1;
-  if (CmdError) {
-    const std::string error = CmdError;
-    DebugOut("Starting Performance failed:" + error + "\n");
-    frame.Main().SetPerformanceText("Failed");
-    ShowSessionError(error.c_str());
-    return 0;
-  }
-  performanceStarted_ = true;
-  frame.traceUploaded = 0;
-  if (!IsAutoPolling()) SetAutoPolling(true, false);
-  DebugOut("Performance started\n");
-  return 1;
-}
-
-int PcixWinMain::StopPerformance() {
-  AppFrame& frame = *TheFrame;
-  performanceStarted_ = false;
-  const int stopped = frame.StopAnalyzer(0);
-  DebugOut("Performance stopped\n");
-  const int evaluated = stopped && frame.LoadPerformanceData(0, 0);
-  if (frame.IsBatch()) {
-    if (!evaluated) return frame.BatchFail("ERROR: The performance measurement was not evaluated.");
-    // A repeated measurement has started its next run; the last run's report stays.
-    if (!performanceStarted_) RequestTerminate();
-  }
-  return 1;
+  const std::optional<std::string> error =
+      StartUnit("Performance", "performance_start()", &MainWinHandle::SetPerformanceText);
+  if (error) ShowError(*error);
+  performanceRunning = !error;
+  if (performanceRunning) frame.traceUploaded = 0;
+  return performanceRunning;
 }
 
 int PcixWinMain::StartExerciser() {
@@ -239,20 +200,4 @@ void PcixWinMain::ExerciserOperation(int operation) {
                            : kNoInterpreter);
 }
 
-int PcixWinMain::ClearProtocolErrors() {
-  AppFrame& frame = *TheFrame;
-  if (RefusedOffline(kOfflineClear)) return 0;
-  DebugOut("Clearing errors...\n");
-  frame.Main().SetAnalyzerText("Clearing errors...");
-  frame.SendCommand("obs_clear_err()", 1);
-  const std::string error = CmdError ? CmdError : "";
-  if (!IsAutoPolling()) SetAutoPolling(true, false);
-  if (error.empty()) {
-    DebugOut("Errors cleared\n");
-    return 1;
-  }
-  DebugOut("Clearing errors failed:" + error + "\n");
-  frame.Main().SetAnalyzerText("Failed");
-  ShowSessionError(error.c_str());
-  return 0;
-}
+int PcixWinMain::ClearProtocolErrors() { return ClearErrors(kOfflineClear, "obs_clear_err()"); }

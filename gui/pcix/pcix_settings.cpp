@@ -1,50 +1,28 @@
-// The main window's card settings files, the connection, the hardware check and the firmware
-// update.
+// The main window's card settings files, the connection and the firmware update's port.
 #include <strings.h>
 
 #include "gui/pcix/pcix_upgrade.h"
 #include "gui/pcix/pcix_winmain.h"
 #include "gui/shell/appframe.h"
-#include "platform/ndtk/ndalrtw.h"
 
 namespace {
 
 constexpr const char* kPortKey = "TestcardConfig.HostIF.Port";
-constexpr const char* kDebugModeKey = "Frame.DebugMode.Enabled";
 
 }  // namespace
 
 int PcixWinMain::AskSaveSettings() {
-  // A plain alert, without the program's title; batch mode takes No.
-  if (TheFrame->IsBatch()) return 1;
-  const int id = NDAlrtW(NDAlrtWInfo{{"Yes", "No", "Cancel"}})
-                     .Process("Do you want to save current settings ?");
-  if (id == NDAlrtW::IdOfButton(1)) return 1;
-  if (id != NDAlrtW::IdOfButton(0)) return 0;
-  if (!SettingsFileName().empty()) {
-    SaveVrnFile();
-    return 1;
-  }
-  return SaveVrnFileAs();
+  return Vorn2WinMain::AskSaveSettings("Do you want to save current settings ?",
+                                       {"Yes", "No", "Cancel"}, 1, 0);
 }
 
 int PcixWinMain::New() {
   if (!AskSaveSettings()) return 0;
-  AppFrame& frame = *TheFrame;
-  frame.SendCommand("vrn_reset()", 1);
-  frame.settingsAreDefaults = 1;
-  SetSettingsFile("");
-  UpdateTitle();
-  frame.RefreshAll();
+  ResetSettings();
   return 1;
 }
 
-int PcixWinMain::Load() {
-  if (!AskSaveSettings() || !LoadVrnFile()) return 0;
-  TheFrame->RefreshAll();
-  UpdateTitle();
-  return 1;
-}
+int PcixWinMain::Load() { return AskSaveSettings() && LoadSettings(); }
 
 int PcixWinMain::GoOnline() {
   AppFrame& frame = *TheFrame;
@@ -73,46 +51,9 @@ int PcixWinMain::GoOffline() {
   return 1;
 }
 
-void PcixWinMain::HwCheck() {
-  const bool polling = IsAutoPolling();
-  AllowAutoPolling(false);
-  TheFrame->SendCommand("HwCheck()", 1);
-  TheFrame->CheckCmdError();
-  AppFrame::SetCursorAll(false);
-  AllowAutoPolling(true);
-  SetAutoPolling(polling, false);
-}
-
 void PcixWinMain::HwUpdate() {
   std::string kind;
   long number = 0;
   if (UpgradeWinUpdate::Run(PcixUpdatePorts(), &kind, &number))
-    HwUpdate(kind, static_cast<unsigned long>(number));
-}
-
-void PcixWinMain::HwUpdate(const std::string& port, unsigned long number) {
-  const int go = ShowMessage(
-      "Info for firmware update:\nThe status line may not be updated for a while. THIS IS OK, "
-      "DO NOT INTERRUPT !!",
-      "Continue", "Cancel");
-  AppFrame::SetCursorAll(false);
-  if (go != 0) return;
-  AppFrame& frame = *TheFrame;
-  NDWgt* line = GetNamedWgt("STEdStatusLine");
-  const NDColor colour = line ? line->QueryBgColor() : NDColor::Id(1);
-  const bool polling = IsAutoPolling();
-  AllowAutoPolling(false);
-  frame.SendCommand("DebugMode(debug=1)");
-  frame.SetIniPropBool(kDebugModeKey, 1);
-  frame.bannerCounter = 1;
-  frame.Send(1, "HwUpdate(Port=\"%s\",Portnum=%lu)", port, number);
-  frame.CheckCmdError();
-  frame.bannerCounter = 0;
-  frame.SetIniPropBool(kDebugModeKey, 0);
-  frame.SendCommand("DebugMode(debug=0)");
-  if (line) line->SetBackground(colour);
-  UpdateStatusLine();
-  AppFrame::SetCursorAll(false);
-  AllowAutoPolling(true);
-  SetAutoPolling(polling, false);
+    FirmwareUpdate(kind, static_cast<unsigned long>(number));
 }

@@ -10,7 +10,6 @@
 #include "gui/pcix/pcix_cli.h"
 #include "gui/pcix/pcix_dataedit.h"
 #include "gui/pcix/pcix_listers.h"
-#include "gui/pcix/pcix_mysec.h"
 #include "gui/pcix/pcix_perfwin.h"
 #include "gui/pcix/pcix_protchek.h"
 #include "gui/pcix/pcix_traceset.h"
@@ -22,9 +21,10 @@
 #include "gui/pcix/tdecode_win.h"
 #include "gui/pcix/trigseq_handle.h"
 #include "gui/shell/appframe.h"
+#include "gui/shell/mysec_win.h"
 #include "gui/shell/report_win.h"
+#include "gui/windows/card_jobs.h"
 #include "gui/windows/intgen_win.h"
-#include "gui/windows/savesel_win.h"
 
 namespace {
 
@@ -88,13 +88,13 @@ constexpr PortTitle kPortTitles[] = {
 };
 // clang-format on
 
-constexpr ProgressJob kProgressJobs[] = {
-    {AppFrame::kPerformanceResetTask,
-     [](ProcessWinProcess* w) { return TheFrame->RunPerformanceReset(w); }},
-    {kXListerTask, XListerRunTask},
-    {kBListerSearchTask, BListerSearchTask},
-    {kBListerExportTask, BListerExportTask},
-};
+// The developers' host settings that the unreleased-features switch sets together. Switching
+// on also makes the next firmware update skip the hardware check and re-flash every part.
+constexpr const char* kUnreleasedKeys[] = {"Unreleased.Features.Enabled", "CoreOpen",
+                                           "HWUpdate.All"};
+constexpr const char* kUnreleasedQuestion =
+    "Unreleased features also open the card's core and make the next firmware update\n"
+    "skip the hardware check and re-flash every part.\nSwitch them on?";
 
 ShellVariant MakeVariant() {
   ShellVariant v;
@@ -107,9 +107,12 @@ ShellVariant MakeVariant() {
   v.handles = kHandles;
   v.refreshOrder = kRefreshOrder;
   v.portTitles = kPortTitles;
-  v.progressJobs = kProgressJobs;
-  v.saveRange = [](int* choice, long* from, long* to, int noSelection, long lower, long upper) {
-    return SaveselWinSaveSel::Run(choice, from, to, noSelection, lower, upper, 0);
+  v.progressJobs = CardWindowJobs();
+  v.unreleasedKeys = kUnreleasedKeys;
+  v.unreleasedQuestion = kUnreleasedQuestion;
+  v.saveRange = ChooseWaveformRange;
+  v.portScan = [](uint32_t* count, vx_device_data** records) {
+    return VornXPortScan(count, records) == VX_OK;
   };
   v.openMainWin = [] {
     auto* w = new PcixWinMain;

@@ -17,14 +17,11 @@
 namespace {
 
 // The status texts and the data source of the main window handle that each shows.
-constexpr struct {
-  int source;
-  const char* widget;
-} kStatusViews[] = {{1, "STEdStatusLine"},
-                    {3, "STEdExerciser"},
-                    {4, "STEdAnalyzer"},
-                    {5, "STEdRun"},
-                    {6, "STEdPerformance"}};
+constexpr Vorn2WinMain::StatusView kStatusViews[] = {{1, "STEdStatusLine"},
+                                                     {3, "STEdExerciser"},
+                                                     {4, "STEdAnalyzer"},
+                                                     {5, "STEdRun"},
+                                                     {6, "STEdPerformance"}};
 
 // The connection part of the status line by port; a port not listed is an RS232 one.
 // clang-format off
@@ -38,10 +35,7 @@ constexpr PortTitle kConnections[] = {
 };
 
 // Fixed tool tips; those of Stop and Run follow the run options.
-constexpr struct {
-  const char* widget;
-  const char* tip;
-} kToolTips[] = {
+constexpr Vorn2WinMain::HelpText kToolTips[] = {
     {"IButNew",           "New"},
     {"IButLoad",          "Load"},
     {"IButSave",          "Save"},
@@ -74,10 +68,7 @@ constexpr struct {
 };
 
 // The buttons, by the menu entry that does the same.
-constexpr struct {
-  const char* widget;
-  int menu;
-} kButtons[] = {
+constexpr Vorn2WinMain::ButtonMenu kButtons[] = {
     {"IButMXact",     122}, {"IButData",       126}, {"IButTAttr",     1022}, {"IButConfg", 125},
     {"IButCapture",   142}, {"IButWave",       143}, {"IButCycle",     144},  {"IButXact",  145},
     {"IButPerfSetup", 151}, {"IButPerfReport", 152}, {"IButPerfChart", 153},
@@ -87,10 +78,7 @@ constexpr struct {
 };
 
 // Menu entries that open (or raise) a window.
-constexpr struct {
-  int menu;
-  WinKind kind;
-} kWindowMenus[] = {
+constexpr Vorn2WinMain::WindowMenu kWindowMenus[] = {
     {122,  WinKind::Edit0},    {124,  WinKind::CfgSpace}, {125,  WinKind::TDecode},
     {126,  WinKind::DataEdit}, {127,  WinKind::ConStart}, {128,  WinKind::IntGen},
     {141,  WinKind::ProtChek}, {143,  WinKind::WaveDisp}, {144,  WinKind::BLister},
@@ -120,10 +108,7 @@ constexpr struct {
   vx_exeprogtype operation;
 } kExerciserMenus[] = {{129, EXE_PROG}, {132, EXE_BREAK}, {133, EXE_CONTINUE}, {134, EXE_RESET}};
 
-constexpr struct {
-  int menu;
-  int look;
-} kLooks[] = {{1031, NDLookW::Standard}, {1032, NDLookW::Classic}, {1033, NDLookW::Dark}};
+constexpr Vorn2WinMain::LookItem kLooks[] = {{1031, NDLookW::Standard}, {1032, NDLookW::Classic}, {1033, NDLookW::Dark}};
 // clang-format on
 
 constexpr const char* kTclShell = "tclsh";
@@ -142,9 +127,7 @@ constexpr int kMetaAnalyzerShown = 2;
 
 PcixWinMain::PcixWinMain() {
   SetWgtNfyHandler(this, NDNfy::MenuChoice, &PcixWinMain::OnMenu);
-  for (const auto& b : kButtons)
-    if (NDWgt* w = GetNamedWgt(b.widget))
-      SetWgtNfyHandler(w, NDNfy::Pressed, &PcixWinMain::OnButton);
+  BindButtons(kButtons);
   if (NDWgt* w = GetNamedWgt("IButOnline"))
     SetWgtNfyHandler(w, NDNfy::Pressed, [this](NDWgt*, NDEvent*) { GoOnline(); });
   if (NDWgt* w = GetNamedWgt("IButOffline"))
@@ -152,11 +135,6 @@ PcixWinMain::PcixWinMain() {
   for (const auto& s : kStatusWindows)
     if (NDWgt* w = GetNamedWgt(s.widget))
       SetWgtNfyHandler(w, NDNfy::MouseDown, &PcixWinMain::OnStatusClick);
-}
-
-void PcixWinMain::OnButton(NDWgt* w, NDEvent*) {
-  for (const auto& b : kButtons)
-    if (w->Name() == b.widget) Dispatch(b.menu);
 }
 
 void PcixWinMain::OnStatusClick(NDWgt* w, NDEvent* ev) {
@@ -177,8 +155,7 @@ void PcixWinMain::RefreshMenus() {
 }
 
 void PcixWinMain::SetToolTips(const RunOptions& o) {
-  for (const auto& t : kToolTips)
-    if (NDWgt* w = GetNamedWgt(t.widget)) w->SetHelpStr(t.tip);
+  SetHelpTexts(kToolTips);
   if (NDWgt* w = GetNamedWgt("IButStop")) w->SetHelpStr(StopText(o));
   if (NDWgt* w = GetNamedWgt("IButRun")) w->SetHelpStr(StartText(o));
 }
@@ -215,42 +192,23 @@ void PcixWinMain::MenuEnabling() {
       ->SetChecked(frame.QueryTriggerMode() == AppFrame::kTriggerAdvanced);
 }
 
-void PcixWinMain::UpdateStatusLine() {
-  AppFrame& frame = *TheFrame;
-  std::string line = "Hardware: " + frame.hw.texts[2] + ",  ";
-  if (const std::optional<std::string> connection = frame.ConnectionText(kConnections))
-    line += "Connection: " + *connection;
-  frame.Main().SetStatusLine(line);
-}
+void PcixWinMain::UpdateStatusLine() { ShowHardwareAndConnection(kConnections); }
 
 void PcixWinMain::Opened() {
   QueryMBar()->FindById(kMenuToolTips)->SetChecked(true);
-  for (const auto& v : kStatusViews)
-    if (NDWgt* w = GetNamedWgt(v.widget)) TheFrame->Main().Source(v.source).RegisterView(w);
+  ViewStatusSources(kStatusViews, true);
   QueryMBar()->FindById(kMenuWindows)->FindByLabel("&Developer")->SetVisible(false);
   SetAutoPolling(!TheFrame->IsOffline(), false);
   StatusWinStatus::Open();
 }
 
-void PcixWinMain::Closed() {
-  for (const auto& v : kStatusViews)
-    if (NDWgt* w = GetNamedWgt(v.widget)) TheFrame->Main().Source(v.source).UnregisterView(w);
-}
+void PcixWinMain::Closed() { ViewStatusSources(kStatusViews, false); }
 
-void PcixWinMain::DebugOut(const std::string& text) {
-  if (auto* debug = TheFrame->HandleAs<DebugOutputHandle>(WinKind::DebugOutput))
-    debug->Append(text);
-}
+void PcixWinMain::OnMenu(NDWgt*, NDEvent*) { MenuChoice(QueryMBar()->ChosenGetId()); }
 
-void PcixWinMain::OnMenu(NDWgt*, NDEvent*) { Dispatch(QueryMBar()->ChosenGetId()); }
-
-void PcixWinMain::Dispatch(int id) {
+void PcixWinMain::MenuChoice(int id) {
   AppFrame& frame = *TheFrame;
-  for (const auto& m : kWindowMenus)
-    if (m.menu == id) {
-      if (WinHandle* h = frame.Handle(m.kind)) h->PopUp();
-      return;
-    }
+  if (PopUpByMenu(kWindowMenus, id)) return;
   for (const auto& m : kNotebookMenus)
     if (m.menu == id) {
       if (auto* h = frame.HandleAs<WinEgenHandle>(WinKind::Egen)) h->PopUp(m.page);
@@ -258,26 +216,8 @@ void PcixWinMain::Dispatch(int id) {
     }
   for (const auto& m : kExerciserMenus)
     if (m.menu == id) return ExerciserOperation(m.operation);
-  for (const auto& l : kLooks)
-    if (l.menu == id) {
-      for (const auto& other : kLooks)
-        QueryMBar()->FindById(other.menu)->SetChecked(other.menu == id);
-      NDLookW::SetLook(l.look);
-      return;
-    }
+  if (ChooseLook(kLooks, id) || RunFileMenu(id)) return;
   switch (id) {
-    case 101:
-      New();
-      break;
-    case 102:
-      Load();
-      break;
-    case 103:
-      Save();
-      break;
-    case 104:
-      if (SaveVrnFileAs()) UpdateTitle();
-      break;
     case 105:
       RequestTerminate();
       break;
@@ -349,14 +289,9 @@ void PcixWinMain::Dispatch(int id) {
     case kMenuAutoPolling:
       SetAutoPolling(!IsAutoPolling(), true);
       break;
-    case kMenuToolTips: {
-      NDMnu* m = QueryMBar()->FindById(kMenuToolTips);
-      const bool on = !m->IsChecked();
-      m->SetChecked(on);
-      frame.SetIniPropBool("Frame.ToolTipsEnabled", on);
-      SetToolTipsEnabled(on);
+    case kMenuToolTips:
+      ToggleToolTips(kMenuToolTips);
       break;
-    }
     default:
       break;
   }

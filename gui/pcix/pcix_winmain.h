@@ -11,15 +11,11 @@
 
 class PcixWinMain : public Vorn2WinMain {
  public:
-  static constexpr int kPollAlarm = 4;
-  static constexpr int kPollMs = 2000;
-  static constexpr int kPollRetries = 5;
   static constexpr int kMenuAutoPolling = 1002;
 
   PcixWinMain();
   void RefreshMenus() override;
-  // "Hardware: <name>,  Connection: <port>" into the status line.
-  void UpdateStatusLine();
+  void UpdateStatusLine() override;
 
   // ---- runs: each 1 on success ----
   struct RunOptions {
@@ -34,52 +30,40 @@ class PcixWinMain : public Vorn2WinMain {
   int StartAnalyzer();
   int StopAnalyzer();
   int StartPerformance() override;
-  int StopPerformance() override;
+  int StopPerformance() override { return EndPerformance(); }
   int StartExerciser();
   int StopExerciser();
   int ClearProtocolErrors();
 
   // ---- the status poll ----
-  bool IsAutoPolling();
   // byUser: from the menu, which "Main.NoAutoPolling" does not hold back.
   void SetAutoPolling(bool on, bool byUser);
-  void AllowAutoPolling(bool allowed);
-  void Poll();
+  void SwitchPolling(bool on) override { SetAutoPolling(on, false); }
+  void PollStatus() override;
   // The text of a PCI-X initialization pattern.
   static const char* ModeText(uint32_t code);
 
   // ---- settings files and the connection; each 1 when done or allowed to go on ----
   int AskSaveSettings();
-  int New();
-  int Load();
+  int New() override;
+  int Load() override;
   int GoOnline();
   int GoOffline();
-  void HwCheck();
   // The firmware update on the port the update window chooses.
   void HwUpdate();
-  void HwUpdate(const std::string& port, unsigned long number);
 
  private:
   void Opened() override;
   void Closed() override;
-  void Alarm(int data) override;
+  int AutoPollingMenu() const override { return kMenuAutoPolling; }
   void OnMenu(NDWgt*, NDEvent*);
-  void OnButton(NDWgt*, NDEvent*);
   void OnStatusClick(NDWgt*, NDEvent*);
-  void Dispatch(int id);
+  void MenuChoice(int id) override;
   void SetToolTips(const RunOptions& o);
   void MenuEnabling();
   void ToggleTriggerSequencer();
   void StartTclShell();
   void ExerciserOperation(int operation);
-  // The offline refusal of runs; true when offline.
-  bool RefusedOffline(const char* text);
-  // A failed status command: count down, and switch polling off at the end.
-  void PollFailed();
-  void DebugOut(const std::string& text);
 
-  bool pollingAllowed_ = true;
-  bool analyzerStarted_ = false, performanceStarted_ = false, exerciserRunning_ = false;
-  bool polling_ = false;  // a poll runs (it may wait in a message box)
-  int countdown_ = kPollRetries;
+  bool analyzerStarted_ = false, exerciserRunning_ = false;
 };

@@ -162,6 +162,8 @@ class AppFrame {
   void SetAnalyzerUsable(int on) { SetUsable(Unit::Analyzer, on); }
   void SetExerciserUsable(int on) { SetUsable(Unit::Exerciser, on); }
   void SetPerformanceUsable(int on) { SetUsable(Unit::Performance, on); }
+  // The hot swap control of the program's session (ShellVariant::compactControl).
+  const char* CompactControl(unsigned long task, unsigned long* value);
   // One of the trigger modes below; an error is shown and gives Standard.
   enum TriggerMode : unsigned {
     kTriggerOther = 0,
@@ -251,7 +253,9 @@ class AppFrame {
   std::string loadedWaveformFile;
   std::string performanceFile;  // of the next performance analysis; empty: the card's trace
   int performanceRepeats = 0;
-  int perfbit = 0;  // 1 after a performance start, 0 after an analyzer start
+  // The trace options of uploads: 0 after an analyzer start, the program's performance value
+  // (vornx 1, vorn2 8) after a performance start.
+  int perfbit = 0;
   int traceUploaded = 0;
   int settingsAreDefaults = 0;
 

@@ -193,6 +193,11 @@ void AppFrame::SetUsable(Unit unit, int on) {
   RefreshMainMenus();
 }
 
+const char* AppFrame::CompactControl(unsigned long task, unsigned long* value) {
+  if (!variant_.compactControl) return "Hot swap control is not available for this card.";
+  return variant_.compactControl(task, value);
+}
+
 int AppFrame::IsOffline() {
   return EqualsIgnoreCase(
       AnswerOf(std::string("GetIniProp(property=\"TestcardConfig.HostIF.Port\")")), "OFFLINE");

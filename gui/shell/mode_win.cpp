@@ -107,8 +107,8 @@ ModeWinMode::ModeWinMode()
                      [this](NDWgt* b, NDEvent*) { ShowHotSwapHelp(b); });
 }
 
-const char* ModeWinMode::CompactControl(unsigned long, unsigned long*) {
-  return "Hot swap control is not available for this card.";
+const char* ModeWinMode::CompactControl(unsigned long question, unsigned long* value) {
+  return TheFrame->CompactControl(question, value);
 }
 
 NDButton* ModeWinMode::Button(const char* name) const {

@@ -19,7 +19,7 @@ class ModeWinMode : public NDWin {
  protected:
   ModeWinMode();
   // The session's hot swap control: question 6 the mode to preselect, 7 the mode the card runs
-  // now, setting 1 takes a mode number; an error text or null. The PCI-X session has none.
+  // now, setting 1 takes a mode number; an error text or null. The program's, by default.
   virtual const char* CompactControl(unsigned long question, unsigned long* value);
 
  private:

@@ -37,7 +37,8 @@ const vx_device_data* PortscanWinPortScan::Open(const vx_device_data* current) {
 
 void PortscanWinPortScan::OnInit(NDWgt*, NDEvent*) {
   AppFrame::SetCursorAll(true);
-  found_ = VornXPortScan(&count_, &records_) == VX_OK && records_;
+  const auto scan = TheFrame->Variant().portScan;
+  found_ = scan && scan(&count_, &records_) && records_;
   if (!found_) {
     ShowMessage("No testcard found on any port", "OK");
     AppFrame::SetCursorAll(false);

@@ -3,6 +3,7 @@
 // The shell asks this table wherever the programs differ, never the program's name.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <span>
@@ -12,6 +13,7 @@
 
 class NDWin;
 class ProcessWinProcess;
+struct vx_device_data;
 
 // A long job run under the modal progress window; it reports through SetProgress and ends
 // early when that answers a cancel. Its result ends the window.
@@ -42,6 +44,8 @@ struct PortTitle {
   const char* numberKey = nullptr;
 };
 
+inline constexpr const char* kUnreleasedFeaturesKeys[] = {"Unreleased.Features.Enabled"};
+
 struct ShellVariant {
   // The layout sets (folders under layouts/) the program's windows come from, searched in
   // order: a layout in an earlier set shadows one of the same name in a later set.
@@ -59,6 +63,17 @@ struct ShellVariant {
   std::function<NDWin*()> openMainWin;
   // The jobs of the progress window by task number (ProcessWinProcess::RunTask).
   std::span<const ProgressJob> progressJobs;
+  // The host settings that the hidden settings window's unreleased-features switch sets
+  // together (the first is the one it shows), and the question asked before it switches them
+  // on (null: none).
+  std::span<const char* const> unreleasedKeys = kUnreleasedFeaturesKeys;
+  const char* unreleasedQuestion = nullptr;
+  // The card library's scan of every port for the port scan window: true and the records of the
+  // cards found. Null: the program scans nothing.
+  bool (*portScan)(uint32_t* count, vx_device_data** records) = nullptr;
+  // The card session's CompactPCI hot swap control (a task, its value in or out): an error text
+  // or null. Null: the program's cards have none (AppFrame::CompactControl refuses).
+  const char* (*compactControl)(unsigned long task, unsigned long* value) = nullptr;
   // The waveform save's range dialog: choice 0 all, 1 the selection, 2 from..to (samples,
   // 0 the trigger) within lower..upper; 1 for OK. Without one the whole trace is saved.
   std::function<int(int* choice, long* from, long* to, int noSelection, long lower, long upper)>

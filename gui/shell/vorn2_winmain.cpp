@@ -19,6 +19,7 @@ constexpr const char* kVrnLabel = "Vrn Files (*.vrn)";
 // replace it.
 constexpr const char* kAccessWordKey = "Main.AccessWord";
 constexpr const char* kAccessWord = "KLORBATMENIX";
+constexpr const char* kDebugModeKey = "Frame.DebugMode.Enabled";
 constexpr const char* kBatchTimeoutKey = "Main.BatchTimeout";
 constexpr int kBatchTimeoutSeconds = 600;
 constexpr long kBatchTimeoutMax = 24 * 3600;
@@ -75,6 +76,16 @@ void Vorn2WinMain::OnTerminate(NDWgt* w, NDEvent* ev) {
 }
 
 void Vorn2WinMain::OnAlarm(NDWgt*, NDEvent* ev) {
+  if (ev->AlarmGetData() == kPollAlarm) {
+    StopAlarm(kPollAlarm);
+    Poll();
+    // One pending poll at most, also when polls nested in a message box started one.
+    if (!IsTerminated() && IsAutoPolling()) {
+      StopAlarm(kPollAlarm);
+      StartAlarm(kPollAlarm, kPollMs);
+    }
+    return;
+  }
   if (ev->AlarmGetData() == kBatchTimeoutAlarm) {
     TheFrame->BatchFail("ERROR: The performance measurement did not end within " +
                         std::to_string(batchSeconds_) + " seconds.");
@@ -218,4 +229,41 @@ void Vorn2WinMain::UpdateTitle() {
   TheFrame->SendCommand("GetIniProp(property=\"Main.SubTitle\")");
   if (!CmdError && CmdAnswer && *CmdAnswer) label += std::string(" - ") + CmdAnswer;
   SetText(label);
+}
+
+void Vorn2WinMain::HwCheck() {
+  const bool polling = IsAutoPolling();
+  AllowPolling(false);
+  TheFrame->SendCommand("HwCheck()", 1);
+  TheFrame->CheckCmdError();
+  AppFrame::SetCursorAll(false);
+  AllowPolling(true);
+  SwitchPolling(polling);
+}
+
+void Vorn2WinMain::FirmwareUpdate(const std::string& port, unsigned long number) {
+  const int go = ShowMessage(
+      "Info for firmware update:\nThe status line may not be updated for a while. THIS IS OK, "
+      "DO NOT INTERRUPT !!",
+      "Continue", "Cancel");
+  AppFrame::SetCursorAll(false);
+  if (go != 0) return;
+  AppFrame& frame = *TheFrame;
+  NDWgt* line = GetNamedWgt("STEdStatusLine");
+  const NDColor colour = line ? line->QueryBgColor() : NDColor::Id(1);
+  const bool polling = IsAutoPolling();
+  AllowPolling(false);
+  frame.SendCommand("DebugMode(debug=1)");
+  frame.SetIniPropBool(kDebugModeKey, 1);
+  frame.bannerCounter = 1;
+  frame.Send(1, "HwUpdate(Port=\"%s\",Portnum=%lu)", port, number);
+  frame.CheckCmdError();
+  frame.bannerCounter = 0;
+  frame.SetIniPropBool(kDebugModeKey, 0);
+  frame.SendCommand("DebugMode(debug=0)");
+  if (line) line->SetBackground(colour);
+  UpdateStatusLine();
+  AppFrame::SetCursorAll(false);
+  AllowPolling(true);
+  SwitchPolling(polling);
 }

@@ -75,8 +75,8 @@ CompciWinCPci::CompciWinCPci() : NDWin("compci", "WinCPci", nullptr) {
   }
 }
 
-const char* CompciWinCPci::CompactControl(unsigned long, unsigned long*) {
-  return "Hot swap control is not available for this card.";
+const char* CompciWinCPci::CompactControl(unsigned long task, unsigned long* value) {
+  return TheFrame->CompactControl(task, value);
 }
 
 void CompciWinCPci::OnInit(NDWgt* w, NDEvent* ev) {

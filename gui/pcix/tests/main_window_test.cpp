@@ -475,7 +475,7 @@ TEST_F(MainWindowTest, FirmwareUpdateAndHardwareCheckRestorePolling) {
     rec.Answer("HwCheck()", std::nullopt, "ERROR: check failed");
     h.AnswerAlert("Info for firmware update", 2);
     rec.Clear();
-    main.HwUpdate("USB", 0);
+    main.FirmwareUpdate("USB", 0);
     update = rec.Texts();
     h.ChooseMenu(&main, 114);
     pollingAfter = main.IsAutoPolling();

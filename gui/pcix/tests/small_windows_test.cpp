@@ -1,6 +1,6 @@
 #include "gui/pcix/pcix_about.h"
-#include "gui/pcix/pcix_mysec.h"
 #include "gui/pcix/tests/pcix_fixture.h"
+#include "gui/shell/mysec_win.h"
 #include "gui/shell/powerup_win.h"
 #include "gui/shell/splash_win.h"
 #include "platform/ndtk/ndwidgets.h"

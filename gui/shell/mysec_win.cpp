@@ -1,4 +1,4 @@
-#include "gui/pcix/pcix_mysec.h"
+#include "gui/shell/mysec_win.h"
 
 #include <strings.h>
 
@@ -10,10 +10,6 @@
 #include "platform/ndtk/ndwidgets.h"
 
 namespace {
-
-// The developers' host settings that the unreleased-features toggle sets together.
-constexpr const char* kUnreleasedKeys[] = {"Unreleased.Features.Enabled", "CoreOpen",
-                                           "HWUpdate.All"};
 
 NDButton* Button(NDWin* w, const char* name) {
   return static_cast<NDButton*>(w->GetNamedWgt(name));
@@ -41,7 +37,7 @@ MysecWinMySec* MysecWinMySec::Open() {
 
 void MysecWinMySec::OnInit(NDWgt*, NDEvent*) {
   Button(this, "CButGUI")->SetValue(TheFrame->hiddenFeatures != 0);
-  TheFrame->SendCommand("GetIniProp(property=\"Unreleased.Features.Enabled\")", 1);
+  TheFrame->Send(1, "GetIniProp(property=\"%s\")", TheFrame->Variant().unreleasedKeys.front());
   Button(this, "IButUnreleasedFeatures")
       ->SetValue(!CmdError && CmdAnswer && strcasecmp(CmdAnswer, "TRUE") == 0);
 }
@@ -53,23 +49,21 @@ void MysecWinMySec::OnLooks(NDWgt*, NDEvent*) {
   BannerCallback("DEBUG-WINDOW");
 }
 
-// Switching on also makes the next firmware update skip the hardware check and re-flash every
-// part, so it is asked first; a No leaves the toggle and the settings as they were.
+// Where switching on does more than show features, the program's question comes first; a No
+// leaves the toggle and the settings as they were.
 void MysecWinMySec::OnUnreleasedFeatures(NDWgt*, NDEvent*) {
   NDButton* toggle = Button(this, "IButUnreleasedFeatures");
   const bool on = toggle->QueryValue();
-  if (on) {
-    const int answer = ShowMessage(
-        "Unreleased features also open the card's core and make the next firmware update\n"
-        "skip the hardware check and re-flash every part.\nSwitch them on?",
-        "Yes", "No");
+  const ShellVariant& variant = TheFrame->Variant();
+  if (on && variant.unreleasedQuestion) {
+    const int answer = ShowMessage(variant.unreleasedQuestion, "Yes", "No");
     AppFrame::SetCursorAll(false);
     if (answer != 0) {
       toggle->SetValue(false);
       return;
     }
   }
-  for (const char* key : kUnreleasedKeys)
+  for (const char* key : variant.unreleasedKeys)
     TheFrame->Send(1, "SetIniProp(property=\"%s\",value=\"%s\")", key, on ? "TRUE" : "FALSE");
 }
 

@@ -1,5 +1,6 @@
-// vornx's hidden settings window, opened by the main window's access word: the hidden GUI
-// features, the developers' unreleased features and the debug output. Its switches act at once.
+// The hidden settings window, opened by the main window's access word: the hidden GUI
+// features, the developers' unreleased features (the program's settings for them,
+// ShellVariant::unreleasedKeys) and the debug output. Its switches act at once.
 #pragma once
 
 #include "gui/shell/winhandle.h"

@@ -1,0 +1,113 @@
+#include "gui/classic/classic_variant.h"
+
+#include "cmdlang/version_check.h"
+#include "gui/classic/classic_session.h"
+#include "gui/classic/classic_winmain.h"
+#include "gui/shell/appframe.h"
+#include "gui/shell/cli_win.h"
+#include "gui/shell/mysec_win.h"
+#include "gui/shell/report_win.h"
+#include "gui/windows/analyzer_win.h"
+#include "gui/windows/blister_win.h"
+#include "gui/windows/busact_win.h"
+#include "gui/windows/capture_win.h"
+#include "gui/windows/card_jobs.h"
+#include "gui/windows/cfgspace_win.h"
+#include "gui/windows/compci_win.h"
+#include "gui/windows/constart_win.h"
+#include "gui/windows/countdis_win.h"
+#include "gui/windows/dataedit_win.h"
+#include "gui/windows/exercise_win.h"
+#include "gui/windows/intgen_win.h"
+#include "gui/windows/pabout_win.h"
+#include "gui/windows/pdispl_win.h"
+#include "gui/windows/preport_win.h"
+#include "gui/windows/protchek_win.h"
+#include "gui/windows/tchecker_win.h"
+#include "gui/windows/tdecode_handle.h"
+#include "gui/windows/textedit_win.h"
+#include "gui/windows/traceset_win.h"
+#include "gui/windows/wavedisp_win.h"
+#include "gui/windows/xlister_win.h"
+
+namespace {
+
+constexpr const char* kLayoutSets[] = {"vorn2", "windows", "shell"};
+
+// Construction order. The set-up overview, the run options and the about window have plain
+// handles until vorn2 brings its forms of them.
+// clang-format off
+constexpr HandleRow kHandles[] = {
+    {WinKind::Main,             "vorn2.WinMain",        MakeHandle<MainWinHandle>},
+    {WinKind::Cli,              "cli.WinCli",           MakeHandle<WinClassHandle<CliWinCli>>},
+    {WinKind::WaveDisp,         "wavedisp.WinWaveDisp", MakeHandle<WinWaveDispHandle>},
+    {WinKind::Xlister,          "xlister.WinXlister",   MakeHandle<WinXlisterHandle>},
+    {WinKind::BLister,          "blister.WinBLister",   MakeHandle<WinBListerHandle>},
+    {WinKind::MasterXactEditor, "edit.WinEdit",         MakeHandle<MasterXactEditorHandle>},
+    {WinKind::MasterAttrEditor, "edit.WinEdit",         MakeHandle<MasterAttrEditorHandle>},
+    {WinKind::TargetAttrEditor, "edit.WinEdit",         MakeHandle<TargetAttrEditorHandle>},
+    {WinKind::DataEdit,         "dataedit.WinDataEdit", MakeHandle<WinDataEditHandle>},
+    {WinKind::Capture,          "capture.WinCapture",   MakeHandle<classic::WinCaptureHandle>},
+    {WinKind::ProtChek,         "protchek.WinProtChek", MakeHandle<WinProtChekHandle>},
+    {WinKind::TChecker,         "tchecker.WinTChecker", MakeHandle<WinTCheckerHandle>},
+    {WinKind::DebugOutput,      "report.WinReport",     MakeHandle<DebugOutputHandle>},
+    {WinKind::MessageLog,       "report.WinReport",     MakeHandle<MessageLogHandle>},
+    {WinKind::Setup,            "setup.WinSetup"},
+    {WinKind::Exercise,         "exercise.WinExercise", MakeHandle<WinExerciseHandle>},
+    {WinKind::Analyzer,         "analyzer.WinAnalyzer", MakeHandle<WinAnalyzerHandle>},
+    {WinKind::RunOpt,           "runopt.WinRunOpt"},
+    {WinKind::About,            "abou.WinAbout"},
+    {WinKind::CfgSpace,         "cfgspace.WinCfgSpace", MakeHandle<classic::WinCfgSpaceHandle>},
+    {WinKind::ConStart,         "constart.WinConStart", MakeHandle<classic::WinConStartHandle>},
+    {WinKind::IntGen,           "intgen.WinIntGen",     MakeHandle<WinClassHandle<IntgenWinIntGen>>},
+    {WinKind::CPci,             "compci.WinCPci",       MakeHandle<WinCPciHandle>},
+    {WinKind::TDecode,          "tdecode.WinTDecode",   MakeHandle<classic::WinTDecodeHandle>},
+    {WinKind::TraceSet,         "traceset.WinTraceSet", MakeHandle<ClassicTraceSetHandle>},
+    {WinKind::PReport,          "p_repor.WinPReport",   MakeHandle<ClassicPReportHandle>},
+    {WinKind::PDisplay,         "p_displ.WinPDisplay",  MakeHandle<ClassicPDisplayHandle>},
+    {WinKind::CountDis,         "countdis.WinCountDis", MakeHandle<WinCountDisHandle>},
+    {WinKind::PAbout,           "p_about.WinPAbout",    MakeHandle<WinPAboutHandle>},
+    {WinKind::BusAct,           "p_busact.WinBusAct",   MakeHandle<WinBusActHandle>},
+    {WinKind::MySec,            "mysec.WinMySec",       MakeHandle<MysecHandle>},
+};
+constexpr WinKind kRefreshOrder[] = {
+    WinKind::Main,             WinKind::Setup,            WinKind::Exercise,
+    WinKind::Analyzer,         WinKind::ConStart,         WinKind::RunOpt,
+    WinKind::MasterXactEditor, WinKind::MasterAttrEditor, WinKind::TargetAttrEditor,
+    WinKind::CfgSpace,         WinKind::TDecode,          WinKind::TraceSet,
+    WinKind::Xlister,          WinKind::BLister,
+};
+constexpr PortTitle kPortTitles[] = {
+    {"PCI",      " on PCI"},
+    {"PARALLEL", " on LPT",  "TestcardConfig.HostIF.Lpt"},
+    {"FHIF",     " on FHIF", "TestcardConfig.HostIF.FHIF"},
+    {"OFFLINE",  " - Offline"},
+    {"RS232",    " on COM",  "TestcardConfig.HostIF.Com"},
+};
+// clang-format on
+
+ShellVariant MakeVariant() {
+  ShellVariant v;
+  v.layoutSets = kLayoutSets;
+  v.versionCheck = [] { return sw_version(kClassicRelease); };
+  v.makeChannel = MakeInterpreterChannel;
+  v.handles = kHandles;
+  v.refreshOrder = kRefreshOrder;
+  v.portTitles = kPortTitles;
+  v.progressJobs = CardWindowJobs();
+  v.saveRange = ChooseWaveformRange;
+  v.compactControl = ClassicCompactControl;
+  v.openMainWin = [] {
+    auto* w = new ClassicWinMain;
+    w->Show();
+    return static_cast<NDWin*>(w);
+  };
+  return v;
+}
+
+}  // namespace
+
+const ShellVariant& ClassicVariant() {
+  static const ShellVariant variant = MakeVariant();
+  return variant;
+}

@@ -1,0 +1,196 @@
+// vorn2 over its own card stack (the classic interpreter and session) and the simulated
+// classic card online on COM1: the start and poll, a trace captured and shown in both listers
+// and the waveform window, the timing checker, the decoder window, the command line, and a
+// performance run with its report, also in batch mode.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+
+#include "gui/classic/classic_variant.h"
+#include "gui/classic/classic_winmain.h"
+#include "gui/shell/program.h"
+#include "gui/shell/testing/test_program.h"
+#include "platform/cardapia/cardasim.h"
+#include "platform/ndtk/ndmenu.h"
+#include "platform/ndtk/ndtest.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Texts = std::vector<std::string>;
+
+constexpr const char* kOnline =
+    "TestcardConfig.HostIF.Port = RS232\nTestcardConfig.HostIF.Com = 1\n";
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path);
+  return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+class ClassicStackTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    cardasim_reset();
+    cardasim_place_card(B_PORT_RS232, 1, cardasim_figures{});
+    dir = TestDir();
+    before = fs::current_path();
+    fs::current_path(dir);
+    std::ofstream(dir + "/t.ini") << kOnline;
+    variant.makeChannel = rec.Factory(true);
+    rec.Answer("VrnPropModified()", "0", std::nullopt, true);
+  }
+  void TearDown() override {
+    fs::current_path(before);
+    cardasim_reset();
+  }
+
+  // Starts vorn2 (with the extra arguments), runs body once the main window is up and has
+  // polled, then closes it by its Exit menu unless it ended itself. The exit code.
+  int Run(std::function<void(ClassicWinMain&)> body, std::vector<const char*> args = {}) {
+    h.Post([this, body] {
+      auto* main = dynamic_cast<ClassicWinMain*>(AppFrame::FindTopLevelWin("vorn2.WinMain"));
+      ASSERT_NE(main, nullptr);
+      h.Advance(0);
+      body(*main);
+      if (!main->IsTerminated()) h.ChooseMenu(main, 106);
+    });
+    args.insert(args.begin(), {"vorn2", "-p", "t.ini"});
+    ShellOptions options;
+    if (!ParseCommandLine(int(args.size()), args.data(), options)) return -1;
+    options.programDir = dir + "/bin";
+    return RunProgram(variant, options);
+  }
+  // Polls until the analyzer reads "Stopped" again.
+  void PollUntilStopped(ClassicWinMain& main) {
+    h.Advance(ClassicWinMain::kPollMs);
+    for (int poll = 0; poll < 20 && Text(main, "STEdAnalyzer") != "Stopped"; ++poll)
+      h.Advance(ClassicWinMain::kPollMs);
+  }
+
+  static std::string Text(NDWin& win, const char* widget) {
+    return win.GetNamedWgt(widget)->QueryText();
+  }
+
+  ndtest::Harness h{
+      std::vector<std::string>{VORN_CLASSIC_LAYOUTS, VORN_WINDOWS_LAYOUTS, VORN_SHELL_LAYOUTS}};
+  ChannelRecorder rec;
+  ShellVariant variant = ClassicVariant();
+  std::string dir;
+  fs::path before;
+};
+
+TEST_F(ClassicStackTest, StartsOnTheCardAndPolls) {
+  std::string status, analyzer, exerciser;
+  Texts polled;
+  bool polling = false;
+  Run([&](ClassicWinMain& main) {
+    polling = main.IsAutoPolling();
+    rec.Clear();
+    h.Advance(ClassicWinMain::kPollMs);
+    polled = rec.Texts();
+    status = Text(main, "STEdStatusLine");
+    analyzer = Text(main, "STEdAnalyzer");
+    exerciser = Text(main, "STEdExerciser");
+    h.SavePng(&main, PngPath("vorn2.WinMain.online"));
+  });
+  EXPECT_TRUE(polling);
+  EXPECT_EQ(polled, (Texts{"hw_serialnumber_check()", "la_status()", "vorn_status_get()"}));
+  EXPECT_EQ(status.rfind("Hardware: ", 0), 0u) << status;
+  EXPECT_NE(status.find("Connection: RS232 on COM1"), std::string::npos) << status;
+  EXPECT_EQ(analyzer, "Stopped");
+  EXPECT_EQ(exerciser, "Stopped");
+  EXPECT_TRUE(h.Alerts().empty()) << h.Alerts().front();
+}
+
+TEST_F(ClassicStackTest, CapturedTraceInBothListersAndTheWaveform) {
+  bool started = false;
+  std::vector<std::string> opened;
+  Run([&](ClassicWinMain& main) {
+    started = main.StartAnalyzer();
+    PollUntilStopped(main);
+    for (int menu : {149, 148, 147}) {  // transaction, bus cycle lister, waveform
+      h.ChooseMenu(&main, menu);
+      h.Advance(0);
+    }
+    for (const char* name : {"xlister.WinXlister", "blister.WinBLister", "wavedisp.WinWaveDisp"})
+      if (NDWin* w = AppFrame::FindTopLevelWin(name)) {
+        opened.push_back(name);
+        h.SavePng(w, PngPath(std::string(name) + ".classic"));
+      }
+  });
+  EXPECT_TRUE(started);
+  const Texts sent = rec.Texts();
+  EXPECT_EQ(
+      std::count(sent.begin(), sent.end(), "la_result(load_file=\"\",perfbit=0,save_file=\"\")"),
+      1);
+  EXPECT_EQ(opened, (Texts{"xlister.WinXlister", "blister.WinBLister", "wavedisp.WinWaveDisp"}));
+  EXPECT_TRUE(h.Alerts().empty()) << h.Alerts().front();
+}
+
+// The decoder window opens over the card; the classic card library has no timing checker,
+// which its window says instead of opening.
+TEST_F(ClassicStackTest, DecoderWindowOpensAndTheTimingCheckerSaysItIsMissing) {
+  bool checker = true;
+  Run([&](ClassicWinMain& main) {
+    h.ChooseMenu(&main, 127);
+    NDWin* w = AppFrame::FindTopLevelWin("tdecode.WinTDecode");
+    ASSERT_NE(w, nullptr);
+    h.SavePng(w, PngPath("tdecode.WinTDecode.classic"));
+    h.ChooseMenu(&main, 142);
+    checker = AppFrame::FindTopLevelWin("tchecker.WinTChecker") != nullptr;
+  });
+  EXPECT_FALSE(checker);
+  ASSERT_FALSE(h.Alerts().empty());
+  for (const std::string& alert : h.Alerts())
+    EXPECT_EQ(alert, "Not supported by the classic card library.");
+}
+
+TEST_F(ClassicStackTest, PerformanceRunGivesTheClassicReport) {
+  bool started = false;
+  std::string report;
+  Run([&](ClassicWinMain& main) {
+    TheFrame->SendCommand(
+        "SetVrnProp(property=\"Mode.Analyzer.TriggerMode\",value=\"Performance\")");
+    main.RefreshMenus();
+    started = main.StartPerformance();
+    PollUntilStopped(main);
+    h.ChooseMenu(&main, 165);
+    if (NDWin* w = AppFrame::FindTopLevelWin("p_repor.WinPReport")) {
+      h.SavePng(w, PngPath("p_repor.WinPReport.classic"));
+      report = "shown";
+    }
+  });
+  EXPECT_TRUE(started);
+  EXPECT_EQ(report, "shown");
+  EXPECT_TRUE(h.Alerts().empty()) << h.Alerts().front();
+}
+
+TEST_F(ClassicStackTest, BatchModeWritesTheClassicReport) {
+  Run([&](ClassicWinMain&) {
+    TheFrame->SendCommand(
+        "SetVrnProp(property=\"Mode.Analyzer.TriggerMode\",value=\"Performance\")");
+    TheFrame->SendCommand("vrn_file_saveload(filename=\"perf.vrn\",action=0)");
+    ASSERT_EQ(CmdError, nullptr) << CmdError;
+  });
+  // The polls run on the virtual clock until the measurement has ended the program.
+  h.Post([this] {
+    for (int poll = 0; poll < 30 && AppFrame::FindTopLevelWin("vorn2.WinMain"); ++poll)
+      h.Advance(ClassicWinMain::kPollMs);
+  });
+  std::vector<const char*> args = {"vorn2", "-p", "t.ini", "-b", "rep.txt", "perf.vrn"};
+  ShellOptions options;
+  ASSERT_TRUE(ParseCommandLine(int(args.size()), args.data(), options));
+  options.programDir = dir + "/bin";
+  const int code = RunProgram(variant, options);
+  const std::string report = ReadFile(dir + "/rep.txt");
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(report.rfind("Marvole T4488A PCI Performance Analyzer SW (R6.02.03)\n", 0), 0u)
+      << report.substr(0, 200);
+  EXPECT_TRUE(h.Alerts().empty()) << h.Alerts().front();
+}
+
+}  // namespace

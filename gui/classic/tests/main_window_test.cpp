@@ -1,0 +1,422 @@
+// vorn2's main window over a recording channel whose answers the tests script: the status
+// poll with the classic card's bits on the virtual clock, the access word, the runs and their
+// offline refusals, the menus.
+#include <gtest/gtest.h>
+
+#include <QWidget>
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "gui/classic/classic_variant.h"
+#include "gui/classic/classic_winmain.h"
+#include "gui/shell/program.h"
+#include "gui/shell/testing/test_program.h"
+#include "platform/ndtk/ndmenu.h"
+#include "platform/ndtk/ndtest.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Texts = std::vector<std::string>;
+
+constexpr const char* kOfflineRefusal =
+    "ERROR:\nCannot run in Offline/Demo mode.\nPlease select a connection in the Testcard "
+    "configuration window.";
+constexpr const char* kPortQuery = "GetIniProp(property=\"TestcardConfig.HostIF.Port\")";
+
+long Count(const Texts& texts, const std::string& text) {
+  return std::count(texts.begin(), texts.end(), text);
+}
+
+// Texts from the first with that text on, in order; empty when it was not sent.
+Texts From(const Texts& sent, const std::string& first) {
+  return Texts(std::find(sent.begin(), sent.end(), first), sent.end());
+}
+
+class ClassicMainTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = TestDir();
+    before = fs::current_path();
+    fs::current_path(dir);
+    std::ofstream(dir + "/t.ini") << "";
+    variant.makeChannel = rec.Factory(false);
+  }
+  void TearDown() override { fs::current_path(before); }
+
+  // The first scripted answer of a text wins: a test that replaces an answer for good clears
+  // the script and calls this again before its own.
+  void Script() {
+    rec.ClearScript();
+    // The card: analyzer, exerciser and performance units, a timing checker.
+    rec.Answer("BHWTableInfo(quest=3,index=65535)", "7FFF", std::nullopt, true);
+    for (const char* q :
+         {"BHWSupport quest=0", "BHWSupport quest=1", "BHWMetaInfoBool(metainfo=0)"})
+      rec.Answer(q, "1", std::nullopt, true);
+    for (const char* unit : {"Analyzer", "Exerciser", "Performance"})
+      rec.Answer(
+          std::string("GetIniProp(property=\"TestcardConfig.TestCard.") + unit + ".Enabled\")",
+          "TRUE", std::nullopt, true);
+    rec.Answer(kPortQuery, port, std::nullopt, true);
+    rec.Answer("GetTriggerMode()", triggerMode, std::nullopt, true);
+    rec.Answer("VrnPropModified()", "0", std::nullopt, true);
+    for (const std::string& option : runOptions)
+      rec.Answer("GetVrnProp(property=\"RunOptions." + option + ".Enabled\")", "TRUE", std::nullopt,
+                 true);
+  }
+
+  // Starts vorn2, runs body once the main window is up (and its first poll has run), then
+  // closes the window by its Exit menu. The program's exit code.
+  int Run(std::function<void(ClassicWinMain&)> body) {
+    Script();
+    h.Post([this, body] {
+      auto* main = dynamic_cast<ClassicWinMain*>(AppFrame::FindTopLevelWin("vorn2.WinMain"));
+      ASSERT_NE(main, nullptr);
+      h.Advance(0);
+      body(*main);
+      if (!main->IsTerminated()) h.ChooseMenu(main, 106);
+    });
+    std::vector<const char*> args = {"vorn2", "-p", "t.ini"};
+    ShellOptions options;
+    if (!ParseCommandLine(int(args.size()), args.data(), options)) return -1;
+    options.programDir = dir + "/bin";
+    return RunProgram(variant, options);
+  }
+
+  static std::string Text(ClassicWinMain& main, const char* widget) {
+    return main.GetNamedWgt(widget)->QueryText();
+  }
+
+  ndtest::Harness h{
+      std::vector<std::string>{VORN_CLASSIC_LAYOUTS, VORN_WINDOWS_LAYOUTS, VORN_SHELL_LAYOUTS}};
+  ChannelRecorder rec;
+  ShellVariant variant = ClassicVariant();
+  const char* port = "PCI";
+  const char* triggerMode = "Standard";
+  std::vector<std::string> runOptions;  // those that are on
+  std::string dir;
+  fs::path before;
+};
+
+TEST_F(ClassicMainTest, PollEveryTwoSecondsReadsTheClassicBits) {
+  // clang-format off
+  const struct {
+    const char* la;
+    const char* board;
+    const char* analyzer;
+    const char* exerciser;
+  } cases[] = {
+      {"1", "0",  "Stopped",          "Stopped"},
+      {"0", "1",  "Running...",       "Running..."},
+      {"2", "31", "Triggered..., PE", "Running..., CE"},
+      {"3", "80", "Stopped",          "Master Abort"},
+      {"1", "A0", "Stopped",          "Master Abort, CE"},
+  };
+  // clang-format on
+  Texts polled;
+  Run([&](ClassicWinMain& main) {
+    rec.Clear();
+    EXPECT_TRUE(main.IsAutoPolling());
+    h.Advance(ClassicWinMain::kPollMs - 1);
+    EXPECT_TRUE(rec.Texts().empty());
+    h.Advance(1);
+    polled = rec.Texts();
+    for (const auto& c : cases) {
+      rec.Answer("la_status()", c.la);
+      rec.Answer("vorn_status_get()", c.board);
+      h.Advance(ClassicWinMain::kPollMs);
+      EXPECT_EQ(Text(main, "STEdAnalyzer"), c.analyzer) << c.la << " " << c.board;
+      EXPECT_EQ(Text(main, "STEdExerciser"), c.exerciser) << c.la << " " << c.board;
+      EXPECT_EQ(Text(main, "STEdPerformance"), "") << "no measurement runs";
+    }
+    h.SavePng(&main, PngPath("vorn2.WinMain"));
+  });
+  EXPECT_EQ(polled, (Texts{"hw_serialnumber_check()", "la_status()", "vorn_status_get()"}));
+  EXPECT_TRUE(h.Alerts().empty()) << h.Alerts().front();
+}
+
+TEST_F(ClassicMainTest, FailingPollsCountDownAndTheSixthSwitchesPollingOff) {
+  Texts setupTexts, sent;
+  bool onAfterFive = false, onAfterSix = true;
+  std::string analyzerAfterSix = "?";
+  Run([&](ClassicWinMain& main) {
+    rec.Answer("la_status()", std::nullopt, "ERROR: no card", true);
+    h.Advance(2 * ClassicWinMain::kPollMs);
+    Script();
+    h.Advance(ClassicWinMain::kPollMs);  // good again: the count starts anew
+    rec.Answer("la_status()", std::nullopt, "ERROR: no card", true);
+    rec.Clear();
+    for (int poll = 0; poll < 5; ++poll) {
+      h.Advance(ClassicWinMain::kPollMs);
+      setupTexts.push_back(Text(main, "STEdSetup"));
+    }
+    onAfterFive = main.IsAutoPolling();
+    h.Advance(ClassicWinMain::kPollMs);
+    onAfterSix = main.IsAutoPolling();
+    sent = rec.Texts();
+    analyzerAfterSix = Text(main, "STEdAnalyzer");
+    setupTexts.push_back(Text(main, "STEdSetup"));
+    rec.Clear();
+    h.Advance(3 * ClassicWinMain::kPollMs);
+    EXPECT_TRUE(rec.Texts().empty()) << rec.Texts().front();
+  });
+  EXPECT_EQ(setupTexts, (Texts{"R:4", "R:3", "R:2", "R:1", "R:0", ""}));
+  EXPECT_TRUE(onAfterFive);
+  EXPECT_FALSE(onAfterSix);
+  EXPECT_EQ(Count(sent, "la_status()"), 6);
+  EXPECT_EQ(Count(sent, "hw_connection_check()"), 5);
+  EXPECT_EQ(analyzerAfterSix, "");
+}
+
+TEST_F(ClassicMainTest, ExchangedCardIsReportedByThePoll) {
+  Texts sent;
+  Run([&](ClassicWinMain&) {
+    rec.Answer("hw_serialnumber_check()", std::nullopt, "ERROR: another card");
+    rec.Clear();
+    h.Advance(ClassicWinMain::kPollMs);
+    sent = rec.Texts();
+  });
+  EXPECT_EQ(h.Alerts(), Texts{"Warning:\nHardware has changed"});
+  EXPECT_EQ(Count(sent, "reset_new_hw()"), 1);
+  EXPECT_EQ(From(sent, "la_status()").size(), 2u) << "the poll goes on";
+}
+
+TEST_F(ClassicMainTest, AnalyzerThatStopsIsUploadedOnce) {
+  Texts sent;
+  Run([&](ClassicWinMain& main) {
+    rec.Answer("la_status()", "0", std::nullopt, true);
+    EXPECT_EQ(main.StartAnalyzer(), 1);
+    h.Advance(ClassicWinMain::kPollMs);
+    Script();
+    rec.Answer("la_status()", "1", std::nullopt, true);
+    rec.Clear();
+    h.Advance(2 * ClassicWinMain::kPollMs);
+    sent = rec.Texts();
+  });
+  EXPECT_EQ(Count(sent, "stop_la()"), 1);
+  EXPECT_EQ(Count(sent, "la_result(load_file=\"\",perfbit=0,save_file=\"\")"), 1);
+}
+
+// Everything that runs the card refuses offline with its own text; the poll does not run.
+TEST_F(ClassicMainTest, OfflineRefusals) {
+  // clang-format off
+  const struct {
+    int menu;
+    const char* refusal;
+  } cases[] = {
+      {182,  kOfflineRefusal},
+      {150,  kOfflineRefusal},
+      {1012, "ERROR:\nCannot run in offline/demo mode.\nPlease select a connection in the "
+             "Testcard configuration window."},
+      {1013, "ERROR:\nCannot initialize target in Offline/Demo mode.\nPlease select a connection "
+             "in the Testcard configuration window."},
+  };
+  // clang-format on
+  port = "OFFLINE";
+  Texts sent;
+  bool polling = true;
+  Run([&](ClassicWinMain& main) {
+    polling = main.IsAutoPolling();
+    rec.Clear();
+    for (const auto& c : cases) {
+      h.AnswerAlert("ERROR", 2);
+      h.ChooseMenu(&main, c.menu);
+    }
+    h.ChooseMenu(&main, 183);
+    sent = rec.Texts();
+  });
+  ASSERT_EQ(h.Alerts().size(), std::size(cases));
+  for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(h.Alerts()[i], cases[i].refusal);
+  EXPECT_FALSE(polling);
+  for (const char* command : {"start_la()", "performance_start()", "start_exe(task = INIT_TARGET)",
+                              "stop_exe()", "la_status()"})
+    EXPECT_EQ(Count(sent, command), 0) << command;
+}
+
+TEST_F(ClassicMainTest, RunStartsInOrderAndAFailedTargetStopsIt) {
+  runOptions = {"Target", "ClearProtErrors", "Analyzer", "Performance", "Master"};
+  Texts run, failed;
+  std::string runTip, stopTip;
+  Run([&](ClassicWinMain& main) {
+    rec.Answer("GetVrnProp(property=\"Mode.Target.RunDownloadsFixedBits.Enabled\")", "TRUE",
+               std::nullopt, true);
+    runTip = main.GetNamedWgt("IButRun")->QtWidget()->toolTip().toStdString();
+    stopTip = main.GetNamedWgt("IButStop")->QtWidget()->toolTip().toStdString();
+    rec.Clear();
+    h.ChooseMenu(&main, 182);
+    run = rec.Texts();
+    rec.Answer("start_exe(task = INIT_TARGET)", std::nullopt, "ERROR: no target");
+    rec.Answer("get_compiler_err()", "");
+    rec.Clear();
+    h.AnswerAlert("no target", 2);
+    h.Press(&main, "IButRun");
+    failed = rec.Texts();
+  });
+  const Texts starts = {"start_exe(task = INIT_TARGET)", "obs_clear_err()", "clear_tc_err()",
+                        "start_la()", "start_exe(task = START_MASTER)"};
+  Texts order;
+  for (const std::string& t : run)
+    if (std::find(starts.begin(), starts.end(), t) != starts.end()) order.push_back(t);
+  EXPECT_EQ(order, starts) << "the Standard trigger mode leaves the performance measurement out";
+  EXPECT_EQ(Count(run, "performance_start()"), 0);
+  EXPECT_EQ(Count(failed, "start_la()") + Count(failed, "start_exe(task = START_MASTER)"), 0);
+  EXPECT_EQ(runTip,
+            "Clears protocol and timing errors\nInitializes target\nStarts: Analyzer, Master");
+  EXPECT_EQ(stopTip, "Stops: Analyzer, Master");
+}
+
+TEST_F(ClassicMainTest, MasterWarningCanBeSuppressed) {
+  Texts sent;
+  Run([&](ClassicWinMain& main) {
+    rec.Answer("start_exe(task = START_MASTER)", std::nullopt,
+               "ERROR: B_EFW_MASTER_WARN64BIT in line 3");
+    rec.Answer("get_compiler_err()", "Xaction");
+    rec.Clear();
+    h.AnswerAlert("WARN64BIT", 1);
+    EXPECT_EQ(main.StartMaster(), 0);
+    sent = rec.Texts();
+    EXPECT_EQ(Text(main, "STEdExerciser"), "Failed");
+  });
+  EXPECT_EQ(Count(sent,
+                  "SetVrnProp(property=\"RunOptions.Warn64BitMessage.Enabled\",value="
+                  "\"FALSE\")"),
+            1);
+}
+
+TEST_F(ClassicMainTest, CompileAndReinitTellTheirOutcome) {
+  std::string afterReinit;
+  Run([&](ClassicWinMain& main) {
+    h.AnswerAlert("No errors", 2);
+    EXPECT_EQ(main.Compile(), 1);
+    EXPECT_EQ(Text(main, "STEdExerciser"), "");
+    EXPECT_EQ(main.Reinit(), 1);
+    afterReinit = Text(main, "STEdExerciser");
+  });
+  EXPECT_EQ(h.Alerts(), Texts{"Compiling finished:\nNo errors"});
+  EXPECT_EQ(afterReinit, "Reinitialized...OK");
+}
+
+TEST_F(ClassicMainTest, PerformanceStartsOnlyInPerformanceMode) {
+  Run([&](ClassicWinMain& main) {
+    h.AnswerAlert("performance mode", 2);
+    EXPECT_EQ(main.StartPerformance(), 0);
+  });
+  EXPECT_EQ(h.Alerts(), Texts{"ERROR:\nYou can only start the performance option in performance "
+                              "mode.\nPlease adjust your setting in the mode window on the "
+                              "analyzer page"});
+}
+
+TEST_F(ClassicMainTest, PowerUpChoicesSendTheirBits) {
+  Texts sent;
+  Run([&](ClassicWinMain& main) {
+    rec.Answer("GetVrnProp (property=\"Mode.Target.RunDownloadsFixedBits.Enabled\")", "FALSE");
+    h.Post([&] {
+      NDWin* w = AppFrame::FindTopLevelWin("powerup.PUChoices");
+      ASSERT_NE(w, nullptr);
+      h.Press(w, "ConfRestore");  // off: the configuration is stored
+      h.Press(w, "TraceRun");
+      h.Press(w, "PButOk");
+    });
+    rec.Clear();
+    h.ChooseMenu(&main, 105);
+    sent = rec.Texts();
+  });
+  EXPECT_EQ(sent, (Texts{
+                      "GetVrnProp (property=\"Mode.Target.RunDownloadsFixedBits.Enabled\")",
+                      "SetVrnProp (property=\"Mode.Target.RunDownloadsFixedBits.Enabled\","
+                      "value=\"TRUE\")",
+                      "power_up_properties task=DLL_POWERUP_LA value=1",
+                      "power_up_properties task=DLL_POWERUP_OBS value=0",
+                      "power_up_properties task=DLL_POWERUP_STORE value=1",
+                      "SetVrnProp (property=\"Mode.Target.RunDownloadsFixedBits.Enabled\","
+                      "value=\"FALSE\")",
+                  }));
+}
+
+TEST_F(ClassicMainTest, AccessWordOpensTheHiddenSettingsWindow) {
+  // clang-format off
+  const struct {
+    const char* typed;
+    bool opens;
+  } cases[] = {
+      {"KLORBATMENIX",  true},
+      {"KKLORBATMENIX", false},  // the repeated first letter is not a new start
+      {"klorbatmenix",  false},
+  };
+  // clang-format on
+  for (const auto& c : cases) {
+    bool open = false;
+    Run([&](ClassicWinMain& main) {
+      h.Type(&main, "", c.typed);
+      NDWin* w = AppFrame::FindTopLevelWin("mysec.WinMySec");
+      open = w != nullptr;
+      if (w && c.opens) h.SavePng(w, PngPath("mysec.WinMySec"));
+    });
+    EXPECT_EQ(open, c.opens) << c.typed;
+  }
+}
+
+TEST_F(ClassicMainTest, AccessWordFromItsSetting) {
+  bool open = false;
+  Run([&](ClassicWinMain& main) {
+    rec.Answer("GetIniProp(property=\"Main.AccessWord\")", "OPEN");
+    h.Type(&main, "", "KLORBATMENIX");
+    EXPECT_EQ(AppFrame::FindTopLevelWin("mysec.WinMySec"), nullptr);
+    h.Type(&main, "", "OPEN");
+    open = AppFrame::FindTopLevelWin("mysec.WinMySec") != nullptr;
+  });
+  EXPECT_TRUE(open);
+}
+
+TEST_F(ClassicMainTest, MenusOpenTheCardWindows) {
+  // clang-format off
+  const struct {
+    int menu;
+    const char* window;
+  } cases[] = {
+      {121, "exercise.WinExercise"}, {124, "edit.WinEdit"},         {129, "dataedit.WinDataEdit"},
+      {141, "analyzer.WinAnalyzer"}, {143, "protchek.WinProtChek"}, {191, "cli.WinCli"},
+  };
+  // clang-format on
+  Run([&](ClassicWinMain& main) {
+    rec.Answer("GetVrnProp(property=\"Mode.Target.Enabled\")", "TRUE", std::nullopt, true);
+    main.RefreshMenus();
+    for (const auto& c : cases) {
+      h.ChooseMenu(&main, c.menu);
+      EXPECT_NE(AppFrame::FindTopLevelWin(c.window), nullptr) << c.menu;
+    }
+    h.ChooseMenu(&main, 192);
+    for (const auto& c : cases) EXPECT_EQ(AppFrame::FindTopLevelWin(c.window), nullptr);
+  });
+}
+
+// The output and exit code of the program binary with those arguments.
+std::pair<std::string, int> RunBinary(const std::string& args) {
+  FILE* out =
+      popen((std::string("QT_QPA_PLATFORM=offscreen ") + VORN2_BINARY + " " + args).c_str(), "r");
+  std::string text;
+  char buffer[256];
+  while (size_t n = fread(buffer, 1, sizeof buffer, out)) text.append(buffer, n);
+  const int status = pclose(out);
+  return {text, WEXITSTATUS(status)};
+}
+
+TEST(Vorn2Program, WrongOptionPrintsTheUsageLine) {
+  EXPECT_EQ(RunBinary("-x"),
+            std::pair(std::string("vorn [-p inifile] [-d debugflag] [-b repfile] [vrnfile]\n"), 1));
+}
+
+TEST(Vorn2Program, BatchModeOfflineEndsWithTheRefusal) {
+  const std::string dir = TestDir();
+  std::ofstream(dir + "/off.ini") << "TestcardConfig.HostIF.Port = OFFLINE\n";
+  const auto [err, code] =
+      RunBinary("-p '" + dir + "/off.ini' -b '" + dir + "/rep.txt' 2>&1 >/dev/null");
+  EXPECT_EQ(code, 1) << err;
+  EXPECT_NE(err.find("Cannot run in Offline/Demo mode."), std::string::npos) << err;
+  EXPECT_FALSE(fs::exists(dir + "/rep.txt"));
+}
+
+}  // namespace
