@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=${JOBS:-$(nproc)}
-targets=(tvkcore_tests tvkcore_variant_tests tvkpcix_tests tvkapi_tests)
+targets=(tvkcore_tests tvkcore_variant_tests tvkpcix_tests tvkpci_tests tvkapi_tests)
 # The same compiler cache and line tables as the test build (scripts/test.sh).
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
 cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
