@@ -35,8 +35,8 @@ constexpr const char* kOfflineRead =
     "Please select a connection in the testcard configuration window.";
 constexpr const char* kReadFailed =
     "ERROR: Could not read from card.\nPlease check your connection and try again.";
-constexpr const char* kWindowUnit = " psec  (PCI spec)";
-constexpr const char* kDialogUnit = " psec  (PCI Spec)";
+constexpr const char* kWindowUnit = " psec  (PCI standard)";
+constexpr const char* kDialogUnit = " psec  (PCI Standard)";
 constexpr int kRed = 2, kYellow = 5, kGreen = 3, kBlack = 0;
 
 std::string Answer() { return CmdAnswer && !CmdError ? CmdAnswer : ""; }
@@ -416,7 +416,7 @@ void TcheckerWinHoldSet::OnInit(NDWgt*, NDEvent*) {
   GetNamedWgt("RButAuto")
       ->SetHelpStr(
           "If checked (recommended), setup- and holdtime are always\nset to correct default "
-          "(PCI-Spec) "
+          "(PCI standard) "
           "values (dependend on the current busspeed)");
   GetNamedWgt("RButManu")
       ->SetHelpStr(

@@ -16,7 +16,7 @@ void put16(std::vector<uint8_t>& out, uint16_t v) {
   out.push_back(static_cast<uint8_t>(v >> 8));
 }
 
-std::vector<uint8_t> build_configuration(const UsbSimSpec& spec) {
+std::vector<uint8_t> build_configuration(const UsbSimProfile& profile) {
   std::vector<uint8_t> out = {static_cast<uint8_t>(kUsbConfigurationDescriptorLength),
                               USB_CONFIGURATION_DESCRIPTOR_TYPE,
                               0,
@@ -27,7 +27,7 @@ std::vector<uint8_t> build_configuration(const UsbSimSpec& spec) {
                               0x80,
                               50};
   // Class-specific blocks first, so that a reader has to walk past them.
-  for (size_t left = spec.padding; left > 0;) {
+  for (size_t left = profile.padding; left > 0;) {
     size_t n = std::min<size_t>(left, kMaxDescriptorLength);
     if (left - n == 1) --n;  // no descriptor is shorter than 2 bytes
     out.push_back(static_cast<uint8_t>(n));
@@ -36,7 +36,7 @@ std::vector<uint8_t> build_configuration(const UsbSimSpec& spec) {
     left -= n;
   }
   std::vector<uint8_t> numbers;
-  for (const UsbSimSetting& s : spec.settings) {
+  for (const UsbSimSetting& s : profile.settings) {
     out.insert(out.end(), {9, USB_INTERFACE_DESCRIPTOR_TYPE, s.interface_number, s.alternate,
                            static_cast<uint8_t>(s.endpoints.size()), s.interface_class, 0, 0, 0});
     for (const UsbSimEndpoint& e : s.endpoints) {
@@ -73,13 +73,13 @@ bool is_transfer(uint16_t function) {
 
 }  // namespace
 
-UsbSimSpec usbsim_card_spec() {
-  UsbSimSpec spec;
-  spec.vendor_id = 0x1A5C;
-  spec.product_id = 0x4481;
-  spec.release = 0x0100;
-  spec.strings = {{1, "Marvole"}, {2, "T4481 PCIX USB"}, {3, "SIM0001"}};
-  spec.settings = {
+UsbSimProfile usbsim_card_profile() {
+  UsbSimProfile profile;
+  profile.vendor_id = 0x1A5C;
+  profile.product_id = 0x4481;
+  profile.release = 0x0100;
+  profile.strings = {{1, "Marvole"}, {2, "T4481 PCIX USB"}, {3, "SIM0001"}};
+  profile.settings = {
       {0,
        0,
        0xFF,
@@ -90,9 +90,9 @@ UsbSimSpec usbsim_card_spec() {
         {0x08, UsbdPipeTypeIsochronous, 1024, 1}}},
       {0, 1, 0xFF, {{0x02, UsbdPipeTypeBulk, 512, 0}, {0x86, UsbdPipeTypeBulk, 512, 0}}},
   };
-  spec.padding =
-      static_cast<uint16_t>(kUsbSimCardConfigurationLength - build_configuration(spec).size());
-  return spec;
+  profile.padding =
+      static_cast<uint16_t>(kUsbSimCardConfigurationLength - build_configuration(profile).size());
+  return profile;
 }
 
 uint8_t usbsim_iso_byte(uint32_t seq, uint32_t i) {
@@ -111,8 +111,10 @@ DRIVER_OBJECT& UsbSimDevice::bus_driver() {
   return bus;
 }
 
-UsbSimDevice::UsbSimDevice(UsbSimSpec spec)
-    : spec_(std::move(spec)), configuration_(build_configuration(spec_)), ram_(kUsbSimRamSize, 0) {
+UsbSimDevice::UsbSimDevice(UsbSimProfile profile)
+    : profile_(std::move(profile)),
+      configuration_(build_configuration(profile_)),
+      ram_(kUsbSimRamSize, 0) {
   IoCreateDevice(&bus_driver(), sizeof(UsbSimDevice*), "", FILE_DEVICE_UNKNOWN, 0, false, &pdo_);
   *static_cast<UsbSimDevice**>(pdo_->DeviceExtension) = this;
   pdo_->Flags &= ~DO_DEVICE_INITIALIZING;
@@ -139,15 +141,15 @@ std::vector<uint8_t> UsbSimDevice::device_descriptor() const {
 
 std::vector<uint8_t> UsbSimDevice::descriptor(uint8_t type, uint8_t index,
                                               uint16_t language) const {
-  auto has = [&](uint8_t i) -> uint8_t { return spec_.strings.count(i) ? i : 0; };
+  auto has = [&](uint8_t i) -> uint8_t { return profile_.strings.count(i) ? i : 0; };
   std::vector<uint8_t> out;
   if (type == USB_DEVICE_DESCRIPTOR_TYPE && index == 0) {
     out = {static_cast<uint8_t>(kUsbDeviceDescriptorLength), USB_DEVICE_DESCRIPTOR_TYPE};
     put16(out, 0x0200);
     out.insert(out.end(), {0, 0, 0, 64});
-    put16(out, spec_.vendor_id);
-    put16(out, spec_.product_id);
-    put16(out, spec_.release);
+    put16(out, profile_.vendor_id);
+    put16(out, profile_.product_id);
+    put16(out, profile_.release);
     out.insert(out.end(), {has(1), has(2), has(3), 1});
   } else if (type == USB_CONFIGURATION_DESCRIPTOR_TYPE && index == 0) {
     out = configuration_;
@@ -155,8 +157,8 @@ std::vector<uint8_t> UsbSimDevice::descriptor(uint8_t type, uint8_t index,
     out = {4, USB_STRING_DESCRIPTOR_TYPE};
     put16(out, kUsbSimLanguage);
   } else if (type == USB_STRING_DESCRIPTOR_TYPE && language == kUsbSimLanguage) {
-    auto it = spec_.strings.find(index);
-    if (it != spec_.strings.end()) {
+    auto it = profile_.strings.find(index);
+    if (it != profile_.strings.end()) {
       out = {static_cast<uint8_t>(2 + 2 * it->second.size()), USB_STRING_DESCRIPTOR_TYPE};
       for (char c : it->second) put16(out, static_cast<uint8_t>(c));
     }
@@ -439,7 +441,7 @@ void UsbSimDevice::close_pipes(const std::function<bool(const Pipe&)>& which) {
 }
 
 const UsbSimSetting* UsbSimDevice::find_setting(uint8_t number, uint8_t alternate) const {
-  for (const UsbSimSetting& s : spec_.settings)
+  for (const UsbSimSetting& s : profile_.settings)
     if (s.interface_number == number && s.alternate == alternate) return &s;
   return nullptr;
 }

@@ -50,7 +50,7 @@ struct UsbSimSetting {
   std::vector<UsbSimEndpoint> endpoints;
 };
 
-struct UsbSimSpec {
+struct UsbSimProfile {
   uint16_t vendor_id = 0;
   uint16_t product_id = 0;
   uint16_t release = 0;
@@ -64,7 +64,7 @@ struct UsbSimSpec {
 // 3 isochronous IN 0x88, 4 isochronous OUT 0x08) and 1 (bulk OUT 0x02,
 // bulk IN 0x86), a configuration descriptor of kUsbSimCardConfigurationLength
 // bytes.
-UsbSimSpec usbsim_card_spec();
+UsbSimProfile usbsim_card_profile();
 constexpr uint16_t kUsbSimCardConfigurationLength = 300;
 
 // What one isochronous IN packet brings: bytes received and its status.
@@ -103,7 +103,7 @@ enum class UsbSimTraffic { Bulk, Iso };
 
 class UsbSimDevice {
  public:
-  explicit UsbSimDevice(UsbSimSpec spec = usbsim_card_spec());
+  explicit UsbSimDevice(UsbSimProfile profile = usbsim_card_profile());
   ~UsbSimDevice();
   UsbSimDevice(const UsbSimDevice&) = delete;
   UsbSimDevice& operator=(const UsbSimDevice&) = delete;
@@ -185,7 +185,7 @@ class UsbSimDevice {
   static bool held_kind(const URB* urb, UsbSimTraffic traffic);
   void log(const URB& urb, const IRP* irp);
 
-  UsbSimSpec spec_;
+  UsbSimProfile profile_;
   std::vector<uint8_t> configuration_;
   DEVICE_OBJECT* pdo_ = nullptr;
 

@@ -171,9 +171,9 @@ TEST_F(UsbDriverTest, CountThatCannotBeWrittenTakesTheCountKeyAway) {
 }
 
 TEST_F(UsbDriverTest, StringTheDeviceLacksIsRecordedEmpty) {
-  UsbSimSpec spec = usbsim_card_spec();
-  spec.strings.erase(3);
-  UsbSimDevice& card = plug(spec);
+  UsbSimProfile profile = usbsim_card_profile();
+  profile.strings.erase(3);
+  UsbSimDevice& card = plug(profile);
   ASSERT_EQ(add_and_start(card), STATUS_SUCCESS);
   auto serial = ntsim_reg_value(usbport_device_key(0), kUsbPortSerialValue);
   ASSERT_TRUE(serial);

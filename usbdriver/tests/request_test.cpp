@@ -275,9 +275,9 @@ TEST_F(UsbPortTest, InterfaceSelectionReadsALongConfigurationTwice) {
 }
 
 TEST_F(UsbDriverTest, ShortConfigurationIsReadOnceForAnInterfaceSelection) {
-  UsbSimSpec spec = usbsim_card_spec();
-  spec.padding = 0;
-  UsbSimDevice& card = plug(spec);
+  UsbSimProfile profile = usbsim_card_profile();
+  profile.padding = 0;
+  UsbSimDevice& card = plug(profile);
   ASSERT_EQ(add_and_start(card), STATUS_SUCCESS);
   int handle;
   ASSERT_EQ(ntsim_open(usbport_link_name(0), &handle), STATUS_SUCCESS);

@@ -68,8 +68,8 @@ class UsbDriverTest : public ::testing::Test {
   }
 
   // A card on the bus, not yet known to the driver.
-  UsbSimDevice& plug(UsbSimSpec spec = usbsim_card_spec()) {
-    cards_.push_back(std::make_unique<UsbSimDevice>(std::move(spec)));
+  UsbSimDevice& plug(UsbSimProfile profile = usbsim_card_profile()) {
+    cards_.push_back(std::make_unique<UsbSimDevice>(std::move(profile)));
     return *cards_.back();
   }
   static bool attached(const UsbSimDevice& card) { return card.pdo()->AttachedDevice != nullptr; }

@@ -148,7 +148,7 @@ TEST_F(TCheckerTest, StatusWordsColoursAndCounts) {
   EXPECT_EQ(TextOf(w, "TAreaRulVioOut"), "2") << "the masked signal is not counted";
   EXPECT_EQ(TextOf(w, "STEdBusSpeed"), "33.333333");
   EXPECT_EQ(TextOf(w, "STEdSetupTime"), "7000");
-  EXPECT_EQ(TextOf(w, "TAreaPikoSec1"), " psec  (PCI spec)");
+  EXPECT_EQ(TextOf(w, "TAreaPikoSec1"), " psec  (PCI standard)");
   EXPECT_EQ(TextOf(w, "PanelStatus"), "Status");
   h.SavePng(w, PngPath("tchecker.WinTChecker"));
 
@@ -265,7 +265,7 @@ TEST_F(TCheckerTest, TheTimeDialogOffersTheRangeAndSetsTheCard) {
     EXPECT_EQ(setup->QueryElementCount(), 17);
     EXPECT_EQ(setup->QueryCurrentId(), 7000) << "7100 is no step";
     EXPECT_FALSE(Enabled(d, "CBoxSetup")) << "automatic mode";
-    EXPECT_EQ(TextOf(d, "TAreaPikoSec1"), " psec  (PCI Spec)");
+    EXPECT_EQ(TextOf(d, "TAreaPikoSec1"), " psec  (PCI Standard)");
     h.Press(d, "RButManu");
     EXPECT_TRUE(Enabled(d, "CBoxSetup"));
     setup->SetCurrentId(8000);
