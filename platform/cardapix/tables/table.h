@@ -84,6 +84,8 @@ extern const GroupTable kCIGenGroup, kCIBehGroup;
 extern const GroupTable kRTGenGroup, kRTBehGroup;
 extern const GroupTable kDecoderGroup, kDecoderCountGroup, kDecoderPropGroup;
 extern const GroupTable kDataMemGroup, kTraceSignalGroup, kObsRuleGroup;
+// What a violation of an observer rule (by its bit) is; null for no rule.
+const char* obs_rule_violation(uint32_t bit);
 extern const GroupTable kConfRegGroup, kCTSplitGroup;
 
 // The card's type-0 configuration header and its capabilities: the power-up
