@@ -106,3 +106,13 @@ vx_errtype cardsim_bus_function_remove(int handle, uint32_t device, uint32_t fun
 // What the function holds now, after the card's writes.
 vx_errtype cardsim_bus_function_get(int handle, uint32_t device, uint32_t function,
                                     cardsim_bus_function* f);
+// Places a function given as its 256 configuration bytes, every byte of
+// which a configuration write changes.
+vx_errtype cardsim_bus_device_set(int handle, uint32_t device, uint32_t function,
+                                  const std::array<uint8_t, 256>& config);
+// Takes every function off the bus but the card itself.
+vx_errtype cardsim_bus_clear(int handle);
+// Puts the card at bus / device / function: the low 16 bits of its location
+// register (0x64) read bus << 8 | device << 3 | function, in both copies and
+// in the power-up settings; functions placed at that device go.
+vx_errtype cardsim_bus_location_set(int handle, uint32_t bus, uint32_t device, uint32_t function);

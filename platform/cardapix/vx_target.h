@@ -55,6 +55,11 @@ enum vx_ctsplittype : int {
   VX_CTSPLIT_DEC,   // bits 2n, 2n+1: decoder n
   VX_CTSPLIT_QUEUE,
 };
+// Values of VX_CTSPLIT_CMDS (every command a split completion may answer, or
+// none) and of VX_CTSPLIT_DEC (any decoder).
+constexpr uint32_t VX_CTSPLIT_CMDS_ALL = 0x4D4D;
+constexpr uint32_t VX_CTSPLIT_CMDS_NONE = 0;
+constexpr uint32_t VX_CTSPLIT_DEC_ANY = 0x3F;
 vx_errtype VornXCTSplitCondSet(int handle, uint32_t cond, vx_ctsplittype prop, uint32_t value);
 vx_errtype VornXCTSplitCondGet(int handle, uint32_t cond, vx_ctsplittype prop, uint32_t* value);
 vx_errtype VornXCTSplitCondDefaultSet(int handle, uint32_t cond);

@@ -12,12 +12,8 @@ namespace s = settings;
 
 constexpr uint32_t kIdRegister = 0x00, kCommandRegister = 0x04, kLocationRegister = 0x64;
 constexpr uint32_t kIoEnable = 0x1, kMemoryEnable = 0x2, kMasterEnable = 0x4;
-constexpr uint32_t kConfigRead = 10, kConfigWrite = 11;
-constexpr uint32_t kDataMemory = 0;  // block resource
-constexpr uint32_t kSkip = 1;        // on an abort: go on with the next block
 constexpr uint32_t kConfigBytes = 256;
 constexpr uint32_t kDevices = 32, kFunctions = 8;
-constexpr uint32_t kLocationMem = 0, kLocationIo = 1;
 
 // What the start-up sized and placed: memory BAR0 of 4 KB, I/O BAR1 of 256
 // bytes and the prefetchable 64-bit memory BAR2 of 1 MB (its data in the
@@ -28,9 +24,9 @@ struct DecoderStart {
 };
 // clang-format off
 constexpr DecoderStart kDecoders[] = {
-    {VX_DEC_BAR0, kLocationMem, 12, 0, 0xF0000000, 12},
-    {VX_DEC_BAR1, kLocationIo,  8,  0, 0x0000E000, 8},
-    {VX_DEC_BAR2, kLocationMem, 20, 1, 0xF0100000, 17},
+    {VX_DEC_BAR0, VX_DECP_LOCATION_MEM, 12, 0, 0xF0000000, 12},
+    {VX_DEC_BAR1, VX_DECP_LOCATION_IO, 8,  0, 0x0000E000, 8},
+    {VX_DEC_BAR2, VX_DECP_LOCATION_MEM, 20, 1, 0xF0100000, 17},
 };
 // clang-format on
 
@@ -56,7 +52,7 @@ cardsim_bus_function network_function(uint32_t function) {
   cardsim_bus_function f;
   f.config[0x00 / 4] = kNetworkId;
   f.config[0x04 / 4] = 0x02300000 | kMemoryEnable | kMasterEnable;
-  f.config[0x08 / 4] = 0x02000001;  // Ethernet controller, revision 1
+  f.config[0x08 / 4] = 0x02000001;                      // Ethernet controller, revision 1
   f.config[0x0C / 4] = function == 0 ? 0x00800000 : 0;  // multi-function header
   f.config[0x10 / 4] = (0xF0200000 + function * 0x20000) | 0x4;
   f.config[0x2C / 4] = kNetworkId;
@@ -151,17 +147,17 @@ void run_requester(Card& c) {
       return s::card_value(c, VX_PARAM_RIBLK, line, static_cast<uint32_t>(prop));
     };
     const uint32_t cmd = block(VX_RIBLK_BUSCMD);
-    if ((cmd != kConfigRead && cmd != kConfigWrite) || block(VX_RIBLK_RESOURCE) != kDataMemory)
-      continue;
-    const Outcome o = config_cycle(c, cmd == kConfigWrite, block(VX_RIBLK_BUSADDR_LO),
-                                   block(VX_RIBLK_INTADDR), block(VX_RIBLK_NUMBYTES),
-                                   block(VX_RIBLK_BYTEN));
+    const bool config = cmd == VX_RIBLK_BUSCMD_CONFIG_READ || cmd == VX_RIBLK_BUSCMD_CONFIG_WRITE;
+    if (!config || block(VX_RIBLK_RESOURCE) != VX_RIBLK_RESOURCE_DATAMEM) continue;
+    const Outcome o =
+        config_cycle(c, cmd == VX_RIBLK_BUSCMD_CONFIG_WRITE, block(VX_RIBLK_BUSADDR_LO),
+                     block(VX_RIBLK_INTADDR), block(VX_RIBLK_NUMBYTES), block(VX_RIBLK_BYTEN));
     if (o == Outcome::kMasterAbort) {
       c.status[VX_STAT_IABORT] = 1;
-      if (gen(VX_RIGEN_IABORT) != kSkip) return;
+      if (gen(VX_RIGEN_IABORT) != VX_RIGEN_IABORT_SKIP) return;
     } else if (o == Outcome::kTargetAbort) {
       c.status[VX_STAT_TABORT] = 1;
-      if (gen(VX_RIGEN_TABORT) != kSkip) return;
+      if (gen(VX_RIGEN_TABORT) != VX_RIGEN_TABORT_SKIP) return;
     }
   }
 }
@@ -206,6 +202,35 @@ vx_errtype cardsim_bus_function_get(int handle, uint32_t device, uint32_t functi
     const auto it = c.bus_functions.find(at);
     if (it == c.bus_functions.end()) return VX_ERR_NOT_PRESENT;
     *f = it->second;
+    return VX_OK;
+  });
+}
+
+vx_errtype cardsim_bus_device_set(int handle, uint32_t device, uint32_t function,
+                                  const std::array<uint8_t, 256>& config) {
+  cardsim_bus_function f;
+  for (uint32_t at = 0; at < kConfigBytes; ++at)
+    f.config[at / 4] |= uint32_t{config[at]} << 8 * (at % 4);
+  f.writable.fill(0xFFFFFFFF);
+  return cardsim_bus_function_set(handle, device, function, f);
+}
+
+vx_errtype cardsim_bus_clear(int handle) {
+  std::lock_guard guard(lock());
+  Card* c = find_card(handle);
+  if (!c) return VX_ERR_INVALID_HANDLE;
+  c->bus_functions.clear();
+  return VX_OK;
+}
+
+vx_errtype cardsim_bus_location_set(int handle, uint32_t bus, uint32_t device, uint32_t function) {
+  if (bus > 0xFF) return VX_ERR_BAD_ARGUMENT;
+  return on_function(handle, device, function, [&](Card& c, uint32_t at) {
+    const SettingKey key{VX_PARAM_CONFREG, kLocationRegister / 4, kConfRegValue};
+    const uint32_t value = (card_register(c, kLocationRegister) & ~0xFFFFu) | bus << 8 | at;
+    for (SettingCopy* copy : {&c.lib, &c.card, &c.powerup}) copy->values[key] = value;
+    // The card takes the device's place on the bus.
+    for (uint32_t fn = 0; fn < kFunctions; ++fn) c.bus_functions.erase(device << 3 | fn);
     return VX_OK;
   });
 }

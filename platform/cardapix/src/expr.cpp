@@ -27,11 +27,11 @@ constexpr struct {
   const char* name;
   vx_patttype term;
 } kTerms[] = {
-    {"bus0", VX_PATT_BUS0}, {"bus1", VX_PATT_BUS1}, {"cond0", VX_PATT_COND0},
+    {"bus0", VX_PATT_BUS0},   {"bus1", VX_PATT_BUS1}, {"cond0", VX_PATT_COND0},
     {"cond1", VX_PATT_COND1}, {"bus2", VX_PATT_BUS2}, {"bus3", VX_PATT_BUS3},
-    {"obs0", VX_PATT_OBS0}, {"obs1", VX_PATT_OBS1}, {"obs2", VX_PATT_OBS2},
-    {"obs3", VX_PATT_OBS3}, {"obs4", VX_PATT_OBS4}, {"obs5", VX_PATT_OBS5},
-    {"err0", VX_PATT_ERR0}, {"err1", VX_PATT_ERR1},
+    {"obs0", VX_PATT_OBS0},   {"obs1", VX_PATT_OBS1}, {"obs2", VX_PATT_OBS2},
+    {"obs3", VX_PATT_OBS3},   {"obs4", VX_PATT_OBS4}, {"obs5", VX_PATT_OBS5},
+    {"err0", VX_PATT_ERR0},   {"err1", VX_PATT_ERR1},
 };
 
 uint32_t label_value(const uint32_t* line, const vx_trace_label& l) {

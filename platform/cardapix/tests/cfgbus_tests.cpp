@@ -1,5 +1,6 @@
 // The card as the system's start-up leaves it, and configuration cycles of its requester
 // reaching the functions on its bus.
+#include <array>
 #include <cstring>
 #include <string>
 
@@ -7,7 +8,7 @@
 
 namespace {
 
-constexpr uint32_t kRead = 10, kWrite = 11;
+constexpr uint32_t kRead = VX_RIBLK_BUSCMD_CONFIG_READ, kWrite = VX_RIBLK_BUSCMD_CONFIG_WRITE;
 
 // Configuration address of a register: select line, device, function, offset.
 constexpr uint32_t address(uint32_t device, uint32_t function, uint32_t offset) {
@@ -23,7 +24,7 @@ class CfgBus : public CardTest {
   // One block line as the validation driver's configuration access sets it up, then a run.
   void cycle(uint32_t cmd, uint32_t addr, uint32_t bytes, uint32_t intaddr = 0,
              uint32_t byte_enables = 0) const {
-    ASSERT_EQ(VornXRIGenSet(h_, VX_RIGEN_IABORT, 1), VX_OK);
+    ASSERT_EQ(VornXRIGenSet(h_, VX_RIGEN_IABORT, VX_RIGEN_IABORT_SKIP), VX_OK);
     ASSERT_EQ(VornXRIGenSet(h_, VX_RIGEN_NUMBLK, 1), VX_OK);
     ASSERT_EQ(VornXRIBlockSet(h_, 0, VX_RIBLK_BUSCMD, cmd), VX_OK);
     ASSERT_EQ(VornXRIBlockSet(h_, 0, VX_RIBLK_NUMBYTES, bytes), VX_OK);
@@ -191,6 +192,78 @@ TEST_F(CfgBus, TheTestPlacesAndRemovesFunctions) {
   EXPECT_EQ(cardsim_bus_function_set(VX_NO_HANDLE, 9, 0, bridge), VX_ERR_INVALID_HANDLE);
   EXPECT_EQ(cardsim_bus_function_get(h_, 9, 0, nullptr), VX_ERR_NULL_POINTER);
   EXPECT_EQ(read(0, 0, 0x00), 0x0000FFFFu) << "the card still does not answer itself";
+}
+
+TEST_F(CfgBus, ADeviceGivenAsBytesIsReadAndWrittenAsPlainSpace) {
+  std::array<uint8_t, 256> config{};
+  for (uint32_t at = 0; at < config.size(); ++at) config[at] = static_cast<uint8_t>(at ^ 0x5A);
+  ASSERT_EQ(cardsim_bus_device_set(h_, 7, 3, config), VX_OK);
+  struct Case {
+    uint32_t offset, value;
+  };
+  const Case reads[] = {{0x00, 0x59585B5A}, {0x3C, 0x65646766}, {0xFC, 0xA5A4A7A6}};
+  for (const Case& c : reads) EXPECT_EQ(read(7, 3, c.offset), c.value) << c.offset;
+  write(7, 3, 0x40, 0x12345678);
+  EXPECT_EQ(read(7, 3, 0x40), 0x12345678u) << "every byte is writable";
+  write(7, 3, 0x00, 0xCAFEF00D);
+  EXPECT_EQ(read(7, 3, 0x00), 0xCAFEF00Du);
+  EXPECT_EQ(cardsim_bus_device_set(h_, 0, 0, config), VX_ERR_BAD_ARGUMENT) << "the card's own";
+  EXPECT_EQ(cardsim_bus_device_set(VX_NO_HANDLE, 7, 3, config), VX_ERR_INVALID_HANDLE);
+}
+
+TEST_F(CfgBus, ClearingTheBusLeavesOnlyTheCard) {
+  ASSERT_EQ(cardsim_bus_clear(h_), VX_OK);
+  for (uint32_t function : {0u, 1u}) {
+    EXPECT_EQ(read(4, function, 0x00), 0x0000FFFFu) << function;
+    EXPECT_EQ(status(VX_STAT_IABORT), 1u) << function;
+  }
+  EXPECT_EQ(read(0, 0, 0x00), 0x0000FFFFu);
+  EXPECT_EQ(status(VX_STAT_IABORT), 0u) << "the card itself still completes";
+  EXPECT_EQ(cardsim_bus_clear(VX_NO_HANDLE), VX_ERR_INVALID_HANDLE);
+}
+
+TEST_F(CfgBus, TheCardSitsWhereTheTestPutsIt) {
+  struct Case {
+    uint32_t bus, device, function;
+    vx_errtype rc;
+    uint32_t location;  // low 16 bits of 0x64 afterwards
+  };
+  const Case cases[] = {
+      {0, 3, 0, VX_OK, 0x0018},
+      {2, 4, 1, VX_OK, 0x0221},
+      {0xFF, 31, 7, VX_OK, 0xFFFF},
+      {0x100, 3, 0, VX_ERR_BAD_ARGUMENT, 0xFFFF},
+      {0, 32, 0, VX_ERR_BAD_ARGUMENT, 0xFFFF},
+      {0, 3, 8, VX_ERR_BAD_ARGUMENT, 0xFFFF},
+  };
+  for (const Case& c : cases) {
+    const std::string what =
+        std::to_string(c.bus) + ":" + std::to_string(c.device) + "." + std::to_string(c.function);
+    EXPECT_EQ(cardsim_bus_location_set(h_, c.bus, c.device, c.function), c.rc) << what;
+    uint32_t value = 0;
+    ASSERT_EQ(VornXConfRegRead(h_, 0x64, &value), VX_OK);
+    EXPECT_EQ(value & 0xFFFF, c.location) << what;
+    ASSERT_EQ(VornXConfRegGet(h_, 0x64, &value), VX_OK);
+    EXPECT_EQ(value & 0xFFFF, c.location) << what << " (library copy)";
+  }
+  EXPECT_EQ(cardsim_bus_location_set(VX_NO_HANDLE, 0, 3, 0), VX_ERR_INVALID_HANDLE);
+}
+
+TEST_F(CfgBus, ACardMovedOntoADeviceAnswersItselfThere) {
+  ASSERT_EQ(cardsim_bus_location_set(h_, 0, 4, 0), VX_OK);
+  EXPECT_EQ(read(4, 1, 0x00), 0x0000FFFFu) << "the controller made room";
+  EXPECT_EQ(status(VX_STAT_IABORT), 0u);
+  cardsim_bus_function f;
+  EXPECT_EQ(cardsim_bus_function_get(h_, 4, 1, &f), VX_ERR_NOT_PRESENT);
+  ASSERT_EQ(cardsim_bus_device_set(h_, 0, 0, std::array<uint8_t, 256>{0x7A, 0x1B}), VX_OK)
+      << "its old place is free";
+  EXPECT_EQ(read(0, 0, 0x00), 0x00001B7Au);
+  // The location survives going back to the power-up settings.
+  ASSERT_EQ(VornXPURestore(h_), VX_OK);
+  ASSERT_EQ(VornXTConfigProg(h_), VX_OK);
+  uint32_t value = 0;
+  ASSERT_EQ(VornXConfRegRead(h_, 0x64, &value), VX_OK);
+  EXPECT_EQ(value & 0xFFFF, 4u << 3);
 }
 
 }  // namespace

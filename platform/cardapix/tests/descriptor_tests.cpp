@@ -157,6 +157,51 @@ TEST_F(cardapixDescriptor, ValueNamesConvertBothWays) {
   }
 }
 
+// The requester's commands go by their names and by the spellings the
+// command language gives them; a value shows by its first name.
+TEST_F(cardapixDescriptor, RequesterCommandsTakeBothSpellings) {
+  const int h = open_offline();
+  const vx_param_infotype* cmd = nullptr;
+  ASSERT_EQ(VornXParamInfoGet(h, VX_PARAM_RIBLK, VX_RIBLK_BUSCMD, &cmd, VX_ID_SEARCH), VX_OK);
+  struct Case {
+    const char* name;
+    uint32_t value;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"MemReadBlock", 14, "MEM_READBLOCK"},
+      {"memwriteblock", 15, "MEM_WRITEBLOCK"},
+      {"MemReadDWord", 6, "MEM_READDWORD"},
+      {"MemWrite", 7, "MEM_WRITE"},
+      {"AliasMemReadBlock", 8, "ALIAS_MEM_READBLOCK"},
+      {"AliasMemWriteBlock", 9, "ALIAS_MEM_WRITEBLOCK"},
+      {"IoRead", 2, "IO_READ"},
+      {"IoWrite", 3, "IO_WRITE"},
+      {"ConfigRead", 10, "CONFIG_READ"},
+      {"ConfigWrite", 11, "CONFIG_WRITE"},
+      {"IntAck", 0, "INTACK"},
+      {"DevIdMsg", 5, "DEVID_MSG"},
+      {"Dac", 13, "DAC"},
+      {"Split", 12, "SPLIT"},
+      {"MEM_READBLOCK", 14, "MEM_READBLOCK"},
+  };
+  for (const Case& c : cases) {
+    uint32_t v = 99;
+    EXPECT_EQ(VornXParamString2Value(cmd->valuenames, c.name, &v), VX_OK) << c.name;
+    EXPECT_EQ(v, c.value) << c.name;
+    char buf[32] = {};
+    EXPECT_EQ(VornXParamValue2String(cmd->valuenames, c.value, buf, sizeof buf), VX_OK);
+    EXPECT_STREQ(buf, c.shown) << c.name;
+  }
+  uint32_t v = 0;
+  EXPECT_NE(VornXParamString2Value(cmd->valuenames, "MemRead", &v), VX_OK);
+  // The trace signal of the command keeps the one spelling.
+  const vx_param_infotype* sig = nullptr;
+  ASSERT_EQ(VornXParamInfoGet(h, VX_PARAM_TRACE_SIGNALS, VX_SIG_xact_cmd, &sig, VX_ID_SEARCH),
+            VX_OK);
+  EXPECT_NE(VornXParamString2Value(sig->valuenames, "MemReadBlock", &v), VX_OK);
+}
+
 TEST_F(cardapixDescriptor, ValueListStaysInsideItsBuffer) {
   const int h = open_offline();
   const vx_param_infotype* speed = nullptr;

@@ -116,8 +116,7 @@ TEST_F(Observer, RuleTextsAndRefusals) {
   EXPECT_EQ(VornXObsRuleInfoGet(h_, 57, VX_OBSINFO_TEXT, &text), VX_ERR_BAD_ARGUMENT);
   EXPECT_EQ(VornXObsRuleInfoGet(h_, 12, VX_OBSINFO_TEXT, nullptr), VX_ERR_NULL_POINTER);
   EXPECT_EQ(VornXLastErrorGet(h_), VX_ERR_NULL_POINTER);
-  EXPECT_EQ(VornXObsRuleInfoGet(VX_NO_HANDLE, 12, VX_OBSINFO_TEXT, &text),
-            VX_ERR_INVALID_HANDLE);
+  EXPECT_EQ(VornXObsRuleInfoGet(VX_NO_HANDLE, 12, VX_OBSINFO_TEXT, &text), VX_ERR_INVALID_HANDLE);
 
   EXPECT_EQ(cardsim_obs_violate(h_, 57, true), VX_ERR_BAD_ARGUMENT);
   EXPECT_EQ(cardsim_obs_violate(VX_NO_HANDLE, 12, true), VX_ERR_INVALID_HANDLE);

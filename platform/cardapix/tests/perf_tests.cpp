@@ -16,8 +16,9 @@ class Perf : public CardTest {
   // The pattern terms and a measure as the validation driver programs them.
   static void terms(int h) {
     ASSERT_EQ(VornXPattProg(h, VX_PATT_OBS0, "bstate==8"), VX_OK);
-    ASSERT_EQ(VornXPattProg(h, VX_PATT_OBS1, "(ri_act==0) && (rt_act==0) && (ci_act==0) && (ct_act==0)"),
-              VX_OK);
+    ASSERT_EQ(
+        VornXPattProg(h, VX_PATT_OBS1, "(ri_act==0) && (rt_act==0) && (ci_act==0) && (ct_act==0)"),
+        VX_OK);
     ASSERT_EQ(VornXPattProg(h, VX_PATT_OBS3, "(bstate==0)||(bstate==1)"), VX_OK);
   }
   static void measure(int h, uint32_t meas, const char* a, const char* b,
@@ -142,8 +143,7 @@ TEST_F(Perf, ATestsCounterValuesWinUntilCleared) {
 
   // Refusals change nothing.
   EXPECT_EQ(cardsim_perf_counter_set(h, 2, VX_PERFCTR_A, 1), VX_ERR_BAD_ARGUMENT);
-  EXPECT_EQ(cardsim_perf_counter_set(h, 0, static_cast<vx_perfctrtype>(6), 1),
-            VX_ERR_BAD_ARGUMENT);
+  EXPECT_EQ(cardsim_perf_counter_set(h, 0, static_cast<vx_perfctrtype>(6), 1), VX_ERR_BAD_ARGUMENT);
   EXPECT_EQ(cardsim_perf_counter_set(VX_NO_HANDLE, 0, VX_PERFCTR_A, 1), VX_ERR_INVALID_HANDLE);
   EXPECT_EQ(cardsim_perf_counter_clear(VX_NO_HANDLE), VX_ERR_INVALID_HANDLE);
   EXPECT_EQ(counts(h, 0).a, 0u);
