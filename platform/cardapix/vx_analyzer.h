@@ -22,11 +22,13 @@
 // full trace depth is stored, with the trigger line VX_TRACE_TRIG_HISTORY
 // lines before its end (trigger = stored - 1 - history, 0 when the history
 // is larger). AnalyzerStop ends a running capture at once the same way.
-// Before that, every read of a trace status item (27-31) lets the trigger
-// sequencer (its programmed lines 0 .. TrigMaxNumLines - 1: the first line
-// of the present state whose X holds decides the clock) watch some rounds
-// of the bus and then a clock with the errors the card sees now: a rule the
-// observer records (proterr), status 0 (dcomperr), status 50 (spliterr).
+// Before that, from the second read of status 28 on (the first finds the
+// capture filling its history), every read of a trace status item (27-31)
+// lets the trigger sequencer (its programmed lines 0 .. TrigMaxNumLines - 1:
+// the first line of the present state whose X holds decides the clock)
+// watch some rounds of the bus and then a clock with the errors the card
+// sees now: a rule the observer records (proterr), status 0 (dcomperr),
+// status 50 (spliterr).
 // When it triggers, status 28 reads 1 and the trace the capture leaves shows
 // those errors on its trigger line.
 #pragma once

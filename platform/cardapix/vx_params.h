@@ -326,7 +326,8 @@ vx_errtype VornXParamValue2String(const vx_param_stringlisttype* list, uint32_t 
                                   uint32_t size);
 // Room callers give VornXParamValueListGet.
 constexpr uint32_t VX_VALUELIST_SIZE = 1024;
-// With value names: the names of values min..max joined by sep. Without:
+// With value names: the names of values min..max joined by sep, each value
+// once, by its first name (the one Value2String gives). Without:
 // every value min..max, as a number. Writes at most VX_VALUELIST_SIZE bytes;
 // a list that would not fit is cut at an entry and gives VX_ERR_BUFFER_TOO_SMALL.
 vx_errtype VornXParamValueListGet(const vx_param_infotype* desc, uint32_t min, uint32_t max,

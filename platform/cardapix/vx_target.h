@@ -27,10 +27,13 @@ vx_errtype VornXTDecoderCheck(int handle, uint32_t* result);
 // Default calls give that header.
 //
 // A card opens as the system's start-up leaves it, in both copies (and as
-// its power-up data): its ids at 0x00, memory BAR0 of 4 KB at 0xF0000000,
-// I/O BAR1 of 256 bytes at 0xE000, prefetchable 64-bit memory BAR2 of 1 MB
-// at 0xF0100000, decoders BAR0-2 sized and placed to match, I/O, memory and
-// bus mastering enabled (0x04 bits 0-2), interrupt line 11.
+// its power-up data): I/O, memory and bus mastering enabled (0x04 bits 0-2)
+// and three decoders sized and placed: memory BAR0 of 4 KB at 0xF0000000,
+// prefetchable memory BAR2 of 1 MB at 0xF0100000 (resource size 128 KB),
+// I/O BAR4 of 256 bytes at 0xE000. BAR1 and BAR3 stay off: callers looking
+// for a target take a memory decoder and the one after it as a pair. The
+// rest of the header, the ids and BAR registers included, keeps its
+// defaults.
 vx_errtype VornXConfRegSet(int handle, uint32_t offset, uint32_t value);
 vx_errtype VornXConfRegGet(int handle, uint32_t offset, uint32_t* value);
 vx_errtype VornXConfRegMaskSet(int handle, uint32_t offset, uint32_t mask);

@@ -22,15 +22,21 @@ vx_errtype start_capture(Card& c) {
   c.capture.reads = kRunReads;
   c.trace.triggered = false;
   c.trigger_errors = 0;
+  c.trigger_armed = false;
   trace_figures_follow(c);
   return VX_OK;
 }
 
 // A running capture that has not triggered yet looks at its bus: the
 // trigger sequencer may trigger on the clean bus or on an error the card
-// sees now.
-void watch_trigger(Card& c) {
+// sees now. The first read of the trigger status after the start finds the
+// capture still filling its history.
+void watch_trigger(Card& c, int item) {
   if (!c.capture.running() || c.trace.triggered) return;
+  if (!c.trigger_armed) {
+    c.trigger_armed = item == VX_STAT_TRC_TRIGGER;
+    return;
+  }
   const uint32_t errors = bus_errors(c);
   if (!sequencer_triggers(c, errors)) return;
   c.trace.triggered = true;
@@ -54,7 +60,7 @@ void end_capture(Card& c) {
 }
 
 void status_polled(Card& c, int item) {
-  if (item >= VX_STAT_TRC_RUNNING && item <= VX_STAT_TRC_LINES) watch_trigger(c);
+  if (item >= VX_STAT_TRC_RUNNING && item <= VX_STAT_TRC_LINES) watch_trigger(c, item);
   if (item == VX_STAT_TRC_RUNNING && c.capture.running()) {
     if (--c.capture.reads == 1) c.trace.triggered = true;
     if (c.capture.reads == 0) end_capture(c);

@@ -1,7 +1,6 @@
 // The bus a card sits on as its configuration cycles see it, and the state
 // the system's start-up leaves the card in.
 #include "platform/cardapix/src/descriptors.h"
-#include "platform/cardapix/src/hardware.h"
 #include "platform/cardapix/src/settings.h"
 
 namespace cardapix {
@@ -10,14 +9,16 @@ namespace {
 
 namespace s = settings;
 
-constexpr uint32_t kIdRegister = 0x00, kCommandRegister = 0x04, kLocationRegister = 0x64;
+constexpr uint32_t kCommandRegister = 0x04, kLocationRegister = 0x64;
 constexpr uint32_t kIoEnable = 0x1, kMemoryEnable = 0x2, kMasterEnable = 0x4;
 constexpr uint32_t kConfigBytes = 256;
 constexpr uint32_t kDevices = 32, kFunctions = 8;
 
-// What the start-up sized and placed: memory BAR0 of 4 KB, I/O BAR1 of 256
-// bytes and the prefetchable 64-bit memory BAR2 of 1 MB (its data in the
-// card's data memory), as the configuration header's writable bits size them.
+// What the start-up sized and placed: memory BAR0 of 4 KB, the prefetchable
+// 64-bit memory BAR2 of 1 MB (its data in the card's data memory) and I/O
+// BAR4 of 256 bytes. A memory decoder counts as a 64-bit pair when callers
+// look for a target (the validation driver skips the decoder after one), so
+// the I/O decoder comes after both pairs.
 struct DecoderStart {
   vx_dectype dec;
   uint32_t location, size, prefetch, base, ressize;
@@ -25,22 +26,19 @@ struct DecoderStart {
 // clang-format off
 constexpr DecoderStart kDecoders[] = {
     {VX_DEC_BAR0, VX_DECP_LOCATION_MEM, 12, 0, 0xF0000000, 12},
-    {VX_DEC_BAR1, VX_DECP_LOCATION_IO, 8,  0, 0x0000E000, 8},
     {VX_DEC_BAR2, VX_DECP_LOCATION_MEM, 20, 1, 0xF0100000, 17},
+    {VX_DEC_BAR4, VX_DECP_LOCATION_IO, 8,  0, 0x0000E000, 8},
 };
 // clang-format on
 
-// Bits the start-up sets in the power-up header: the base addresses above,
-// the enables of the command register, the interrupt line.
+// Bits the start-up sets in the power-up header: the enables of the command
+// register. The header's BARs keep their defaults: the decoders above are
+// what the card answers on.
 struct RegisterStart {
   uint32_t offset, bits;
 };
 constexpr RegisterStart kRegisters[] = {
     {kCommandRegister, kIoEnable | kMemoryEnable | kMasterEnable},
-    {0x10, 0xF0000000},
-    {0x14, 0x0000E000},
-    {0x18, 0xF0100000},
-    {0x3C, 0x0000000B},
 };
 
 // A dual-port network controller: two functions with a 64-bit memory BAR of
@@ -122,8 +120,6 @@ void power_up(Card& c) {
     set_both(c, VX_PARAM_DECPROP, d.dec, VX_DECP_BASEADDR, d.base);
     set_both(c, VX_PARAM_DECPROP, d.dec, VX_DECP_RESSIZE, d.ressize);
   }
-  set_both(c, VX_PARAM_CONFREG, kIdRegister / 4, kConfRegValue,
-           uint32_t{hw_info(c.fig.hw)->device_id} << 16 | kVendorId);
   for (const RegisterStart& r : kRegisters) {
     const uint32_t line = r.offset / 4;
     set_both(c, VX_PARAM_CONFREG, line, kConfRegValue,

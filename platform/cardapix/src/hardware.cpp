@@ -6,16 +6,11 @@ namespace cardapix {
 
 namespace {
 constexpr HwInfo kBoards[] = {
-    {"T4475A", 0, false, true, VX_HWSERIES_A, 0x7747},
-    {"T4475A_DEEP", 0, true, true, VX_HWSERIES_A, 0x7747},
-    {"T4466A", 1, false, true, VX_HWSERIES_A, 0x7746},
-    {"T4475B", 2, false, true, VX_HWSERIES_B, 0x7747},
-    {"T4475B_DEEP", 2, true, true, VX_HWSERIES_B, 0x7747},
-    {"T4466B", 3, false, true, VX_HWSERIES_B, 0x7746},
-    {"T4481A", 4, false, false, VX_HWSERIES_A, 0x7758},
-    {"T4467A", 5, false, false, VX_HWSERIES_A, 0x7748},
-    {"T4481B", 6, false, false, VX_HWSERIES_B, 0x7758},
-    {"T4467B", 7, false, false, VX_HWSERIES_B, 0x7748},
+    {"T4475A", 0, false, true, VX_HWSERIES_A},     {"T4475A_DEEP", 0, true, true, VX_HWSERIES_A},
+    {"T4466A", 1, false, true, VX_HWSERIES_A},     {"T4475B", 2, false, true, VX_HWSERIES_B},
+    {"T4475B_DEEP", 2, true, true, VX_HWSERIES_B}, {"T4466B", 3, false, true, VX_HWSERIES_B},
+    {"T4481A", 4, false, false, VX_HWSERIES_A},    {"T4467A", 5, false, false, VX_HWSERIES_A},
+    {"T4481B", 6, false, false, VX_HWSERIES_B},    {"T4467B", 7, false, false, VX_HWSERIES_B},
 };
 }  // namespace
 

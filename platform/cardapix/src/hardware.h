@@ -7,16 +7,12 @@
 
 namespace cardapix {
 
-// The maker's PCI vendor id.
-constexpr uint16_t kVendorId = 0x6A5E;
-
 struct HwInfo {
   const char* name;
   uint32_t family;  // model family code of port-scan records
   bool deep;
   bool quandrel;  // else Orvel logic
   vx_hwseriestype series;
-  uint16_t device_id;  // in the card's configuration header
 };
 
 // Null for anything but types 0-9.

@@ -1,5 +1,4 @@
 // The PCI system the simulated card sits in, as a device scan sees it.
-#include "platform/cardapix/src/hardware.h"
 #include "platform/cardapix/src/sim.h"
 
 namespace cardapix {
@@ -7,9 +6,9 @@ namespace cardapix {
 std::vector<uint32_t> default_pci_devices() {
   // Slot numbers are bus << 8 | device << 3 | function.
   return {
-      0x0000, 0x1B7A,    0x0100,  // host bridge
-      0x0008, 0x1B7A,    0x0210,  // PCI-X bridge to bus 2
-      0x0200, kVendorId, 0x7747,  // the card
+      0x0000, 0x1B7A, 0x0100,  // host bridge
+      0x0008, 0x1B7A, 0x0210,  // PCI-X bridge to bus 2
+      0x0200, 0x6A5E, 0x7747,  // the card
   };
 }
 

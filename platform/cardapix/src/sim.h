@@ -91,6 +91,7 @@ struct Card {
   uint32_t trig_lines = 16;             // sequencer lines in use
   Countdown capture;                    // status 27 reads until the capture ends
   uint32_t trigger_errors = 0;          // errors the running capture triggered on
+  bool trigger_armed = false;           // status 28 read since the capture started
   Countdown exerciser;                  // status 47 reads until the run ends
   uint32_t exerciser_state = VX_STAT_TEST_STOPPED;
   uint32_t interrupts = 0;       // asserted lines, bit 0 INTA

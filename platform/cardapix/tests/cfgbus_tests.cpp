@@ -66,9 +66,9 @@ TEST_F(CfgBus, TheCardStartsSizedPlacedAndEnabled) {
     uint32_t location, size, base;
   };
   const Decoder decoders[] = {
-      {VX_DEC_BAR0, 0, 12, 0xF0000000}, {VX_DEC_BAR1, 1, 8, 0x0000E000},
+      {VX_DEC_BAR0, 0, 12, 0xF0000000}, {VX_DEC_BAR1, 0xFFFFFFFF, 0, 0},
       {VX_DEC_BAR2, 0, 20, 0xF0100000}, {VX_DEC_BAR3, 0xFFFFFFFF, 0, 0},
-      {VX_DEC_BAR4, 0xFFFFFFFF, 0, 0},
+      {VX_DEC_BAR4, 1, 8, 0x0000E000},  {VX_DEC_BAR5, 0xFFFFFFFF, 0, 0},
   };
   for (const Decoder& d : decoders) {
     uint32_t location = 1, size = 1, lo = 1, hi = 1;

@@ -6,18 +6,18 @@ namespace {
 using ConfReg = CardTest;
 
 // The header at power-up: both copies and the defaults agree, line by line.
-// The defaults are the card's header; the card starts as the system's start-up left it: ids,
-// the BARs placed, I/O, memory and bus mastering on, the interrupt line.
+// The defaults are the card's header; the card starts as the system's start-up left it: I/O,
+// memory and bus mastering on, the rest as the defaults give it.
 TEST_F(ConfReg, TheCardStartsWithItsHeaderAsTheStartUpLeftIt) {
   const int h = open_offline(VX_HW_T4481A);
   struct Reg {
     uint32_t offset, start, def, mask;
   };
   const Reg regs[] = {
-      {0x00, 0x77586A5E, 0x00000000, 0x00000000}, {0x04, 0x02B00007, 0x02B00000, 0x00000147},
-      {0x10, 0xF0000000, 0x00000000, 0xFFFFF000}, {0x14, 0x0000E001, 0x00000001, 0xFFFFFF00},
-      {0x18, 0xF010000C, 0x0000000C, 0xFFF00000}, {0x1C, 0x00000000, 0x00000000, 0xFFFFFFFF},
-      {0x34, 0x00000060, 0x00000060, 0x00000000}, {0x3C, 0x0000010B, 0x00000100, 0x000000FF},
+      {0x00, 0x00000000, 0x00000000, 0x00000000}, {0x04, 0x02B00007, 0x02B00000, 0x00000147},
+      {0x10, 0x00000000, 0x00000000, 0xFFFFF000}, {0x14, 0x00000001, 0x00000001, 0xFFFFFF00},
+      {0x18, 0x0000000C, 0x0000000C, 0xFFF00000}, {0x1C, 0x00000000, 0x00000000, 0xFFFFFFFF},
+      {0x34, 0x00000060, 0x00000060, 0x00000000}, {0x3C, 0x00000100, 0x00000100, 0x000000FF},
       {0x60, 0x00007807, 0x00007807, 0x007F0000}, {0x40, 0x00000000, 0x00000000, 0x00000000},
   };
   for (const Reg& r : regs) {

@@ -27,6 +27,12 @@ class Trigger : public CardTest {
     EXPECT_EQ(VornXStatusRead(h, item, &v), VX_OK);
     return v;
   }
+  // Starts a capture: its first trigger status read finds it filling its
+  // history, whatever the condition.
+  static void start(int h) {
+    ASSERT_EQ(VornXTraceRun(h), VX_OK);
+    EXPECT_EQ(status(h, VX_STAT_TRC_TRIGGER), 0u) << "the first read after the start";
+  }
 };
 
 TEST_F(Trigger, ACaptureTriggersOnTheErrorsItsConditionNames) {
@@ -55,7 +61,7 @@ TEST_F(Trigger, ACaptureTriggersOnTheErrorsItsConditionNames) {
     cardsim_reset();
     const int h = open_offline();
     program(h, c.trig, c.err0);
-    ASSERT_EQ(VornXTraceRun(h), VX_OK);
+    start(h);
     const bool clean = status(h, VX_STAT_TRC_TRIGGER) != 0;
     if (c.event == kProtocol) {
       ASSERT_EQ(cardsim_obs_violate(h, 12, false), VX_OK);
@@ -74,7 +80,7 @@ TEST_F(Trigger, ACaptureTriggersOnTheErrorsItsConditionNames) {
 TEST_F(Trigger, TheTraceShowsTheErrorAndARestartWatchesAgain) {
   const int h = open_offline();
   program(h, "err0", "proterr|dcomperr|spliterr");
-  ASSERT_EQ(VornXTraceRun(h), VX_OK);
+  start(h);
   ASSERT_EQ(cardsim_obs_violate(h, 12, true), VX_OK);
   ASSERT_EQ(status(h, VX_STAT_TRC_TRIGGER), 1u);
   ASSERT_EQ(VornXTraceStop(h), VX_OK);
@@ -89,13 +95,13 @@ TEST_F(Trigger, TheTraceShowsTheErrorAndARestartWatchesAgain) {
   EXPECT_EQ(label(&around[4], VX_SIG_dcomperr), 0u);
 
   // Capturing again, the card triggers again on the rule the bus goes on breaking.
-  ASSERT_EQ(VornXTraceRun(h), VX_OK);
+  start(h);
   ASSERT_EQ(cardsim_obs_error_clear(h), VX_OK);
   EXPECT_EQ(status(h, VX_STAT_TRC_TRIGGER), 0u);
   ASSERT_EQ(cardsim_obs_violate(h, 12, true), VX_OK);
   EXPECT_EQ(status(h, VX_STAT_TRC_TRIGGER), 1u);
   // A masked rule is no error for the trigger.
-  ASSERT_EQ(VornXTraceRun(h), VX_OK);
+  start(h);
   ASSERT_EQ(VornXObsMaskSet(h, 12, 1), VX_OK);
   ASSERT_EQ(VornXObsProg(h), VX_OK);
   EXPECT_EQ(status(h, VX_STAT_TRC_TRIGGER), 0u);
@@ -136,11 +142,11 @@ TEST_F(Trigger, TheCompletionTimeWatchTriggersOnAnErrorNotOnTheHealthyBus) {
       ASSERT_EQ(VornXTrigCondSet(h, t, VX_TRIGCOND_FBADEC, trans[t].dec), VX_OK);
     }
     ASSERT_EQ(VornXTrigProg(h), VX_OK);
-    ASSERT_EQ(VornXTraceRun(h), VX_OK);
+    start(h);
     // 10 us at 66 MHz are never reached; 3 clocks are, by the split read waiting for its data.
     EXPECT_EQ(status(h, VX_STAT_TRC_TRIGGER), preload == 3 ? 1u : 0u) << preload;
   }
-  ASSERT_EQ(VornXTraceRun(h), VX_OK);
+  start(h);
   ASSERT_EQ(cardsim_status_set(h, VX_STAT_CMP_FAIL, 1), VX_OK);
   EXPECT_EQ(status(h, VX_STAT_TRC_TRIGGER), 1u) << "err0 in either state";
 }
@@ -149,7 +155,7 @@ TEST_F(Trigger, ATestCanMeetTheConditionOfARunningCapture) {
   const int h = open_offline();
   program(h, "0", "0");
   EXPECT_EQ(cardsim_trace_trigger(h), VX_ERR_BAD_ARGUMENT) << "no capture runs";
-  ASSERT_EQ(VornXTraceRun(h), VX_OK);
+  start(h);
   EXPECT_EQ(status(h, VX_STAT_TRC_TRIGGER), 0u);
   ASSERT_EQ(cardsim_trace_trigger(h), VX_OK);
   EXPECT_EQ(status(h, VX_STAT_TRC_TRIGGER), 1u);
