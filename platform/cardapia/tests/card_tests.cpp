@@ -146,7 +146,8 @@ TEST_F(cardapiaCard, BoardResetRestoresTheAnalyzerAndIsSeenOnce) {
   EXPECT_EQ(reset, 0);
   EXPECT_EQ(VornPattSet(h, B_PATT_TERMS, "1"), B_ERR_RANGE);
   EXPECT_EQ(VornTrigSeqTranPropSet(h, B_TRIGSEQ_LINES, B_TRIGSEQ_STATE, 0), B_ERR_RANGE);
-  EXPECT_EQ(VornTrigSeqTranCondPropSet(h, 0, B_TRIGSEQ_NEXTSTATE, "1"), B_ERR_BAD_ARGUMENT);
+  EXPECT_EQ(VornTrigSeqTranCondPropSet(h, 0, static_cast<b_trigseqcondtype>(5), "1"),
+            B_ERR_BAD_ARGUMENT);
 }
 
 uint32_t trace_status(int h, b_tracestattype which = B_TRC_STAT) {
