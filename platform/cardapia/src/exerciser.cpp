@@ -66,8 +66,8 @@ using namespace cardapia;
 b_errtype VornMasterBlockPropSet(int handle, b_blkproptype prop, uint32_t value) {
   return card_call(
       "VornMasterBlockPropSet", handle,
-      [&](Card& c) { return set_prop(c, c.units.block, B_PARAM_MASTER_BLOCK, prop, value); },
-      prop, value);
+      [&](Card& c) { return set_prop(c, c.units.block, B_PARAM_MASTER_BLOCK, prop, value); }, prop,
+      value);
 }
 
 b_errtype VornMasterBlockPropGet(int handle, b_blkproptype prop, uint32_t* value) {
@@ -156,8 +156,7 @@ b_errtype VornMasterAttrPropGet(int handle, b_mattrproptype prop, uint32_t* valu
   return card_call(
       "VornMasterAttrPropGet", handle,
       [&](Card& c) {
-        return get_prop(c, c.units.attr, B_PARAM_MASTER_ATTR, prop, value,
-                        "VornMasterAttrPropGet");
+        return get_prop(c, c.units.attr, B_PARAM_MASTER_ATTR, prop, value, "VornMasterAttrPropGet");
       },
       prop, value);
 }
@@ -224,8 +223,8 @@ b_errtype VornTargetAttrPropDefaultSet(int handle) {
 b_errtype VornTargetAttrPropSet(int handle, b_tattrproptype prop, uint32_t value) {
   return card_call(
       "VornTargetAttrPropSet", handle,
-      [&](Card& c) { return set_prop(c, c.units.tattr, B_PARAM_TARGET_ATTR, prop, value); },
-      prop, value);
+      [&](Card& c) { return set_prop(c, c.units.tattr, B_PARAM_TARGET_ATTR, prop, value); }, prop,
+      value);
 }
 
 b_errtype VornTargetAttrGroupLineProg(int handle, b_tattrgrouptype group, uint32_t page,

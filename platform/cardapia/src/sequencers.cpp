@@ -56,8 +56,9 @@ b_errtype VornPerfSeqTranPropDefaultSet(int handle, uint32_t measure, uint32_t t
   return measure_call(
       "VornPerfSeqTranPropDefaultSet", handle, measure,
       [&](Card& c) {
-        return transition < B_PERFSEQ_LINES ? B_OK
-                                            : bad_transition(c, "Performance sequencer", transition);
+        return transition < B_PERFSEQ_LINES
+                   ? B_OK
+                   : bad_transition(c, "Performance sequencer", transition);
       },
       transition);
 }
@@ -121,8 +122,7 @@ b_errtype VornTrigIOSeqTranPropDefaultSet(int handle, uint32_t transition) {
   return card_call(
       "VornTrigIOSeqTranPropDefaultSet", handle,
       [&](Card& c) {
-        return transition < B_TRIGIOSEQ_LINES ? B_OK
-                                              : bad_transition(c, "Trigger I/O", transition);
+        return transition < B_TRIGIOSEQ_LINES ? B_OK : bad_transition(c, "Trigger I/O", transition);
       },
       transition);
 }

@@ -208,9 +208,9 @@ TEST_F(cardapiaExerciser, ACompanionsNotesJoinTheCallLog) {
   cardasim_log_enable(true);
   ASSERT_EQ(VornMasterBlockPropDefaultSet(h), B_OK);
   cardasim_log_note("VornZqtBlockGenerate(1)");
-  EXPECT_EQ(cardasim_log(), (std::vector<std::string>{
-                                "VornMasterBlockPropDefaultSet(" + std::to_string(h) + ")",
-                                "VornZqtBlockGenerate(1)"}));
+  EXPECT_EQ(cardasim_log(),
+            (std::vector<std::string>{"VornMasterBlockPropDefaultSet(" + std::to_string(h) + ")",
+                                      "VornZqtBlockGenerate(1)"}));
 }
 
 }  // namespace

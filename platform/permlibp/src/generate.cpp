@@ -18,9 +18,8 @@ constexpr Name kSwitches[] = {{"yes", 1}, {"on", 1}, {"no", 0}, {"off", 0}};
 constexpr Name kTerms[] = {{"noterm", 0}, {"retry", 1}, {"disconnect", 2}, {"abort", 3}};
 constexpr uint32_t kTargetTerm = 1;  // the termination's variation id
 // Byte enables are active low.
-constexpr Name kByteEnables[] = {{"dword0", 0x0}, {"word0", 0xC}, {"word1", 0x3},
-                                 {"byte0", 0xE},  {"byte1", 0xD}, {"byte2", 0xB},
-                                 {"byte3", 0x7}};
+constexpr Name kByteEnables[] = {{"dword0", 0x0}, {"word0", 0xC}, {"word1", 0x3}, {"byte0", 0xE},
+                                 {"byte1", 0xD},  {"byte2", 0xB}, {"byte3", 0x7}};
 constexpr Name kCommands[] = {{"mem_read", B_CMD_MEM_READ},
                               {"mem_readline", B_CMD_MEM_READLINE},
                               {"mem_readmultiple", B_CMD_MEM_READMULTIPLE},
@@ -60,8 +59,8 @@ bool Alignment(const std::string& text, uint32_t& value) {
   const size_t eq = text.find('=');
   if (text.size() < 5 || text.front() != '(' || text[1] != '%' || text.back() != ')' ||
       eq == std::string::npos || !Number(text.substr(2, eq - 2), modulo) ||
-      !Number(text.substr(eq + 1, text.size() - eq - 2), rest) || modulo == 0 ||
-      modulo > 0xFFFF || rest >= modulo)
+      !Number(text.substr(eq + 1, text.size() - eq - 2), rest) || modulo == 0 || modulo > 0xFFFF ||
+      rest >= modulo)
     return false;
   value = modulo << 16 | rest;
   return true;
