@@ -102,7 +102,9 @@ enum b_tattrgrouptype : uint32_t {
 };
 constexpr uint32_t B_TATTR_GROUPS = 5;
 
-// Pages 0 to B_PAGES - 1, each of at most B_PAGE_LINES lines (per group).
+// Pages 0 to B_PAGES - 1, each of at most B_PAGE_LINES lines (per group). At power-on
+// attribute page 0 of the master and of the target holds in each group one default
+// line with its loop bit set; the other attribute pages are empty.
 constexpr uint32_t B_PAGES = 256;
 constexpr uint32_t B_PAGE_LINES = 256;
 

@@ -39,6 +39,9 @@ enum bzqt_reporttype : uint32_t {
   BZQT_REP_MACONTENT = 8,
   BZQT_REP_TACONTENT = 9,
 };
+// The values the switches take: a table on, a table's contents all on.
+constexpr uint32_t BZQT_REP_ON = 1;
+constexpr uint32_t BZQT_REP_ALL = 255;
 
 b_errtype VornZqtInit(int handle);
 b_errtype VornZqtDelete(int handle);

@@ -69,6 +69,12 @@ Units::Units() {
   block = exerciser_defaults(B_PARAM_MASTER_BLOCK);
   attr = exerciser_defaults(B_PARAM_MASTER_ATTR);
   tattr = exerciser_defaults(B_PARAM_TARGET_ATTR);
+  // Attribute page 0 holds, in each group, one default line looping back to itself.
+  Line master_loop = attr, target_loop = tattr;
+  master_loop[B_M_DOLOOP] = 1;
+  target_loop[B_T_DOLOOP] = 1;
+  mattr_pages[0].fill({master_loop});
+  tattr_pages[0].fill({target_loop});
   config_masks.fill(0xFFFFFFFF);
   for (uint32_t n = 0; n <= kDecoders; ++n) decoders[n] = host[n] = default_decoder(n);
   config[0] = 0x7734F0E9;  // device and vendor id

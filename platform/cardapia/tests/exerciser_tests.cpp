@@ -58,6 +58,15 @@ TEST_F(cardapiaExerciser, ABlockPageHoldsTheBlocksAppendedToIt) {
 }
 
 TEST_F(cardapiaExerciser, AttributeGroupsKeepTheirOwnLines) {
+  for (uint32_t g = 0; g < B_MATTR_GROUPS; ++g) {
+    ASSERT_EQ(cardasim_attr_page(h, false, 0, g).size(), 1u) << "power-on page 0, group " << g;
+    ASSERT_EQ(VornMasterAttrGroupLineRead(h, static_cast<b_mattrgrouptype>(g), 0, 0), B_OK);
+    EXPECT_EQ(attr(B_M_DOLOOP), 1u) << "the line loops, group " << g;
+    EXPECT_EQ(attr(B_M_DELAY), 0u);
+  }
+  for (uint32_t g = 0; g < B_TATTR_GROUPS; ++g)
+    EXPECT_EQ(cardasim_attr_page(h, true, 0, g).at(0).at(B_T_DOLOOP), 1u) << "target group " << g;
+  EXPECT_TRUE(cardasim_attr_page(h, false, 1, B_MATTR_BURST).empty());
   ASSERT_EQ(VornMasterAttrPageInit(h, 2), B_OK);
   ASSERT_EQ(VornMasterAttrPropDefaultSet(h), B_OK);
   EXPECT_EQ(attr(B_M_REPEAT), 1u) << "a line runs once by default";
