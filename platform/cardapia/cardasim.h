@@ -49,7 +49,8 @@ void cardasim_log_note(const std::string& line);
 
 // The next call of the named function (or every call, with always) fails
 // with code, recorded as the handle's last error; calls that answer no
-// code answer their failure value (0 or null).
+// code answer their failure value (0 or null). The function may also be
+// one call with its arguments as the call log writes it.
 void cardasim_fault(const std::string& function, b_errtype code, bool always = false);
 void cardasim_fault_clear();
 

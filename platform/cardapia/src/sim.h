@@ -168,15 +168,18 @@ void put_arg(std::ostream& os, const T& v) {
 template <class... A>
 std::optional<b_errtype> begin_call(const char* fn, const A&... args) {
   State& s = state();
-  if (s.log_on) {
+  std::string call;
+  if (s.log_on || !s.faults.empty()) {
     std::ostringstream line;
     line << fn << '(';
     const char* sep = "";
     ((line << sep, put_arg(line, args), sep = ", "), ...);
     line << ')';
-    s.log.push_back(line.str());
+    call = line.str();
   }
-  auto it = s.faults.find(std::string_view(fn));
+  if (s.log_on) s.log.push_back(call);
+  auto it = s.faults.find(call);
+  if (it == s.faults.end()) it = s.faults.find(std::string_view(fn));
   if (it == s.faults.end()) return std::nullopt;
   const b_errtype code = it->second.code;
   if (!it->second.always) s.faults.erase(it);

@@ -124,6 +124,12 @@ TEST_F(cardapiaCard, LogAndFaultsFollowTheCalls) {
   cardasim_fault_clear();
   EXPECT_EQ(VornHasTessaro(h), 1);
   EXPECT_EQ(cardasim_calls("VornHasTessaro("), 3);
+
+  cardasim_log_enable(false);
+  cardasim_fault("VornPattSet(" + std::to_string(h) + ", 3, \"1\")", B_ERR_RANGE);
+  EXPECT_EQ(VornPattSet(h, 2, "1"), B_OK) << "other arguments";
+  EXPECT_EQ(VornPattSet(h, 3, "1"), B_ERR_RANGE) << "the one call, also with the log off";
+  EXPECT_EQ(VornPattSet(h, 3, "1"), B_OK);
 }
 
 TEST_F(cardapiaCard, BoardResetRestoresTheAnalyzerAndIsSeenOnce) {
