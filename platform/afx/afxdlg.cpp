@@ -262,8 +262,9 @@ void CDialog::OnOK() {
   if (UpdateData(true)) EndDialog(IDOK);
 }
 
-bool CDialog::OnHelpInfo(HELPINFO*) {
-  WinHelp(HID_BASE_RESOURCE + templateId_, HELP_CONTEXT);
+bool CDialog::OnHelpInfo(HELPINFO* info) {
+  WinHelp(info && info->dwContextId ? info->dwContextId : HID_BASE_RESOURCE + templateId_,
+          HELP_CONTEXT);
   return true;
 }
 
@@ -399,8 +400,10 @@ void CPropertySheet::OnCancelButton() {
   EndDialog(IDCANCEL);
 }
 
-bool CPropertySheet::OnHelpInfo(HELPINFO*) {
-  if (CPropertyPage* page = GetActivePage())
+bool CPropertySheet::OnHelpInfo(HELPINFO* info) {
+  if (info && info->dwContextId)
+    WinHelp(info->dwContextId, HELP_CONTEXT);
+  else if (CPropertyPage* page = GetActivePage())
     WinHelp(HID_BASE_RESOURCE + page->GetTemplateId(), HELP_CONTEXT);
   return true;
 }

@@ -141,12 +141,17 @@ TEST_F(DialogTest, F1AsksTheDialogWithTheControlAndItsHelpContext) {
   EXPECT_EQ(dlg.log[dlg.log.size() - 2], "F1 1010 0");
   SettingsDlg plain;
   h.OnModal(IDD_SETTINGS, [this](CWnd& w) {
+    w.GetDlgItem(IDC_COUNT)->SetWindowContextHelpId(0x5001);
     h.Key(w, IDC_TITLE, Qt::Key_F1);
+    h.Key(w, IDC_COUNT, Qt::Key_F1);
     h.Click(w, IDCANCEL);
   });
   plain.DoModal();
-  EXPECT_EQ(app->log.back(), "help " + std::to_string(HID_BASE_RESOURCE + IDD_SETTINGS) + " 1")
+  ASSERT_GE(app->log.size(), 2u);
+  EXPECT_EQ(app->log[app->log.size() - 2],
+            "help " + std::to_string(HID_BASE_RESOURCE + IDD_SETTINGS) + " 1")
       << "without a handler of its own: the template's help";
+  EXPECT_EQ(app->log.back(), "help 20481 1") << "a control's own context comes first";
 }
 
 TEST_F(DialogTest, PlacementComesBackAsItWasStored) {
