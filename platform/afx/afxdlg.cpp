@@ -240,6 +240,8 @@ bool CDialog::Create(unsigned templateId, CWnd* parent) {
   parent_ = parent;
   ended_ = false;
   if (!BuildWindow(OwnerOf(parent), false)) return false;
+  const AfxDialogRes* res = AfxResources::Dialog(templateId);
+  if (res && (res->style & DS_SYSMODAL)) GetSafeHwnd()->setWindowModality(Qt::ApplicationModal);
   GetSafeHwnd()->show();
   return true;
 }
@@ -290,7 +292,7 @@ std::string CPropertyPage::GetCaption() const {
 
 CPropertySheet::CPropertySheet(unsigned captionId, CWnd* parent, int selectPage)
     : captionId_(captionId),
-      caption_(AfxLoadString(captionId)),
+      caption_(AfxPromptOf(captionId)),
       parent_(parent),
       start_(selectPage) {}
 

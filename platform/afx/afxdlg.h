@@ -109,6 +109,7 @@ class CPropertyPage : public CDialog {
 
 class CPropertySheet : public CWnd {
  public:
+  // The caption of a string id is its text before the first line break (a command's prompt).
   CPropertySheet(unsigned captionId, CWnd* parent = nullptr, int selectPage = 0);
   CPropertySheet(const std::string& caption, CWnd* parent = nullptr, int selectPage = 0);
   void AddPage(CPropertyPage* page);  // not owned
