@@ -100,12 +100,13 @@ void CBarGraph::Draw(CDC* dc, CSize client) {
     for (int i = 0; i < entries; ++i)
       widest = std::max(widest, int(dc->GetTextExtent(legend_.Text(i)).cx));
     dc->SelectObject(static_cast<CFont*>(nullptr));
-    // As many cells a row as the longest name allows, each at least 100 wide and no wider
-    // than that name needs.
+    // As many cells a row as the longest name allows, the rows filled evenly, each cell at
+    // least 100 wide and no wider than that name needs.
     const int inner = l.areaWidth - 15 - kLegendLeft - 20;
-    l.columns = std::clamp(inner / (widest + 8), 1, std::max(entries, 1));
+    const int fit = std::clamp(inner / (widest + 8), 1, std::max(entries, 1));
+    l.rows = std::max(1, (entries + fit - 1) / fit);
+    l.columns = std::max(1, (entries + l.rows - 1) / l.rows);
     l.entryWidth = std::max(100, std::min(inner / l.columns, widest + 40));
-    l.rows = std::max(1, (entries + l.columns - 1) / l.columns);
     l.legendTop = a - 5 - kRowHeight * l.rows;
   }
   const int extraRows = legend ? l.rows - 1 : 0;

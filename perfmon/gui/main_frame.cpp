@@ -7,6 +7,7 @@
 #include "perfmon/gui/perf_doc.h"
 #include "perfmon/gui/perf_ids.h"
 #include "service/berr.h"
+#include "validation_gui/common/splash_window.h"
 
 using namespace perfgui;
 
@@ -117,6 +118,7 @@ int CMainFrame::OnCreate(CREATESTRUCT* cs) {
     const int width = std::max(kPaneWidths[pane], dc.GetTextExtent(kLongestTexts[pane]).cx + 4);
     m_wndStatusBar.SetPaneInfo(pane, ID_SEPARATOR, SBPS_NORMAL, width);
   }
+  CSplashWindow::ShowSplash(this);
   return 0;
 }
 

@@ -10,6 +10,7 @@
 #include "perfmon/gui/perf_views.h"
 #include "platform/cardapix/cardapix.h"
 #include "service/berr.h"
+#include "validation_gui/common/splash_window.h"
 
 using namespace perfgui;
 
@@ -43,6 +44,7 @@ bool CPerfApp::InitInstance() {
   RegisterResources();
   CCommandLineInfo info;
   ParseCommandLine(info);
+  CSplashWindow::EnableSplash(info.m_bShowSplash, IDB_SPLASH);
   SetRegistryKey(kRegistryKey);
   LoadStdProfileSettings(kRecentFiles);
 
@@ -94,6 +96,8 @@ bool CPerfApp::InitInstance() {
   m_pMainWnd->UpdateWindow();
   return true;
 }
+
+bool CPerfApp::PreTranslateMessage(MSG* msg) { return CSplashWindow::DismissOnInput(msg); }
 
 int CPerfApp::ExitInstance() {
   std::error_code ec;

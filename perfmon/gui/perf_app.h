@@ -17,6 +17,8 @@ class CPerfApp : public CWinApp {
   bool InitInstance() override;
   // The current folder becomes the registry's data folder.
   int ExitInstance() override;
+  // A press while the splash picture shows closes it.
+  bool PreTranslateMessage(MSG* msg) override;
   void WinHelp(uintptr_t data, unsigned command) override;
   // 0 shows the bar graph, 1 the history chart; nothing before the history view exists.
   void SwitchView(int kind);

@@ -16,6 +16,7 @@ constexpr unsigned IDD_OPTIONS = 147;
 constexpr unsigned IDB_SPLASH = 149;  // also the About box's picture
 constexpr unsigned IDI_PROGRESS = 151;
 constexpr unsigned IDD_PROGRESS = 153;
+constexpr unsigned IDD_RULE_DESCRIPTION = 154;  // the rule masking dialog's description popup
 // Toolbar pictures of the program's own commands.
 constexpr unsigned IDB_TOOL_SELECT = 160;
 constexpr unsigned IDB_TOOL_SETUP = 161;
@@ -40,6 +41,9 @@ constexpr unsigned ID_ONLINE = 32782;
 constexpr unsigned ID_OFFLINE = 32783;
 constexpr unsigned ID_VIEW_BARGRAPH = 32785;
 constexpr unsigned ID_VIEW_HISTORY = 32786;
+
+// Rule masking: the grid.
+constexpr unsigned IDC_RULE_GRID = 1141;
 
 // About box.
 constexpr unsigned IDC_ABOUT_PICTURE = 1001;

@@ -2,6 +2,7 @@
 
 #include "perfmon/gui/perf_doc.h"
 #include "perfmon/gui/perf_ids.h"
+#include "perfmon/gui/perf_rule_card.h"
 #include "perfmon/testcard.h"
 #include "service/berr.h"
 #include "service/bnumber.h"
@@ -105,7 +106,12 @@ void CTestcardSetupDlg::OnUploadTrace() {
     GetDlgItem(id)->EnableWindow(on);
 }
 
-void CTestcardSetupDlg::OnRuleMasking() {}
+void CTestcardSetupDlg::OnRuleMasking() {
+  if (!m_pCard) return;
+  CPerfRuleCard card(*m_pCard);
+  CRuleMaskingDialog dlg(kRuleMaskingIds, &card, this);
+  dlg.DoModal();
+}
 
 void CTestcardSetupDlg::OnBrowse() {
   UpdateData(true);

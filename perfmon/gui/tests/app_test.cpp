@@ -6,6 +6,7 @@
 #include "perfmon/gui/perf_ids.h"
 #include "perfmon/gui/tests/perf_fixture.h"
 #include "perfmon/perfkeys.h"
+#include "validation_gui/common/splash_window.h"
 
 namespace {
 
@@ -178,6 +179,31 @@ TEST_F(Document, SavingWritesTheSettingsFileAndClearsTheMark) {
   const std::string text = folder.Read("data/saved.qsm");
   EXPECT_EQ(text.rfind("# Marvole Ratemon GUI Settings File", 0), 0u) << text;
   EXPECT_NE(text.find("[Testcard"), std::string::npos) << text;
+}
+
+TEST_F(AppStart, TheSplashPictureShowsOverTheWindowForASecondAndAHalf) {
+  struct Case {
+    std::vector<std::string> args;
+    bool shown;
+  };
+  const Case cases[] = {{{}, true}, {{"-nosplash"}, false}};
+  for (const Case& c : cases) {
+    app = std::make_unique<TestApp>();
+    app->SetCommandLine(c.args);
+    ASSERT_TRUE(app->InitInstance());
+    h.Pump();
+    EXPECT_EQ(CSplashWindow::Current() != nullptr, c.shown);
+    if (c.shown) {
+      h.SavePng(*CSplashWindow::Current(), PngPath("splash"));
+      h.Advance(1400);
+      h.Pump();
+      EXPECT_NE(CSplashWindow::Current(), nullptr);
+      h.Advance(200);
+      h.Pump();
+      EXPECT_EQ(CSplashWindow::Current(), nullptr);
+    }
+    Stop();
+  }
 }
 
 }  // namespace

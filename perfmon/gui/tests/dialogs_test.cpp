@@ -11,6 +11,9 @@
 #include "perfmon/gui/testcard_setup_dlg.h"
 #include "perfmon/gui/tests/perf_fixture.h"
 #include "perfmon/perfkeys.h"
+#include "perfmon/testcard.h"
+#include "platform/afx/afxgrid.h"
+#include "validation_gui/common/rule_masking_dialog.h"
 
 namespace {
 
@@ -469,6 +472,63 @@ TEST_F(TestcardSetup, TheUnitCheckBoxesEnableWhatDependsOnThem) {
     });
     ASSERT_TRUE(h.Command(ID_SETUP_TESTCARD));
   }
+}
+
+// ---- Protocol rule masking, from the Testcard Setup
+
+TEST_F(TestcardSetup, TheRuleButtonMasksTheCardsRulesAndOnlyARuleMarksTheDocument) {
+  struct Case {
+    bool toggleFirst;
+    const char* count;
+    bool modified;  // by the masking dialog; the Testcard Setup is cancelled
+  };
+  const Case cases[] = {{false, "5", false}, {true, "3", true}, {true, "12", true}};
+  ASSERT_TRUE(Start());
+  perf::TVKTestCard& card = *Card();
+  card.GetPropA(pUseObserver) = true;
+  for (const Case& c : cases) {
+    Doc()->SetModifiedFlag(false);
+    const bool before = card.GetRule(0).enabled;
+    int rows = 0;
+    h.OnModal(IDD_TESTCARD_SETUP, [&](CWnd& dlg) {
+      ASSERT_TRUE(Enabled(dlg, IDC_RULE_MASKING));
+      h.Click(dlg, IDC_RULE_MASKING);
+      h.Click(dlg, IDCANCEL);
+    });
+    h.OnModal(IDD_RULE_MASKING, [&](CWnd& w) {
+      auto& dlg = dynamic_cast<CRuleMaskingDialog&>(w);
+      h.Pump();
+      ASSERT_NE(dlg.Grid(), nullptr);
+      EXPECT_EQ(dlg.Grid()->GetDlgCtrlID(), IDC_RULE_GRID);
+      rows = dlg.Grid()->GetRowCount();
+      EXPECT_EQ(dlg.Grid()->GetItemText(1, CRuleMaskingDialog::kRuleColumn), card.GetRule(0).name);
+      if (c.toggleFirst) h.ClickCell(*dlg.Grid(), 1, CRuleMaskingDialog::kStateColumn);
+      Retype(dlg, IDC_RULE_COUNT, c.count);
+      h.Click(dlg, IDOK);
+    });
+    ASSERT_TRUE(h.Command(ID_SETUP_TESTCARD));
+    EXPECT_TRUE(h.LeftOpen().empty());
+    EXPECT_EQ(rows, int(card.GetRuleCount()) + 1) << "a header row, then every rule";
+    EXPECT_EQ(card.GetRule(0).enabled, c.toggleFirst ? !before : before) << c.count;
+    EXPECT_EQ(std::to_string(uint32_t(card.GetPropA(pRulesCount))), c.count);
+    EXPECT_EQ(Doc()->IsModified(), c.modified) << c.count;
+  }
+}
+
+TEST_F(TestcardSetup, F1InTheRuleMaskingDialogAsksForItsPage) {
+  ASSERT_TRUE(Start());
+  Card()->GetPropA(pUseObserver) = true;
+  h.OnModal(IDD_TESTCARD_SETUP, [&](CWnd& dlg) {
+    h.Click(dlg, IDC_RULE_MASKING);
+    h.Click(dlg, IDCANCEL);
+  });
+  h.OnModal(IDD_RULE_MASKING, [&](CWnd& dlg) {
+    h.Key(dlg, IDOK, Qt::Key_F1);
+    h.Click(dlg, IDCANCEL);
+  });
+  ASSERT_TRUE(h.Command(ID_SETUP_TESTCARD));
+  ASSERT_FALSE(h.HelpRequests().empty());
+  EXPECT_EQ(h.HelpRequests().back().data, 0x20066u);
 }
 
 }  // namespace

@@ -18,13 +18,13 @@ TEST_F(MainFrame, ThePlacementComesFromTheRegistryAndStaysOnTheScreen) {
     bool zoomed;
   };
   const Case cases[] = {
-      {"4000,3000", "", -1, {160, 120, 160 + 1280, 120 + 960}, false},
-      {"", "", -1, {200, 150, 200 + 1200, 150 + 900}, false},
-      {"1100,600", "2000,50", 0, {250, 50, 250 + 1100, 50 + 600}, false},
-      {"1100,600", "10,2000", 0, {10, 300, 10 + 1100, 300 + 600}, false},
-      {"garbage", "", -1, {200, 150, 200 + 1200, 150 + 900}, false},
+      {"4000,3000", "", -1, {128, 102, 128 + 1024, 102 + 819}, false},
+      {"", "", -1, {160, 128, 160 + 960, 128 + 768}, false},
+      {"800,600", "2000,50", 0, {240, 50, 240 + 800, 50 + 600}, false},
+      {"800,600", "10,2000", 0, {10, 212, 10 + 800, 212 + 600}, false},
+      {"garbage", "", -1, {160, 128, 160 + 960, 128 + 768}, false},
   };
-  h.SetScreen(1600, 1200);
+  h.SetScreen(1280, 1024);
   for (const Case& c : cases) {
     app = std::make_unique<TestApp>();
     app->SetRegistryKey(kRegistryKey);
@@ -136,11 +136,11 @@ TEST_F(MainFrame, AFailedStopIsShownAndStillEndsTheRun) {
 TEST_F(MainFrame, ClosingWhileMeasuringKillsTheTimerAndStoresThePlacement) {
   ASSERT_TRUE(Start());
   ASSERT_TRUE(h.Command(ID_RUN));
-  Frame()->MoveWindow({30, 40, 30 + 1100, 40 + 500});
+  Frame()->MoveWindow({30, 40, 30 + 700, 40 + 500});
   h.Pump();
   Stop();
   h.Advance(1000);  // no timer left to fire
-  EXPECT_EQ(Profile(kWindowSize), "1100,500");
+  EXPECT_EQ(Profile(kWindowSize), "700,500") << "the status bar does not hold it wider";
   EXPECT_EQ(Profile(kWindowPos), "30,40");
   EXPECT_EQ(Profile(kWindowMaximized), "0");
 }

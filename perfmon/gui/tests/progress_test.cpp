@@ -2,6 +2,7 @@
 // callback as the model calls it.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QMetaObject>
 #include <QWidget>
 #include <filesystem>
@@ -110,6 +111,18 @@ TEST_F(Progress, TheCallbackOpensMovesAndClosesTheWindow) {
     EXPECT_EQ(g_pProgressDlg->Position(), s.position) << what;
     EXPECT_TRUE(g_pProgressDlg->IsWindowVisible()) << what;
   }
+}
+
+TEST_F(Progress, WhileOpenTheWindowAloneTakesInput) {
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(CPerfDoc::ProgressCallback(0, "Saving"));
+  h.Pump();
+  QWidget* window = g_pProgressDlg->GetSafeHwnd();
+  EXPECT_EQ(window->windowModality(), Qt::ApplicationModal);
+  EXPECT_EQ(QApplication::activeModalWidget(), window);
+  EXPECT_TRUE(CPerfDoc::ProgressCallback(-1, nullptr));
+  h.Pump();
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 TEST_F(Progress, CancelIsAnsweredAtTheNextStepAndTheBarStays) {

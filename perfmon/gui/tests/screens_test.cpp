@@ -77,6 +77,17 @@ TEST_F(Screens, TheDialogs) {
     });
     ASSERT_TRUE(h.Command(c.command)) << c.name;
   }
+  Card()->GetPropA(pUseObserver) = true;
+  h.OnModal(IDD_TESTCARD_SETUP, [&](CWnd& dlg) {
+    h.Click(dlg, IDC_RULE_MASKING);
+    dynamic_cast<CDialog&>(dlg).EndDialog(IDCANCEL);
+  });
+  h.OnModal(IDD_RULE_MASKING, [&](CWnd& dlg) {
+    h.Pump();
+    Save(h, dlg, PngPath("rule_masking"));
+    dynamic_cast<CDialog&>(dlg).EndDialog(IDCANCEL);
+  });
+  ASSERT_TRUE(h.Command(ID_SETUP_TESTCARD));
   // Offline: the connection can be edited and cards added.
   ASSERT_TRUE(h.Command(ID_OFFLINE));
   h.OnModal(IDD_TESTCARD_SETUP, [&](CWnd& dlg) {
