@@ -2,6 +2,7 @@
 // card library: what the classic cards do the same way is passed on with
 // the classic numbers; what they do not have is refused, recorded as the
 // card's last error, or answered the way a card without it would.
+#include <array>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -20,8 +21,8 @@ vx_errtype refuse(int handle, b_errtype code = B_ERR_BAD_ARGUMENT) {
   return as_vx(VornLastErrorSet(handle, code));
 }
 
-// A unit of the card the classic card library does not offer (observer
-// masks and status, interrupts, resource locks, performance sequencers).
+// A unit of the card the classic card library does not offer (interrupts,
+// resource locks, performance sequencers).
 vx_errtype not_offered(int handle) { return refuse(handle, kNotOffered); }
 
 // The parameter groups the classic cards share with the hardware layer.
@@ -68,6 +69,9 @@ struct Records {
   std::mutex lock;
   std::map<std::pair<int, int>, vx_generic_infotype> groups;
   std::map<std::tuple<int, int, uint32_t, uint32_t>, vx_param_infotype> params;
+  // The protocol observer's masks the host set, by card: rules 0-31 and 32-63, a bit a rule;
+  // programmed into the card's mask registers.
+  std::map<int, std::array<uint32_t, 2>> masks;
 };
 Records& records() {
   static Records r;
@@ -78,6 +82,14 @@ Records& records() {
 vx_errtype trace_flag(int handle, uint32_t bit, uint32_t* value) {
   uint32_t status = 0;
   const b_errtype rc = VornTraceStatusGet(handle, B_TRC_STAT, &status);
+  if (rc == B_OK) *value = status & bit ? 1 : 0;
+  return as_vx(rc);
+}
+
+// A bit of the card's status register.
+vx_errtype status_flag(int handle, uint32_t bit, uint32_t* value) {
+  uint32_t status = 0;
+  const b_errtype rc = VornStatusRegGet(handle, &status);
   if (rc == B_OK) *value = status & bit ? 1 : 0;
   return as_vx(rc);
 }
@@ -108,6 +120,7 @@ vx_errtype VornXClose(int handle) {
     std::lock_guard guard(records().lock);
     std::erase_if(records().groups, [&](const auto& e) { return e.first.first == handle; });
     std::erase_if(records().params, [&](const auto& e) { return std::get<0>(e.first) == handle; });
+    records().masks.erase(handle);
   }
   return as_vx(VornClose(handle));
 }
@@ -192,14 +205,29 @@ vx_errtype VornXStatusRead(int handle, vx_statustype item, uint32_t* value) {
       return as_vx(VornSystemInfoGet(handle, B_SINFO_BUSSPEED, value));
     case VX_STAT_BUSWIDTH:
       return as_vx(VornSystemInfoGet(handle, B_SINFO_BUSWIDTH, value));
+    case VX_STAT_OBS_ERR:
+      return status_flag(handle, B_STATUS_OBSERVER, value);
+    // The classic card's status register as a whole: master busy, protocol error, data
+    // compare error, master abort.
+    case VX_STAT_CFGSTAT:
+      return as_vx(VornStatusRegGet(handle, value));
     default:
       return not_offered(handle);
   }
 }
 
-// A classic card has no last-reset item to clear.
 vx_errtype VornXStatusClear(int handle, vx_statustype item) {
-  return item == VX_STAT_LASTRESET ? VX_OK : not_offered(handle);
+  switch (item) {
+    // A classic card has no last-reset item to clear.
+    case VX_STAT_LASTRESET:
+      return VX_OK;
+    case VX_STAT_OBS_ERR: {
+      const b_errtype rc = VornObsStatusClear(handle);
+      return as_vx(rc == B_OK ? VornStatusRegClear(handle, B_STATUS_OBSERVER) : rc);
+    }
+    default:
+      return not_offered(handle);
+  }
 }
 
 vx_errtype VornXGenInfoGet(int handle, vx_paramtype group, const vx_generic_infotype** out) {
@@ -327,16 +355,68 @@ vx_errtype VornXObsRuleStringGet(int handle, vx_obsruletype rule, const char** t
   return as_vx(rc);
 }
 
-vx_errtype VornXObsMaskGet(int handle, vx_obsruletype, uint32_t*) { return not_offered(handle); }
-vx_errtype VornXObsMaskSet(int handle, vx_obsruletype, uint32_t) { return not_offered(handle); }
-vx_errtype VornXObsFirstErrorGet(int handle, vx_obsruletype, uint32_t*) {
-  return not_offered(handle);
+namespace {
+
+// A rule's bit in the observer's words: the word of its half and the bit in it.
+constexpr uint32_t kRulesPerWord = 32;
+constexpr uint32_t kObserverRules = 2 * kRulesPerWord;
+
+}  // namespace
+
+vx_errtype VornXObsMaskGet(int handle, vx_obsruletype rule, uint32_t* value) {
+  if (!value) return refuse(handle, B_ERR_NULL_POINTER);
+  if (rule >= kObserverRules) return refuse(handle, B_ERR_RANGE);
+  if (!VornIsOpen(handle)) return refuse(handle, B_ERR_INVALID_HANDLE);
+  std::lock_guard guard(records().lock);
+  *value = records().masks[handle][rule / kRulesPerWord] >> (rule % kRulesPerWord) & 1;
+  return VX_OK;
 }
-vx_errtype VornXObsAccuErrorGet(int handle, vx_obsruletype, uint32_t*) {
-  return not_offered(handle);
+
+vx_errtype VornXObsMaskSet(int handle, vx_obsruletype rule, uint32_t value) {
+  if (rule >= kObserverRules) return refuse(handle, B_ERR_RANGE);
+  if (!VornIsOpen(handle)) return refuse(handle, B_ERR_INVALID_HANDLE);
+  std::lock_guard guard(records().lock);
+  uint32_t& word = records().masks[handle][rule / kRulesPerWord];
+  const uint32_t bit = 1u << (rule % kRulesPerWord);
+  word = value ? word | bit : word & ~bit;
+  return VX_OK;
 }
-vx_errtype VornXObsProg(int handle) { return not_offered(handle); }
-vx_errtype VornXObsRead(int handle) { return not_offered(handle); }
+
+vx_errtype VornXObsProg(int handle) {
+  std::array<uint32_t, 2> masks{};
+  {
+    std::lock_guard guard(records().lock);
+    masks = records().masks[handle];
+  }
+  return as_vx(VornObsMaskRegSet(handle, masks[0], masks[1], 1));
+}
+
+// The card's observer words are read as they stand; reading them is the check that it answers.
+vx_errtype VornXObsRead(int handle) {
+  uint32_t word = 0;
+  return as_vx(VornObsStatusGet(handle, B_OBS_ACCUERR, &word));
+}
+
+namespace {
+
+vx_errtype observer_bit(int handle, vx_obsruletype rule, b_obsstattype low, b_obsstattype high,
+                        uint32_t* value) {
+  if (!value) return refuse(handle, B_ERR_NULL_POINTER);
+  if (rule >= kObserverRules) return refuse(handle, B_ERR_RANGE);
+  uint32_t word = 0;
+  const b_errtype rc = VornObsStatusGet(handle, rule < kRulesPerWord ? low : high, &word);
+  if (rc == B_OK) *value = word >> (rule % kRulesPerWord) & 1;
+  return as_vx(rc);
+}
+
+}  // namespace
+
+vx_errtype VornXObsFirstErrorGet(int handle, vx_obsruletype rule, uint32_t* value) {
+  return observer_bit(handle, rule, B_OBS_FIRSTERR, B_OBS_FIRSTERR2, value);
+}
+vx_errtype VornXObsAccuErrorGet(int handle, vx_obsruletype rule, uint32_t* value) {
+  return observer_bit(handle, rule, B_OBS_ACCUERR, B_OBS_ACCUERR2, value);
+}
 
 vx_errtype VornXInterruptGenerate(int handle, uint32_t) { return not_offered(handle); }
 vx_errtype VornXInterruptClear(int handle, uint32_t) { return not_offered(handle); }

@@ -2,9 +2,9 @@
 // board assumed by default, the translators a card settings file goes
 // through, the status words in the meaning vorn2 reads, and the session
 // methods only the classic program calls. Units the classic card library
-// does not offer (protocol checker masks and status, timing checker, hot
-// swap, target decoders, configuration space on the card) answer the
-// hardware layer's text for them once the card is reached.
+// does not offer (timing checker, hot swap, target decoders, configuration
+// space on the card) answer the hardware layer's text for them once the
+// card is reached.
 #include <strings.h>
 
 #include <cstdio>
@@ -73,12 +73,14 @@ const char* Vornclass::la_status(int* status) {
 }
 
 // Bits 0x01 master running, 0x10 protocol error, 0x20 data compare error,
-// 0x80 master abort. The classic card library reports no exerciser or
-// checker status, so a card that answers shows none of them.
+// 0x80 master abort, as the card's status register holds them.
 const char* Vornclass::vorn_status_get(uint32_t* status) {
+  constexpr uint32_t kShown = 0x01 | 0x10 | 0x20 | 0x80;
+  uint32_t word = 0;
   if (status) *status = 0;
-  const char* product = nullptr;
-  return session_text(hw_->BoardInfo(VX_VERSION_PRODUCT, &product));
+  if (session_text(hw_->StatusRead(VX_STAT_CFGSTAT, &word))) return error_text();
+  if (status) *status = word & kShown;
+  return nullptr;
 }
 
 const char* Vornclass::hw_serialnumber_check() {

@@ -5,23 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <fstream>
-#include <functional>
 #include <iterator>
 
-#include "gui/classic/classic_variant.h"
-#include "gui/classic/classic_winmain.h"
-#include "gui/shell/program.h"
-#include "gui/shell/testing/test_program.h"
+#include "gui/classic/tests/classic_fixture.h"
 #include "platform/cardapia/cardasim.h"
 #include "platform/ndtk/ndmenu.h"
 #include "platform/ndtk/ndtest.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-using Texts = std::vector<std::string>;
+using classic_test::Texts;
 
 constexpr const char* kOnline =
     "TestcardConfig.HostIF.Port = RS232\nTestcardConfig.HostIF.Com = 1\n";
@@ -31,38 +25,20 @@ std::string ReadFile(const std::string& path) {
   return std::string((std::istreambuf_iterator<char>(in)), {});
 }
 
-class ClassicStackTest : public ::testing::Test {
+class ClassicStackTest : public classic_test::ClassicProgramTest {
  protected:
   void SetUp() override {
     cardasim_reset();
     cardasim_place_card(B_PORT_RS232, 1, cardasim_figures{});
-    dir = TestDir();
-    before = fs::current_path();
-    fs::current_path(dir);
-    std::ofstream(dir + "/t.ini") << kOnline;
-    variant.makeChannel = rec.Factory(true);
+    StartIn(kOnline, true);
     rec.Answer("VrnPropModified()", "0", std::nullopt, true);
   }
   void TearDown() override {
-    fs::current_path(before);
+    ClassicProgramTest::TearDown();
     cardasim_reset();
   }
-
-  // Starts vorn2 (with the extra arguments), runs body once the main window is up and has
-  // polled, then closes it by its Exit menu unless it ended itself. The exit code.
   int Run(std::function<void(ClassicWinMain&)> body, std::vector<const char*> args = {}) {
-    h.Post([this, body] {
-      auto* main = dynamic_cast<ClassicWinMain*>(AppFrame::FindTopLevelWin("vorn2.WinMain"));
-      ASSERT_NE(main, nullptr);
-      h.Advance(0);
-      body(*main);
-      if (!main->IsTerminated()) h.ChooseMenu(main, 106);
-    });
-    args.insert(args.begin(), {"vorn2", "-p", "t.ini"});
-    ShellOptions options;
-    if (!ParseCommandLine(int(args.size()), args.data(), options)) return -1;
-    options.programDir = dir + "/bin";
-    return RunProgram(variant, options);
+    return RunVorn2(std::move(body), std::move(args));
   }
   // Polls until the analyzer reads "Stopped" again.
   void PollUntilStopped(ClassicWinMain& main) {
@@ -70,17 +46,6 @@ class ClassicStackTest : public ::testing::Test {
     for (int poll = 0; poll < 20 && Text(main, "STEdAnalyzer") != "Stopped"; ++poll)
       h.Advance(ClassicWinMain::kPollMs);
   }
-
-  static std::string Text(NDWin& win, const char* widget) {
-    return win.GetNamedWgt(widget)->QueryText();
-  }
-
-  ndtest::Harness h{
-      std::vector<std::string>{VORN_CLASSIC_LAYOUTS, VORN_WINDOWS_LAYOUTS, VORN_SHELL_LAYOUTS}};
-  ChannelRecorder rec;
-  ShellVariant variant = ClassicVariant();
-  std::string dir;
-  fs::path before;
 };
 
 TEST_F(ClassicStackTest, StartsOnTheCardAndPolls) {

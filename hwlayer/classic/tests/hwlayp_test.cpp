@@ -2,6 +2,7 @@
 // classic card library.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -154,17 +155,55 @@ TEST_F(HwlaypTest, TheAnalyzerRunsAndStopsOnTheCard) {
 TEST_F(HwlaypTest, WhatClassicCardsLackIsRefusedWithTheLibrarysText) {
   open("T4472B");
   uint32_t value = 0;
-  ErrorClass e = hw_.StatusRead(VX_STAT_OBS_ERR, &value);
+  ErrorClass e = hw_.StatusRead(VX_STAT_INTA, &value);
   ASSERT_TRUE(e.Error());
   EXPECT_STREQ(e.ErrStr(), "Not supported by the classic card library.");
-  for (ErrorClass missing : {hw_.ObserverControl(OBS_MASK_GET, 3, &value),
-                             hw_.ExerciserControl(static_cast<vx_exeprogtype>(0), 0, 0, 0, &value),
+  for (ErrorClass missing : {hw_.ExerciserControl(static_cast<vx_exeprogtype>(0), 0, 0, 0, &value),
                              hw_.ConfigControl(CONF_READ, 0, nullptr), hw_.InterruptGenerate(1, 1)})
     EXPECT_STREQ(missing.ErrStr(), "Not supported by the classic card library.");
   const vx_generic_infotype* info = nullptr;
   e = hw_.DynamicDataGet(VX_PARAM_DATA_MEM, &info, 0, VX_INDEX_SEARCH, nullptr);
   EXPECT_STREQ(e.ErrStr(), "Unknown parameter group");
   EXPECT_TRUE(hw_.TriggerMode(static_cast<vx_triggermodetype>(0), 5).Error()) << "no heartbeat";
+}
+
+// The observer's masks go to the card's mask registers when programmed; its first and
+// accumulated errors and the status register's protocol error bit are the card's.
+TEST_F(HwlaypTest, ObserverMasksAndErrorsAreTheCards) {
+  open("T4472B");
+  uint32_t value = 1;
+  for (int rule : {3, 33}) ASSERT_FALSE(hw_.ObserverControl(OBS_MASK_SET, rule, &value).Error());
+  ASSERT_FALSE(hw_.ObserverControl(OBS_MASK_GET, 3, &value).Error());
+  EXPECT_EQ(value, 1u);
+  ASSERT_FALSE(hw_.ObserverControl(OBS_MASK_GET, 4, &value).Error());
+  EXPECT_EQ(value, 0u);
+  EXPECT_EQ(cardasim_observer_masks(hw_.handle(), 1), (std::array<uint32_t, 2>{0, 0}))
+      << "nothing reaches the card before it is programmed";
+  ASSERT_FALSE(hw_.ObserverControl(OBS_PROG, 0, nullptr).Error());
+  EXPECT_EQ(cardasim_observer_masks(hw_.handle(), 1), (std::array<uint32_t, 2>{1u << 3, 1u << 1}));
+
+  ASSERT_EQ(cardasim_observer_status(hw_.handle(), 1u << 5, 0, 1u << 5 | 1u << 7, 1u << 2), B_OK);
+  ASSERT_EQ(cardasim_status_set(hw_.handle(), B_STATUS_OBSERVER), B_OK);
+  // clang-format off
+  const struct {
+    int task, rule;
+    uint32_t set;
+  } cases[] = {
+      {OBS_FIRST_ERROR_GET, 5, 1}, {OBS_FIRST_ERROR_GET, 7, 0},
+      {OBS_ACCU_ERROR_GET,  7, 1}, {OBS_ACCU_ERROR_GET, 34, 1}, {OBS_ACCU_ERROR_GET, 35, 0},
+      {OBS_STATUS_READ,     0, 1},
+  };
+  // clang-format on
+  for (const auto& c : cases) {
+    ASSERT_FALSE(hw_.ObserverControl(c.task, c.rule, &value).Error()) << c.task << " " << c.rule;
+    EXPECT_EQ(value, c.set) << c.task << " " << c.rule;
+  }
+  ASSERT_FALSE(hw_.ObserverControl(OBS_STATUS_CLEAR, 0, nullptr).Error());
+  ASSERT_FALSE(hw_.ObserverControl(OBS_STATUS_READ, 0, &value).Error());
+  EXPECT_EQ(value, 0u);
+  ASSERT_FALSE(hw_.ObserverControl(OBS_ACCU_ERROR_GET, 7, &value).Error());
+  EXPECT_EQ(value, 0u);
+  EXPECT_TRUE(hw_.ObserverControl(OBS_MASK_SET, 64, &value).Error()) << "no rule 64";
 }
 
 // The protocol rules of the card, in the form the observer operations of

@@ -109,11 +109,41 @@ TEST_F(SesslibpTest, SerialNumberCheckNoticesAnotherCard) {
   EXPECT_EQ(session_->hw_serialnumber_check(), nullptr);
 }
 
+// The protocol checker's masks reach the card at once; its words of first and accumulated
+// errors and the card's status bits come from the card.
+TEST_F(SesslibpTest, ObserverAndStatusWordAreTheCards) {
+  ASSERT_EQ(session_->write_obs_mask(3, 1), nullptr);
+  int mask = 0;
+  ASSERT_EQ(session_->read_obs_mask(3, &mask), nullptr);
+  EXPECT_EQ(mask, 1);
+  const int handle = session_->hw_handle();
+  EXPECT_EQ(cardasim_observer_masks(handle, 1)[0], 1u << 3);
+  ASSERT_EQ(cardasim_observer_status(handle, 1u << 1, 0, 1u << 1 | 1u << 7, 1u << 2), B_OK);
+  ASSERT_EQ(cardasim_status_set(handle, B_STATUS_OBSERVER | B_STATUS_MASTER_ABORT | 0x4000), B_OK);
+  // clang-format off
+  const struct {
+    int task;
+    uint32_t word;
+  } cases[] = {{3, 1u << 1}, {4, 1u << 1 | 1u << 7}, {7, 0}, {8, 1u << 2}};
+  // clang-format on
+  uint32_t value = 0;
+  for (const auto& c : cases) {
+    ASSERT_EQ(session_->read_obs_status(c.task, &value), nullptr) << c.task;
+    EXPECT_EQ(value, c.word) << c.task;
+  }
+  ASSERT_EQ(session_->vorn_status_get(&value), nullptr);
+  EXPECT_EQ(value, 0x90u) << "only the bits vorn2 reads";
+  ASSERT_EQ(session_->obs_clear_err(), nullptr);
+  ASSERT_EQ(session_->vorn_status_get(&value), nullptr);
+  EXPECT_EQ(value, 0x80u);
+  session_->rel_handle();
+}
+
 // Units of the card the classic library does not offer answer so, after
 // their own argument checks.
 TEST_F(SesslibpTest, MissingUnitsAnswerTheirText) {
   uint32_t value = 0;
-  int mask = 0, setup = 0, hold = 0;
+  int setup = 0, hold = 0;
   EXPECT_EQ(text(session_->CompactControl(7, &value)), kNotOffered);
   EXPECT_EQ(text(session_->CompactControl(1, &value)), kNotOffered);
   EXPECT_EQ(text(session_->CompactControl(5, &value)), "Wrong CompactPCI Access.");
@@ -121,8 +151,6 @@ TEST_F(SesslibpTest, MissingUnitsAnswerTheirText) {
   EXPECT_EQ(text(session_->read_tc_status(7, &value)), kNotOffered);
   EXPECT_EQ(text(session_->read_tc_status(2, &value)), "Wrong Timing Checker Access.");
   EXPECT_EQ(text(session_->get_tc_props(&setup, &hold, nullptr)), kNotOffered);
-  EXPECT_EQ(text(session_->read_obs_mask(3, &mask)), kNotOffered);
-  EXPECT_EQ(text(session_->read_obs_status(3, &value)), kNotOffered);
   EXPECT_EQ(text(session_->read_obs_status(6, &value)), "Wrong Observer Access.");
   const char* answer = nullptr;
   EXPECT_EQ(text(session_->decoder_control("upload_check", "", "", &answer)), kNotOffered);
