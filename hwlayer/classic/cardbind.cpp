@@ -39,12 +39,41 @@ bool classic_group(vx_paramtype group, b_paramtype* out) {
   return false;
 }
 
+// The names of the values of the coded labels, by value; the pattern editors offer them.
+// clang-format off
+constexpr vx_param_stringlisttype kBusStates[] = {
+    {"OUT_OF_SYNC", 0}, {"IDLE", 1}, {"DAC_LO", 2}, {"ADDR", 3}, {"DAC_HI", 4}, {"DECODE", 5},
+    {"WAIT", 6}, {"DATA", 7}, {"LAST_DATA", 8}, {nullptr, 0}};
+constexpr vx_param_stringlisttype kBusCommands[] = {
+    {"INT_ACK", 0}, {"SPECIAL", 1}, {"IO_READ", 2}, {"IO_WRITE", 3}, {"RESERVED_4", 4},
+    {"RESERVED_5", 5}, {"MEM_READ", 6}, {"MEM_WRITE", 7}, {"RESERVED_8", 8}, {"RESERVED_9", 9},
+    {"CONF_READ", 10}, {"CONF_WRITE", 11}, {"MEM_READ_MULT", 12}, {"DUAL_ADDR", 13},
+    {"MEM_READ_LINE", 14}, {"MEM_WRITE_INV", 15}, {nullptr, 0}};
+constexpr vx_param_stringlisttype kTerminations[] = {
+    {"NONE", 0}, {"MASTER_ABORT", 1}, {"RESERVED_2", 2}, {"DISCONNECT_A", 3},
+    {"DISCONNECT_B", 4}, {"STOP_1", 5}, {"STOP_2", 6}, {"TARGET_ABORT", 7}, {nullptr, 0}};
+constexpr vx_param_stringlisttype kBurstOrders[] = {
+    {"LINEAR", 0}, {"RESERVED_1", 1}, {"CACHE_WRAP", 2}, {"RESERVED_3", 3}, {nullptr, 0}};
+constexpr vx_param_stringlisttype kDataPhases[] = {
+    {"NONE", 0}, {"FIRST_READ", 1}, {"FIRST_WRITE", 2}, {"LATER_READ", 3}, {"LATER_WRITE", 4},
+    {nullptr, 0}};
+constexpr struct {
+  b_sigkind kind;
+  const vx_param_stringlisttype* names;
+} kValueNames[] = {
+    {B_SIG_BSTATE, kBusStates}, {B_SIG_BUSCMD, kBusCommands}, {B_SIG_TERM, kTerminations},
+    {B_SIG_BURST, kBurstOrders}, {B_SIG_DPCLASS, kDataPhases},
+};
+// clang-format on
+
 // A trace label as a signal of the pattern editors: a stored label serves
 // the trigger, storage and conditional-start patterns alike; a label the
-// card hides (a leading '_') serves none.
+// card hides (a leading '_') serves none. Coded labels name their values.
 vx_param_infotype signal_record(const b_param_infotype& p) {
   vx_param_infotype r{};
   r.longname = r.shortname = r.definename = p.name;
+  for (const auto& v : kValueNames)
+    if (p.id == uint32_t(v.kind)) r.valuenames = v.names;
   r.max = p.width >= 32 ? 0xFFFFFFFFu : (1u << p.width) - 1;
   r.defaultval = p.width;
   r.propid = p.id;

@@ -1,9 +1,10 @@
 // vorn2 over its own card stack (the classic interpreter and session) and the simulated
-// classic card online on COM1: the start and poll, a trace captured and shown in both listers
-// and the waveform window, the timing checker, the decoder window, the command line, and a
-// performance run with its report, also in batch mode.
+// classic card online on COM1: the start and poll, the command line window, the capture set-up,
+// a trace captured and shown in both listers and the waveform window, the timing checker, the
+// decoder window, and a performance run with its report, also in batch mode.
 #include <gtest/gtest.h>
 
+#include <QtCore/Qt>
 #include <algorithm>
 #include <fstream>
 #include <iterator>
@@ -12,6 +13,7 @@
 #include "platform/cardapia/cardasim.h"
 #include "platform/ndtk/ndmenu.h"
 #include "platform/ndtk/ndtest.h"
+#include "platform/ndtk/ndwidgets.h"
 
 namespace {
 
@@ -93,6 +95,67 @@ TEST_F(ClassicStackTest, CapturedTraceInBothListersAndTheWaveform) {
       std::count(sent.begin(), sent.end(), "la_result(load_file=\"\",perfbit=0,save_file=\"\")"),
       1);
   EXPECT_EQ(opened, (Texts{"xlister.WinXlister", "blister.WinBLister", "wavedisp.WinWaveDisp"}));
+  EXPECT_TRUE(h.Alerts().empty()) << h.Alerts().front();
+}
+
+// Commands typed in the command line window reach the card and their answers are shown.
+TEST_F(ClassicStackTest, CommandLineWindowTalksToTheCard) {
+  std::string output;
+  Run([&](ClassicWinMain& main) {
+    h.ChooseMenu(&main, 191);
+    NDWin* w = AppFrame::FindTopLevelWin("cli.WinCli");
+    ASSERT_NE(w, nullptr);
+    for (const char* command : {"versionget prop=product", "sysinfoget prop=width", "nosuch"}) {
+      h.Type(w, "MTEdIn", command);
+      h.Key(w, "MTEdIn", Qt::Key_Return);
+    }
+    output = w->GetNamedWgt("MTEdOut")->QueryText();
+    h.SavePng(w, PngPath("cli.WinCli.classic"));
+  });
+  EXPECT_NE(output.find("\"T4472B\""), std::string::npos) << output;
+  EXPECT_NE(output.find("64"), std::string::npos) << output;
+  EXPECT_NE(output.find("nosuch"), std::string::npos) << output;
+}
+
+// The capture set-up is kept by the card stack, a trace is captured with it, and the window
+// shows it again.
+TEST_F(ClassicStackTest, CaptureSetUpIsKeptByTheCardStack) {
+  std::string trigger, occurrence, cycles, errors;
+  bool started = false, again = false;
+  Run([&](ClassicWinMain& main) {
+    testing::internal::CaptureStderr();
+    h.Post([&] {
+      NDWin* w = AppFrame::FindTopLevelWin("capture.WinCapture");
+      ASSERT_NE(w, nullptr);
+      h.Press(w, "RButPattern");
+      h.Press(w, "RButNotOccur");
+      h.SavePng(w, PngPath("capture.WinCapture.classic-online"));
+      h.Press(w, "PButOK");
+    });
+    h.Press(&main, "IButCapture");
+    errors = testing::internal::GetCapturedStderr();
+    for (auto [key, out] : {std::pair{"Capture.Trigger", &trigger},
+                            {"Capture.Trigger.Pattern.Occurence", &occurrence},
+                            {"Capture.Trigger.Pattern.Occurence.Cycles", &cycles}}) {
+      TheFrame->SendCommand(("GetVrnProp(property=\"" + std::string(key) + "\")").c_str());
+      *out = CmdAnswer ? CmdAnswer : "";
+    }
+    started = main.StartAnalyzer();
+    PollUntilStopped(main);
+    h.Post([&] {
+      NDWin* w = AppFrame::FindTopLevelWin("capture.WinCapture");
+      ASSERT_NE(w, nullptr);
+      again = static_cast<NDButton*>(w->GetNamedWgt("RButPattern"))->QueryValue();
+      h.Press(w, "PButCancel");
+    });
+    h.Press(&main, "IButCapture");
+  });
+  EXPECT_EQ(errors.find("unknown signal"), std::string::npos) << "every signal has a default";
+  EXPECT_EQ(trigger, "Pattern");
+  EXPECT_EQ(occurrence, "Heartbeat");
+  EXPECT_EQ(cycles, "255");
+  EXPECT_TRUE(started);
+  EXPECT_TRUE(again);
   EXPECT_TRUE(h.Alerts().empty()) << h.Alerts().front();
 }
 

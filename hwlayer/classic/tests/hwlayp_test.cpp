@@ -5,6 +5,7 @@
 #include <array>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,47 @@ TEST_F(HwlaypTest, LabelsKeepTheirPlaceShiftAndFixedValue) {
   EXPECT_EQ(by_kind(B_SIG_GAPADDR_LO).shift, -2) << "stored without its two low bits";
   EXPECT_EQ(by_kind(B_SIG_REQ64).width, 0u) << "a 32-bit card";
   EXPECT_EQ(by_kind(B_SIG_REQ64).fixed, 1u);
+}
+
+// The pattern editors' signals: the coded labels name their values in value order, the others
+// have no names, and hidden labels serve no pattern.
+TEST_F(HwlaypTest, PatternSignalsNameTheValuesOfCodedLabels) {
+  open("T4472B");
+  const vx_generic_infotype* info = nullptr;
+  ASSERT_FALSE(
+      hw_.DynamicDataGet(VX_PARAM_TRACE_SIGNALS, &info, 0, VX_INDEX_SEARCH, nullptr).Error());
+  std::map<std::string, std::vector<std::string>> names;
+  std::map<std::string, uint32_t> flags;
+  for (uint32_t i = 0; i < info->count; ++i) {
+    const vx_param_infotype* p = nullptr;
+    ASSERT_FALSE(hw_.DynamicDataGet(VX_PARAM_TRACE_SIGNALS, &info, i, VX_INDEX_SEARCH, &p).Error());
+    flags[p->longname] = p->flags;
+    for (const vx_param_stringlisttype* v = p->valuenames; v && v->name; ++v) {
+      EXPECT_EQ(v->value, names[p->longname].size()) << p->longname << " " << v->name;
+      names[p->longname].push_back(v->name);
+    }
+  }
+  // clang-format off
+  const struct { const char* label; size_t count; size_t index; const char* name; } cases[] = {
+      {"b_state",  9,  3,  "ADDR"},
+      {"b_state",  9,  7,  "DATA"},
+      {"bus_cmd",  16, 7,  "MEM_WRITE"},
+      {"term",     8,  7,  "TARGET_ABORT"},
+      {"burst",    4,  2,  "CACHE_WRAP"},
+      {"dp_class", 5,  1,  "FIRST_READ"},
+  };
+  // clang-format on
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    ASSERT_EQ(names[c.label].size(), c.count);
+    EXPECT_EQ(names[c.label][c.index], c.name);
+    EXPECT_NE(flags[c.label] & VX_SIGFLAG_BUS, 0u);
+  }
+  EXPECT_TRUE(names["AD32"].empty());
+  ASSERT_TRUE(flags.count("FRAME"));
+  EXPECT_TRUE(names["FRAME"].empty());
+  for (const auto& [label, f] : flags)
+    if (label[0] == '_') EXPECT_EQ(f, 0u) << label;
 }
 
 TEST_F(HwlaypTest, TriggerFiguresOfALiveTrace) {
