@@ -7,6 +7,7 @@
 #include <map>
 #include <mutex>
 #include <tuple>
+#include <utility>
 
 #include "hwlayer/boardtable.h"
 #include "hwlayer/classic/classic_binding.h"
@@ -463,11 +464,24 @@ vx_errtype VornXResourceIsLocked(int, vx_resourcetype, uint32_t* count, vx_portt
 // count is fixed.
 vx_errtype VornXTrigGenDefaultSet(int) { return VX_OK; }
 vx_errtype VornXTrigGenGet(int handle, vx_triggentype, uint32_t*) { return not_offered(handle); }
-// The counters take no preload of their own: only "none" is taken.
+// The counter takes no preload of its own: "none" and 0, where it starts anyway, are taken.
 vx_errtype VornXTrigGenSet(int handle, vx_triggentype, uint32_t value) {
-  return value == 0xFFFFFFFFu ? VX_OK : not_offered(handle);
+  return value == 0xFFFFFFFFu || value == 0 ? VX_OK : not_offered(handle);
 }
-vx_errtype VornXTrigTranDefaultSet(int handle, uint32_t) { return not_offered(handle); }
+// A line back to its defaults: state 0 staying in state 0, never triggering, storing every
+// cycle, the counter left alone.
+vx_errtype VornXTrigTranDefaultSet(int handle, uint32_t line) {
+  b_errtype rc = VornTrigSeqTranPropSet(handle, line, B_TRIGSEQ_STATE, 0);
+  if (rc == B_OK) rc = VornTrigSeqTranPropSet(handle, line, B_TRIGSEQ_NEXTSTATE, 0);
+  constexpr std::pair<b_trigseqtype, const char*> kConditions[] = {{B_TRIGSEQ_XCOND, "1"},
+                                                                   {B_TRIGSEQ_TRIGCOND, "0"},
+                                                                   {B_TRIGSEQ_SQCOND, "1"},
+                                                                   {B_TRIGSEQ_CLOAD, "0"},
+                                                                   {B_TRIGSEQ_CE, "0"}};
+  for (const auto& [condition, text] : kConditions)
+    if (rc == B_OK) rc = VornTrigSeqTranCondPropSet(handle, line, condition, text);
+  return as_vx(rc);
+}
 vx_errtype VornXTrigTranGet(int handle, uint32_t, vx_trigtrantype, uint32_t*) {
   return not_offered(handle);
 }

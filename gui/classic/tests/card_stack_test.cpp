@@ -117,11 +117,12 @@ TEST_F(ClassicStackTest, CommandLineWindowTalksToTheCard) {
   EXPECT_NE(output.find("nosuch"), std::string::npos) << output;
 }
 
-// The capture set-up is kept by the card stack, a trace is captured with it, and the window
-// shows it again.
+// The capture set-up is kept by the card stack, its trigger pattern is on the card when a trace
+// is captured, and the window shows it again.
 TEST_F(ClassicStackTest, CaptureSetUpIsKeptByTheCardStack) {
   std::string trigger, occurrence, cycles, errors;
   bool started = false, again = false;
+  std::vector<std::string> log;
   Run([&](ClassicWinMain& main) {
     testing::internal::CaptureStderr();
     h.Post([&] {
@@ -132,6 +133,8 @@ TEST_F(ClassicStackTest, CaptureSetUpIsKeptByTheCardStack) {
       h.SavePng(w, PngPath("capture.WinCapture.classic-online"));
       h.Press(w, "PButOK");
     });
+    TheFrame->SendCommand(
+        "SetVrnProp(property=\"Capture.Trigger.Patterns\",value=\"FRAME=0&b_state=3\")");
     h.Press(&main, "IButCapture");
     errors = testing::internal::GetCapturedStderr();
     for (auto [key, out] : {std::pair{"Capture.Trigger", &trigger},
@@ -140,7 +143,10 @@ TEST_F(ClassicStackTest, CaptureSetUpIsKeptByTheCardStack) {
       TheFrame->SendCommand(("GetVrnProp(property=\"" + std::string(key) + "\")").c_str());
       *out = CmdAnswer ? CmdAnswer : "";
     }
+    cardasim_log_enable(true);
+    cardasim_log_clear();
     started = main.StartAnalyzer();
+    log = cardasim_log();
     PollUntilStopped(main);
     h.Post([&] {
       NDWin* w = AppFrame::FindTopLevelWin("capture.WinCapture");
@@ -156,6 +162,52 @@ TEST_F(ClassicStackTest, CaptureSetUpIsKeptByTheCardStack) {
   EXPECT_EQ(cycles, "255");
   EXPECT_TRUE(started);
   EXPECT_TRUE(again);
+  // The built-in trigger program with the trigger pattern is on the card before it runs.
+  const auto at = [&](const std::string& call) {
+    return std::find(log.begin(), log.end(), call) - log.begin();
+  };
+  const auto run = at("VornTraceRun(1)");
+  ASSERT_LT(run, long(log.size()));
+  EXPECT_LT(at("VornTrigSeqTranCondPropSet(1, 1, 2, \"pt3&!pt1\")"), run);
+  EXPECT_LT(at("VornPattSet(1, 8, \"FRAME=0&b_state=3\")"), run);
+  EXPECT_TRUE(h.Alerts().empty()) << h.Alerts().front();
+}
+
+// In the sequencer trigger mode the trigger set-up is the trigger sequencer; its example reaches
+// the card's sequencer when the analyzer starts.
+TEST_F(ClassicStackTest, SequencerSetUpReachesTheCard) {
+  bool shown = false, started = false;
+  std::vector<std::string> log;
+  Run([&](ClassicWinMain& main) {
+    TheFrame->SendCommand("SetVrnProp(property=\"Mode.Analyzer.TriggerMode\",value=\"Sequencer\")");
+    main.RefreshMenus();
+    h.Post([&] {
+      NDWin* w = AppFrame::FindTopLevelWin("trigseq.WinTrigSeq");
+      ASSERT_NE(w, nullptr);
+      shown = true;
+      h.Press(w, "PButExample1");
+      h.SavePng(w, PngPath("trigseq.WinTrigSeq.classic-online"));
+      h.Press(w, "PButOK");
+    });
+    h.Press(&main, "IButCapture");
+    cardasim_log_enable(true);
+    cardasim_log_clear();
+    started = main.StartAnalyzer();
+    log = cardasim_log();
+    PollUntilStopped(main);
+  });
+  EXPECT_TRUE(shown);
+  EXPECT_TRUE(started);
+  // The example's first line and its terms are on the card before the analyzer runs.
+  const auto at = [&](const std::string& call) {
+    return std::find(log.begin(), log.end(), call) - log.begin();
+  };
+  const auto run = at("VornTraceRun(1)");
+  ASSERT_LT(run, long(log.size()));
+  EXPECT_LT(at("VornTrigSeqTranCondPropSet(1, 0, 2, \"!pt1\")"), run);
+  EXPECT_LT(at("VornTrigSeqTranPropSet(1, 2, 0, 1)"), run) << "line 2 is in state 1";
+  EXPECT_LT(at("VornPattSet(1, 1, \"AD32=b8xxx\\h&b_state=3\")"), run);
+  EXPECT_LT(at("VornPattSet(1, 3, \"b_state=1\")"), run);
   EXPECT_TRUE(h.Alerts().empty()) << h.Alerts().front();
 }
 

@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/cardapia/cardasim.h"
 #include "session/vornclass.h"
@@ -163,3 +166,47 @@ TEST_F(SesslibpTest, MissingUnitsAnswerTheirText) {
 }
 
 }  // namespace
+
+// The analyzer starts with vorn2's trigger: the capture window's trigger pattern in the
+// built-in program of the standard mode, the user's program in the sequencer mode; the
+// performance mode captures everything as the other family does.
+TEST_F(SesslibpTest, AnalyzerStartsWithTheClassicTrigger) {
+  // clang-format off
+  const struct {
+    const char* mode;
+    const char* trigger;
+    std::string present, absent;
+  } cases[] = {
+      {"Standard",    "Pattern",   "VornPattSet(1, 8, \"FRAME=0\")",
+                                   "VornTrigSeqTranCondPropSet(1, 0, 4, \"obs0\")"},
+      {"Standard",    "Immediate", "VornPattSet(1, 8, \"1\")", "VornPattSet(1, 8, \"FRAME=0\")"},
+      {"Sequencer",   "Pattern",   "VornTrigSeqTranCondPropSet(1, 0, 2, \"pt2\")",
+                                   "VornPattSet(1, 8, \"FRAME=0\")"},
+      {"Performance", "Pattern",   "VornTrigSeqTranCondPropSet(1, 0, 4, \"obs0\")",
+                                   "VornPattSet(1, 8, \"FRAME=0\")"},
+  };
+  // clang-format on
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.mode) + " " + c.trigger);
+    const std::pair<const char*, const char*> settings[] = {
+        {"Mode.Analyzer.TriggerMode", c.mode},
+        {"Capture.Trigger", c.trigger},
+        {"Capture.Trigger.Patterns", "FRAME=0"},
+        {"TriggerSequencer.Conditions", "0;1;pt2;0;1;0;0"},
+    };
+    for (const auto& [key, value] : settings)
+      ASSERT_EQ(session_->SetVrnProp(key, value), nullptr) << key;
+    cardasim_log_enable(true);
+    cardasim_log_clear();
+    ASSERT_EQ(text(session_->start_la()), "<null>");
+    const std::vector<std::string> log = cardasim_log();
+    const auto at = [&](const std::string& call) {
+      return std::find(log.begin(), log.end(), call) - log.begin();
+    };
+    const auto run = at("VornTraceRun(1)");
+    ASSERT_LT(run, long(log.size()));
+    EXPECT_LT(at(c.present), run);
+    EXPECT_EQ(at(c.absent), long(log.size()));
+    ASSERT_EQ(session_->stop_la(), nullptr);
+  }
+}
