@@ -237,6 +237,11 @@ vx_errtype VornXStatusRead(int handle, vx_statustype item, uint32_t* value) {
       return as_vx(VornSystemInfoGet(handle, B_SINFO_BUSWIDTH, value));
     case VX_STAT_OBS_ERR:
       return status_flag(handle, B_STATUS_OBSERVER, value);
+    case VX_STAT_INTA:
+    case VX_STAT_INTB:
+    case VX_STAT_INTC:
+    case VX_STAT_INTD:
+      return status_flag(handle, B_STATUS_INTA << (item - VX_STAT_INTA), value);
     // The classic card's status register as a whole: master busy, protocol error, data
     // compare error, master abort.
     case VX_STAT_CFGSTAT:
@@ -255,6 +260,11 @@ vx_errtype VornXStatusClear(int handle, vx_statustype item) {
       const b_errtype rc = VornObsStatusClear(handle);
       return as_vx(rc == B_OK ? VornStatusRegClear(handle, B_STATUS_OBSERVER) : rc);
     }
+    case VX_STAT_INTA:
+    case VX_STAT_INTB:
+    case VX_STAT_INTC:
+    case VX_STAT_INTD:
+      return as_vx(VornStatusRegClear(handle, B_STATUS_INTA << (item - VX_STAT_INTA)));
     default:
       return not_offered(handle);
   }
@@ -448,8 +458,20 @@ vx_errtype VornXObsAccuErrorGet(int handle, vx_obsruletype rule, uint32_t* value
   return observer_bit(handle, rule, B_OBS_ACCUERR, B_OBS_ACCUERR2, value);
 }
 
-vx_errtype VornXInterruptGenerate(int handle, uint32_t) { return not_offered(handle); }
-vx_errtype VornXInterruptClear(int handle, uint32_t) { return not_offered(handle); }
+// Interrupt lines, bit 0 INTA# to bit 3 INTD#: asserted one by one; released by clearing
+// their status bits.
+vx_errtype VornXInterruptGenerate(int handle, uint32_t lines) {
+  if (lines & ~0xFu) return refuse(handle, B_ERR_RANGE);
+  for (uint32_t bit = 1; bit <= 8; bit <<= 1)
+    if (lines & bit)
+      if (const b_errtype rc = VornInterruptGenerate(handle, b_interrupttype(bit)); rc != B_OK)
+        return as_vx(rc);
+  return VX_OK;
+}
+vx_errtype VornXInterruptClear(int handle, uint32_t lines) {
+  if (lines & ~0xFu) return refuse(handle, B_ERR_RANGE);
+  return as_vx(VornStatusRegClear(handle, B_STATUS_INTA * lines));
+}
 
 // Classic cards hold no resource locks: none is held, none can be taken.
 vx_errtype VornXResourceLock(int handle, vx_resourcetype) { return not_offered(handle); }
@@ -464,23 +486,14 @@ vx_errtype VornXResourceIsLocked(int, vx_resourcetype, uint32_t* count, vx_portt
 // count is fixed.
 vx_errtype VornXTrigGenDefaultSet(int) { return VX_OK; }
 vx_errtype VornXTrigGenGet(int handle, vx_triggentype, uint32_t*) { return not_offered(handle); }
-// The counter takes no preload of its own: "none" and 0, where it starts anyway, are taken.
-vx_errtype VornXTrigGenSet(int handle, vx_triggentype, uint32_t value) {
-  return value == 0xFFFFFFFFu || value == 0 ? VX_OK : not_offered(handle);
+// The one counter's preload; "none" leaves it as it is.
+vx_errtype VornXTrigGenSet(int handle, vx_triggentype gen, uint32_t value) {
+  if (value == 0xFFFFFFFFu) return VX_OK;
+  if (gen != VX_TRIGGEN_FBA) return not_offered(handle);
+  return as_vx(VornTrigSeqGenPropSet(handle, B_TRIGSEQGEN_CTRC_PREL, value));
 }
-// A line back to its defaults: state 0 staying in state 0, never triggering, storing every
-// cycle, the counter left alone.
 vx_errtype VornXTrigTranDefaultSet(int handle, uint32_t line) {
-  b_errtype rc = VornTrigSeqTranPropSet(handle, line, B_TRIGSEQ_STATE, 0);
-  if (rc == B_OK) rc = VornTrigSeqTranPropSet(handle, line, B_TRIGSEQ_NEXTSTATE, 0);
-  constexpr std::pair<b_trigseqtype, const char*> kConditions[] = {{B_TRIGSEQ_XCOND, "1"},
-                                                                   {B_TRIGSEQ_TRIGCOND, "0"},
-                                                                   {B_TRIGSEQ_SQCOND, "1"},
-                                                                   {B_TRIGSEQ_CLOAD, "0"},
-                                                                   {B_TRIGSEQ_CE, "0"}};
-  for (const auto& [condition, text] : kConditions)
-    if (rc == B_OK) rc = VornTrigSeqTranCondPropSet(handle, line, condition, text);
-  return as_vx(rc);
+  return as_vx(VornTrigSeqTranPropDefaultSet(handle, line));
 }
 vx_errtype VornXTrigTranGet(int handle, uint32_t, vx_trigtrantype, uint32_t*) {
   return not_offered(handle);

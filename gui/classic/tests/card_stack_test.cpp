@@ -10,6 +10,7 @@
 #include <iterator>
 
 #include "gui/classic/tests/classic_fixture.h"
+#include "platform/cardapia/cardapia.h"
 #include "platform/cardapia/cardasim.h"
 #include "platform/ndtk/ndmenu.h"
 #include "platform/ndtk/ndtest.h"
@@ -168,7 +169,7 @@ TEST_F(ClassicStackTest, CaptureSetUpIsKeptByTheCardStack) {
   };
   const auto run = at("VornTraceRun(1)");
   ASSERT_LT(run, long(log.size()));
-  EXPECT_LT(at("VornTrigSeqTranCondPropSet(1, 1, 2, \"pt3&!pt1\")"), run);
+  EXPECT_LT(at("VornTrigSeqTranCondPropSet(1, 1, 0, \"pt3&!pt1\")"), run);
   EXPECT_LT(at("VornPattSet(1, 8, \"FRAME=0&b_state=3\")"), run);
   EXPECT_TRUE(h.Alerts().empty()) << h.Alerts().front();
 }
@@ -204,10 +205,29 @@ TEST_F(ClassicStackTest, SequencerSetUpReachesTheCard) {
   };
   const auto run = at("VornTraceRun(1)");
   ASSERT_LT(run, long(log.size()));
-  EXPECT_LT(at("VornTrigSeqTranCondPropSet(1, 0, 2, \"!pt1\")"), run);
+  EXPECT_LT(at("VornTrigSeqTranCondPropSet(1, 0, 0, \"!pt1\")"), run);
   EXPECT_LT(at("VornTrigSeqTranPropSet(1, 2, 0, 1)"), run) << "line 2 is in state 1";
   EXPECT_LT(at("VornPattSet(1, 1, \"AD32=b8xxx\\h&b_state=3\")"), run);
   EXPECT_LT(at("VornPattSet(1, 3, \"b_state=1\")"), run);
+  EXPECT_TRUE(h.Alerts().empty()) << h.Alerts().front();
+}
+
+// The interrupt generator asserts the chosen lines on the card and releases them.
+TEST_F(ClassicStackTest, InterruptGeneratorDrivesTheCardsLines) {
+  uint32_t asserted = 0, released = 1;
+  Run([&](ClassicWinMain& main) {
+    h.ChooseMenu(&main, 130);
+    NDWin* w = AppFrame::FindTopLevelWin("intgen.WinIntGen");
+    ASSERT_NE(w, nullptr);
+    h.Press(w, "CButIntC");  // INTA# is chosen when nothing is stored
+    h.SavePng(w, PngPath("intgen.WinIntGen.classic"));
+    h.Press(w, "PButAssert");
+    ASSERT_EQ(VornStatusRegGet(1, &asserted), B_OK);
+    h.Press(w, "PButDeassert");
+    ASSERT_EQ(VornStatusRegGet(1, &released), B_OK);
+  });
+  EXPECT_EQ(asserted & 0xF00, B_STATUS_INTA | B_STATUS_INTA << 2);
+  EXPECT_EQ(released & 0xF00, 0u);
   EXPECT_TRUE(h.Alerts().empty()) << h.Alerts().front();
 }
 

@@ -2,6 +2,7 @@
 // classic card library.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <filesystem>
@@ -197,11 +198,11 @@ TEST_F(HwlaypTest, TheAnalyzerRunsAndStopsOnTheCard) {
 TEST_F(HwlaypTest, WhatClassicCardsLackIsRefusedWithTheLibrarysText) {
   open("T4472B");
   uint32_t value = 0;
-  ErrorClass e = hw_.StatusRead(VX_STAT_INTA, &value);
+  ErrorClass e = hw_.StatusRead(VX_STAT_PCIXMODE, &value);
   ASSERT_TRUE(e.Error());
   EXPECT_STREQ(e.ErrStr(), "Not supported by the classic card library.");
   for (ErrorClass missing : {hw_.ExerciserControl(static_cast<vx_exeprogtype>(0), 0, 0, 0, &value),
-                             hw_.ConfigControl(CONF_READ, 0, nullptr), hw_.InterruptGenerate(1, 1)})
+                             hw_.ConfigControl(CONF_READ, 0, nullptr)})
     EXPECT_STREQ(missing.ErrStr(), "Not supported by the classic card library.");
   const vx_generic_infotype* info = nullptr;
   e = hw_.DynamicDataGet(VX_PARAM_DATA_MEM, &info, 0, VX_INDEX_SEARCH, nullptr);
@@ -250,6 +251,52 @@ TEST_F(HwlaypTest, ObserverMasksAndErrorsAreTheCards) {
 
 // The protocol rules of the card, in the form the observer operations of
 // the hardware layer give them.
+// The interrupt lines the host asserts stand in the card's status until they are released; each
+// line reads as its own status item.
+TEST_F(HwlaypTest, InterruptLinesAreAssertedAndReleasedOnTheCard) {
+  open("T4472B");
+  const auto lines = [&] {
+    std::string out;
+    for (vx_statustype item : {VX_STAT_INTA, VX_STAT_INTB, VX_STAT_INTC, VX_STAT_INTD}) {
+      uint32_t on = 9;
+      EXPECT_FALSE(hw_.StatusRead(item, &on).Error());
+      out += std::to_string(on);
+    }
+    return out;
+  };
+  EXPECT_EQ(lines(), "0000");
+  ASSERT_FALSE(hw_.InterruptGenerate(0x5, 1).Error());  // INTA# and INTC#
+  EXPECT_EQ(lines(), "1010");
+  ASSERT_FALSE(hw_.InterruptGenerate(0x2, 1).Error());
+  EXPECT_EQ(lines(), "1110");
+  ASSERT_FALSE(hw_.InterruptGenerate(0x1, 0).Error());
+  EXPECT_EQ(lines(), "0110");
+  ASSERT_FALSE(hw_.StatusClear(VX_STAT_INTB).Error());
+  EXPECT_EQ(lines(), "0010");
+  EXPECT_TRUE(hw_.InterruptGenerate(0x10, 1).Error()) << "there are four lines";
+}
+
+// The one counter of the classic sequencer takes its preload; a second counter is refused, and a
+// line goes back to its defaults.
+TEST_F(HwlaypTest, SequencerCounterPreloadAndLineDefaults) {
+  open("T4472B");
+  cardasim_log_enable(true);
+  uint32_t value = 300;
+  EXPECT_FALSE(
+      hw_.SequencerControl(SEQ_GEN_SET, VX_TRIGTRAN_STATE, VX_TRIGCOND_X, 0, nullptr, value, 0)
+          .Error());
+  EXPECT_FALSE(
+      hw_.SequencerControl(SEQ_TRAN_DEFAULT, VX_TRIGTRAN_STATE, VX_TRIGCOND_X, 0, nullptr, 0, 3)
+          .Error());
+  const std::vector<std::string> log = cardasim_log();
+  EXPECT_NE(std::find(log.begin(), log.end(), "VornTrigSeqGenPropSet(1, 0, 300)"), log.end());
+  EXPECT_NE(std::find(log.begin(), log.end(), "VornTrigSeqTranPropDefaultSet(1, 3)"), log.end());
+  value = 7;
+  EXPECT_TRUE(hw_.TrigSeqControl(TRIGSEQ_GEN_SET, VX_TRIGGEN_FBB, VX_TRIGTRAN_STATE, VX_TRIGCOND_X,
+                                 0, nullptr, &value)
+                  .Error());
+}
+
 TEST_F(HwlaypTest, ProtocolRulesComeFromTheCard) {
   open("T4472B");
   const char* list = nullptr;

@@ -178,11 +178,11 @@ TEST_F(SesslibpTest, AnalyzerStartsWithTheClassicTrigger) {
     std::string present, absent;
   } cases[] = {
       {"Standard",    "Pattern",   "VornPattSet(1, 8, \"FRAME=0\")",
-                                   "VornTrigSeqTranCondPropSet(1, 0, 4, \"obs0\")"},
+                                   "VornTrigSeqTranCondPropSet(1, 0, 2, \"obs0\")"},
       {"Standard",    "Immediate", "VornPattSet(1, 8, \"1\")", "VornPattSet(1, 8, \"FRAME=0\")"},
-      {"Sequencer",   "Pattern",   "VornTrigSeqTranCondPropSet(1, 0, 2, \"pt2\")",
+      {"Sequencer",   "Pattern",   "VornTrigSeqTranCondPropSet(1, 0, 0, \"pt2\")",
                                    "VornPattSet(1, 8, \"FRAME=0\")"},
-      {"Performance", "Pattern",   "VornTrigSeqTranCondPropSet(1, 0, 4, \"obs0\")",
+      {"Performance", "Pattern",   "VornTrigSeqTranCondPropSet(1, 0, 2, \"obs0\")",
                                    "VornPattSet(1, 8, \"FRAME=0\")"},
   };
   // clang-format on
