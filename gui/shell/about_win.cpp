@@ -1,28 +1,28 @@
-#include "gui/pcix/pcix_about.h"
+#include "gui/shell/about_win.h"
 
 #include <string>
 #include <vector>
 
-#include "gui/pcix/pcix_versions.h"
 #include "gui/shell/appframe.h"
 #include "platform/ndtk/ndnotify.h"
 #include "platform/ndtk/ndwidgets.h"
 
 namespace {
 
-constexpr const char* kBuildStamp = "(@09091312)";
 constexpr int kTabWidth = 12;
 
+// The card's lines: the label and the version kind of the command whose answer follows; null
+// for the serial number's kind of the program.
 // clang-format off
 constexpr struct {
   const char* label;
-  const char* command;
+  const char* kind;
 } kHwLines[] = {
-    {"\nProduct:",    "HwInfo(vertyp=product)"},
-    {"\nSerial: ",    "HwInfo(vertyp=serialno)"},
-    {"\nFirm:    ",   "HwInfo(vertyp=firmware)"},
-    {"Core:    ",     "HwInfo(vertyp=core)"},
-    {"CARDAPI:    ",  "HwInfo(vertyp=cardapi)"},
+    {"\nProduct:",   "product"},
+    {"\nSerial: ",   nullptr},
+    {"\nFirm:    ",  "firmware"},
+    {"Core:    ",    "core"},
+    {"CARDAPI:    ", "cardapi"},
 };
 // clang-format on
 
@@ -43,6 +43,7 @@ void AbouWinAbout::Run() {
 }
 
 void AbouWinAbout::OnInit(NDWgt*, NDEvent*) {
+  const AboutForm& form = TheFrame->Variant().about;
   AppFrame::CenterWin(this);
   auto* edit = static_cast<NDMTEd*>(GetNamedWgt("MTEdAbout"));
   edit->SetTabWidth(kTabWidth);
@@ -50,13 +51,15 @@ void AbouWinAbout::OnInit(NDWgt*, NDEvent*) {
   edit->SetInsertPos(0);
   const std::vector<std::string> status = QueryStringList("status", "StrLStatus");
   if (status.size() > 2) edit->InsertText(status[2]);
-  const vx_vertype& v = kProgramVersion;
-  edit->InsertText(std::to_string(v.major) + "," + std::to_string(v.minor) + "," +
-                   std::to_string(v.third) + "," + std::to_string(v.fourth));
+  edit->InsertText(form.version);
   edit->InsertText("\n");
-  edit->InsertText(kBuildStamp);
+  edit->InsertText(form.build);
   edit->InsertText("\n");
-  for (const auto& line : kHwLines) AppendHwInfo(edit, line.command, line.label);
+  for (const auto& line : kHwLines) {
+    const std::string command =
+        std::string("HwInfo(vertyp=") + (line.kind ? line.kind : form.serialKind) + ")";
+    AppendHwInfo(edit, command.c_str(), line.label);
+  }
   edit->SetInsertPos(0);
   TheFrame->SetWinTitle(this, 0);
 }

@@ -1,5 +1,5 @@
-// vornx's about window: the program's version and build, and the connected card's product,
-// serial number, firmware, core and card library versions.
+// The about window: the program's version and build, and the connected card's product, serial
+// number, firmware, core and card library versions, as the program's AboutForm lists them.
 #pragma once
 
 #include "gui/shell/winhandle.h"

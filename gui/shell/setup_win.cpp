@@ -1,12 +1,11 @@
-#include "gui/pcix/setup_win.h"
+#include "gui/shell/setup_win.h"
 
 #include <strings.h>
 
 #include <string>
 
-#include "gui/pcix/pcix_cardconf.h"
-#include "gui/pcix/pcix_pcibus.h"
 #include "gui/shell/appframe.h"
+#include "gui/shell/cardconf_win.h"
 #include "gui/shell/mode_win.h"
 #include "gui/widgets/arrow.h"
 #include "platform/ndtk/ndmenu.h"
@@ -46,9 +45,9 @@ SetupWinSetup::SetupWinSetup() : NDWin("setup", "WinSetup", nullptr) {
                    [](NDWgt*, NDEvent*) { PopUp(WinKind::Exercise); });
   SetWgtNfyHandler(GetNamedWgt("PButAnalyzer"), NDNfy::Pressed,
                    [](NDWgt*, NDEvent*) { PopUp(WinKind::Analyzer); });
-  // vornx's bus speed is always set by hand, so the bus window always opens.
+  // The bus speed is always set by hand in both programs, so the bus window always opens.
   SetWgtNfyHandler(GetNamedWgt("PButPCIBus"), NDNfy::Pressed,
-                   [](NDWgt*, NDEvent*) { PcixWinPciBus::Open(); });
+                   [](NDWgt*, NDEvent*) { TheFrame->RunPciBusWindow(); });
   SetWgtNfyHandler(this, NDNfy::Init, [this](NDWgt*, NDEvent*) {
     Fill();
     for (const auto& h : kHelp) GetNamedWgt(h.button)->SetHelpStr(h.help);

@@ -1,6 +1,6 @@
 // The setup overview window: the test set-up drawn as host, testcard with its units and the
 // PCI bus, joined by arrows that follow the port kind and the units present. Its buttons open
-// the connection, unit overview and bus windows. vornx's menus never open it; its handle does.
+// the connection, unit overview and bus windows. vorn2's menus open it; vornx's only its handle.
 #pragma once
 
 #include "gui/shell/winhandle.h"
