@@ -90,8 +90,8 @@ void TVKPCIXCard::BandwidthCompute() {
   // The nearest whole delay within the description's limits; a setting of
   // 0 (an endless delay) gives the maximum.
   const double rounded = D + 0.5;
-  uint32_t delayValue = rounded < description->max ? static_cast<uint32_t>(rounded)
-                                                   : description->max;
+  uint32_t delayValue =
+      rounded < description->max ? static_cast<uint32_t>(rounded) : description->max;
   if (delayValue < description->min) delayValue = description->min;
   BErr::DbgPrint("  setting delay to\t%ld", static_cast<long>(delayValue));
   std::ostringstream percent;

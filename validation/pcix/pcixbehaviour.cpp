@@ -54,9 +54,12 @@ void TVKPCIXCard::RequesterBehSetup() {
             [](int h) { return VornXZqtGenSet(h, VXZQT_GEN_USE_RTBEH, 1); });
     ZQTRequesterBehInit();
     if (!m_trace) return;
-    WriteZqtSection({kZqtRIBlk, kZqtCIBeh, kZqtCTBeh}, 3789, 3793, 3798, 3807, [this](const char* report) {
-      *m_trace << " Requester Behavior Settings: " << std::endl << report << std::endl << std::endl;
-    });
+    WriteZqtSection({kZqtRIBlk, kZqtCIBeh, kZqtCTBeh}, 3789, 3793, 3798, 3807,
+                    [this](const char* report) {
+                      *m_trace << " Requester Behavior Settings: " << std::endl
+                               << report << std::endl
+                               << std::endl;
+                    });
   } catch (const BErr& e) {
     PassOnSetupError(e);
   }
@@ -76,12 +79,10 @@ void TVKPCIXCard::CompleterBehSetup() {
               [](int h) { return VornXZqtGenSet(h, VXZQT_GEN_USE_CTBEH, 1); });
       ZQTCompleterBehInit();
       if (m_trace) {
-        WriteZqtSection({kZqtRIBlk, kZqtRIBeh, kZqtRTBeh}, 3858, 3862, 3867, 3875,
-                        [this](const char* report) {
-                          *m_trace << " Completer Settings: " << std::endl
-                                   << report << std::endl
-                                   << std::endl;
-                        });
+        WriteZqtSection(
+            {kZqtRIBlk, kZqtRIBeh, kZqtRTBeh}, 3858, 3862, 3867, 3875, [this](const char* report) {
+              *m_trace << " Completer Settings: " << std::endl << report << std::endl << std::endl;
+            });
       }
     }
     SplitConditionSetup();

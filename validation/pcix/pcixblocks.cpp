@@ -119,8 +119,7 @@ void TVKPCIXCard::RequesterBlkSetup(const BAddress& transfer) {
 }
 
 void TVKPCIXCard::BlockTransferSetup(const BAddress& address, uint32_t size, uint32_t intAddr,
-                                     uint32_t cmd, bool compare, uint32_t& offset,
-                                     uint32_t limit) {
+                                     uint32_t cmd, bool compare, uint32_t& offset, uint32_t limit) {
   if (offset >= limit) throw Assertion("offset < limit", 4033);
   BErr::DbgPrint("Entering BlockTransferSetup( %s, %lu, %lx\\h, %lx\\h, %d, %lx\\h, %lu )\n",
                  static_cast<const char*>(Text(address)), static_cast<unsigned long>(size),
@@ -143,8 +142,8 @@ void TVKPCIXCard::BlockTransferSetup(const BAddress& address, uint32_t size, uin
       VX_RIBLK_INTADDR, GetIntAddr(address.Lo(), intAddr, 0));
   set(4059, "VornXRIBlockSet(m_handle, offset, VX_RIBLK_NUMBYTES, byteSize)", VX_RIBLK_NUMBYTES,
       size);
-  set(4060, "VornXRIBlockSet(m_handle, offset, VX_RIBLK_COMPLETION, VX_TRUE)",
-      VX_RIBLK_COMPLETION, VX_TRUE);
+  set(4060, "VornXRIBlockSet(m_handle, offset, VX_RIBLK_COMPLETION, VX_TRUE)", VX_RIBLK_COMPLETION,
+      VX_TRUE);
   ++offset;
   if (!m_trace) return;
   *m_trace << kReportSectionLine << std::endl

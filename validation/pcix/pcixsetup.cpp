@@ -3,8 +3,8 @@
 #include <ostream>
 
 #include "permute/zqt_api.h"
-#include "platform/hostpath/hostpath.h"
 #include "permute/zqt_results.h"
+#include "platform/hostpath/hostpath.h"
 #include "validation/core/include/propkeys.h"
 #include "validation/core/include/tvkclass.h"
 #include "validation/pcix/include/pcixcard.h"
@@ -117,8 +117,7 @@ void TVKPCIXCard::PatternTermSetup() {
               "VornXPattProg( m_handle, VX_PATT_OBS1, \"(ri_act==0) && (rt_act==0) && "
               "(ci_act==0) && (ct_act==0)\" )",
               VX_PATT_OBS1, "(ri_act==0) && (rt_act==0) && (ci_act==0) && (ct_act==0)");
-      program(3187, "VornXPattProg(m_handle, VX_PATT_OBS2, \"term==5\")", VX_PATT_OBS2,
-              "term==5");
+      program(3187, "VornXPattProg(m_handle, VX_PATT_OBS2, \"term==5\")", VX_PATT_OBS2, "term==5");
       program(3191, "VornXPattProg(m_handle, VX_PATT_OBS3, \"(bstate==0)||(bstate==1)\")",
               VX_PATT_OBS3, "(bstate==0)||(bstate==1)");
     } catch (const BErr& e) {

@@ -20,13 +20,6 @@ constexpr uint32_t kCheckCompleter = 0x40;
 // The block CheckZQT has the requester's lists computed for.
 constexpr uint32_t kCheckBlockSize = 0x80000;
 
-enum EZqtDirection : uint32_t {
-  VXZQT_RIBLKPERM_DIRECTION_READ = 0,
-  VXZQT_RIBLKPERM_DIRECTION_WRITE = 1,
-  VXZQT_RIBLKPERM_DIRECTION_READCOMPARE = 2,
-  VXZQT_RIBLKPERM_DIRECTION_WRITEREADCOMPARE = 3,
-};
-
 using ListSet = vx_errtype (*)(int handle, uint32_t id, const char* text);
 
 // The list call of a permutation group's lists.
@@ -77,7 +70,8 @@ void TVKPCIXCard::ZQTRequesterBlkInit() {
           [](int h) { return VornXZqtRIBlkPermDefaultSet(h); });
   Wrapped(3929, "VornXZqtRIBlkPermSet(m_handle, VXZQT_RIBLKPERM_FILLGAPS, VX_YES)",
           [](int h) { return VornXZqtRIBlkPermSet(h, VXZQT_RIBLKPERM_FILLGAPS, VX_YES); });
-  Wrapped(3931, "VornXZqtRIBlkPermSet(m_handle, VXZQT_RIBLKPERM_RESOURCE, VX_RIBLK_RESOURCE_DATAMEM)",
+  Wrapped(3931,
+          "VornXZqtRIBlkPermSet(m_handle, VXZQT_RIBLKPERM_RESOURCE, VX_RIBLK_RESOURCE_DATAMEM)",
           [](int h) {
             return VornXZqtRIBlkPermSet(h, VXZQT_RIBLKPERM_RESOURCE, VX_RIBLK_RESOURCE_DATAMEM);
           });
@@ -190,12 +184,9 @@ bool TVKPCIXCard::CheckZQT(uint32_t flags, BString* text) {
                                             VXZQT_RIBLKPERM_DIRECTION_WRITEREADCOMPARE);
               });
     } else {
-      gen(1301, "VornXZqtGenSet(m_handle, VXZQT_GEN_USE_RIBLK, VX_NO)", VXZQT_GEN_USE_RIBLK,
-          VX_NO);
-      gen(1302, "VornXZqtGenSet(m_handle, VXZQT_GEN_USE_RIBEH, VX_NO)", VXZQT_GEN_USE_RIBEH,
-          VX_NO);
-      gen(1303, "VornXZqtGenSet(m_handle, VXZQT_GEN_USE_RTBEH, VX_NO)", VXZQT_GEN_USE_RTBEH,
-          VX_NO);
+      gen(1301, "VornXZqtGenSet(m_handle, VXZQT_GEN_USE_RIBLK, VX_NO)", VXZQT_GEN_USE_RIBLK, VX_NO);
+      gen(1302, "VornXZqtGenSet(m_handle, VXZQT_GEN_USE_RIBEH, VX_NO)", VXZQT_GEN_USE_RIBEH, VX_NO);
+      gen(1303, "VornXZqtGenSet(m_handle, VXZQT_GEN_USE_RTBEH, VX_NO)", VXZQT_GEN_USE_RTBEH, VX_NO);
     }
     if (flags & kCheckCompleter) {
       gen(1308, "VornXZqtGenSet(m_handle, VXZQT_GEN_USE_CIBEH, VX_YES)", VXZQT_GEN_USE_CIBEH,
@@ -204,10 +195,8 @@ bool TVKPCIXCard::CheckZQT(uint32_t flags, BString* text) {
           VX_YES);
       ZQTCompleterBehInit();
     } else {
-      gen(1314, "VornXZqtGenSet(m_handle, VXZQT_GEN_USE_CIBEH, VX_NO)", VXZQT_GEN_USE_CIBEH,
-          VX_NO);
-      gen(1315, "VornXZqtGenSet(m_handle, VXZQT_GEN_USE_CTBEH, VX_NO)", VXZQT_GEN_USE_CTBEH,
-          VX_NO);
+      gen(1314, "VornXZqtGenSet(m_handle, VXZQT_GEN_USE_CIBEH, VX_NO)", VXZQT_GEN_USE_CIBEH, VX_NO);
+      gen(1315, "VornXZqtGenSet(m_handle, VXZQT_GEN_USE_CTBEH, VX_NO)", VXZQT_GEN_USE_CTBEH, VX_NO);
     }
     char* report = nullptr;
     {

@@ -100,8 +100,7 @@ TEST_F(PcixBandwidth, ALimitRaisesTheDelayOfEveryBehaviour) {
   EXPECT_EQ(Delay(card.Handle(), 0), 770u);
   EXPECT_EQ(std::string(card.Log().GetString()),
             "Overriding user setting for parameter <delay> to limit bandwidth to 40%\n");
-  EXPECT_EQ(Traced("4710: VornXRIBehSet (m_handle, value, VX_RIBEH_DELAY, delayValue)").size(),
-            1u);
+  EXPECT_EQ(Traced("4710: VornXRIBehSet (m_handle, value, VX_RIBEH_DELAY, delayValue)").size(), 1u);
 }
 
 TEST_F(PcixBandwidth, NoBandwidthGivesTheLongestDelay) {

@@ -118,8 +118,9 @@ TEST_F(PcixSetup, AFailedSetUpLeavesNoTraceBehind) {
   TestPcixCard& card = Reporting();
   card.Props()[pZqtReportFile] = "failed.rpt";
   cardsim_fault("VornXRIGenDefaultSet", VX_ERR_RANGE);
-  EXPECT_NE(ErrorOf([&] { card.CardSetup(); }).find("VornXRIGenDefaultSet(m_handle) (pcixcard, "
-                                                    "line 3276): "),
+  EXPECT_NE(ErrorOf([&] { card.CardSetup(); })
+                .find("VornXRIGenDefaultSet(m_handle) (pcixcard, "
+                      "line 3276): "),
             std::string::npos);
   EXPECT_EQ(card.m_trace, nullptr);
   EXPECT_EQ(card.Status(), TVKBase::st_ERROR);
@@ -188,8 +189,7 @@ TEST_F(PcixSetup, AFailingTermGroupLeavesItsUnitOut) {
   EXPECT_FALSE(card.m_useUnit[TVKTestCard::u_TRACEMEMORY]);
   EXPECT_FALSE(card.m_unitArmed[TVKTestCard::u_TRACEMEMORY]);
   EXPECT_EQ(card.Status(), TVKBase::st_ERROR);
-  EXPECT_NE(std::string(card.Log().GetString()).find("Tracememory not used: "),
-            std::string::npos);
+  EXPECT_NE(std::string(card.Log().GetString()).find("Tracememory not used: "), std::string::npos);
 }
 
 }  // namespace
