@@ -1,9 +1,9 @@
 #include "validation_gui/main_frame.h"
 
+#include "validation_gui/common/splash_window.h"
 #include "validation_gui/default_folder.h"
 #include "validation_gui/detail_forms.h"
 #include "validation_gui/left_view.h"
-#include "validation_gui/splash_window.h"
 #include "validation_gui/tvkgui_doc.h"
 #include "validation_gui/tvkgui_ids.h"
 

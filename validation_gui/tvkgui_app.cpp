@@ -4,10 +4,10 @@
 
 #include "service/berr.h"
 #include "validation/tvkapi/tvkapi.h"
+#include "validation_gui/common/splash_window.h"
 #include "validation_gui/default_folder.h"
 #include "validation_gui/left_view.h"
 #include "validation_gui/main_frame.h"
-#include "validation_gui/splash_window.h"
 #include "validation_gui/tvkgui_doc.h"
 #include "validation_gui/tvkgui_ids.h"
 
@@ -53,7 +53,7 @@ bool CTvkguiApp::InitInstance() {
   RegisterResources();  // its pictures need the running application
   CCommandLineInfo info;
   ParseCommandLine(info);
-  CSplashWindow::EnableSplash(info.m_bShowSplash);
+  CSplashWindow::EnableSplash(info.m_bShowSplash, IDB_SPLASH);
   SetRegistryKey(kRegistryKey);
   LoadStdProfileSettings(kRecentFiles);
   BErr errors;

@@ -240,6 +240,8 @@ bool CDialog::Create(unsigned templateId, CWnd* parent) {
   parent_ = parent;
   ended_ = false;
   if (!BuildWindow(OwnerOf(parent), false)) return false;
+  const AfxDialogRes* res = AfxResources::Dialog(templateId);
+  if (res && (res->style & DS_SYSMODAL)) GetSafeHwnd()->setWindowModality(Qt::ApplicationModal);
   GetSafeHwnd()->show();
   return true;
 }
@@ -262,8 +264,9 @@ void CDialog::OnOK() {
   if (UpdateData(true)) EndDialog(IDOK);
 }
 
-bool CDialog::OnHelpInfo(HELPINFO*) {
-  WinHelp(HID_BASE_RESOURCE + templateId_, HELP_CONTEXT);
+bool CDialog::OnHelpInfo(HELPINFO* info) {
+  WinHelp(info && info->dwContextId ? info->dwContextId : HID_BASE_RESOURCE + templateId_,
+          HELP_CONTEXT);
   return true;
 }
 
@@ -289,7 +292,7 @@ std::string CPropertyPage::GetCaption() const {
 
 CPropertySheet::CPropertySheet(unsigned captionId, CWnd* parent, int selectPage)
     : captionId_(captionId),
-      caption_(AfxLoadString(captionId)),
+      caption_(AfxPromptOf(captionId)),
       parent_(parent),
       start_(selectPage) {}
 
@@ -399,8 +402,10 @@ void CPropertySheet::OnCancelButton() {
   EndDialog(IDCANCEL);
 }
 
-bool CPropertySheet::OnHelpInfo(HELPINFO*) {
-  if (CPropertyPage* page = GetActivePage())
+bool CPropertySheet::OnHelpInfo(HELPINFO* info) {
+  if (info && info->dwContextId)
+    WinHelp(info->dwContextId, HELP_CONTEXT);
+  else if (CPropertyPage* page = GetActivePage())
     WinHelp(HID_BASE_RESOURCE + page->GetTemplateId(), HELP_CONTEXT);
   return true;
 }

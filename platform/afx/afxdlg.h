@@ -63,7 +63,8 @@ class CDialog : public CWnd {
   virtual void OnOK();
   virtual void OnCancel() { EndDialog(IDCANCEL); }
   void OnClose() override { OnCancel(); }
-  // Default: the help of the template (HID_BASE_RESOURCE + id).
+  // Default: the help context of the control asked (HELPINFO::dwContextId), else that of the
+  // template (HID_BASE_RESOURCE + id).
   bool OnHelpInfo(HELPINFO* info) override;
   unsigned OnHelpHitTest(CPoint) override;
   bool OnNotify(AfxNotify& n) override;  // the buttons IDOK and IDCANCEL
@@ -108,6 +109,7 @@ class CPropertyPage : public CDialog {
 
 class CPropertySheet : public CWnd {
  public:
+  // The caption of a string id is its text before the first line break (a command's prompt).
   CPropertySheet(unsigned captionId, CWnd* parent = nullptr, int selectPage = 0);
   CPropertySheet(const std::string& caption, CWnd* parent = nullptr, int selectPage = 0);
   void AddPage(CPropertyPage* page);  // not owned
@@ -121,7 +123,7 @@ class CPropertySheet : public CWnd {
   int DoModal();
   void EndDialog(int result);
   bool IsOpen() const { return loop_ != nullptr && !ended_; }
-  // Default: the active page's help.
+  // Default: the help context of the control asked, else the active page's help.
   bool OnHelpInfo(HELPINFO* info) override;
   void OnClose() override { OnCancelButton(); }
 

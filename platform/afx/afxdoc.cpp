@@ -53,7 +53,7 @@ bool CDocument::OnNewDocument() {
 
 bool CDocument::OnOpenDocument(const std::string& path) {
   if (!std::ifstream(path, std::ios::binary)) {
-    AfxMessageBox("Cannot open the file\n" + path, MB_ICONEXCLAMATION);
+    AfxFileErrorBox(path);
     return false;
   }
   DeleteContents();

@@ -390,6 +390,8 @@ bool CStatusBar::Create(CFrameWnd* parent, unsigned id) {
   QMainWindow* main = MainOf(parent);
   if (!main) return false;
   auto* bar = new QStatusBar(main);
+  // The panes keep their widths while there is room; a narrower frame cuts them at the right.
+  bar->setSizePolicy(QSizePolicy::Ignored, bar->sizePolicy().verticalPolicy());
   main->setStatusBar(bar);
   AttachWidget(bar);
   SetDlgCtrlID(id);

@@ -653,12 +653,13 @@ void CGridCtrl::ExpandColumnsToFit() {
   if (!g || g->Cols() == 0) return;
   int total = 0;
   for (int w : g->widths) total += w;
-  // Room for the vertical scroll bar when the rows do not fit.
+  // From the grid's own size: a grid not yet shown has laid out no viewport. Room for the
+  // vertical scroll bar when the rows do not fit.
   int height = 0;
   for (int h : g->heights) height += h;
-  int client = g->viewport()->width();
-  if (height > g->height() - 2 * g->frameWidth() && !g->verticalScrollBar()->isVisible())
-    client -= g->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  const QSize room = g->maximumViewportSize();
+  int client = room.width();
+  if (height > room.height()) client -= g->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
   const int extra = client - total;
   if (extra <= 0) return;
   const int each = extra / g->Cols();

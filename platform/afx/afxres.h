@@ -35,6 +35,7 @@ constexpr uint32_t LVS_SINGLESEL  = 1u << 20;
 constexpr uint32_t LVS_NOSORTHEADER = 1u << 21;
 constexpr uint32_t TVS_HASBUTTONS = 1u << 22;  // expand buttons and root decoration
 constexpr uint32_t TVS_EDITLABELS = 1u << 23;
+constexpr uint32_t DS_SYSMODAL    = 1u << 24;  // a modeless dialog that alone takes input while shown
 // clang-format on
 
 enum class AfxCtl {
@@ -75,7 +76,7 @@ struct AfxDialogRes {
   std::string caption;
   int w = 0, h = 0;
   std::string font;
-  uint32_t style = 0;  // WS_THICKFRAME, WS_MINMAXBOX, WS_POPUP
+  uint32_t style = 0;  // WS_THICKFRAME, WS_MINMAXBOX, WS_POPUP, DS_SYSMODAL
   unsigned menu = 0;
   std::vector<AfxControlRes> controls;
 };

@@ -107,6 +107,11 @@ int AfxMessageBox(const std::string& text, unsigned type, unsigned) {
   return ShowBox(OwnerWidget(nullptr), text, AfxGetAppName(), type);
 }
 
+void AfxFileErrorBox(const std::string& path, bool create) {
+  AfxMessageBox(std::string(create ? "Cannot create the file\n" : "Cannot open the file\n") + path,
+                MB_ICONEXCLAMATION);
+}
+
 int AfxMessageBox(unsigned stringId, unsigned type, unsigned helpId) {
   return AfxMessageBox(AfxLoadString(stringId), type, helpId);
 }

@@ -31,6 +31,10 @@ int AfxMessageBox(unsigned stringId, unsigned type = MB_OK, unsigned helpId = 0)
 // A box with its own caption; owner nullptr for none.
 int MessageBox(CWnd* owner, const std::string& text, const std::string& caption, unsigned type);
 
+// The message of a file that could not be opened (or created, to write it), over the main
+// window.
+void AfxFileErrorBox(const std::string& path, bool create = false);
+
 // File dialog flags.
 constexpr unsigned OFN_HIDEREADONLY = 0x4;
 constexpr unsigned OFN_OVERWRITEPROMPT = 0x2;

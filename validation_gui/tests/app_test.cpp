@@ -6,8 +6,8 @@
 #include <filesystem>
 
 #include "validation/core/include/tvklist.h"
+#include "validation_gui/common/splash_window.h"
 #include "validation_gui/default_folder.h"
-#include "validation_gui/splash_window.h"
 #include "validation_gui/tests/tvkgui_fixture.h"
 #include "validation_gui/tvkgui_ids.h"
 
@@ -243,7 +243,7 @@ TEST_F(AppStart, WithTheSplashSwitchedOffOrWithoutItsPictureNoneShows) {
   CSplashWindow::ShowSplash(Frame());
   EXPECT_EQ(CSplashWindow::Current(), nullptr);
 
-  CSplashWindow::EnableSplash(true);
+  CSplashWindow::EnableSplash(true, IDB_SPLASH);
   AfxResources::AddBitmap(IDB_SPLASH, QImage());  // the next start draws it again
   CSplashWindow::ShowSplash(Frame());
   EXPECT_EQ(CSplashWindow::Current(), nullptr);

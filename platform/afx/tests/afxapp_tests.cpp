@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -367,6 +368,33 @@ TEST_F(AppTest, TheFrameTakesItsPlaceFromPreCreateWindow) {
   app->WriteProfileInt("Settings", "WindowMaximized", 1);
   Restart();
   EXPECT_TRUE(app->Frame()->IsZoomed());
+}
+
+TEST_F(AppTest, WideStatusPanesKeepTheirWidthsButDoNotHoldTheFrameWide) {
+  h.SetScreen(1280, 1024);
+  Start();
+  CStatusBar& status = app->Frame()->status;
+  for (int i = 1; i < status.GetCount(); ++i) {
+    unsigned id = 0, style = 0;
+    int width = 0;
+    status.GetPaneInfo(i, id, style, width);
+    status.SetPaneInfo(i, id, style, 200);
+  }
+  h.Pump();
+  CRect r;
+  app->Frame()->MoveWindow(CRect{30, 40, 430, 340});
+  h.Pump();
+  app->Frame()->GetWindowRect(&r);
+  EXPECT_EQ(r, (CRect{30, 40, 430, 340})) << "the panes are cut at the right edge";
+
+  app->Frame()->MoveWindow(CRect{0, 0, 1200, 600});
+  h.Pump();
+  app->Frame()->GetWindowRect(&r);
+  EXPECT_EQ(r.Width(), 1200);
+  const auto labels = status.GetSafeHwnd()->findChildren<QLabel*>();
+  ASSERT_EQ(labels.size(), status.GetCount());
+  for (qsizetype i = 1; i < labels.size(); ++i)
+    EXPECT_EQ(labels[i]->width(), 200 + 2 * labels[i]->frameWidth() + 8) << "pane " << i;
 }
 
 TEST_F(AppTest, ASecondViewMadeByHandTakesThePaneWhenItGetsTheFirstPaneId) {

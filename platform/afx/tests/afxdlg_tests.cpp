@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QWidget>
 #include <filesystem>
 
@@ -141,12 +142,17 @@ TEST_F(DialogTest, F1AsksTheDialogWithTheControlAndItsHelpContext) {
   EXPECT_EQ(dlg.log[dlg.log.size() - 2], "F1 1010 0");
   SettingsDlg plain;
   h.OnModal(IDD_SETTINGS, [this](CWnd& w) {
+    w.GetDlgItem(IDC_COUNT)->SetWindowContextHelpId(0x5001);
     h.Key(w, IDC_TITLE, Qt::Key_F1);
+    h.Key(w, IDC_COUNT, Qt::Key_F1);
     h.Click(w, IDCANCEL);
   });
   plain.DoModal();
-  EXPECT_EQ(app->log.back(), "help " + std::to_string(HID_BASE_RESOURCE + IDD_SETTINGS) + " 1")
+  ASSERT_GE(app->log.size(), 2u);
+  EXPECT_EQ(app->log[app->log.size() - 2],
+            "help " + std::to_string(HID_BASE_RESOURCE + IDD_SETTINGS) + " 1")
       << "without a handler of its own: the template's help";
+  EXPECT_EQ(app->log.back(), "help 20481 1") << "a control's own context comes first";
 }
 
 TEST_F(DialogTest, PlacementComesBackAsItWasStored) {
@@ -190,6 +196,7 @@ TEST_F(DialogTest, PlacementComesBackAsItWasStored) {
 TEST_F(DialogTest, ASheetMakesPagesWhenShownAndAPageCanRefuseToBeLeft) {
   h.OnModal(IDS_OPTIONS, [this](CWnd& w) {
     auto& sheet = static_cast<CPropertySheet&>(w);
+    EXPECT_EQ(sheet.GetWindowText(), "Sample Options");
     EXPECT_EQ(sheet.GetActiveIndex(), 0);
     EXPECT_EQ(sheet.GetPage(1)->GetSafeHwnd(), nullptr) << "not shown yet";
     h.Click(*sheet.GetPage(0), IDC_AUTOSAVE);
@@ -347,6 +354,31 @@ TEST_F(DialogTest, AModelessDialogLivesUntilItsWindowIsDestroyed) {
   w->GetSafeHwnd()->close();
   h.Pump();
   EXPECT_TRUE(gone);
+}
+
+TEST_F(DialogTest, AModelessSystemModalDialogAloneTakesInputWhileShown) {
+  constexpr unsigned IDD_PROGRESS = 303;
+  AfxResources::AddDialog({IDD_PROGRESS,
+                           "Progress",
+                           120,
+                           40,
+                           "Courier New",
+                           DS_SYSMODAL,
+                           0,
+                           {{AfxCtl::PushButton, IDCANCEL, "Cancel", 35, 20, 50, 14}}});
+  CDialog plain(IDD_SIZER);
+  ASSERT_TRUE(plain.Create(IDD_SIZER, app->Frame()));
+  EXPECT_EQ(plain.GetSafeHwnd()->windowModality(), Qt::NonModal);
+  plain.DestroyWindow();
+
+  CDialog progress(IDD_PROGRESS);
+  ASSERT_TRUE(progress.Create(IDD_PROGRESS, app->Frame()));
+  EXPECT_TRUE(progress.IsWindowVisible());
+  EXPECT_EQ(progress.GetSafeHwnd()->windowModality(), Qt::ApplicationModal);
+  EXPECT_EQ(QApplication::activeModalWidget(), progress.GetSafeHwnd());
+  progress.DestroyWindow();
+  h.Pump();
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 }  // namespace

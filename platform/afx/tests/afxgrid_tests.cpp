@@ -152,6 +152,38 @@ TEST_F(GridTest, ColumnsSizeToTheirTextAndFillTheGridsWidth) {
   EXPECT_GT(grid.GetColumnWidth(0), natural);
 }
 
+// A dialog fills its grid before it is shown: the columns fill the width all the same, with
+// room for the scroll bar of rows that do not fit.
+TEST_F(GridTest, ColumnsFillTheWidthBeforeTheGridIsShown) {
+  struct Filled : CDialog {
+    explicit Filled(int rows) : CDialog(IDD_HOST), rows(rows) {}
+    bool OnInitDialog() override {
+      grid.Create(CRect{5, 5, 305, 155}, this, IDC_GRID);
+      grid.SetRowCount(rows);
+      grid.SetColumnCount(3);
+      grid.SetFixedRowCount(1);
+      for (int r = 0; r < rows; ++r) grid.SetItemText(r, 1, "cell");
+      grid.AutoSizeColumns();
+      grid.AutoSizeRows();
+      grid.ExpandColumnsToFit();
+      return true;
+    }
+    int rows;
+    CGridCtrl grid;
+  };
+  for (int rows : {3, 60}) {
+    Filled dlg(rows);
+    ASSERT_TRUE(dlg.Create(IDD_HOST));
+    h.Pump();
+    int total = 0;
+    for (int c = 0; c < 3; ++c) total += dlg.grid.GetColumnWidth(c);
+    CRect client;
+    dlg.grid.GetClientRect(&client);
+    EXPECT_EQ(total, client.Width()) << rows << " rows";
+    dlg.DestroyWindow();
+  }
+}
+
 TEST_F(GridTest, ArrowKeysMoveTheFocusCellAndTypingStartsAnEdit) {
   h.ClickCell(grid, 1, 1);
   QWidget* viewport = grid.ClientWidget();

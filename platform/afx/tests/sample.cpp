@@ -58,7 +58,7 @@ void RegisterResources() {
       {ID_INDICATOR_OFFLINE, "Offline Mode"},
       {ID_SETTINGS, "Change the settings\nSettings"},
       {ID_OPTIONS, "Program options\nOptions"},
-      {IDS_OPTIONS, "Sample Options"},
+      {IDS_OPTIONS, "Sample Options\nOptions"},  // a command string: the caption is its prompt
   });
   AfxResources::AddMenu(
       IDR_MAIN,

@@ -10,7 +10,8 @@ class CSplashWindow : public CWnd {
  public:
   ~CSplashWindow() override;
 
-  static void EnableSplash(bool enable);
+  // Switches the picture on or off; bitmapId is the program's picture resource.
+  static void EnableSplash(bool enable, unsigned bitmapId);
   // Shows the picture over parent when enabled and none is shown.
   static void ShowSplash(CWnd* parent);
   // A key or button press while the picture shows closes it; true consumes the press.

@@ -1,12 +1,9 @@
-#include "validation_gui/splash_window.h"
-
-#include "validation_gui/tvkgui_ids.h"
-
-using namespace tvkgui;
+#include "validation_gui/common/splash_window.h"
 
 namespace {
 
 bool enabled = false;
+unsigned bitmap = 0;
 CSplashWindow* current = nullptr;
 
 constexpr unsigned kTimer = 1;
@@ -18,7 +15,10 @@ CSplashWindow::~CSplashWindow() {
   if (current == this) current = nullptr;
 }
 
-void CSplashWindow::EnableSplash(bool enable) { enabled = enable; }
+void CSplashWindow::EnableSplash(bool enable, unsigned bitmapId) {
+  enabled = enable;
+  bitmap = bitmapId;
+}
 
 CSplashWindow* CSplashWindow::Current() { return current; }
 
@@ -32,7 +32,7 @@ void CSplashWindow::ShowSplash(CWnd* parent) {
 }
 
 bool CSplashWindow::Create(CWnd* parent) {
-  if (!bitmap_.LoadBitmap(IDB_SPLASH) || bitmap_.IsNull()) return false;
+  if (!bitmap_.LoadBitmap(bitmap) || bitmap_.IsNull()) return false;
   const CSize size = bitmap_.GetSize();
   return CWnd::Create("", WS_POPUP | WS_VISIBLE, CRect{0, 0, size.cx, size.cy}, parent, 0);
 }
