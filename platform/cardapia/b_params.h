@@ -8,10 +8,13 @@
 #include "platform/cardapia/b_types.h"
 
 enum b_paramtype : int {
-  B_PARAM_DECODER = 5,    // the target decoders: count = decoders, numbered from 1
-  B_PARAM_DATA_MEM = 13,  // the data memory: size in bytes, address mask
-  B_PARAM_TRACE = 15,     // the trace memory: one record per label
-  B_PARAM_OBSRULES = 19,  // the protocol rules: name, description, id = rule number
+  B_PARAM_MASTER_BLOCK = 1,  // the block properties (b_blkproptype), id = property
+  B_PARAM_MASTER_ATTR = 2,   // the master attributes (b_mattrproptype), id = property
+  B_PARAM_DECODER = 5,       // the target decoders: count = decoders, numbered from 1
+  B_PARAM_TARGET_ATTR = 11,  // the target attributes (b_tattrproptype), id = property
+  B_PARAM_DATA_MEM = 13,     // the data memory: size in bytes, address mask
+  B_PARAM_TRACE = 15,        // the trace memory: one record per label
+  B_PARAM_OBSRULES = 19,     // the protocol rules: name, description, id = rule number
 };
 
 constexpr uint32_t B_PROTOCOL_RULES = 53;
@@ -41,6 +44,8 @@ struct b_param_infotype {
   uint32_t width;
   int32_t shift;
   uint32_t fixed;
+  // Attributes: the attribute group of the page that holds the attribute.
+  uint32_t group;
 };
 
 b_errtype VornGenInfoGet(int handle, b_paramtype group, const b_generic_infotype** out);
@@ -48,3 +53,6 @@ b_errtype VornGenInfoGet(int handle, b_paramtype group, const b_generic_infotype
 // `reserved` is not used.
 b_errtype VornParamInfoGet(int handle, b_paramtype group, uint32_t key, int reserved,
                            const b_param_infotype** out, int mode);
+// 0 when the parameter of the block or attribute group takes the value
+// (within its record's limits), else B_ERR_RANGE.
+b_errtype VornParamCheck(int handle, b_paramtype group, uint32_t id, uint32_t value);

@@ -176,8 +176,8 @@ inline constexpr b_trace_label b_trace_layout[] = {
 
 // Trace memory properties.
 enum b_traceproptype : int {
-  B_TRC_PERFANALYZER_MODE = 0,  // B_PERFORMANCE: fold idle stretches into gap lines
-  B_TRC_TRIG_HISTORY = 1,       // lines kept after the trigger
+  B_TRC_TRIG_HISTORY = 2,       // lines kept after the trigger
+  B_TRC_PERFANALYZER_MODE = 3,  // B_PERFORMANCE: fold idle stretches into gap lines
 };
 constexpr uint32_t B_PERFORMANCE = 1;
 
@@ -195,14 +195,15 @@ constexpr uint32_t B_TRCSTAT_PERFORMANCE = 0x8;
 // Pattern terms 0 to B_PATT_TERMS - 1; texts in the pattern language.
 constexpr uint32_t B_PATT_TERMS = 16;
 
-// Trigger sequencer: per transition two numbers and five conditions.
-enum b_trigseqtype : int {
-  B_TRIGSEQ_STATE = 0,
-  B_TRIGSEQ_NEXTSTATE = 1,
-  B_TRIGSEQ_XCOND = 2,
-  B_TRIGSEQ_TRIGCOND = 3,
-  B_TRIGSEQ_SQCOND = 4,
-  B_TRIGSEQ_CLOAD = 5,
-  B_TRIGSEQ_CE = 6,
+// Trigger sequencer: a counter preloaded from a generic property, and per
+// transition two numbers and five conditions.
+enum b_trigseqgentype : int { B_TRIGSEQGEN_CTRC_PREL = 0 };
+enum b_trigseqtype : int { B_TRIGSEQ_STATE = 0, B_TRIGSEQ_NEXTSTATE = 1 };
+enum b_trigseqcondtype : int {
+  B_TRIGSEQ_XCOND = 0,
+  B_TRIGSEQ_TRIGCOND = 1,
+  B_TRIGSEQ_SQCOND = 2,
+  B_TRIGSEQ_CE = 3,     // the counter counts
+  B_TRIGSEQ_CLOAD = 4,  // the counter is loaded with its preload
 };
 constexpr uint32_t B_TRIGSEQ_LINES = 16;

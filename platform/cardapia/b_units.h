@@ -1,8 +1,8 @@
 // The card's units as the validation driver programs them: status
-// register, number display, master (generic, block and attribute
-// properties, block runs), target decoders, data memory, the card's own
-// configuration space, performance counters, trigger I/O, protocol
-// observer, direct registers and resource locks, plus the power-up store.
+// register, interrupts, number display, the exerciser (b_master.h), target
+// decoders, data memory, the card's own configuration space, performance
+// counters and sequencers, trigger I/O, protocol observer, direct
+// registers and resource locks, plus the power-up store.
 //
 // The simulated master answers configuration cycles (bus commands 10 and
 // 11) from the devices a test placed on the card's bus (cardasim.h); a
@@ -12,6 +12,7 @@
 
 #include <cstdint>
 
+#include "platform/cardapia/b_master.h"
 #include "platform/cardapia/b_types.h"
 
 // Card status register bits.
@@ -19,62 +20,23 @@ constexpr uint32_t B_STATUS_MASTER_BUSY = 0x01;
 constexpr uint32_t B_STATUS_OBSERVER = 0x10;  // the observer found a protocol error
 constexpr uint32_t B_STATUS_DATA_ERR = 0x20;  // the master's data compare failed
 constexpr uint32_t B_STATUS_MASTER_ABORT = 0x80;
+constexpr uint32_t B_STATUS_INTA = 0x100;  // to 0x800: INTA# to INTD# asserted
+constexpr uint32_t B_STATUS_INTD = 0x800;
 constexpr uint32_t B_STATUS_OWN_CONFIG = 0x4000;  // a configuration cycle reached the card
 
 b_errtype VornStatusRegGet(int handle, uint32_t* status);
 // Clears the bits of mask.
 b_errtype VornStatusRegClear(int handle, uint32_t mask);
 
+// The interrupt lines the card can assert; asserted, each shows as its
+// status bit (B_STATUS_INTA shifted by the line's bit) until cleared.
+enum b_interrupttype : uint32_t { B_INTA = 1, B_INTB = 2, B_INTC = 4, B_INTD = 8 };
+b_errtype VornInterruptGenerate(int handle, b_interrupttype line);
+
 // The number display: the card's own figures or the user's value.
 enum b_displaytype : uint32_t { B_DISP_CARD = 0, B_DISP_USER = 1 };
 b_errtype VornDisplayPropSet(int handle, b_displaytype mode);
 b_errtype VornDisplayWrite(int handle, uint32_t value);
-
-// Master generic properties.
-enum b_mastergentype : uint32_t {
-  B_MGEN_REPEATMODE = 1,
-  B_MGEN_MASTERENABLE = 6,  // read only: bus master bit of the command register
-  B_MGEN_ATTRMODE = 7,
-};
-constexpr uint32_t B_REPEATMODE_INFINITE = 0;
-constexpr uint32_t B_REPEATMODE_SINGLE = 1;
-constexpr uint32_t B_ATTRMODE_SEQUENTIAL = 1;
-constexpr uint32_t B_ATTRMODE_PAGE = 2;
-
-// Master block properties (of the block the next VornMasterBlockRun runs).
-enum b_blkproptype : uint32_t {
-  B_BLK_BUSADDR = 0,
-  B_BLK_BUSCMD = 1,
-  B_BLK_BYTEN = 2,  // active low: 0 enables all four bytes
-  B_BLK_INTADDR = 3,
-  B_BLK_NOFDWORDS = 4,
-  B_BLK_ATTRPAGE = 5,
-  B_BLK_COMPFLAG = 6,
-  B_BLK_COMPOFFS = 7,
-  B_BLK_BUSDAC = 8,
-  B_BLK_BUSADDR_HI = 9,
-  B_BLK_CONTATTR = 10,
-  B_BLK_RESERVED11 = 11,
-  B_BLK_RESERVED12 = 12,
-};
-constexpr uint32_t B_CMD_CONFIG_READ = 10;
-constexpr uint32_t B_CMD_CONFIG_WRITE = 11;
-
-// Master attribute properties.
-enum b_mattrproptype : uint32_t { B_M_DOLOOP = 0, B_M_LAST = 2, B_M_RESERVED12 = 12 };
-
-b_errtype VornMasterGenPropSet(int handle, b_mastergentype prop, uint32_t value);
-b_errtype VornMasterGenPropGet(int handle, b_mastergentype prop, uint32_t* value);
-b_errtype VornMasterBlockPropSet(int handle, b_blkproptype prop, uint32_t value);
-b_errtype VornMasterAttrPageInit(int handle, uint32_t page);
-b_errtype VornMasterAttrPropDefaultSet(int handle);
-b_errtype VornMasterAttrPropSet(int handle, b_mattrproptype prop, uint32_t value);
-b_errtype VornMasterAttrLineProg(int handle, uint32_t page, uint32_t line);
-// Runs the block of the block properties once.
-b_errtype VornMasterBlockRun(int handle);
-// Runs a block page: once (B_REPEATMODE_SINGLE) or until stopped.
-b_errtype VornMasterBlockPageRun(int handle, uint32_t page);
-b_errtype VornMasterStop(int handle);
 
 // Target decoders 1 to the decoder group's count. Each has a host copy
 // (Read fetches it from the card, PropSet/PropGet work on it, Prog writes
@@ -114,8 +76,11 @@ b_errtype VornAllPropStore(int handle);
 b_errtype VornDataMemRead(int handle, uint32_t address, uint32_t count, void* buffer);
 b_errtype VornDataMemWrite(int handle, uint32_t address, uint32_t count, const void* buffer);
 // One dword of the card's own configuration space (offset dword-aligned,
-// below 256).
+// below 256); the mask names the bits the system may write (all at
+// power-on).
 b_errtype VornConfRegGet(int handle, uint32_t offset, uint32_t* value);
+b_errtype VornConfRegSet(int handle, uint32_t offset, uint32_t value);
+b_errtype VornConfRegMaskSet(int handle, uint32_t offset, uint32_t mask);
 
 // Performance counters: two counters and a reference counter, each read as
 // a low and a high half.
@@ -134,8 +99,53 @@ b_errtype VornPerfUpdate(int handle);
 b_errtype VornPerfStatusGet(int handle, uint32_t measure, uint32_t* status);
 b_errtype VornPerfCtrRead(int handle, uint32_t measure, b_perfctrtype counter, uint32_t* value);
 
+// Performance measures 0 to B_PERFMEASURES - 1, each counted by its own
+// sequencer: per transition two numbers and three conditions in the
+// pattern language, then the program. The card keeps nothing a caller
+// could read back.
+constexpr uint32_t B_PERFMEASURES = 8;
+constexpr uint32_t B_PERFSEQ_LINES = 4;
+enum b_perfgentype : uint32_t { B_PERFGEN_CAMODE = 0 };
+constexpr uint32_t B_CAMODE_INCR = 0;
+constexpr uint32_t B_CAMODE_INCRBYTEN = 1;  // counter A counts enabled bytes
+enum b_perfseqtype : uint32_t { B_PERFSEQ_STATE = 0, B_PERFSEQ_NEXTSTATE = 1 };
+enum b_perfseqcondtype : uint32_t { B_PERFSEQ_XCOND = 0, B_PERFSEQ_CA_EN = 1, B_PERFSEQ_CB_EN = 2 };
+b_errtype VornPerfGenPropDefaultSet(int handle, uint32_t measure);
+b_errtype VornPerfGenPropSet(int handle, uint32_t measure, b_perfgentype prop, uint32_t value);
+b_errtype VornPerfSeqPropDefaultSet(int handle, uint32_t measure);
+b_errtype VornPerfSeqTranPropDefaultSet(int handle, uint32_t measure, uint32_t transition);
+b_errtype VornPerfSeqTranPropSet(int handle, uint32_t measure, uint32_t transition,
+                                 b_perfseqtype prop, uint32_t value);
+b_errtype VornPerfSeqTranCondPropSet(int handle, uint32_t measure, uint32_t transition,
+                                     b_perfseqcondtype prop, const char* condition);
+b_errtype VornPerfSeqProg(int handle, uint32_t measure);
+
+// Trigger I/O: B_TRIGIO_LINES lines shared by the cards. Line n is an
+// input or an output of the card (generic property B_TRIGIOSEQGEN_OUT_0 +
+// n); an output is driven by the condition B_TRIGIOSEQ_OUT_0 + n of the
+// card's trigger I/O sequencer. Like the trigger sequencer, it keeps
+// nothing a caller could read back.
+constexpr uint32_t B_TRIGIO_LINES = 12;
+constexpr uint32_t B_TRIGIOSEQ_LINES = 4;
+constexpr uint32_t B_TRIGIOSEQGEN_CTRC_PREL = 0;  // preload of the counter
+constexpr uint32_t B_TRIGIOSEQGEN_OUT_0 = 1;
+constexpr uint32_t B_TRIGIO_INPONLY = 0;
+constexpr uint32_t B_TRIGIO_OPENDRAIN = 1;
+enum b_trigioseqtype : uint32_t { B_TRIGIOSEQ_STATE = 0, B_TRIGIOSEQ_NEXTSTATE = 1 };
+constexpr uint32_t B_TRIGIOSEQ_XCOND = 0;
+constexpr uint32_t B_TRIGIOSEQ_OUT_0 = 1;
+constexpr uint32_t B_TRIGIOSEQ_CLOAD = B_TRIGIOSEQ_OUT_0 + B_TRIGIO_LINES;
+constexpr uint32_t B_TRIGIOSEQ_CDEC = B_TRIGIOSEQ_CLOAD + 1;
 b_errtype VornTrigIORun(int handle);
 b_errtype VornTrigIOStop(int handle);
+b_errtype VornTrigIOGenPropSet(int handle, uint32_t prop, uint32_t value);
+b_errtype VornTrigIOSeqPropDefaultSet(int handle);
+b_errtype VornTrigIOSeqTranPropDefaultSet(int handle, uint32_t transition);
+b_errtype VornTrigIOSeqTranPropSet(int handle, uint32_t transition, b_trigioseqtype prop,
+                                   uint32_t value);
+b_errtype VornTrigIOSeqTranCondPropSet(int handle, uint32_t transition, uint32_t condition,
+                                       const char* text);
+b_errtype VornTrigIOSeqProg(int handle);
 
 // The protocol observer: bit n of a first word stands for rule n, of a
 // second word for rule 32 + n.
@@ -149,8 +159,14 @@ b_errtype VornObsStatusGet(int handle, b_obsstattype which, uint32_t* value);
 b_errtype VornObsStatusClear(int handle);
 // The rule's name.
 b_errtype VornObsErrStringGet(int handle, uint32_t rule, const char** text);
-// Mode 0 the enable registers, mode 1 the mask registers.
+// Mode 0 the enable registers, mode 1 the mask registers (a set bit masks
+// its rule; the card keeps them as its setting).
 b_errtype VornObsMaskRegSet(int handle, uint32_t lo, uint32_t hi, uint32_t mode);
+// The mask registers.
+b_errtype VornObsMaskRegGet(int handle, uint32_t* lo, uint32_t* hi);
+// The observer's properties back to their defaults and its errors cleared;
+// the masks stay.
+b_errtype VornObsPropDefaultSet(int handle);
 
 // A 16-bit register of the card (the data compare unit's among them).
 b_errtype VornDirectRegRead(int handle, uint32_t reg, uint32_t* value);

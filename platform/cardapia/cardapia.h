@@ -96,9 +96,11 @@ b_errtype VornPattDefaultSet(int handle);
 
 // Trigger sequencer: numbers and condition texts per transition, then the
 // program; the card keeps nothing a caller could read back.
+b_errtype VornTrigSeqGenPropSet(int handle, b_trigseqgentype prop, uint32_t value);
 b_errtype VornTrigSeqPropDefaultSet(int handle);
+b_errtype VornTrigSeqTranPropDefaultSet(int handle, uint32_t transition);
 b_errtype VornTrigSeqTranPropSet(int handle, uint32_t transition, b_trigseqtype prop,
                                  uint32_t value);
-b_errtype VornTrigSeqTranCondPropSet(int handle, uint32_t transition, b_trigseqtype prop,
+b_errtype VornTrigSeqTranCondPropSet(int handle, uint32_t transition, b_trigseqcondtype prop,
                                      const char* condition);
 b_errtype VornTrigSeqProg(int handle);

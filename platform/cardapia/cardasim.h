@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -42,10 +43,14 @@ std::vector<std::string> cardasim_log();
 void cardasim_log_clear();
 // How many logged calls start with the text.
 int cardasim_calls(const std::string& prefix);
+// A line of a companion library's own call (the classic permutation
+// library's), so that one log shows the order of both; only when on.
+void cardasim_log_note(const std::string& line);
 
 // The next call of the named function (or every call, with always) fails
 // with code, recorded as the handle's last error; calls that answer no
-// code answer their failure value (0 or null).
+// code answer their failure value (0 or null). The function may also be
+// one call with its arguments as the call log writes it.
 void cardasim_fault(const std::string& function, b_errtype code, bool always = false);
 void cardasim_fault_clear();
 
@@ -122,6 +127,8 @@ std::array<uint32_t, 64> cardasim_config_device_get(int handle, uint32_t address
 b_errtype cardasim_config_own(int handle, uint32_t address);
 // A dword of the card's own configuration space (offset / 4).
 b_errtype cardasim_conf_reg_set(int handle, uint32_t offset, uint32_t value);
+// The bits of a configuration dword the system may write (0 for no card).
+uint32_t cardasim_conf_reg_mask(int handle, uint32_t offset);
 // The card's copy of a decoder (a number of the decoder group).
 struct cardasim_decoder {
   uint32_t size = 0, ressize = 0, base = 0, base_hi = 0, location = B_LOC_SPACE32, prefetch = 0;
@@ -141,10 +148,29 @@ b_errtype cardasim_direct_reg(int handle, uint32_t reg, uint32_t value);
 b_errtype cardasim_resource_lock(int handle, b_resourcetype resource, uint32_t count,
                                  uint32_t port);
 // What the units show: the display's mode and value, the master running,
-// performance and trigger I/O running, the programming stored.
+// performance and trigger I/O running, the programming stored, the page
+// the target answers with.
 struct cardasim_unit_state {
   b_displaytype display_mode;
   uint32_t display;
   bool master_running, perf_running, trigio_running, stored;
+  uint32_t target_page;
 };
 cardasim_unit_state cardasim_units(int handle);
+
+// One line of a block or an attribute page: property to value (a property
+// not in it reads its default).
+using cardasim_line = std::map<uint32_t, uint32_t>;
+// The lines of a block page, of a group of a master or target attribute
+// page (empty when none).
+std::vector<cardasim_line> cardasim_block_page(int handle, uint32_t page);
+std::vector<cardasim_line> cardasim_attr_page(int handle, bool target, uint32_t page,
+                                              uint32_t group);
+// For the classic permutation library, which programs what it generates
+// without calls of its own in the log: the lines of every group of an
+// attribute page; lines appended to the block page VornMasterBlockPageInit
+// began, each over the defaults. Too many lines, a value beyond its
+// record's limits, or no page begun, are refused with B_ERR_RANGE.
+b_errtype cardasim_attr_page_load(int handle, bool target, uint32_t page,
+                                  const std::vector<cardasim_line>& lines);
+b_errtype cardasim_block_lines_append(int handle, const std::vector<cardasim_line>& lines);

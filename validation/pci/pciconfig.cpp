@@ -16,8 +16,8 @@ constexpr int kBusyReads = 20;
 constexpr uint32_t kCommandRegister = 4;
 constexpr uint32_t kCommandIo = 0x1;
 constexpr uint32_t kCommandMemory = 0x2;
-// Attribute id 12 of a configuration access's attribute line.
-constexpr uint32_t kConfigAttr12 = 4;
+// The address-stepping clocks of a configuration access's attribute line.
+constexpr uint32_t kConfigSteps = 4;
 
 // A code of the code-throwing blocks.
 void ThrowCode(b_errtype rc) {
@@ -60,7 +60,7 @@ bool TVKPCICard::ConfigAccessPrepare() {
     ThrowCode(VornMasterAttrPageInit(handle, m_attrPage));
     ThrowCode(VornMasterAttrPropDefaultSet(handle));
     ThrowCode(VornMasterAttrPropSet(handle, B_M_LAST, 1));
-    ThrowCode(VornMasterAttrPropSet(handle, B_M_RESERVED12, kConfigAttr12));
+    ThrowCode(VornMasterAttrPropSet(handle, B_M_STEPS, kConfigSteps));
     ThrowCode(VornMasterAttrPropSet(handle, B_M_DOLOOP, 1));
     ThrowCode(VornMasterAttrLineProg(handle, m_attrPage, 0));
   } catch (const BErr& e) {

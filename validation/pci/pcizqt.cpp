@@ -10,8 +10,6 @@ namespace {
 
 constexpr uint32_t kCheckMaster = 0x20;
 constexpr uint32_t kCheckTarget = 0x40;
-constexpr uint32_t kTableOn = 1;
-constexpr uint32_t kContentOn = 255;
 constexpr double kHzPerMHz = 1000000.0;
 // The fixed permutation settings of an attribute group: page, then these two.
 constexpr uint32_t kAttrSetting1 = 8000;
@@ -72,14 +70,14 @@ bool TVKPCICard::CheckZQT(uint32_t flags, BString* text) {
       }
       MasterZQTAttributeSetup();
     }
-    PCI_GUARDED(VornZqtReportPropSet(handle, BZQT_REP_MA, master ? kTableOn : 0));
-    PCI_GUARDED(VornZqtReportPropSet(handle, BZQT_REP_MACONTENT, master ? kContentOn : 0));
+    PCI_GUARDED(VornZqtReportPropSet(handle, BZQT_REP_MA, master ? BZQT_REP_ON : 0));
+    PCI_GUARDED(VornZqtReportPropSet(handle, BZQT_REP_MACONTENT, master ? BZQT_REP_ALL : 0));
     PCI_GUARDED(VornZqtReportPropSet(handle, BZQT_REP_BLOCKCONTENT, 0));
     PCI_GUARDED(VornZqtReportPropSet(handle, BZQT_REP_BLK, 0));
     const bool target = flags & kCheckTarget;
     if (target) TargetZQTAttributeSetup();
-    PCI_GUARDED(VornZqtReportPropSet(handle, BZQT_REP_TA, target ? kTableOn : 0));
-    PCI_GUARDED(VornZqtReportPropSet(handle, BZQT_REP_TACONTENT, target ? kContentOn : 0));
+    PCI_GUARDED(VornZqtReportPropSet(handle, BZQT_REP_TA, target ? BZQT_REP_ON : 0));
+    PCI_GUARDED(VornZqtReportPropSet(handle, BZQT_REP_TACONTENT, target ? BZQT_REP_ALL : 0));
     const char* report = nullptr;
     PCI_COLLECTING(collected, VornZqtReportWrite(handle, &report));
     if (collected) throw collected;

@@ -243,8 +243,27 @@ b_errtype VornPattDefaultSet(int handle) {
   });
 }
 
+b_errtype VornTrigSeqGenPropSet(int handle, b_trigseqgentype prop, uint32_t value) {
+  return card_call(
+      "VornTrigSeqGenPropSet", handle,
+      [&](Card& c) {
+        if (prop != B_TRIGSEQGEN_CTRC_PREL)
+          return c.fail(B_ERR_BAD_ARGUMENT,
+                        "Unknown trigger sequencer property " + std::to_string(prop));
+        return B_OK;
+      },
+      prop, value);
+}
+
 b_errtype VornTrigSeqPropDefaultSet(int handle) {
   return card_call("VornTrigSeqPropDefaultSet", handle, [](Card&) { return B_OK; });
+}
+
+b_errtype VornTrigSeqTranPropDefaultSet(int handle, uint32_t transition) {
+  return card_call(
+      "VornTrigSeqTranPropDefaultSet", handle,
+      [&](Card& c) { return transition < B_TRIGSEQ_LINES ? B_OK : bad_transition(c, transition); },
+      transition);
 }
 
 b_errtype VornTrigSeqTranPropSet(int handle, uint32_t transition, b_trigseqtype prop,
@@ -261,13 +280,13 @@ b_errtype VornTrigSeqTranPropSet(int handle, uint32_t transition, b_trigseqtype 
       transition, prop, value);
 }
 
-b_errtype VornTrigSeqTranCondPropSet(int handle, uint32_t transition, b_trigseqtype prop,
+b_errtype VornTrigSeqTranCondPropSet(int handle, uint32_t transition, b_trigseqcondtype prop,
                                      const char* condition) {
   return card_call(
       "VornTrigSeqTranCondPropSet", handle,
       [&](Card& c) {
         if (transition >= B_TRIGSEQ_LINES) return bad_transition(c, transition);
-        if (prop < B_TRIGSEQ_XCOND || prop > B_TRIGSEQ_CE)
+        if (prop < B_TRIGSEQ_XCOND || prop > B_TRIGSEQ_CLOAD)
           return c.fail(B_ERR_BAD_ARGUMENT,
                         "Not a condition of a transition: " + std::to_string(prop));
         if (!condition) return c.fail(B_ERR_NULL_POINTER, "No condition text");

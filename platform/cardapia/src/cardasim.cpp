@@ -1,6 +1,7 @@
 // The test API.
 #include <algorithm>
 
+#include "platform/cardapia/src/exparams.h"
 #include "platform/cardapia/src/models.h"
 #include "platform/cardapia/src/render.h"
 #include "platform/cardapia/src/sim.h"
@@ -29,6 +30,21 @@ const b_trace_label* stored_row(const Card& c, b_sigkind kind) {
   return nullptr;
 }
 
+// Lines over the group's defaults; false when a value is not the group's
+// or beyond its limits.
+bool complete(b_paramtype group, const std::vector<cardasim_line>& lines, std::vector<Line>& out) {
+  for (const cardasim_line& line : lines) {
+    Line full = exerciser_defaults(group);
+    for (const auto& [prop, value] : line) {
+      const b_param_infotype* record = exerciser_record(group, prop);
+      if (!record || value < record->min || value > record->max) return false;
+      full[prop] = value;
+    }
+    out.push_back(full);
+  }
+  return true;
+}
+
 }  // namespace
 
 void cardasim_reset() {
@@ -52,6 +68,12 @@ int cardasim_calls(const std::string& prefix) {
     return static_cast<int>(std::count_if(s.log.begin(), s.log.end(), [&](const std::string& l) {
       return l.compare(0, prefix.size(), prefix) == 0;
     }));
+  });
+}
+
+void cardasim_log_note(const std::string& line) {
+  locked([&](State& s) {
+    if (s.log_on) s.log.push_back(line);
   });
 }
 
@@ -177,6 +199,16 @@ b_errtype cardasim_conf_reg_set(int handle, uint32_t offset, uint32_t value) {
   });
 }
 
+uint32_t cardasim_conf_reg_mask(int handle, uint32_t offset) {
+  uint32_t mask = 0;
+  if (offset % 4 || offset / 4 >= kConfigDwords) return mask;
+  with_card(handle, [&](Card& c) {
+    mask = c.units.config_masks[offset / 4];
+    return B_OK;
+  });
+  return mask;
+}
+
 b_errtype cardasim_decoder_set(int handle, uint32_t number, const cardasim_decoder& decoder) {
   if (number < 1 || number > kDecoders) return B_ERR_RANGE;
   return with_card(handle, [&](Card& c) {
@@ -241,12 +273,67 @@ b_errtype cardasim_resource_lock(int handle, b_resourcetype resource, uint32_t c
 }
 
 cardasim_unit_state cardasim_units(int handle) {
-  cardasim_unit_state units{B_DISP_CARD, 0, false, false, false, false};
+  cardasim_unit_state units{B_DISP_CARD, 0, false, false, false, false, 0};
   with_card(handle, [&](Card& c) {
     const Units& u = c.units;
-    units = {u.display_mode, u.display,        u.master_running,
-             u.perf_running, u.trigio_running, u.stored};
+    units = {u.display_mode,   u.display, u.master_running, u.perf_running,
+             u.trigio_running, u.stored,  u.target_page};
     return B_OK;
   });
   return units;
+}
+
+std::vector<cardasim_line> cardasim_block_page(int handle, uint32_t page) {
+  std::vector<cardasim_line> lines;
+  with_card(handle, [&](Card& c) {
+    const auto it = c.units.block_pages.find(page);
+    if (it != c.units.block_pages.end()) lines = it->second;
+    return B_OK;
+  });
+  return lines;
+}
+
+std::vector<cardasim_line> cardasim_attr_page(int handle, bool target, uint32_t page,
+                                              uint32_t group) {
+  std::vector<cardasim_line> lines;
+  with_card(handle, [&](Card& c) {
+    if (target) {
+      const auto it = c.units.tattr_pages.find(page);
+      if (it != c.units.tattr_pages.end() && group < B_TATTR_GROUPS) lines = it->second[group];
+    } else {
+      const auto it = c.units.mattr_pages.find(page);
+      if (it != c.units.mattr_pages.end() && group < B_MATTR_GROUPS) lines = it->second[group];
+    }
+    return B_OK;
+  });
+  return lines;
+}
+
+b_errtype cardasim_attr_page_load(int handle, bool target, uint32_t page,
+                                  const std::vector<cardasim_line>& lines) {
+  std::vector<Line> full;
+  if (page >= B_PAGES || lines.size() > B_PAGE_LINES ||
+      !complete(target ? B_PARAM_TARGET_ATTR : B_PARAM_MASTER_ATTR, lines, full))
+    return B_ERR_RANGE;
+  return with_card(handle, [&](Card& c) {
+    if (target) {
+      c.units.tattr_pages[page].fill(full);
+    } else {
+      c.units.mattr_pages[page].fill(full);
+    }
+    return B_OK;
+  });
+}
+
+b_errtype cardasim_block_lines_append(int handle, const std::vector<cardasim_line>& lines) {
+  std::vector<Line> full;
+  if (!complete(B_PARAM_MASTER_BLOCK, lines, full)) return B_ERR_RANGE;
+  return with_card(handle, [&](Card& c) {
+    Units& u = c.units;
+    if (u.block_page == kNoPage) return B_ERR_RANGE;
+    std::vector<Line>& page = u.block_pages[u.block_page];
+    if (full.size() > B_PAGE_LINES - page.size()) return B_ERR_RANGE;
+    page.insert(page.end(), full.begin(), full.end());
+    return B_OK;
+  });
 }

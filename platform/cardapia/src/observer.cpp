@@ -82,6 +82,25 @@ b_errtype VornObsMaskRegSet(int handle, uint32_t lo, uint32_t hi, uint32_t mode)
       lo, hi, mode);
 }
 
+b_errtype VornObsMaskRegGet(int handle, uint32_t* lo, uint32_t* hi) {
+  return card_call(
+      "VornObsMaskRegGet", handle,
+      [&](Card& c) {
+        if (!lo || !hi) return c.fail(B_ERR_NULL_POINTER, "VornObsMaskRegGet: null address");
+        *lo = c.units.obs_masks[1][0];
+        *hi = c.units.obs_masks[1][1];
+        return B_OK;
+      },
+      lo, hi);
+}
+
+b_errtype VornObsPropDefaultSet(int handle) {
+  return card_call("VornObsPropDefaultSet", handle, [](Card& c) {
+    c.units.observer.fill(0);
+    return B_OK;
+  });
+}
+
 b_errtype VornDirectRegRead(int handle, uint32_t reg, uint32_t* value) {
   return card_call(
       "VornDirectRegRead", handle,

@@ -75,7 +75,7 @@ struct RuleRecords {
   b_param_infotype rules[B_PROTOCOL_RULES];
   RuleRecords() {
     for (uint32_t n = 0; n < B_PROTOCOL_RULES; ++n)
-      rules[n] = {kRuleTexts[n].name, kRuleTexts[n].description, 0, 1, n, 0, 0, 0, 0};
+      rules[n] = {kRuleTexts[n].name, kRuleTexts[n].description, 0, 1, n, 0, 0, 0, 0, 0};
   }
 };
 

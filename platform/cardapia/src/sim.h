@@ -39,6 +39,11 @@ constexpr uint32_t kConfigDwords = 64;
 constexpr uint32_t kObserverWords = 5;  // by b_obsstattype
 
 using Decoder = cardasim_decoder;
+using Line = cardasim_line;
+// The lines of each group of an attribute page.
+template <size_t Groups>
+using AttrPage = std::array<std::vector<Line>, Groups>;
+constexpr uint32_t kNoPage = B_PAGES;
 // A decoder's power-on setting.
 Decoder default_decoder(uint32_t number);
 
@@ -47,7 +52,13 @@ struct Units {
   uint32_t status = 0;
   b_displaytype display_mode = B_DISP_CARD;
   uint32_t display = 0;
-  std::map<uint32_t, uint32_t> mgen, block, attr;
+  std::map<uint32_t, uint32_t> mgen;
+  Line block, attr, tattr;  // the current block, master and target attribute lines
+  std::map<uint32_t, std::vector<Line>> block_pages;
+  uint32_t block_page = kNoPage;  // the page VornMasterBlockProg appends to
+  std::map<uint32_t, AttrPage<B_MATTR_GROUPS>> mattr_pages;
+  std::map<uint32_t, AttrPage<B_TATTR_GROUPS>> tattr_pages;
+  uint32_t target_page = 0;
   bool master_running = false;  // a block page repeating until stopped
   uint32_t busy_reads = 0;      // status reads that still show the master busy
   uint32_t run_busy = 1;        // ... after each single run
@@ -56,6 +67,7 @@ struct Units {
   std::array<Decoder, kDecoders + 1> decoders, host;  // by number, 0 unused
   std::vector<uint8_t> data_mem = std::vector<uint8_t>(kDataMemBytes);
   std::array<uint32_t, kConfigDwords> config{};
+  std::array<uint32_t, kConfigDwords> config_masks;  // bits the system may write
   // Devices on the card's bus by configuration address without register bits.
   std::map<uint32_t, std::array<uint32_t, kConfigDwords>> devices;
   uint32_t own_config = 0xFFFFFFFF;  // the card's own configuration address
@@ -156,15 +168,18 @@ void put_arg(std::ostream& os, const T& v) {
 template <class... A>
 std::optional<b_errtype> begin_call(const char* fn, const A&... args) {
   State& s = state();
-  if (s.log_on) {
+  std::string call;
+  if (s.log_on || !s.faults.empty()) {
     std::ostringstream line;
     line << fn << '(';
     const char* sep = "";
     ((line << sep, put_arg(line, args), sep = ", "), ...);
     line << ')';
-    s.log.push_back(line.str());
+    call = line.str();
   }
-  auto it = s.faults.find(std::string_view(fn));
+  if (s.log_on) s.log.push_back(call);
+  auto it = s.faults.find(call);
+  if (it == s.faults.end()) it = s.faults.find(std::string_view(fn));
   if (it == s.faults.end()) return std::nullopt;
   const b_errtype code = it->second.code;
   if (!it->second.always) s.faults.erase(it);

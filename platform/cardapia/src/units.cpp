@@ -1,8 +1,9 @@
-// The status register, the number display, the master and its
-// configuration cycles, the data memory and the card's own configuration
-// space.
+// The status register, interrupts, the number display, the master's
+// generic properties, runs and configuration cycles, the data memory and
+// the card's own configuration space.
 #include <cstring>
 
+#include "platform/cardapia/src/exparams.h"
 #include "platform/cardapia/src/sim.h"
 
 namespace cardapia {
@@ -11,6 +12,12 @@ namespace {
 
 constexpr uint32_t kRegisterBits = 0xFC;  // the dword offset of a configuration address
 constexpr uint32_t kCommandMaster = 0x4;  // bus master bit of the command register
+
+bool config_offset(uint32_t offset) { return offset % 4 == 0 && offset / 4 < kConfigDwords; }
+
+b_errtype bad_offset(Card& c, uint32_t offset) {
+  return c.fail(B_ERR_RANGE, "Configuration offset " + std::to_string(offset));
+}
 
 bool in_data_mem(const Units& u, uint32_t address, uint32_t count) {
   return address <= u.data_mem.size() && count <= u.data_mem.size() - address;
@@ -59,9 +66,20 @@ Decoder default_decoder(uint32_t number) {
 }
 
 Units::Units() {
+  block = exerciser_defaults(B_PARAM_MASTER_BLOCK);
+  attr = exerciser_defaults(B_PARAM_MASTER_ATTR);
+  tattr = exerciser_defaults(B_PARAM_TARGET_ATTR);
+  // Attribute page 0 holds, in each group, one default line looping back to itself.
+  Line master_loop = attr, target_loop = tattr;
+  master_loop[B_M_DOLOOP] = 1;
+  target_loop[B_T_DOLOOP] = 1;
+  mattr_pages[0].fill({master_loop});
+  tattr_pages[0].fill({target_loop});
+  config_masks.fill(0xFFFFFFFF);
   for (uint32_t n = 0; n <= kDecoders; ++n) decoders[n] = host[n] = default_decoder(n);
   config[0] = 0x7734F0E9;  // device and vendor id
   config[1] = 0x00000007;  // I/O, memory and bus master enabled
+  config[3] = 0x00004008;  // latency timer 64 clocks, cache line 8 dwords
 }
 
 }  // namespace cardapia
@@ -90,6 +108,18 @@ b_errtype VornStatusRegClear(int handle, uint32_t mask) {
         return B_OK;
       },
       mask);
+}
+
+b_errtype VornInterruptGenerate(int handle, b_interrupttype line) {
+  return card_call(
+      "VornInterruptGenerate", handle,
+      [&](Card& c) {
+        if (line != B_INTA && line != B_INTB && line != B_INTC && line != B_INTD)
+          return c.fail(B_ERR_BAD_ARGUMENT, "Unknown interrupt line " + std::to_string(line));
+        c.units.status |= B_STATUS_INTA * line;
+        return B_OK;
+      },
+      line);
 }
 
 b_errtype VornDisplayPropSet(int handle, b_displaytype mode) {
@@ -137,43 +167,6 @@ b_errtype VornMasterGenPropGet(int handle, b_mastergentype prop, uint32_t* value
         return B_OK;
       },
       prop, value);
-}
-
-b_errtype VornMasterBlockPropSet(int handle, b_blkproptype prop, uint32_t value) {
-  return card_call(
-      "VornMasterBlockPropSet", handle,
-      [&](Card& c) {
-        c.units.block[prop] = value;
-        return B_OK;
-      },
-      prop, value);
-}
-
-b_errtype VornMasterAttrPageInit(int handle, uint32_t page) {
-  return card_call(
-      "VornMasterAttrPageInit", handle, [](Card&) { return B_OK; }, page);
-}
-
-b_errtype VornMasterAttrPropDefaultSet(int handle) {
-  return card_call("VornMasterAttrPropDefaultSet", handle, [](Card& c) {
-    c.units.attr.clear();
-    return B_OK;
-  });
-}
-
-b_errtype VornMasterAttrPropSet(int handle, b_mattrproptype prop, uint32_t value) {
-  return card_call(
-      "VornMasterAttrPropSet", handle,
-      [&](Card& c) {
-        c.units.attr[prop] = value;
-        return B_OK;
-      },
-      prop, value);
-}
-
-b_errtype VornMasterAttrLineProg(int handle, uint32_t page, uint32_t line) {
-  return card_call(
-      "VornMasterAttrLineProg", handle, [](Card&) { return B_OK; }, page, line);
 }
 
 b_errtype VornMasterBlockRun(int handle) {
@@ -243,10 +236,31 @@ b_errtype VornConfRegGet(int handle, uint32_t offset, uint32_t* value) {
       "VornConfRegGet", handle,
       [&](Card& c) {
         if (!value) return c.fail(B_ERR_NULL_POINTER, "VornConfRegGet: null address");
-        if (offset % 4 || offset / 4 >= kConfigDwords)
-          return c.fail(B_ERR_RANGE, "Configuration offset " + std::to_string(offset));
+        if (!config_offset(offset)) return bad_offset(c, offset);
         *value = c.units.config[offset / 4];
         return B_OK;
       },
       offset, value);
+}
+
+b_errtype VornConfRegSet(int handle, uint32_t offset, uint32_t value) {
+  return card_call(
+      "VornConfRegSet", handle,
+      [&](Card& c) {
+        if (!config_offset(offset)) return bad_offset(c, offset);
+        c.units.config[offset / 4] = value;
+        return B_OK;
+      },
+      offset, value);
+}
+
+b_errtype VornConfRegMaskSet(int handle, uint32_t offset, uint32_t mask) {
+  return card_call(
+      "VornConfRegMaskSet", handle,
+      [&](Card& c) {
+        if (!config_offset(offset)) return bad_offset(c, offset);
+        c.units.config_masks[offset / 4] = mask;
+        return B_OK;
+      },
+      offset, mask);
 }

@@ -124,6 +124,12 @@ TEST_F(cardapiaCard, LogAndFaultsFollowTheCalls) {
   cardasim_fault_clear();
   EXPECT_EQ(VornHasTessaro(h), 1);
   EXPECT_EQ(cardasim_calls("VornHasTessaro("), 3);
+
+  cardasim_log_enable(false);
+  cardasim_fault("VornPattSet(" + std::to_string(h) + ", 3, \"1\")", B_ERR_RANGE);
+  EXPECT_EQ(VornPattSet(h, 2, "1"), B_OK) << "other arguments";
+  EXPECT_EQ(VornPattSet(h, 3, "1"), B_ERR_RANGE) << "the one call, also with the log off";
+  EXPECT_EQ(VornPattSet(h, 3, "1"), B_OK);
 }
 
 TEST_F(cardapiaCard, BoardResetRestoresTheAnalyzerAndIsSeenOnce) {
@@ -146,7 +152,8 @@ TEST_F(cardapiaCard, BoardResetRestoresTheAnalyzerAndIsSeenOnce) {
   EXPECT_EQ(reset, 0);
   EXPECT_EQ(VornPattSet(h, B_PATT_TERMS, "1"), B_ERR_RANGE);
   EXPECT_EQ(VornTrigSeqTranPropSet(h, B_TRIGSEQ_LINES, B_TRIGSEQ_STATE, 0), B_ERR_RANGE);
-  EXPECT_EQ(VornTrigSeqTranCondPropSet(h, 0, B_TRIGSEQ_NEXTSTATE, "1"), B_ERR_BAD_ARGUMENT);
+  EXPECT_EQ(VornTrigSeqTranCondPropSet(h, 0, static_cast<b_trigseqcondtype>(5), "1"),
+            B_ERR_BAD_ARGUMENT);
 }
 
 uint32_t trace_status(int h, b_tracestattype which = B_TRC_STAT) {

@@ -9,24 +9,11 @@
 #include "platform/cardapia/cardapia.h"
 #include "platform/hostpath/hostpath.h"
 #include "platform/permlibp/permsim.h"
+#include "platform/permlibp/src/context.h"
+
+using namespace permlibp;
 
 namespace {
-
-// One group of permutation work: its settings and variation lists.
-struct Group {
-  bool initialised = false;
-  std::map<uint32_t, uint32_t> settings;
-  std::map<uint32_t, std::string> variations;
-  std::map<uint32_t, uint32_t> algorithms;
-};
-
-struct Context {
-  uint32_t busWidth = 32;
-  uint32_t busSpeed = 33;
-  std::map<uint32_t, uint32_t> report;
-  Group master, target;
-  std::string text;  // the last report
-};
 
 struct Library {
   std::mutex lock;
@@ -69,12 +56,13 @@ template <class Body, class... A>
 b_errtype Call(const char* fn, int handle, bool makeContext, Body body, const A&... args) {
   Library& lib = library();
   std::unique_lock guard(lib.lock);
-  if (lib.logOn) {
+  {
     std::ostringstream line;
     line << fn << '(' << handle;
     ((line << ", ", PutArg(line, args)), ...);
     line << ')';
-    lib.log.push_back(line.str());
+    if (lib.logOn) lib.log.push_back(line.str());
+    cardasim_log_note(line.str());
   }
   if (auto fault = lib.faults.find(std::string_view(fn)); fault != lib.faults.end()) {
     const b_errtype code = fault->second.first;
@@ -121,6 +109,16 @@ std::string ReportText(const Context& c) {
   };
   Report(os, "Master attributes", c.master, on(BZQT_REP_MA), on(BZQT_REP_MACONTENT));
   Report(os, "Target attributes", c.target, on(BZQT_REP_TA), on(BZQT_REP_TACONTENT));
+  Report(os, "Blocks", c.block, on(BZQT_REP_BLK), on(BZQT_REP_BLOCKCONTENT));
+  if (on(BZQT_REP_BLK) && on(BZQT_REP_BLOCKCONTENT)) {
+    for (const cardasim_line& line : c.blocks) {
+      char row[96];
+      std::snprintf(row, sizeof row, "  block %08x cmd %u dwords %u byten %x\n",
+                    line.at(B_BLK_BUSADDR), line.at(B_BLK_BUSCMD), line.at(B_BLK_NOFDWORDS),
+                    line.at(B_BLK_BYTEN));
+      os << row;
+    }
+  }
   return os.str();
 }
 
@@ -131,6 +129,7 @@ struct GroupCalls {
     return Call(fn, handle, false, [](Context& c) {
       c.*member = Group{};
       (c.*member).initialised = true;
+      if constexpr (member == &Context::block) c.blocks.clear();
       return B_OK;
     });
   }
@@ -140,6 +139,8 @@ struct GroupCalls {
       if (!g.initialised) return NotInitialised(handle, name);
       if (variations) {
         g.variations.clear();
+        g.algorithms.clear();
+        g.values.clear();
       } else {
         g.settings.clear();
       }
@@ -159,23 +160,42 @@ struct GroupCalls {
         prop, value);
   }
   static b_errtype Variation(const char* fn, int handle, uint32_t id, const char* list,
-                             uint32_t algorithm, const char* name) {
+                             uint32_t algorithm, const char* name, ListKind kind) {
     return Call(
         fn, handle, false,
         [&](Context& c) {
           Group& g = c.*member;
           if (!g.initialised) return NotInitialised(handle, name);
           if (!list) return Fail(handle, B_ERR_NULL_POINTER, "No variation list");
+          std::vector<uint32_t> values;
+          std::string why;
+          if (!ParseList(kind, id, list, values, why)) return Fail(handle, B_ERR_BAD_ARGUMENT, why);
           g.variations[id] = list;
           g.algorithms[id] = algorithm;
+          g.values[id] = std::move(values);
           return B_OK;
         },
         id, list, algorithm);
+  }
+  // The attribute page of setting 0 from the lists, into the card.
+  static b_errtype Generate(const char* fn, int handle, bool target, const char* name) {
+    return Call(fn, handle, false, [&](Context& c) {
+      const Group& g = c.*member;
+      if (!g.initialised) return NotInitialised(handle, name);
+      const auto page = g.settings.find(0);
+      if (page == g.settings.end())
+        return Fail(handle, B_ERR_BAD_ARGUMENT, std::string("No ") + name + " page to generate");
+      if (cardasim_attr_page_load(handle, target, page->second, AttributeLines(g, target)) != B_OK)
+        return Fail(handle, B_ERR_RANGE,
+                    std::string("The generated ") + name + " page does not fit the card");
+      return B_OK;
+    });
   }
 };
 
 using Master = GroupCalls<&Context::master>;
 using Target = GroupCalls<&Context::target>;
+using Block = GroupCalls<&Context::block>;
 
 }  // namespace
 
@@ -263,7 +283,10 @@ b_errtype VornZqtMAttrVariationDefaultSet(int handle) {
 }
 b_errtype VornZqtMAttrVariationSet(int handle, uint32_t id, const char* list, uint32_t algorithm) {
   return Master::Variation("VornZqtMAttrVariationSet", handle, id, list, algorithm,
-                           "master attribute");
+                           "master attribute", ListKind::master);
+}
+b_errtype VornZqtMAttrGenerate(int handle) {
+  return Master::Generate("VornZqtMAttrGenerate", handle, false, "master attribute");
 }
 
 b_errtype VornZqtTAttrInit(int handle) { return Target::Init("VornZqtTAttrInit", handle); }
@@ -278,7 +301,54 @@ b_errtype VornZqtTAttrVariationDefaultSet(int handle) {
 }
 b_errtype VornZqtTAttrVariationSet(int handle, uint32_t id, const char* list, uint32_t algorithm) {
   return Target::Variation("VornZqtTAttrVariationSet", handle, id, list, algorithm,
-                           "target attribute");
+                           "target attribute", ListKind::target);
+}
+b_errtype VornZqtTAttrGenerate(int handle) {
+  return Target::Generate("VornZqtTAttrGenerate", handle, true, "target attribute");
+}
+
+b_errtype VornZqtBlockInit(int handle) { return Block::Init("VornZqtBlockInit", handle); }
+b_errtype VornZqtBlockPermPropDefaultSet(int handle) {
+  return Block::Reset("VornZqtBlockPermPropDefaultSet", handle, false, "block");
+}
+b_errtype VornZqtBlockPermPropSet(int handle, bzqt_blkproptype prop, uint32_t value) {
+  return Block::Setting("VornZqtBlockPermPropSet", handle, prop, value, "block");
+}
+b_errtype VornZqtBlockVariationDefaultSet(int handle) {
+  return Block::Reset("VornZqtBlockVariationDefaultSet", handle, true, "block");
+}
+b_errtype VornZqtBlockVariationSet(int handle, bzqt_blkvartype id, const char* list,
+                                   uint32_t algorithm) {
+  return Block::Variation("VornZqtBlockVariationSet", handle, id, list, algorithm, "block",
+                          ListKind::block);
+}
+
+b_errtype VornZqtBlockGenerate(int handle) {
+  return Call("VornZqtBlockGenerate", handle, false, [handle](Context& c) {
+    const Group& g = c.block;
+    if (!g.initialised) return NotInitialised(handle, "block");
+    const auto page = g.settings.find(BZQT_BLK_PAGENUM);
+    if (page != g.settings.end() && page->second != BZQT_BLK_APPEND)
+      return Fail(handle, B_ERR_BAD_ARGUMENT, "Blocks are only appended to the current page");
+    std::vector<cardasim_line> lines = BlockLines(g);
+    if (cardasim_block_lines_append(handle, lines) != B_OK)
+      return Fail(handle, B_ERR_RANGE, "The generated blocks do not fit the card's block page");
+    c.blocks = std::move(lines);
+    return B_OK;
+  });
+}
+
+b_errtype VornZqtBlockResultGet(int handle, bzqt_blkresulttype prop, uint32_t* value) {
+  return Call(
+      "VornZqtBlockResultGet", handle, false,
+      [&](Context& c) {
+        if (!value) return Fail(handle, B_ERR_NULL_POINTER, "No place for the result");
+        if (prop != BZQT_BLK_PAGESIZEACT)
+          return Fail(handle, B_ERR_BAD_ARGUMENT, "Unknown block result " + std::to_string(prop));
+        *value = static_cast<uint32_t>(c.blocks.size());
+        return B_OK;
+      },
+      prop, value);
 }
 
 void permsim_reset() {
