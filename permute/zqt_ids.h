@@ -62,6 +62,14 @@ enum zqt_riblkpermtype : uint32_t {
   VXZQT_RIBLKPERM_TUPLES = 10,
 };
 
+// Values of VXZQT_RIBLKPERM_DIRECTION.
+enum zqt_directiontype : uint32_t {
+  VXZQT_RIBLKPERM_DIRECTION_READ = 0,
+  VXZQT_RIBLKPERM_DIRECTION_WRITE = 1,
+  VXZQT_RIBLKPERM_DIRECTION_READCOMPARE = 2,
+  VXZQT_RIBLKPERM_DIRECTION_WRITEREADCOMPARE = 3,
+};
+
 // Requester-initiator block lists.
 enum zqt_riblktype : uint32_t {
   VXZQT_RIBLK_ALIGN = 0,

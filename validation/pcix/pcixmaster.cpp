@@ -1,4 +1,4 @@
-// Stopping the exerciser.
+// Starting and stopping the requester.
 #include <condition_variable>
 #include <mutex>
 #include <ostream>
@@ -9,6 +9,8 @@
 
 namespace {
 
+// Bus-master enable in the command register.
+constexpr uint32_t kBusMasterEnable = 0x4;
 constexpr int64_t kMinPollMs = 10;
 // Polls of a stopping exerciser before it is broken.
 constexpr int kStopPolls = 256;
@@ -23,6 +25,45 @@ void SleepMs(int64_t ms) {
 }
 
 }  // namespace
+
+void TVKPCIXCard::MasterRun() {
+  if (!m_unitArmed[u_MASTER]) return;
+  if (!m_unitSetUp[u_MASTER]) {
+    const BErr error(BErr::es_CARDERROR, "Master not initialized", 0);
+    error.DbgPrint();
+    throw error;
+  }
+  // Refused by the card itself: logged, recorded, the card in error.
+  auto refuse = [this](const char* logLine, const BString& text) {
+    m_log.GetOStream() << logLine << std::endl;
+    m_state = st_ERROR;
+    const BErr error(BErr::es_CARDERROR, text, 0);
+    m_err.Push(error);
+    m_err.DbgPrint();
+    throw error;
+  };
+  uint32_t value = 0;
+  Wrapped(2419, "VornXConfRegRead(m_handle, 0x4UL, &value)",
+          [&](int h) { return VornXConfRegRead(h, 0x4, &value); });
+  if (!(value & kBusMasterEnable)) {
+    refuse("Initiator is not enabled in configspace.Check BIOS settings",
+           "Initiator not enabled in configspace");
+  }
+  Wrapped(2433, "VornXStatusRead (m_handle, VX_STAT_PCIXMODE, &value)",
+          [&](int h) { return VornXStatusRead(h, VX_STAT_PCIXMODE, &value); });
+  if (value == 0) {
+    refuse("Testcard is not in PCI-X Mode! Cannot Run",
+           "Testcard is not in PCI-X Mode! Cannot Run");
+  }
+  BString failure;
+  {
+    TVKHandle::Guard guard(m_handle);
+    if (VornXExerciserRun(guard.Value()) == VX_OK) return;
+    const char* text = VornXLastErrorStringGet(guard.Value());
+    failure = text ? text : "";
+  }
+  refuse("Master could not be started. See CardLog for details", failure);
+}
 
 void TVKPCIXCard::MasterStop() {
   if (!(m_useUnit[u_MASTER] || m_useUnit[u_TARGET]) || !IsExerciserRunning()) return;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "permute/zqt_ids.h"
 #include "validation/core/include/propdef.h"
 
 // One model and the port an offline card of it opens on.
@@ -27,3 +28,20 @@ extern const PropDefEntry kConnectionPortDef;
 // information, in installation order.
 inline constexpr uint32_t kPcixDynamicDefCount = 36;
 extern const PropDefEntry kPcixDynamicDefs[kPcixDynamicDefCount];
+
+// One of the permutation library's group switches, with its names in the
+// call texts.
+struct PcixZqtSwitch {
+  uint32_t id;
+  const char* name;
+  const char* variable;
+};
+inline constexpr PcixZqtSwitch kZqtRIBlk{VXZQT_GEN_USE_RIBLK, "VXZQT_GEN_USE_RIBLK", "riblk"};
+inline constexpr PcixZqtSwitch kZqtRIBeh{VXZQT_GEN_USE_RIBEH, "VXZQT_GEN_USE_RIBEH", "ribeh"};
+inline constexpr PcixZqtSwitch kZqtRTBeh{VXZQT_GEN_USE_RTBEH, "VXZQT_GEN_USE_RTBEH", "rtbeh"};
+inline constexpr PcixZqtSwitch kZqtCIBeh{VXZQT_GEN_USE_CIBEH, "VXZQT_GEN_USE_CIBEH", "cibeh"};
+inline constexpr PcixZqtSwitch kZqtCTBeh{VXZQT_GEN_USE_CTBEH, "VXZQT_GEN_USE_CTBEH", "ctbeh"};
+
+// The line each section of the card report starts with.
+inline constexpr char kReportSectionLine[] =
+    "*******************************************************************************";

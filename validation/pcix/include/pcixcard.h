@@ -12,8 +12,11 @@
 #pragma once
 
 #include <cstdint>
+#include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <iosfwd>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -21,6 +24,7 @@
 #include "validation/core/include/tvktestcard.h"
 
 struct PcixModel;
+struct PcixZqtSwitch;
 
 class TVKPCIXCard : public TVKTestCard {
  public:
@@ -49,6 +53,14 @@ class TVKPCIXCard : public TVKTestCard {
   void InterruptPinSetup(uint8_t pin) override;
   void AssertInterrupt(uint8_t pin) override;
   void DeassertInterrupt(uint8_t pin) override;
+  // Hands the card's permutation lists of the requester (flags 0x20) and the
+  // completer (0x40) to the permutation library; true with its report in
+  // text, or false with the error's text. Never throws.
+  bool CheckZQT(uint32_t flags, BString* text) override;
+  // Programs the card for one run: the exerciser's target and master (with
+  // the permutation library and the card report file when the settings ask
+  // for them), then the analyzer units.
+  void CardSetup() override;
 
  protected:
   // A card of a model of the model table; es_CARDNOTFOUND "Model not found:
@@ -70,6 +82,9 @@ class TVKPCIXCard : public TVKTestCard {
   // Locks the resources of the used units (or gives back those of the
   // others), stops and arms them for the run.
   void CardInit() override;
+  // Starts the requester the master set-up programmed; refuses a card whose
+  // bus-master enable is off or whose bus is not in PCI-X mode.
+  void MasterRun() override;
   // Stops the exerciser and waits for it; one that will not stop is broken
   // (exerciser.break) or reported in the log.
   void MasterStop() override;
@@ -86,6 +101,39 @@ class TVKPCIXCard : public TVKTestCard {
   void Wrapped(int line, const char* text, const CardCall& call);
   // True on success; a failure goes to the debug output only.
   bool Logged(int line, const char* text, const CardCall& call);
+
+  // The set-up steps of CardSetup. The completer side, then the requester's
+  // general settings, behaviours, blocks and bandwidth limit; after the
+  // exerciser is programmed, the analyzer's pattern terms and units.
+  void TargetSetup();
+  void MasterSetup();
+  void PatternTermSetup();
+  void PerformanceSetup() {}
+  void TracememorySetup() {}
+  void ObserverSetup() {}
+  // Raises every requester behaviour's delay until the estimated share of
+  // the bus meets m_bandwidth.
+  void BandwidthCompute();
+  // The average of a property over the lines of its behaviour group (lines
+  // gets their number) or over the block lines; 0.0 without lines or
+  // description.
+  double GetRIBehAverage(vx_ribehtype beh, double* lines);
+  double GetRIBlkAverage(vx_riblktype blk);
+  // The behaviours of the requester and of the completer: one default line
+  // each, or the permutation library's groups with the card's lists.
+  void RequesterBehSetup();
+  void CompleterBehSetup();
+  // The master's transfer as requester block lines; offset is the next free
+  // line, advanced by each pass.
+  void RequesterBlkSetup(const BAddress& transfer);
+  void BlockTransferSetup(const BAddress& address, uint32_t size, uint32_t intAddr, uint32_t cmd,
+                          bool compare, uint32_t& offset, uint32_t limit);
+  void ZQTBlockTransferSetup(const BAddress& address, uint32_t size, uint32_t intAddr, bool write,
+                             bool compare, uint32_t& offset, uint32_t limit);
+  // The permutation library's fixed settings and the card's lists of a side.
+  void ZQTRequesterBlkInit();
+  void ZQTRequesterBehInit();
+  void ZQTCompleterBehInit();
 
   // Where wrapped calls are traced; none unless a set-up sets it.
   std::ostream* m_trace = nullptr;
@@ -132,6 +180,32 @@ class TVKPCIXCard : public TVKTestCard {
   // An interrupt pin out of range, refused before any card call: logged,
   // state st_ERROR, recorded and thrown alone.
   [[noreturn]] void RefuseParameter();
+  // Opens the card report file as the call trace, when zqt.report asks for it.
+  void OpenReportFile();
+  void CloseReportFile();
+  // The library's description of a parameter, asked with the handle's lock; null for none.
+  const vx_param_infotype* ParamDescription(vx_paramtype group, uint32_t property);
+  // The requester behaviour lines of the first group the description's
+  // group mask names, read at line; 0 when it names none.
+  uint32_t BehaviourLines(const vx_param_infotype& description, int line);
+  // The completer target's four split conditions.
+  void SplitConditionSetup();
+  // The handler of the behaviour set-ups: an error (kind above 0) puts the
+  // card in error, is recorded and thrown on; anything else is dropped.
+  void PassOnSetupError(const BErr& e);
+  // The card's lists of the permutation groups given, in table order; every
+  // list is tried, the failures thrown together.
+  void HandOverLists(std::initializer_list<int> groups);
+  // The location's bus width and speed to the permutation library, at the
+  // lines given.
+  void ZQTBusSetup(int widthLine, int speedLine);
+  // The permutation report of the groups left on, written by section: the
+  // other switches are saved and turned off (their calls from getLine and
+  // offLine on), the report is read at reportLine and the switches put back
+  // from restoreLine on.
+  void WriteZqtSection(std::initializer_list<PcixZqtSwitch> others, int getLine, int offLine,
+                       int reportLine, int restoreLine,
+                       const std::function<void(const char* report)>& section);
   // The analyzer units' polls, run while they are armed.
   void PerformanceStatus() {}
   void TracememoryStatus() {}
@@ -148,6 +222,10 @@ class TVKPCIXCard : public TVKTestCard {
   std::vector<Port> m_ports;
   int32_t m_splitErrors = 0;
   int m_session = TVKHandle::kNoCard;  // the handle this object counts as a user of
+  // The card report file while CardSetup writes the call trace into it.
+  std::unique_ptr<std::ofstream> m_reportFile;
+  // Whether a block pass of this set-up ran the permutation library.
+  bool m_zqtProgrammed = false;
 };
 
 // Codes after which the library has lost the session.

@@ -23,22 +23,37 @@ class TestPcixCard : public TVKPCIXCard {
   TVKProp& Props() { return m_prop; }
   const CPropDef& Defs() const { return m_propDef; }
   using TVKBase::SetState;
+  using TVKPCIXCard::BandwidthCompute;
+  using TVKPCIXCard::BlockTransferSetup;
   using TVKPCIXCard::CardInit;
+  using TVKPCIXCard::CompleterBehSetup;
   using TVKPCIXCard::GetIntAddr;
+  using TVKPCIXCard::GetRIBehAverage;
+  using TVKPCIXCard::GetRIBlkAverage;
   using TVKPCIXCard::IsExerciserRunning;
   using TVKPCIXCard::Logged;
   using TVKPCIXCard::m_trace;
+  using TVKPCIXCard::MasterRun;
   using TVKPCIXCard::Merge;
   using TVKPCIXCard::OpenCard;
+  using TVKPCIXCard::PatternTermSetup;
+  using TVKPCIXCard::RequesterBehSetup;
+  using TVKPCIXCard::RequesterBlkSetup;
   using TVKPCIXCard::Wrapped;
+  using TVKPCIXCard::ZQTBlockTransferSetup;
+  using TVKPCIXCard::ZQTCompleterBehInit;
   using TVKTestCard::GetDataMemSize;
+  using TVKTestCard::m_bandwidth;
   using TVKTestCard::m_compareErrors;
   using TVKTestCard::m_curPort;
   using TVKTestCard::m_handle;
   using TVKTestCard::m_location;
   using TVKTestCard::m_masterAborts;
+  using TVKTestCard::m_masterAddress;
+  using TVKTestCard::m_masterMode;
   using TVKTestCard::m_portCount;
   using TVKTestCard::m_unitArmed;
+  using TVKTestCard::m_unitSetUp;
   using TVKTestCard::m_useUnit;
   int Handle() const { return m_handle.ConstHandle(); }
   bool HasNamedPort(const char* name, int number) const { return HasPort(BString(name), number); }
@@ -50,6 +65,10 @@ class TestPcixCard : public TVKPCIXCard {
   }
   bool LockIsFree() { return !LockHeld(); }
 };
+
+// The simulated card names its bus commands otherwise than the default
+// list of the requester blocks' permutation does.
+inline constexpr char kSimBuscmdList[] = "MEM_READBLOCK,MEM_WRITEBLOCK,MEM_READDWORD,MEM_WRITE";
 
 class PcixTest : public ::testing::Test {
  protected:
@@ -70,6 +89,47 @@ class PcixTest : public ::testing::Test {
     m_card->Init();
     return *m_card;
   }
+  // An offline card with its default settings, prepared for a run: every
+  // unit in use, no report file, the permutation library as use.zqt says;
+  // the wrapped calls from here on are traced into m_traced.
+  TestPcixCard& Prepared(bool zqt) {
+    TestPcixCard& card = Offline();
+    card.Default();
+    card.Props()[pZqtRIBlkBuscmdList] = kSimBuscmdList;
+    card.Props()[pZqtReport] = false;
+    card.Props()[pUseZqt] = zqt;
+    card.CardInit();
+    card.m_trace = &m_traced;
+    cardsim_log_clear();
+    return card;
+  }
+  // Prepared, with the master armed for a transfer of size bytes at address
+  // in memory space.
+  TestPcixCard& Master(bool zqt, TVKTestCard::EMasterMode mode, uint32_t address = 0x10000,
+                       uint32_t size = 0x1000) {
+    TestPcixCard& card = Prepared(zqt);
+    const BAddress transfer(address, 0, BAddress::as_MEM, size);
+    if (mode == TVKTestCard::mm_WRC) card.MasterWRCSetup(transfer);
+    if (mode == TVKTestCard::mm_READ) card.MasterReadSetup(transfer);
+    if (mode == TVKTestCard::mm_WRITE) card.MasterWriteSetup(transfer);
+    return card;
+  }
+  // The traced lines that hold text.
+  std::vector<std::string> Traced(const std::string& text) const {
+    std::vector<std::string> found;
+    std::istringstream lines(m_traced.str());
+    for (std::string line; std::getline(lines, line);) {
+      if (line.find(text) != std::string::npos) found.push_back(line);
+    }
+    return found;
+  }
+  // A requester block field of a line of the card.
+  static uint32_t Block(int h, uint32_t line, vx_riblktype prop) {
+    uint32_t value = 0;
+    VornXRIBlockGet(h, line, prop, &value);
+    return value;
+  }
+
   // The library's calls whose text starts with prefix.
   static std::vector<std::string> Calls(const std::string& prefix) {
     std::vector<std::string> found;
@@ -87,4 +147,5 @@ class PcixTest : public ::testing::Test {
   CardRoot m_root;
   std::unique_ptr<TestPcixCard> m_card;
   std::ostringstream m_debug;
+  std::ostringstream m_traced;
 };

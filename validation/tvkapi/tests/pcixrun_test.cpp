@@ -14,7 +14,12 @@ std::string PcixSetup() {
   std::string setup = kDemoSetup;
   for (const char* card : {"[Testcard C1]\n", "[Testcard C2]\n"}) {
     const size_t at = setup.find(card) + std::string(card).size();
-    setup.insert(at, "card.model = \"T4475A\"\ncard.location = \"Bus 2 Device 3 Function 0\"\n");
+    // The simulated card names its bus commands otherwise than the default
+    // list of the requester blocks' permutation does.
+    setup.insert(
+        at,
+        "card.model = \"T4475A\"\ncard.location = \"Bus 2 Device 3 Function 0\"\n"
+        "zqt.ri.blk.buscmd.list = \"MEM_READBLOCK,MEM_WRITEBLOCK,MEM_READDWORD,MEM_WRITE\"\n");
   }
   return setup;
 }
