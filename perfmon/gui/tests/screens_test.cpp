@@ -95,6 +95,9 @@ TEST_F(Screens, TheMainWindowAfterAMinuteOfMeasuringTheSimulatedCard) {
   ASSERT_TRUE(h.Command(ID_VIEW_HISTORY));
   h.Pump();
   Save(h, *Frame(), PngPath("online_history"));
+  Frame()->MoveWindow({0, 0, 480, 420});
+  h.Pump();
+  Save(h, *Frame(), PngPath("online_history_narrow"));
 }
 
 TEST_F(Screens, TheDialogs) {
