@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -137,6 +138,25 @@ std::vector<int> CHistoryChart::VisibleSlots() const {
     for (int j = visible; j > 0; --j) shown.push_back((end - j + Capacity()) % Capacity());
   }
   return shown;
+}
+
+int CHistoryChart::RoomBelowPlot(int frameWidth, int frameHeight) const {
+  const int room = CChart::RoomBelowPlot(frameWidth, frameHeight);
+  if (!belowPlotRoom_) return room;
+  // In a small frame the least font height and the fixed offsets need more than the share:
+  // the time labels, the axis title, the legend's two rows in their box and the elapsed time,
+  // one under another.
+  const auto lines = [](int fontHeight) { return std::abs(fontHeight) * 5 / 4 + 1; };
+  const int plotWidth = frameWidth - 2 * (frameWidth / 8);
+  for (int d = room; d < frameHeight / 2; ++d) {
+    const int minSide = std::min(plotWidth, frameHeight - frameHeight / 10 - d);
+    const int label = lines(LabelHeight(minSide)), title = lines(TitleHeight(minSide));
+    const int b = d / 20 + 1;
+    if (frameHeight / 6 / 5 + label < d / 3 - title / 2 && d / 3 + title / 2 < 8 * b &&
+        4 * b > label && 14 * b < d - Scaled(5) - 1 - label)
+      return d;
+  }
+  return room;
 }
 
 template <class Mark>

@@ -50,14 +50,16 @@ std::vector<std::string> Paint(CHistoryChart& chart, afxtest::Harness& h, int wi
   return lines;
 }
 
-// The hh:mm:ss labels drawn, in order, with the columns they cover in their fonts.
+// The texts drawn that match pattern (a regular expression), in order, with the boxes they
+// cover in their fonts.
 struct Label {
   std::string text;
-  int left, right;
+  int left, right, top, bottom;
 };
-std::vector<Label> Labels(const std::vector<std::string>& drawing) {
-  static const std::regex label(
-      "^Text (-?\\d+) -?\\d+ \"(\\d\\d:\\d\\d:\\d\\d)\" font (.*) (-?\\d+) (\\d+) 0 #");
+std::vector<Label> Labels(const std::vector<std::string>& drawing,
+                          const std::string& pattern = "\\d\\d:\\d\\d:\\d\\d") {
+  const std::regex label("^Text (-?\\d+) (-?\\d+) \"(" + pattern +
+                         ")\" font (.*) (-?\\d+) (\\d+) 0 #");
   CDC measure;
   measure.CreateCompatibleDC(nullptr);
   std::vector<Label> labels;
@@ -65,14 +67,15 @@ std::vector<Label> Labels(const std::vector<std::string>& drawing) {
     std::smatch m;
     if (!std::regex_search(line, m, label)) continue;
     LOGFONT lf;
-    lf.lfFaceName = m[3];
-    lf.lfHeight = std::stoi(m[4]);
-    lf.lfWeight = std::stoi(m[5]);
+    lf.lfFaceName = m[4];
+    lf.lfHeight = std::stoi(m[5]);
+    lf.lfWeight = std::stoi(m[6]);
     CFont font;
     font.CreateFontIndirect(&lf);
     measure.SelectObject(&font);
-    const int left = std::stoi(m[1]);
-    labels.push_back({m[2], left, left + int(measure.GetTextExtent(m[2]).cx)});
+    const CSize extent = measure.GetTextExtent(m[3]);
+    const int left = std::stoi(m[1]), top = std::stoi(m[2]);
+    labels.push_back({m[3], left, left + int(extent.cx), top, top + int(extent.cy)});
     measure.SelectObject(static_cast<CFont*>(nullptr));
   }
   return labels;
@@ -142,15 +145,17 @@ TEST_F(HistoryChart, TheTimeAxisIsLabelledEveryTenSecondsAndScrollsAfterAMinute)
                                               "00:00:50", "00:01:00", "00:01:10"}));
 }
 
-TEST_F(HistoryChart, TheTimeLabelsStayApartAndInsideTheFrame) {
+TEST_F(HistoryChart, TheTextsBelowThePlotStayApartAndInsideTheFrame) {
   struct Case {
     int width, height;
     size_t labels;  // at 60 s; a narrow plot writes only every other one
   };
-  const Case cases[] = {{800, 480, 7}, {1600, 300, 7}, {520, 480, 7},
-                        {400, 300, 4}, {300, 420, 4},  {240, 600, 4}};
+  const Case cases[] = {{800, 480, 7}, {1600, 300, 7}, {520, 480, 7}, {400, 300, 4},
+                        {300, 420, 4}, {240, 600, 4},  {480, 330, 7}, {960, 360, 7}};
+  static const std::regex box("^Rect (-?\\d+) (-?\\d+) (-?\\d+) (-?\\d+) ");
   for (const Case& c : cases) {
     Strip s;
+    for (int i = 2; i <= 6; ++i) s.chart.AddSeries(RGB(0, 0, 255), "Series " + std::to_string(i));
     s.chart.Layout({0, 0, c.width, c.height});
     const CRect& frame = s.chart.Frame();
     // Just filled (the first label on the plot's left edge), then scrolled by 10 s with the
@@ -159,7 +164,8 @@ TEST_F(HistoryChart, TheTimeLabelsStayApartAndInsideTheFrame) {
       s.Sample(more);
       const std::string what = std::to_string(c.width) + "x" + std::to_string(c.height) + " at " +
                                std::to_string(s.next - 250) + " ms";
-      const std::vector<Label> labels = Labels(Paint(s.chart, h, c.width, c.height));
+      const std::vector<std::string> drawing = Paint(s.chart, h, c.width, c.height);
+      const std::vector<Label> labels = Labels(drawing);
       if (more == 241) {
         EXPECT_EQ(labels.size(), c.labels) << what;
       }
@@ -168,6 +174,33 @@ TEST_F(HistoryChart, TheTimeLabelsStayApartAndInsideTheFrame) {
       EXPECT_LE(labels.back().right, frame.right) << what;
       for (size_t i = 1; i < labels.size(); ++i)
         EXPECT_GT(labels[i].left, labels[i - 1].right) << labels[i].text << " " << what;
+
+      // The elapsed time under the legend's box, inside the frame.
+      const std::vector<Label> elapsed = Labels(drawing, "Elapsed time \\([0-9:]+\\)");
+      ASSERT_EQ(elapsed.size(), 1u) << what;
+      EXPECT_LE(elapsed[0].bottom, frame.bottom) << what;
+      int legendTop = 0, legendBottom = 0;
+      for (const std::string& line : drawing)
+        if (std::smatch m;
+            std::regex_search(line, m, box) && std::stoi(m[2]) > s.chart.Plot().bottom) {
+          legendTop = std::stoi(m[2]);
+          legendBottom = std::stoi(m[4]);
+        }
+      ASSERT_GT(legendBottom, 0) << what;
+      EXPECT_GT(elapsed[0].top, legendBottom) << what;
+      // The axis title between the time labels and the box, the names inside the box.
+      const std::vector<Label> title = Labels(drawing, "Time");
+      ASSERT_EQ(title.size(), 1u) << what;
+      int lowest = 0;
+      for (const Label& l : labels) lowest = std::max(lowest, l.bottom);
+      EXPECT_GT(title[0].top, lowest) << what;
+      EXPECT_LT(title[0].bottom, legendTop) << what;
+      const std::vector<Label> names = Labels(drawing, "Utilization|Series \\d");
+      ASSERT_EQ(names.size(), 6u) << what;
+      for (const Label& name : names) {
+        EXPECT_GT(name.top, legendTop) << name.text << " " << what;
+        EXPECT_LT(name.bottom, legendBottom) << name.text << " " << what;
+      }
     }
   }
 }
