@@ -98,6 +98,8 @@ TEST_F(Screens, TheMainWindowAfterAMinuteOfMeasuringTheSimulatedCard) {
   Frame()->MoveWindow({0, 0, 480, 420});
   h.Pump();
   Save(h, *Frame(), PngPath("online_history_narrow"));
+  ASSERT_TRUE(h.Command(ID_VIEW_BARGRAPH));
+  Save(h, *Frame(), PngPath("online_bargraph_narrow"));
 }
 
 TEST_F(Screens, TheDialogs) {
