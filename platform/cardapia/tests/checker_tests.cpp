@@ -134,13 +134,13 @@ TEST_F(cardapiaChecker, CardsWithoutTheUnitsRefuseEveryCall) {
   uint32_t v = 0;
   int32_t t = 0;
   const char* name = nullptr;
-  for (b_errtype rc : {VornTimCheckSignalCountGet(h, &v), VornTimCheckSignalGet(h, 0, &name, &v),
-                       VornTimCheckMaskSet(h, 0, 1), VornTimCheckMaskGet(h, 0, &v),
-                       VornTimCheckStatusGet(h, B_TC_CONDITION, &v), VornTimCheckStatusClear(h),
-                       VornTimCheckPropSet(h, B_TC_SETUP, 1), VornTimCheckPropGet(h, B_TC_HOLD, &t),
-                       VornTimCheckDefaultSet(h), VornCPCIPropGet(h, B_CPCI_INS, &v),
-                       VornCPCIPropSet(h, B_CPCI_INS, 1),
-                       VornSystemInfoGet(h, B_SINFO_GEOADDR, &v)})
+  for (b_errtype rc :
+       {VornTimCheckSignalCountGet(h, &v), VornTimCheckSignalGet(h, 0, &name, &v),
+        VornTimCheckMaskSet(h, 0, 1), VornTimCheckMaskGet(h, 0, &v),
+        VornTimCheckStatusGet(h, B_TC_CONDITION, &v), VornTimCheckStatusClear(h),
+        VornTimCheckPropSet(h, B_TC_SETUP, 1), VornTimCheckPropGet(h, B_TC_HOLD, &t),
+        VornTimCheckDefaultSet(h), VornCPCIPropGet(h, B_CPCI_INS, &v),
+        VornCPCIPropSet(h, B_CPCI_INS, 1), VornSystemInfoGet(h, B_SINFO_GEOADDR, &v)})
     EXPECT_EQ(rc, B_ERR_NOT_OFFERED);
   EXPECT_EQ(VornLastErrorGet(h), B_ERR_NOT_OFFERED);
   EXPECT_STREQ(VornLastErrorStringGet(h), "Only CompactPCI cards have a geographic address");
