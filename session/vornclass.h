@@ -325,4 +325,6 @@ class Vornclass {
   uint32_t data_end_ = 0;
   // Serial number of the card the classic poll saw last; empty when none.
   std::string seen_serial_;
+  // The classic timing checker's signal list as get_tc_siglist last answered it.
+  std::string tc_signals_;
 };

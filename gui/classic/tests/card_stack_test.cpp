@@ -1,15 +1,19 @@
 // vorn2 over its own card stack (the classic interpreter and session) and the simulated
 // classic card online on COM1: the start and poll, the command line window, the capture set-up,
 // a trace captured and shown in both listers and the waveform window, the timing checker, the
-// decoder window, and a performance run with its report, also in batch mode.
+// CompactPCI window, the decoder window, and a performance run with its report, also in batch
+// mode.
 #include <gtest/gtest.h>
 
 #include <QtCore/Qt>
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <map>
 
 #include "gui/classic/tests/classic_fixture.h"
+#include "gui/windows/compci_win.h"
+#include "gui/windows/tchecker_win.h"
 #include "platform/cardapia/cardapia.h"
 #include "platform/cardapia/cardasim.h"
 #include "platform/ndtk/ndmenu.h"
@@ -20,6 +24,7 @@ namespace {
 
 using classic_test::Texts;
 
+constexpr int kFirstButton = 2;  // the alert id of a message's first button
 constexpr const char* kOnline =
     "TestcardConfig.HostIF.Port = RS232\nTestcardConfig.HostIF.Com = 1\n";
 
@@ -231,22 +236,88 @@ TEST_F(ClassicStackTest, InterruptGeneratorDrivesTheCardsLines) {
   EXPECT_TRUE(h.Alerts().empty()) << h.Alerts().front();
 }
 
-// The decoder window opens over the card; the classic card library has no timing checker,
-// which its window says instead of opening.
-TEST_F(ClassicStackTest, DecoderWindowOpensAndTheTimingCheckerSaysItIsMissing) {
-  bool checker = true;
+TEST_F(ClassicStackTest, DecoderWindowOpensOverTheCard) {
   Run([&](ClassicWinMain& main) {
     h.ChooseMenu(&main, 127);
     NDWin* w = AppFrame::FindTopLevelWin("tdecode.WinTDecode");
     ASSERT_NE(w, nullptr);
     h.SavePng(w, PngPath("tdecode.WinTDecode.classic"));
-    h.ChooseMenu(&main, 142);
-    checker = AppFrame::FindTopLevelWin("tchecker.WinTChecker") != nullptr;
   });
-  EXPECT_FALSE(checker);
-  ASSERT_FALSE(h.Alerts().empty());
-  for (const std::string& alert : h.Alerts())
-    EXPECT_EQ(alert, "Not supported by the classic card library.");
+}
+
+// The timing checker window over the card: an uncalibrated card is reset on the user's word,
+// the settings that differ are written to the card, and the card's errors are shown and cleared.
+TEST_F(ClassicStackTest, TimingCheckerWorksOnTheCard) {
+  constexpr int kCard = 1;
+  std::vector<ObsRule> shown;
+  std::string count, cleared;
+  uint32_t irdy = 0, condition = 9;
+  Run([&](ClassicWinMain& main) {
+    ASSERT_EQ(cardasim_tc_uncalibrated(kCard, true), B_OK);
+    TheFrame->SendCommand("SetVrnProp(property=\"TimingChecker.TCMask[IRDY]\",value=\"Disabled\")");
+    h.AnswerAlert("Timing check cannot be performed", kFirstButton);             // Reset
+    h.AnswerAlert("Your settings differ from the card settings", kFirstButton);  // Write
+    h.ChooseMenu(&main, 142);
+    NDWin* w = AppFrame::FindTopLevelWin(TcheckerWinTChecker::kFullName);
+    ASSERT_NE(w, nullptr);
+    VornTimCheckMaskGet(kCard, 9, &irdy);
+    VornTimCheckStatusGet(kCard, B_TC_CONDITION, &condition);
+    for (uint32_t signal : {8u, 9u, 71u}) cardasim_tc_error(kCard, signal);
+    h.Press(w, "PButUpload");
+    shown = TheFrame->HandleAs<WinTCheckerHandle>(WinKind::TChecker)->Signals();
+    count = Text(*w, "TAreaRulVioOut");
+    h.SavePng(w, PngPath("tchecker.WinTChecker.classic-online"));
+    h.Press(w, "PButClear");
+    cleared = Text(*w, "TAreaRulVioOut");
+  });
+  EXPECT_EQ(h.Alerts().size(), 2u);
+  EXPECT_EQ(condition, 0u) << "reset on the user's word";
+  EXPECT_EQ(irdy, 1u) << "the masked signal written to the card";
+  ASSERT_EQ(shown.size(), 22u);
+  std::map<std::string, std::string> status;
+  for (const ObsRule& signal : shown) status[signal.name] = signal.status;
+  EXPECT_EQ(status["FRAME"], "ERROR");
+  EXPECT_EQ(status["ACK64"], "ERROR");
+  EXPECT_EQ(status["IRDY"], "error") << "masked";
+  EXPECT_EQ(status["TRDY"], "OK");
+  EXPECT_EQ(count, "2");
+  EXPECT_EQ(cleared, "0");
+}
+
+// The CompactPCI window over a CompactPCI card: its mode, the bits polled each second, and the
+// buttons writing them.
+TEST_F(ClassicStackTest, CompactPciWindowDrivesTheHotSwapControl) {
+  constexpr int kCard = 1;
+  cardasim_figures compact = cardasim_model_figures(cardasim_offline_word(B_HW_T4483A));
+  cardasim_place_card(B_PORT_RS232, 1, compact);
+  std::string mode, ext, ins;
+  bool bdsel = true, loo = false;
+  uint32_t cardIns = 0, cardEnum = 1;
+  Run([&](ClassicWinMain& main) {
+    h.ChooseMenu(&main, 123);
+    NDWin* w = AppFrame::FindTopLevelWin(CompciWinCPci::kFullName);
+    ASSERT_NE(w, nullptr);
+    mode = Text(*w, "TAreaHSMode");
+    bdsel = w->GetNamedWgt("PButBDSELAssert")->IsEnabled();
+    loo = w->GetNamedWgt("PButLOOSet")->IsEnabled();
+    h.Press(w, "PButINSSet");
+    h.Press(w, "PButENUMAssert");
+    VornCPCIPropGet(kCard, B_CPCI_INS, &cardIns);
+    VornCPCIPropGet(kCard, B_CPCI_ENUM, &cardEnum);
+    VornCPCIPropSet(kCard, B_CPCI_EXT, 1);  // the system sets a bit
+    h.Advance(CompciWinCPci::kPollMs);
+    ext = Text(*w, "TAreaEXTBit");
+    ins = Text(*w, "TAreaINSBit");
+    h.SavePng(w, PngPath("compci.WinCPci.classic-online"));
+  });
+  EXPECT_EQ(mode, "Current Hot Swap Mode: Full Hot Swap");
+  EXPECT_FALSE(bdsel) << "high availability only";
+  EXPECT_TRUE(loo);
+  EXPECT_EQ(cardIns, 1u);
+  EXPECT_EQ(cardEnum, 0u) << "asserted";
+  EXPECT_EQ(ext, "1");
+  EXPECT_EQ(ins, "1");
+  EXPECT_TRUE(h.Alerts().empty()) << h.Alerts().front();
 }
 
 TEST_F(ClassicStackTest, PerformanceRunGivesTheClassicReport) {
