@@ -1,0 +1,86 @@
+#include <string>
+
+#include "platform/cardapix/cardsim.h"
+#include "validation/pcix/tests/pcixfixture.h"
+
+namespace {
+
+class PcixPerformance : public PcixTest {
+ protected:
+  std::string NewLog(TestPcixCard& card, size_t& seen) {
+    const std::string all(card.Log().GetString());
+    const std::string added = all.substr(seen);
+    seen = all.size();
+    return added;
+  }
+};
+
+TEST_F(PcixPerformance, NotArmedMakesNoCall) {
+  TestPcixCard& card = Prepared(false);
+  card.m_unitArmed[TVKTestCard::u_PERFORMANCE] = false;
+  card.m_useUnit[TVKTestCard::u_PERFORMANCE] = false;
+  const std::string before(card.Log().GetString());
+  card.PerformanceSetup();
+  card.PerformanceRun();
+  card.PerformanceStatus();
+  card.PerformanceStop();
+  EXPECT_TRUE(cardsim_log().empty());
+  EXPECT_EQ(std::string(card.Log().GetString()), before);
+  EXPECT_FALSE(card.m_unitSetUp[TVKTestCard::u_PERFORMANCE]);
+}
+
+TEST_F(PcixPerformance, TheStopFollowsTheUseFlag) {
+  TestPcixCard& card = Prepared(false);
+  card.m_unitArmed[TVKTestCard::u_PERFORMANCE] = false;
+  card.m_useUnit[TVKTestCard::u_PERFORMANCE] = true;
+  card.PerformanceStop();
+  EXPECT_EQ(Traced("2601: VornXPerfStop(m_handle)").size(), 1u);
+}
+
+TEST_F(PcixPerformance, TheTwoMeasuresAreProgrammed) {
+  TestPcixCard& card = Prepared(false);
+  ASSERT_TRUE(card.m_unitArmed[TVKTestCard::u_PERFORMANCE]);
+  card.PerformanceSetup();
+  EXPECT_TRUE(card.m_unitSetUp[TVKTestCard::u_PERFORMANCE]);
+  const std::vector<std::string> perf = Traced("VornXPerf");
+  ASSERT_EQ(perf.size(), 21u);
+  EXPECT_EQ(perf[0], "3325: VornXPerfStop(m_handle) success.");
+  EXPECT_EQ(perf[2],
+            "3344: VornXPerfGenSet( m_handle, measure, VX_PERFGEN_CTRAMODE, "
+            "VX_PERFGEN_CTRAMODE_INCBYTEN ) success.");
+  EXPECT_EQ(perf[9], "3359: VornXPerfCondSet(m_handle, measure, 0, VX_PERFCOND_CTRBINC, \"!obs3\") success.");
+  EXPECT_EQ(perf[10], "3362: VornXPerfProg(m_handle, measure) success.");
+  EXPECT_EQ(perf[18],
+            "3391: VornXPerfCondSet(m_handle, measure, 0, VX_PERFCOND_CTRAINC, \"obs0 && !obs1 \") "
+            "success.");
+  EXPECT_EQ(perf[20], "3398: VornXPerfProg(m_handle, measure) success.");
+  const std::vector<std::string> conds = Calls("VornXPerfCondSet");
+  ASSERT_EQ(conds.size(), 6u);
+  EXPECT_NE(conds[5].find("\"!obs3 && !obs1 \")"), std::string::npos) << conds[5];
+  const std::vector<std::string> gens = Calls("VornXPerfGenSet");
+  ASSERT_EQ(gens.size(), 2u);
+  EXPECT_EQ(gens[0], "VornXPerfGenSet(1, 0, 1, 1)");
+  EXPECT_EQ(gens[1], "VornXPerfGenSet(1, 1, 1, 1)");
+}
+
+TEST_F(PcixPerformance, EveryPollWritesThreeLines) {
+  m_root.m_stopOnError = false;
+  TestPcixCard& card = Prepared(false);
+  card.m_unitArmed[TVKTestCard::u_TRACEMEMORY] = false;
+  card.PerformanceSetup();
+  card.PerformanceRun();
+  EXPECT_EQ(Traced("2475: VornXPerfRun(m_handle)").size(), 1u);
+  card.SetState(TVKBase::st_RUNNING);
+  size_t seen = std::string(card.Log().GetString()).size();
+  for (int poll = 0; poll < 2; ++poll) {
+    card.UpdateStatus();
+    const std::string log = NewLog(card, seen);
+    EXPECT_EQ(log.rfind("Performance Status\n  whole bus: Utilization", 0), 0u) << log;
+    EXPECT_NE(log.find("\n  this card: Utilization"), std::string::npos) << log;
+  }
+  EXPECT_EQ(Traced("4477: VornXPerfUpdate(m_handle)").size(), 2u);
+  EXPECT_EQ(Traced("4526: VornXPerfCtrRead(m_handle,measure,VX_PERFCTR_REF_HI, &hiVal)").size(),
+            2u);
+}
+
+}  // namespace
