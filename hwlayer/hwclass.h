@@ -117,6 +117,9 @@ class Hwclass {
   // mode keeps the programmed sequencer), programs the trigger position and
   // runs the analyzer.
   ErrorClass LaRun();
+  // The same with the sequencer as it was programmed before, in every mode: for card families
+  // whose session programs the trigger from their own capture settings.
+  ErrorClass LaRunProgrammed();
   ErrorClass LaStop();
   ErrorClass TrcPatternSet(const char* expression, vx_patttype term);
   ErrorClass TrcPatternGet(const char** expression, vx_patttype term);
@@ -185,6 +188,7 @@ class Hwclass {
   bool card_is(const char* key, const char* text) const;
   const char* card_get(const char* key) const;
   bool sequencer_mode() const;
+  ErrorClass start_analyzer(bool build_trigger);
 
   // Counts this connection among the users of its card handle; answers
   // whether others still use the handle once this one stops.

@@ -60,7 +60,11 @@ bool Hwclass::card_is(const char* key, const char* text) const {
 
 bool Hwclass::sequencer_mode() const { return card_is("Mode.Analyzer.TriggerMode", "Sequencer"); }
 
-ErrorClass Hwclass::LaRun() {
+ErrorClass Hwclass::LaRun() { return start_analyzer(!sequencer_mode()); }
+
+ErrorClass Hwclass::LaRunProgrammed() { return start_analyzer(false); }
+
+ErrorClass Hwclass::start_analyzer(bool build_trigger) {
   ErrorClass err;
   if (!opened(err)) return err.unbound();
   uint32_t running = 0;
@@ -72,7 +76,7 @@ ErrorClass Hwclass::LaRun() {
   }
   const int h = handle_;
   err.SetHandle(h);
-  if (!sequencer_mode()) {
+  if (build_trigger) {
     const std::string storage = "obs0";
     std::string trigger = "1";
     if (card_is("Capture.Trigger", "Pattern")) {

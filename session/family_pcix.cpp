@@ -28,6 +28,12 @@ void Vornclass::split_search(uint32_t line, uint32_t* found, char** texts, int* 
 }
 
 // Bit 0 while the analyzer runs, bit 1 once it has triggered.
+const char* Vornclass::start_la() {
+  // A waveform file in use as trace source gives way to the card.
+  hw_->UseWfmFile(nullptr);
+  return session_text(hw_->LaRun());
+}
+
 const char* Vornclass::la_status(int* status) {
   return session_text(hw_->TrcTriggerInfo(nullptr, nullptr, status, nullptr));
 }

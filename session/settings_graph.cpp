@@ -96,7 +96,7 @@ void Vornclass::make_xrefs() {
   GetTriggerMode(&mode);
 
   Hwclass* hw = hw_.get();
-  add_xref<TrigSeqXref>("TriggerStorageSeq", this, hw, "TriggerSequencer", 0);
+  trigger_sequencer_ = add_xref<TrigSeqXref>("TriggerStorageSeq", this, hw, "TriggerSequencer", 0);
   add_xref<PatternXref>("Trigger");
   add_xref<PatternXref>("Sample Qualifier");
   add_xref<BoardModeXref>(hw, this, "BoardMode");
@@ -133,6 +133,7 @@ void Vornclass::make_xrefs() {
 
 void Vornclass::destroy_xrefs() {
   perf_counter_run_ = nullptr;
+  trigger_sequencer_ = nullptr;
   xrefs_.clear();
 }
 
@@ -150,3 +151,5 @@ ErrorClass Vornclass::update_perf_counter_run() {
   perf_counter_run_->clear_stamp();
   return perf_counter_run_->update();
 }
+
+ErrorClass Vornclass::program_trigger_sequencer() { return trigger_sequencer_->program(); }

@@ -292,6 +292,9 @@ class Vornclass {
   void tell_host(const char* text);
   // Brings the graph's PerfCounterRun node and what it depends on up to date.
   ErrorClass update_perf_counter_run();
+  // Writes the graph's trigger storage sequencer from the card settings: the user's program in
+  // the sequencer trigger mode, else the built-in one with the trigger pattern.
+  ErrorClass program_trigger_sequencer();
   template <class Node, class... Args>
   Node* add_xref(Args&&... args);
   // Whether a node of the graph depends on the card setting.
@@ -315,6 +318,7 @@ class Vornclass {
   const char* compiler_err_ = nullptr;
   std::vector<std::unique_ptr<XrefNode>> xrefs_;
   XrefNode* perf_counter_run_ = nullptr;
+  XrefNode* trigger_sequencer_ = nullptr;
   // Empty until a range is set.
   std::vector<uint32_t> data_mem_;
   uint32_t data_start_ = 0;

@@ -4,12 +4,6 @@
 #include "session/family_trace.h"
 #include "session/vornclass.h"
 
-const char* Vornclass::start_la() {
-  // A waveform file in use as trace source gives way to the card.
-  hw_->UseWfmFile(nullptr);
-  return session_text(hw_->LaRun());
-}
-
 const char* Vornclass::stop_la() { return analyzer_->stop_la(); }
 
 const char* Vornclass::set_trigger(const char* pattern) {

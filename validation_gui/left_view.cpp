@@ -9,6 +9,7 @@
 #include "validation/core/include/tvktestcard.h"
 #include "validation_gui/detail_forms.h"
 #include "validation_gui/main_frame.h"
+#include "validation_gui/report_window.h"
 #include "validation_gui/selection_dialog.h"
 #include "validation_gui/tvkgui_doc.h"
 #include "validation_gui/tvkgui_ids.h"
@@ -109,6 +110,9 @@ CLeftView::CLeftView() {
                SiblingCount(Selected()) > 1);
   });
   BindCommand(ID_PING_CARD, [this] { OnPing(); });
+  BindCommand(ID_VIEW_CARDLOG, [] { CReportWindow::ShowReport(CReportWindow::kCardLog); });
+  BindUpdate(ID_VIEW_CARDLOG,
+             [this](CCmdUI* ui) { ui->Enable(ObjectTypeOfKind(SelectedKind()) == T_TESTCARD); });
   BindCommand(ID_SELECT_TESTS, [this] { OnSelect(ID_SELECT_TESTS); });
   BindCommand(ID_SELECT_CARDS, [this] { OnSelect(ID_SELECT_CARDS); });
   BindUpdate(ID_SELECT_TESTS, [this](CCmdUI* ui) { ui->Enable(EditableKind() == TK_SCENARIO); });
@@ -464,9 +468,6 @@ bool CLeftView::OnRButtonDown(unsigned flags, CPoint point) {
     const bool on = AfxQueryCommand(*this, rule.ruled).IsEnabled();
     popup->EnableMenuItem(rule.ruled, on ? MF_ENABLED : MF_GRAYED);
   }
-  // A command that nothing here can carry out yet is shown grey.
-  if (!OnCmdMsg(ID_VIEW_CARDLOG, AfxCmd::Probe, nullptr))
-    popup->EnableMenuItem(ID_VIEW_CARDLOG, MF_GRAYED);
   ClientToScreen(&point);
   popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, this);
   return true;

@@ -4,6 +4,8 @@
 #include "validation_gui/default_folder.h"
 #include "validation_gui/detail_forms.h"
 #include "validation_gui/left_view.h"
+#include "validation_gui/prop_sheet_main.h"
+#include "validation_gui/report_window.h"
 #include "validation_gui/tvkgui_doc.h"
 #include "validation_gui/tvkgui_ids.h"
 
@@ -93,6 +95,24 @@ CMainFrame::CMainFrame()
   BindUpdate(ID_GO_ONLINE, [offline](CCmdUI* ui) { ui->Enable(offline()); });
   BindUpdate(ID_INDICATOR_OFFLINE, [offline](CCmdUI* ui) { ui->Enable(offline()); });
   BindCommand(ID_GUIDED_TOUR, [this] { WinHelp(0, HELP_GUIDED_TOUR); });
+  BindCommand(ID_OPTIONS, [this] { OnOptions(); });
+  BindCommand(ID_STATIC_REPORT, [] { CReportWindow::ShowReport(CReportWindow::kStaticReport); });
+  BindCommand(ID_TEST_REPORT, [] { CReportWindow::ShowReport(CReportWindow::kTestReport); });
+  for (unsigned id : {ID_STATIC_REPORT, ID_TEST_REPORT})
+    BindUpdate(id, [](CCmdUI* ui) { ui->Enable(CReportWindow::Count() == 0); });
+}
+
+void CMainFrame::OnOptions() {
+  CPropSheetMain sheet(ID_OPTIONS, this, 0);
+  optionsSheet_ = &sheet;
+  const int result = sheet.DoModal();
+  optionsSheet_ = nullptr;
+  if (result == IDOK) ReadOptions();
+}
+
+void CMainFrame::OnDestroy() {
+  CReportWindow::CloseReport();
+  CFrameWnd::OnDestroy();
 }
 
 CMainFrame::~CMainFrame() {

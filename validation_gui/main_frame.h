@@ -10,6 +10,7 @@
 
 class CGenFormView;
 class CLeftView;
+class CPropSheetMain;
 class CTvkNode;
 class CTvkguiDoc;
 
@@ -33,6 +34,7 @@ class CMainFrame : public CFrameWnd {
   bool OnCreateClient(CREATESTRUCT* cs, CCreateContext* context) override;
   bool OnCmdMsg(unsigned id, AfxCmd kind, CCmdUI* ui) override;
   void OnTimer(unsigned id) override;
+  void OnDestroy() override;
 
   CLeftView* GetLeftView() const;
   CGenFormView* GetDetailPane() const;
@@ -49,13 +51,17 @@ class CMainFrame : public CFrameWnd {
   const std::string& WaveformsFolder() const { return waveformsFolder_; }
   // The kind whose form fills the detail pane.
   static int CurrentDetailKind();
+  // The document, also while no view is active.
+  CTvkguiDoc* Doc() const;
+  // The options sheet while it is open.
+  CPropSheetMain* OptionsSheet() const { return optionsSheet_; }
 
   CFrameSplitter m_wndSplitter;
   CStatusBar m_wndStatusBar;
   CToolBar m_wndToolBar;
 
  private:
-  CTvkguiDoc* Doc() const;
+  void OnOptions();
 
   std::string reportsFolder_;
   std::string settingsFolder_;
@@ -63,6 +69,7 @@ class CMainFrame : public CFrameWnd {
   bool autosave_ = false;
   int timeSpanFormat_ = 0;
   bool polledRun_ = false;  // the last poll saw a run
+  CPropSheetMain* optionsSheet_ = nullptr;
 };
 
 // The one main frame; null before it is made and after it is gone.

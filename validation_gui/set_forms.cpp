@@ -2,6 +2,8 @@
 
 #include "validation/core/include/propkeys.h"
 #include "validation_gui/left_view.h"
+#include "validation_gui/report_window.h"
+#include "validation_gui/test_settings_dialog.h"
 #include "validation_gui/tvkgui_doc.h"
 #include "validation_gui/tvkgui_ids.h"
 
@@ -18,6 +20,15 @@ CViewSet::CViewSet() : CGenFormView(IDD_SET_FORM) {
     AddAnchor(id, kWiden);
   AddAnchor(IDC_SET_SETTINGS, kMoveRight);
   AddAnchor(IDC_SET_VIEW_LOG, kMoveRight);
+  BindNotify(IDC_SET_SETTINGS, BN_CLICKED, [this](AfxNotify&) { OnSettings(); });
+  BindNotify(IDC_SET_VIEW_LOG, BN_CLICKED,
+             [](AfxNotify&) { CReportWindow::ShowReport(CReportWindow::kTestReport); });
+}
+
+void CViewSet::OnSettings() {
+  if (!NodeObject()) return;
+  CTestSettingsDialog dialog(&Node(), this);
+  if (dialog.DoModal() == IDOK) SetModified(true);
 }
 
 void CViewSet::OnInitialUpdate() {

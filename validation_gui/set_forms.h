@@ -24,6 +24,7 @@ class CViewSet : public CGenFormView {
 
  private:
   void RefreshLists();
+  void OnSettings();
   std::string title_;
   std::string purpose_;
 };

@@ -16,8 +16,15 @@ namespace {
 
 constexpr char kRootId[] = "TVK";
 
-// Runs the call; a library error goes into the error box with the prefix.
-bool Guard(const char* prefix, const std::function<void()>& call) {
+std::string OptionFolder(const char* entry, const char* extension) {
+  const std::string folder = DefaultFolder(extension);
+  CWinApp* app = AfxGetApp();
+  return app ? app->GetProfileString(kOptions, entry, folder) : folder;
+}
+
+}  // namespace
+
+bool TvkGuard(const std::string& prefix, const std::function<void()>& call) {
   try {
     call();
     return true;
@@ -26,14 +33,6 @@ bool Guard(const char* prefix, const std::function<void()>& call) {
     return false;
   }
 }
-
-std::string OptionFolder(const char* entry, const char* extension) {
-  const std::string folder = DefaultFolder(extension);
-  CWinApp* app = AfxGetApp();
-  return app ? app->GetProfileString(kOptions, entry, folder) : folder;
-}
-
-}  // namespace
 
 void ShowTvkError(const std::string& prefix, const BErr& error) {
   const std::string text = static_cast<const char*>(error.GetErrorText());
@@ -50,7 +49,7 @@ CTvkEngine::CTvkEngine() {
     ShowTvkError("", e);
     return;
   }
-  Guard("", [this] { root_->SetID(kRootId); });
+  TvkGuard("", [this] { root_->SetID(kRootId); });
   // The permutation reports follow the reports folder from the start, as after every
   // SetDirectories.
   SetDirectories("", OptionFolder(kDirReports, "txt"), OptionFolder(kDirWaveforms, "wfm"));
@@ -61,7 +60,7 @@ CTvkEngine::~CTvkEngine() = default;
 bool CTvkEngine::Load(const char* fileName, bool offline) {
   if (!root_) return false;
   CWaitCursor wait;
-  const bool loaded = Guard("", [&] { root_->FileLoad(fileName, offline); });
+  const bool loaded = TvkGuard("", [&] { root_->FileLoad(fileName, offline); });
   root_->SetID(kRootId);
   return loaded;
 }
@@ -69,7 +68,7 @@ bool CTvkEngine::Load(const char* fileName, bool offline) {
 bool CTvkEngine::SaveAs(const char* fileName) {
   if (!root_) return false;
   CWaitCursor wait;
-  return Guard("", [&] { root_->FileSaveAs(fileName); });
+  return TvkGuard("", [&] { root_->FileSaveAs(fileName); });
 }
 
 void CTvkEngine::SetDirectories() {
@@ -81,7 +80,7 @@ void CTvkEngine::SetDirectories() {
 void CTvkEngine::SetDirectories(const char* prefix, const std::string& reports,
                                 const std::string& waveforms) {
   if (!root_) return;
-  Guard(prefix, [&] {
+  TvkGuard(prefix, [&] {
     root_->SetDefaultDir(TVKClass::FT_TXT, reports.c_str());
     root_->SetDefaultDir(TVKClass::FT_TKV, reports.c_str());
     root_->SetDefaultDir(TVKClass::FT_WFM, waveforms.c_str());
@@ -90,38 +89,39 @@ void CTvkEngine::SetDirectories(const char* prefix, const std::string& reports,
 
 TVKBase* CTvkEngine::CreateObject(ETVKObjectType type) {
   TVKBase* object = nullptr;
-  if (root_) Guard("Object Creation Failed:", [&] { object = root_->CreateObject(type); });
+  if (root_) TvkGuard("Object Creation Failed:", [&] { object = root_->CreateObject(type); });
   return object;
 }
 
 bool CTvkEngine::RemoveObject(TVKBase* object) {
   if (!root_ || !object) return false;
-  return Guard("Object Removal Failed:",
-               [&] { root_->RemoveObject(object->GetObjectType(), object->GetID()); });
+  return TvkGuard("Object Removal Failed:",
+                  [&] { root_->RemoveObject(object->GetObjectType(), object->GetID()); });
 }
 
 bool CTvkEngine::Run() {
-  return root_ && Guard("Run Failed:", [this] { root_->Run(); });
+  return root_ && TvkGuard("Run Failed:", [this] { root_->Run(); });
 }
 
 bool CTvkEngine::Stop() {
-  return root_ && Guard("Stop Failed:", [this] { root_->Stop(); });
+  return root_ && TvkGuard("Stop Failed:", [this] { root_->Stop(); });
 }
 
 bool CTvkEngine::IsOfflineMode() {
   bool offline = false;
-  if (root_) Guard("Failed to retrieve Offline Mode:", [&] { offline = root_->IsOfflineMode(); });
+  if (root_)
+    TvkGuard("Failed to retrieve Offline Mode:", [&] { offline = root_->IsOfflineMode(); });
   return offline;
 }
 
 bool CTvkEngine::SetOfflineMode(bool offline) {
   if (!root_) return false;
   CWaitCursor wait;
-  return Guard("Failed to switch Offline Mode:", [&] { root_->OfflineMode(offline); });
+  return TvkGuard("Failed to switch Offline Mode:", [&] { root_->OfflineMode(offline); });
 }
 
 std::ostream& CTvkEngine::StaticReport(std::ostream& os) {
-  if (root_) Guard("Failed to retrieve Report:", [&] { root_->StaticReport(os); });
+  if (root_) TvkGuard("Failed to retrieve Report:", [&] { root_->StaticReport(os); });
   return os;
 }
 

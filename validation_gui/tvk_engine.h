@@ -4,6 +4,7 @@
 // neutral value; nothing leaves the wrapper.
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -16,6 +17,8 @@ class TVKClass;
 // The error box of the program: prefix, "\n\n" and the error text; the text alone without
 // prefix.
 void ShowTvkError(const std::string& prefix, const BErr& error);
+// Runs the library call; false when it threw (the error was shown with the prefix).
+bool TvkGuard(const std::string& prefix, const std::function<void()>& call);
 
 class CTvkEngine {
  public:

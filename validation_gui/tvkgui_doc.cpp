@@ -8,6 +8,7 @@
 #include "validation_gui/detail_forms.h"
 #include "validation_gui/left_view.h"
 #include "validation_gui/main_frame.h"
+#include "validation_gui/report_window.h"
 #include "validation_gui/tvkgui_ids.h"
 
 using namespace tvkgui;
@@ -118,6 +119,7 @@ void CTvkguiDoc::Run() {
   runStart_ = CTime::GetCurrentTime();
   elapsed_ = CTimeSpan(0);
   UpdateAllViews(nullptr, HINT_RUN_STARTED);
+  CReportWindow::ShowReport(CReportWindow::kTestReport);
 }
 
 void CTvkguiDoc::Stop() { engine_.Stop(); }

@@ -25,7 +25,18 @@ constexpr unsigned IDI_SELECT_REMOVE = 171;
 constexpr unsigned IDB_ABOUT = 168;
 constexpr unsigned IDB_SPLASH = 176;
 constexpr unsigned IDB_CARD_NUMBERS = 187;  // the card-number icons of the card form, 32 pixels
-constexpr unsigned IDB_TOOL_CUT = 300;      // toolbar pictures
+constexpr unsigned IDD_OPTIONS_GENERAL = 101;
+constexpr unsigned IDI_REPORT = 150;
+constexpr unsigned IDD_RULE_MASKING = 164;
+constexpr unsigned IDD_TEST_SETTINGS = 173;
+constexpr unsigned IDR_MENU_RULES = 174;
+constexpr unsigned IDD_DESCRIPTION = 175;
+constexpr unsigned IDD_REPORT = 177;
+constexpr unsigned IDR_MENU_REPORT = 179;
+constexpr unsigned IDD_CARD_SETTINGS = 180;
+constexpr unsigned IDD_MESSAGE = 183;
+constexpr unsigned IDD_OPTIONS_DIRS = 184;
+constexpr unsigned IDB_TOOL_CUT = 300;  // toolbar pictures
 constexpr unsigned IDB_TOOL_COPY = 301;
 constexpr unsigned IDB_TOOL_PASTE = 302;
 constexpr unsigned IDB_TOOL_PRINT = 303;
@@ -47,6 +58,40 @@ constexpr unsigned IDC_SELECT_MIN = 1094;
 constexpr unsigned IDC_SELECT_MIN_LABEL = 1095;
 constexpr unsigned IDC_SELECT_MAX = 1096;
 constexpr unsigned IDC_SELECT_MAX_LABEL = 1097;
+
+// Controls of the report window.
+constexpr unsigned IDC_REPORT_END_LABEL = 1051;
+constexpr unsigned IDC_REPORT_END = 1071;
+constexpr unsigned IDC_REPORT_TEXT = 1115;
+constexpr unsigned IDC_REPORT_PROGRESS = 1133;
+constexpr unsigned IDC_REPORT_STATE = 1134;
+constexpr unsigned IDC_REPORT_TOTAL = 1136;
+constexpr unsigned IDC_REPORT_TOTAL_LABEL = 1137;
+
+// Controls of the card settings dialog and the message dialog.
+constexpr unsigned IDC_GRID = 1105;
+constexpr unsigned IDC_GRID_PLACEHOLDER = 1106;
+constexpr unsigned IDC_SETTINGS_CHECK = 1124;
+constexpr unsigned IDC_MESSAGE_TEXT = 1110;
+
+// Controls of the test settings dialog.
+constexpr unsigned IDC_TEST_SETTINGS_REPORT_FIRST = 1016;  // the five report boxes: 1016-1020
+constexpr unsigned IDC_TEST_SETTINGS_SELECT_ALL = 1021;
+constexpr unsigned IDC_TEST_SETTINGS_SELECT_NONE = 1022;
+constexpr unsigned IDC_TEST_SETTINGS_IDENTIFIER = 1067;
+constexpr unsigned IDC_TEST_SETTINGS_ON_ERROR = 1068;
+constexpr unsigned IDC_TEST_SETTINGS_IDENTIFIER_LABEL = 1126;
+constexpr unsigned IDC_TEST_SETTINGS_ON_ERROR_LABEL = 1127;
+
+// Controls of the options pages.
+constexpr unsigned IDC_OPTIONS_AUTOSAVE = 1044;
+constexpr unsigned IDC_OPTIONS_FORMAT_FIRST = 1046;  // the three format buttons: 1046-1048
+constexpr unsigned IDC_OPTIONS_REPORTS = 1151;
+constexpr unsigned IDC_OPTIONS_REPORTS_BROWSE = 1152;
+constexpr unsigned IDC_OPTIONS_WAVEFORMS = 1153;
+constexpr unsigned IDC_OPTIONS_WAVEFORMS_BROWSE = 1154;
+constexpr unsigned IDC_OPTIONS_SETTINGS = 1155;
+constexpr unsigned IDC_OPTIONS_SETTINGS_BROWSE = 1156;
 
 // Controls of the set form and the pool forms.
 constexpr unsigned IDC_SET_TITLE = 1002;
@@ -141,9 +186,18 @@ constexpr unsigned ID_INDICATOR_OFFLINE = 32788;
 constexpr unsigned ID_GO_ONLINE = 32789;
 constexpr unsigned ID_GUIDED_TOUR = 32792;
 constexpr unsigned ID_STATIC_REPORT = 32799;
+constexpr unsigned ID_RULES_ENABLE_SELECTED = 32793;  // the rule masking dialog's menu
+constexpr unsigned ID_RULES_DISABLE_SELECTED = 32794;
+constexpr unsigned ID_RULES_ENABLE_ALL = 32795;
+constexpr unsigned ID_RULES_DISABLE_ALL = 32796;
+constexpr unsigned ID_RULES_DESCRIPTION = 32797;
 constexpr unsigned ID_SELECT_CARDS = 32801;
 constexpr unsigned ID_SELECT_TESTS = 32802;
+constexpr unsigned ID_REPORT_TEST = 32804;  // the report window's View menu
+constexpr unsigned ID_REPORT_STATIC = 32805;
 constexpr unsigned ID_TEST_REPORT = 32806;
+constexpr unsigned ID_REPORT_CARDLOG = 32807;
+constexpr unsigned ID_REPORT_ON_TOP = 32811;
 constexpr unsigned ID_PRINT_FILE = 32810;
 
 // Strings.
@@ -151,6 +205,8 @@ constexpr unsigned IDS_APPLY_CHANGES = 61446;
 constexpr unsigned IDS_VERSION_UNKNOWN = 61448;  // "R2.00.02"
 constexpr unsigned IDS_SELECTION_FULL = 61449;
 constexpr unsigned IDS_TOO_FEW_SELECTED = 61450;
+constexpr unsigned IDS_OPEN_REPORT = 61452;
+constexpr unsigned IDS_SAVE_REPORT = 61454;
 constexpr unsigned IDS_NO_SELECTION_CHANGE = 61455;
 constexpr unsigned IDS_DUPLICATE_NAME = 61456;
 constexpr unsigned IDS_EMPTY_NAME = 61457;
@@ -174,6 +230,9 @@ inline constexpr char kTimeSpanFormat[] = "TimeSpanFormat";
 inline constexpr char kDirReports[] = "DirReports";
 inline constexpr char kDirSettings[] = "DirSettings";
 inline constexpr char kDirWaveforms[] = "DirWaveforms";
+inline constexpr char kReportView[] = "ReportView";
+inline constexpr char kAlwaysTop[] = "alwaysTop";
+inline constexpr char kBigMsg[] = "BigMsg";
 
 // Registers every resource of the program; once per process is enough, again does no harm.
 void RegisterResources();
@@ -181,5 +240,7 @@ void RegisterResources();
 void RegisterFormResources();
 // The selection dialog's template and its two arrow icons (selection_dialog_res.cpp).
 void RegisterSelectionResources();
+// The templates, menus and icon of the report window and the dialogs (dialog_templates.cpp).
+void RegisterDialogResources();
 
 }  // namespace tvkgui

@@ -331,6 +331,7 @@ void RegisterResources() {
   // clang-format on
   RegisterFormResources();
   RegisterSelectionResources();
+  RegisterDialogResources();
 }
 
 }  // namespace tvkgui

@@ -7,8 +7,10 @@
 #include "service/bnumber.h"
 #include "validation/core/include/propkeys.h"
 #include "validation/core/include/tvktestcard.h"
+#include "validation_gui/card_settings_dialog.h"
 #include "validation_gui/main_frame.h"
 #include "validation_gui/tvk_engine.h"
+#include "validation_gui/tvk_rule_card.h"
 #include "validation_gui/tvkgui_doc.h"
 #include "validation_gui/tvkgui_ids.h"
 
@@ -57,6 +59,20 @@ CViewCard::CViewCard() : CGenFormView(IDD_CARD_FORM) {
   BindNotify(IDC_CARD_RESET, BN_CLICKED, &CViewCard::OnResetCard);
   BindNotify(IDC_CARD_PING, BN_CLICKED, [](AfxNotify&) { RunTreeCommand(ID_PING_CARD); });
   BindNotify(IDC_CARD_LOG, BN_CLICKED, [](AfxNotify&) { RunTreeCommand(ID_VIEW_CARDLOG); });
+  BindNotify(IDC_CARD_MASTER, BN_CLICKED,
+             [this](AfxNotify&) { OnUnitSettings(CCardSettingsDialog::kMaster); });
+  BindNotify(IDC_CARD_TARGET, BN_CLICKED,
+             [this](AfxNotify&) { OnUnitSettings(CCardSettingsDialog::kTarget); });
+  BindNotify(IDC_CARD_RULES, BN_CLICKED, [this](AfxNotify&) {
+    if (Node().m_node && Node().m_node->m_kind != TK_SET) RunRuleMaskingDialog(&Node(), this);
+  });
+}
+
+// The unit's settings, with its permutation settings while the card uses them.
+void CViewCard::OnUnitSettings(uint32_t unit) {
+  const uint32_t zqt = IsDlgButtonChecked(IDC_CARD_USE_ZQT) ? CCardSettingsDialog::kZqt : 0;
+  CCardSettingsDialog dialog(&Node(), unit | zqt, 0, this);
+  dialog.DoModal();
 }
 
 TVKTestCard* CViewCard::Card() const { return dynamic_cast<TVKTestCard*>(NodeObject()); }

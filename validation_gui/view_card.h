@@ -46,6 +46,7 @@ class CViewCard : public CGenFormView {
   void OnBrowseTraceFile();
   void OnSetDefaults();
   void OnResetCard();
+  void OnUnitSettings(uint32_t unit);
   void ShowCardNumber();
 
   std::string portnum_;

@@ -5,6 +5,7 @@
 
 #include "validation/core/include/propkeys.h"
 #include "validation/core/include/tvktestbase.h"
+#include "validation_gui/card_settings_dialog.h"
 #include "validation_gui/tvk_engine.h"
 #include "validation_gui/tvkgui_ids.h"
 
@@ -23,6 +24,9 @@ const FlagRule kFlagRules[] = {
 };
 
 constexpr int kSliderPage = 5;
+// The extended options of the test's function.
+constexpr uint32_t kExtendedOptions =
+    CCardSettingsDialog::kExtendedOption | CCardSettingsDialog::kTestProperty;
 constexpr int kTicStep = 10;
 
 BString B(const std::string& text) { return BString(text.c_str()); }
@@ -42,6 +46,10 @@ CViewTest::CViewTest() : CGenFormView(IDD_TEST_FORM) {
   BindNotify(IDC_TEST_DURATION, EN_KILLFOCUS, &CViewTest::OnDurationLeft);
   BindNotify(IDC_TEST_DELAY, EN_KILLFOCUS, &CViewTest::OnDelayLeft);
   BindNotify(IDC_TEST_SELECT, BN_CLICKED, [](AfxNotify&) { RunTreeCommand(ID_SELECT_CARDS); });
+  BindNotify(IDC_TEST_EXTENDED, BN_CLICKED, [this](AfxNotify&) {
+    CCardSettingsDialog dialog(&Node(), kExtendedOptions, FunctionFlags(), this);
+    dialog.DoModal();
+  });
 }
 
 void CViewTest::OnInitialUpdate() {

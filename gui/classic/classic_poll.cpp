@@ -83,6 +83,6 @@ void ClassicWinMain::PollStatus() {
   main.SetAnalyzerText(analyzer);
   main.SetExerciserText(exerciser);
 
-  if (analyzerRunning_ && (la & kLaStopped)) StopAnalyzer();
+  if (analyzerRunning && (la & kLaStopped)) StopAnalyzer();
   if (performanceRunning && (la & kLaStopped)) StopPerformance();
 }

@@ -78,13 +78,16 @@ std::string ClassicWinMain::StopText(const RunOptions& o) {
   return units.empty() ? "" : "Stops:" + units;
 }
 
+const char* ClassicWinMain::ClearErrorsText() {
+  return TheFrame->hw.meta[kMetaTimingChecker] ? "Clears protocol and timing errors"
+                                               : "Clears protocol errors";
+}
+
 std::string ClassicWinMain::StartText(const RunOptions& o) {
   AppFrame& f = *TheFrame;
   std::string text;
   const auto line = [&text](const std::string& l) { text += (text.empty() ? "" : "\n") + l; };
-  if (o.clear)
-    line(f.hw.meta[kMetaTimingChecker] ? "Clears protocol and timing errors"
-                                       : "Clears protocol errors");
+  if (o.clear) line(ClearErrorsText());
   if (o.target) line("Initializes target");
   const std::string units =
       Units(o, o.master && f.GetVrnPropBool("RunOptions.MasterInfiniteRun.Enabled", 0));
@@ -106,32 +109,9 @@ int ClassicWinMain::RunStart() {
   return 1;
 }
 
-int ClassicWinMain::RunStop() {
-  if (TheFrame->IsOffline()) return 0;
-  const RunOptions o = GetRunOptions();
-  if (o.master) StopMaster();
-  if (o.analyzer) StopAnalyzer();
-  if (o.performance) StopPerformance();
-  return 1;
-}
-
 int ClassicWinMain::StartAnalyzer() {
   if (RefusedOffline(kOfflineRun)) return 0;
-  TheFrame->Main().SetAnalyzerText("Starting...");
-  TheFrame->perfbit = 0;
-  const std::optional<std::string> error =
-      StartUnit("Analyzer", "start_la()", &MainWinHandle::SetAnalyzerText);
-  if (error) ShowError(*error);
-  analyzerRunning_ = !error;
-  if (analyzerRunning_) TheFrame->traceUploaded = 0;
-  return analyzerRunning_;
-}
-
-int ClassicWinMain::StopAnalyzer() {
-  analyzerRunning_ = false;
-  TheFrame->StopAnalyzer(0);
-  DebugOut("Analyzer stopped\n");
-  return 1;
+  return StartAnalyzerUnit();
 }
 
 int ClassicWinMain::StartPerformance() {
@@ -141,13 +121,7 @@ int ClassicWinMain::StartPerformance() {
     ShowError(kNotPerformanceMode);
     return 0;
   }
-  frame.perfbit = kPerformanceTraceOptions;
-  const std::optional<std::string> error =
-      StartUnit("Performance", "performance_start()", &MainWinHandle::SetPerformanceText);
-  if (error) ShowError(*error);
-  performanceRunning = !error;
-  if (performanceRunning) frame.traceUploaded = 0;
-  return performanceRunning;
+  return StartPerformanceUnit(kPerformanceTraceOptions);
 }
 
 int ClassicWinMain::ClearProtocolErrors() {

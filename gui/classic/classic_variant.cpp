@@ -1,12 +1,16 @@
 #include "gui/classic/classic_variant.h"
 
 #include "cmdlang/version_check.h"
+#include "gui/classic/classic_cardconf.h"
+#include "gui/classic/classic_runopt.h"
 #include "gui/classic/classic_session.h"
 #include "gui/classic/classic_winmain.h"
+#include "gui/shell/about_win.h"
 #include "gui/shell/appframe.h"
 #include "gui/shell/cli_win.h"
 #include "gui/shell/mysec_win.h"
 #include "gui/shell/report_win.h"
+#include "gui/shell/setup_win.h"
 #include "gui/windows/analyzer_win.h"
 #include "gui/windows/blister_win.h"
 #include "gui/windows/busact_win.h"
@@ -27,6 +31,7 @@
 #include "gui/windows/tdecode_handle.h"
 #include "gui/windows/textedit_win.h"
 #include "gui/windows/traceset_win.h"
+#include "gui/windows/trigseq_win.h"
 #include "gui/windows/wavedisp_win.h"
 #include "gui/windows/xlister_win.h"
 
@@ -34,8 +39,7 @@ namespace {
 
 constexpr const char* kLayoutSets[] = {"vorn2", "windows", "shell"};
 
-// Construction order. The set-up overview, the run options and the about window have plain
-// handles until vorn2 brings its forms of them.
+// Construction order.
 // clang-format off
 constexpr HandleRow kHandles[] = {
     {WinKind::Main,             "vorn2.WinMain",        MakeHandle<MainWinHandle>},
@@ -52,11 +56,11 @@ constexpr HandleRow kHandles[] = {
     {WinKind::TChecker,         "tchecker.WinTChecker", MakeHandle<WinTCheckerHandle>},
     {WinKind::DebugOutput,      "report.WinReport",     MakeHandle<DebugOutputHandle>},
     {WinKind::MessageLog,       "report.WinReport",     MakeHandle<MessageLogHandle>},
-    {WinKind::Setup,            "setup.WinSetup"},
+    {WinKind::Setup,            "setup.WinSetup",       MakeHandle<WinSetupHandle>},
     {WinKind::Exercise,         "exercise.WinExercise", MakeHandle<WinExerciseHandle>},
     {WinKind::Analyzer,         "analyzer.WinAnalyzer", MakeHandle<WinAnalyzerHandle>},
-    {WinKind::RunOpt,           "runopt.WinRunOpt"},
-    {WinKind::About,            "abou.WinAbout"},
+    {WinKind::RunOpt,           "runopt.WinRunOpt",     MakeHandle<WinRunOptHandle<ClassicRunOpt>>},
+    {WinKind::About,            "abou.WinAbout",        MakeHandle<WinAboutHandle>},
     {WinKind::CfgSpace,         "cfgspace.WinCfgSpace", MakeHandle<classic::WinCfgSpaceHandle>},
     {WinKind::ConStart,         "constart.WinConStart", MakeHandle<classic::WinConStartHandle>},
     {WinKind::IntGen,           "intgen.WinIntGen",     MakeHandle<WinClassHandle<IntgenWinIntGen>>},
@@ -69,6 +73,7 @@ constexpr HandleRow kHandles[] = {
     {WinKind::PAbout,           "p_about.WinPAbout",    MakeHandle<WinPAboutHandle>},
     {WinKind::BusAct,           "p_busact.WinBusAct",   MakeHandle<WinBusActHandle>},
     {WinKind::MySec,            "mysec.WinMySec",       MakeHandle<MysecHandle>},
+    {WinKind::TrigSeq,          "trigseq.WinTrigSeq",   MakeHandle<TrigSeqHandle<classic::TrigseqWinTrigSeq>>},
 };
 constexpr WinKind kRefreshOrder[] = {
     WinKind::Main,             WinKind::Setup,            WinKind::Exercise,
@@ -94,9 +99,14 @@ ShellVariant MakeVariant() {
   v.handles = kHandles;
   v.refreshOrder = kRefreshOrder;
   v.portTitles = kPortTitles;
+  v.about.version = kClassicRelease;
+  v.about.build = "(@09091251)";
+  v.about.serialKind = "serial";
   v.progressJobs = CardWindowJobs();
   v.saveRange = ChooseWaveformRange;
   v.compactControl = ClassicCompactControl;
+  v.cardConfig = &kClassicCardConfig;
+  v.portScan = ClassicPortScan;
   v.openMainWin = [] {
     auto* w = new ClassicWinMain;
     w->Show();

@@ -4,8 +4,8 @@
 
 #include "gui/classic/classic_session.h"
 #include "gui/shell/appframe.h"
+#include "gui/shell/cardconf_win.h"
 #include "gui/shell/mode_win.h"
-#include "gui/shell/pcibus_win.h"
 #include "gui/shell/qrmhelp.h"
 #include "gui/shell/splash_win.h"
 #include "gui/windows/constart_win.h"
@@ -78,6 +78,7 @@ constexpr Vorn2WinMain::ButtonMenu kButtons[] = {
     {"IButALister", 166}, {"IButChart",  164},
     {"IButStop",    183}, {"IButRun",    182},
     {"IButNew",     101}, {"IButLoad",   102}, {"IButSave",  103},
+    {"IButConfiguration", 112},
 };
 
 // Menu entries that open (or raise) a window.
@@ -97,7 +98,7 @@ constexpr Vorn2WinMain::WindowMenu kWindowMenus[] = {
 constexpr struct {
   const char* widget;
   int menu;  // 0: nothing
-} kStatusClicks[] = {{"STEdAnalyzer", 150}, {"STEdExerciser", 1012},
+} kStatusClicks[] = {{"STEdStatusLine", 112}, {"STEdAnalyzer", 150}, {"STEdExerciser", 1012},
                      {"STEdPerformance", 167}, {"STEdSetup", 0}};
 
 constexpr Vorn2WinMain::LookItem kLooks[] = {{1021, NDLookW::Standard}, {1022, NDLookW::Classic}, {1023, NDLookW::Dark}};
@@ -294,11 +295,14 @@ void ClassicWinMain::MenuChoice(int id) {
     case 106:
       RequestTerminate();
       break;
+    case 112:
+      CardconfWinCardConfig::Open();
+      break;
     case 113:
       ModeWinMode::Open(ModeWinMode::kAnalyzer);
       break;
     case 114:
-      PcibusWinPciBus::Open();
+      TheFrame->RunPciBusWindow();
       break;
     case 115:
       ConnectionCheck();

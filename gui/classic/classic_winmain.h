@@ -25,16 +25,24 @@ class ClassicWinMain : public Vorn2WinMain {
   // The tool tips of the Run and Stop buttons.
   std::string StartText(const RunOptions& o);
   static std::string StopText(const RunOptions& o);
-  int RunStart();
-  int RunStop();
+  RunUnits ChosenUnits() override {
+    const RunOptions o = GetRunOptions();
+    return {o.analyzer, o.performance, o.master};
+  }
+  int RunStart() override;
+  std::string RunStartText() override { return StartText(GetRunOptions()); }
+  std::string RunStopText() override { return StopText(GetRunOptions()); }
+  // The run option's text of the error clearing: with the timing errors on cards that have the
+  // timing checker.
+  static const char* ClearErrorsText();
   int StartAnalyzer();
-  int StopAnalyzer();
   int StartPerformance() override;
   int StopPerformance() override { return EndPerformance(); }
   int ClearProtocolErrors();
   int ClearTimingErrors();
   int StartMaster();
   int StopMaster();
+  int StopExerciser() override { return StopMaster(); }
   int InitTarget();
   int Compile();
   int Reinit();
@@ -66,5 +74,5 @@ class ClassicWinMain : public Vorn2WinMain {
   void RefreshMenuState();
   void ConnectionCheck();
 
-  bool masterRunning_ = false, analyzerRunning_ = false;
+  bool masterRunning_ = false;
 };

@@ -88,7 +88,7 @@ void PcixWinMain::PollStatus() {
   main.SetAnalyzerText(analyzer);
   main.SetExerciserText(exerciser);
 
-  if (analyzerStarted_ && !(la & kLaRunning)) StopAnalyzer();
+  if (analyzerRunning && !(la & kLaRunning)) StopAnalyzer();
   if (performanceRunning && !(la & kLaRunning)) StopPerformance();
   if (IsTerminated()) return;
 

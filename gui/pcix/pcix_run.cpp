@@ -76,7 +76,7 @@ std::string PcixWinMain::StartText(const RunOptions& o) {
   return text;
 }
 
-int PcixWinMain::Run() {
+int PcixWinMain::RunStart() {
   if (RefusedOffline(kOfflineRun)) return 0;
   const RunOptions o = ReadRunOptions();
   if (o.clear) ClearProtocolErrors();
@@ -85,15 +85,6 @@ int PcixWinMain::Run() {
   else if (o.performance)
     StartPerformance();
   if (o.exerciser) StartExerciser();
-  return 1;
-}
-
-int PcixWinMain::Stop() {
-  if (TheFrame->IsOffline()) return 0;
-  const RunOptions o = ReadRunOptions();
-  if (o.exerciser) StopExerciser();
-  if (o.analyzer) StopAnalyzer();
-  if (o.performance) StopPerformance();
   return 1;
 }
 
@@ -114,21 +105,7 @@ int PcixWinMain::StartAnalyzer() {
         if (h) h->Close();
     }
   }
-  frame.Main().SetAnalyzerText("Starting...");
-  frame.perfbit = 0;
-  const std::optional<std::string> error =
-      StartUnit("Analyzer", "start_la()", &MainWinHandle::SetAnalyzerText);
-  if (error) ShowError(*error);
-  analyzerStarted_ = !error;
-  if (analyzerStarted_) frame.traceUploaded = 0;
-  return analyzerStarted_;
-}
-
-int PcixWinMain::StopAnalyzer() {
-  analyzerStarted_ = false;
-  TheFrame->StopAnalyzer(0);
-  DebugOut("Analyzer stopped\n");
-  return 1;
+  return StartAnalyzerUnit();
 }
 
 int PcixWinMain::StartPerformance() {
@@ -156,13 +133,8 @@ int PcixWinMain::StartPerformance() {
                                   : kNoInterpreter))
       frame.Send(0, "SetVrnProp(property=\"%s\",value=\"%s\")", patterns.key, patterns.value);
   }
-  frame.perfbit = 1;
-  const std::optional<std::string> error =
-      StartUnit("Performance", "performance_start()", &MainWinHandle::SetPerformanceText);
-  if (error) ShowError(*error);
-  performanceRunning = !error;
-  if (performanceRunning) frame.traceUploaded = 0;
-  return performanceRunning;
+  // vornx's uploads of a performance trace take the options 1.
+  return StartPerformanceUnit(1);
 }
 
 int PcixWinMain::StartExerciser() {

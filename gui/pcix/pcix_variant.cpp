@@ -6,23 +6,25 @@
 #include "gui/pcix/constart_win.h"
 #include "gui/pcix/edit_win.h"
 #include "gui/pcix/egen_win.h"
-#include "gui/pcix/pcix_about.h"
+#include "gui/pcix/pcix_cardconf.h"
 #include "gui/pcix/pcix_cli.h"
 #include "gui/pcix/pcix_dataedit.h"
 #include "gui/pcix/pcix_listers.h"
+#include "gui/pcix/pcix_pcibus.h"
 #include "gui/pcix/pcix_perfwin.h"
 #include "gui/pcix/pcix_protchek.h"
+#include "gui/pcix/pcix_runopt.h"
 #include "gui/pcix/pcix_traceset.h"
 #include "gui/pcix/pcix_versions.h"
 #include "gui/pcix/pcix_winmain.h"
-#include "gui/pcix/runopt_win.h"
-#include "gui/pcix/setup_win.h"
 #include "gui/pcix/status_win.h"
 #include "gui/pcix/tdecode_win.h"
-#include "gui/pcix/trigseq_handle.h"
+#include "gui/pcix/trigseq_win.h"
+#include "gui/shell/about_win.h"
 #include "gui/shell/appframe.h"
 #include "gui/shell/mysec_win.h"
 #include "gui/shell/report_win.h"
+#include "gui/shell/setup_win.h"
 #include "gui/windows/card_jobs.h"
 #include "gui/windows/intgen_win.h"
 
@@ -54,7 +56,7 @@ constexpr HandleRow kHandles[] = {
     {WinKind::Setup,           "setup.WinSetup",           MakeHandle<WinSetupHandle>},
     {WinKind::Exercise,        "exercise.WinExercise"},
     {WinKind::Analyzer,        "analyzer.WinAnalyzer"},
-    {WinKind::RunOpt,          "runopt.WinRunOpt",         MakeHandle<WinRunOptHandle>},
+    {WinKind::RunOpt,          "runopt.WinRunOpt",         MakeHandle<WinRunOptHandle<PcixRunOpt>>},
     {WinKind::CardStatus,      "runopt.WinCompareStatus", MakeHandle<CompareStatusHandle>},
     {WinKind::AnalyzerStatus,  "runopt.WinCompareStatus", MakeHandle<CompareStatusHandle>},
     {WinKind::ExerciserStatus, "runopt.WinCompareStatus", MakeHandle<CompareStatusHandle>},
@@ -70,7 +72,7 @@ constexpr HandleRow kHandles[] = {
     {WinKind::PAbout,          "p_about.WinPAbout"},
     {WinKind::BusAct,          "p_busact.WinBusAct"},
     {WinKind::MySec,           "mysec.WinMySec",           MakeHandle<MysecHandle>},
-    {WinKind::TrigSeq,         "trigseq.WinTrigSeq",       MakeHandle<TrigSeqHandle>},
+    {WinKind::TrigSeq,         "trigseq.WinTrigSeq",       MakeHandle<TrigSeqHandle<TrigseqWinTrigSeq>>},
 };
 constexpr WinKind kRefreshOrder[] = {
     WinKind::Main,  WinKind::Setup, WinKind::Exercise, WinKind::Analyzer, WinKind::ConStart,
@@ -107,10 +109,24 @@ ShellVariant MakeVariant() {
   v.handles = kHandles;
   v.refreshOrder = kRefreshOrder;
   v.portTitles = kPortTitles;
+  const vx_vertype& version = kProgramVersion;
+  v.about.version = std::to_string(version.major) + "," + std::to_string(version.minor) + "," +
+                    std::to_string(version.third) + "," + std::to_string(version.fourth);
+  v.about.build = "(@09091312)";
+  v.about.serialKind = "serialno";
   v.progressJobs = CardWindowJobs();
   v.unreleasedKeys = kUnreleasedKeys;
   v.unreleasedQuestion = kUnreleasedQuestion;
   v.saveRange = ChooseWaveformRange;
+  v.cardConfig = &kPcixCardConfig;
+  // The trigger mode the card reports decides: the capture window in the standard mode, the
+  // trigger sequencer in the advanced, nothing in the others.
+  v.openTriggerSetup = [] {
+    const unsigned mode = TheFrame->QueryTriggerMode();
+    if (mode == AppFrame::kTriggerStandard) TheFrame->PopUp(WinKind::Capture);
+    if (mode == AppFrame::kTriggerAdvanced) TheFrame->PopUp(WinKind::TrigSeq);
+  };
+  v.runPciBus = [] { return PcixWinPciBus::Open(); };
   v.portScan = [](uint32_t* count, vx_device_data** records) {
     return VornXPortScan(count, records) == VX_OK;
   };

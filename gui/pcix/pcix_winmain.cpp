@@ -260,10 +260,10 @@ void PcixWinMain::MenuChoice(int id) {
       StopPerformance();
       break;
     case 162:
-      Run();
+      RunStart();
       break;
     case 163:
-      Stop();
+      RunStop();
       break;
     case 172:
       StartTclShell();

@@ -25,14 +25,18 @@ class PcixWinMain : public Vorn2WinMain {
   // The tool tips of the Stop and Run buttons.
   static std::string StopText(const RunOptions& o);
   static std::string StartText(const RunOptions& o);
-  int Run();
-  int Stop();
+  RunUnits ChosenUnits() override {
+    const RunOptions o = ReadRunOptions();
+    return {o.analyzer, o.performance, o.exerciser};
+  }
+  int RunStart() override;
+  std::string RunStartText() override { return StartText(ReadRunOptions()); }
+  std::string RunStopText() override { return StopText(ReadRunOptions()); }
   int StartAnalyzer();
-  int StopAnalyzer();
   int StartPerformance() override;
   int StopPerformance() override { return EndPerformance(); }
   int StartExerciser();
-  int StopExerciser();
+  int StopExerciser() override;
   int ClearProtocolErrors();
 
   // ---- the status poll ----
@@ -65,5 +69,5 @@ class PcixWinMain : public Vorn2WinMain {
   void StartTclShell();
   void ExerciserOperation(int operation);
 
-  bool analyzerStarted_ = false, exerciserRunning_ = false;
+  bool exerciserRunning_ = false;
 };

@@ -196,6 +196,8 @@ class AppFrame {
   void GetPciBusInfo(std::string* speed, std::string* width, std::string* geo, int withUnits);
   // The capture window in the standard trigger mode, the trigger sequencer in the advanced.
   void OpenTriggerSetup();
+  // The program's PCI bus window, modal; its result.
+  int RunPciBusWindow();
   // After the connection changed: windows closed, the card asked again, its trace fetched.
   void ResetNewHardware();
 

@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "gui/shell/appframe.h"
+#include "gui/shell/pcibus_win.h"
 #include "platform/hostpath/hostpath.h"
 #include "platform/ndtk/ndalrtw.h"
 #include "platform/ndtk/ndfilew.h"
@@ -196,6 +197,21 @@ void AppFrame::SetUsable(Unit unit, int on) {
 const char* AppFrame::CompactControl(unsigned long task, unsigned long* value) {
   if (!variant_.compactControl) return "Hot swap control is not available for this card.";
   return variant_.compactControl(task, value);
+}
+
+void AppFrame::OpenTriggerSetup() {
+  if (variant_.openTriggerSetup) return variant_.openTriggerSetup();
+  // The sequencer needs the card's performance unit.
+  constexpr int kCapabilityPerformance = 2;
+  const bool sequencer =
+      hw.Capability(kCapabilityPerformance) &&
+      EqualsIgnoreCase(AnswerOf(std::string("GetVrnProp(property=\"Mode.Analyzer.TriggerMode\")")),
+                       "Sequencer");
+  PopUp(sequencer ? WinKind::TrigSeq : WinKind::Capture);
+}
+
+int AppFrame::RunPciBusWindow() {
+  return variant_.runPciBus ? variant_.runPciBus() : PcibusWinPciBus::Open();
 }
 
 int AppFrame::IsOffline() {

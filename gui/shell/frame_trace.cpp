@@ -211,13 +211,6 @@ void AppFrame::GetPciBusInfo(std::string* speed, std::string* width, std::string
   }
 }
 
-void AppFrame::OpenTriggerSetup() {
-  const unsigned mode = QueryTriggerMode();
-  if (mode != kTriggerStandard && mode != kTriggerAdvanced) return;
-  if (WinHandle* h = Handle(mode == kTriggerStandard ? WinKind::Capture : WinKind::TrigSeq))
-    h->PopUp();
-}
-
 void AppFrame::ResetNewHardware() {
   loadedWaveformFile.clear();
   CloseTopLevelWins();

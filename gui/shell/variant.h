@@ -7,12 +7,14 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <string>
 
 #include "gui/shell/channel.h"
 #include "gui/shell/winhandle.h"
 
 class NDWin;
 class ProcessWinProcess;
+struct CardConfigForm;
 struct vx_device_data;
 
 // A long job run under the modal progress window; it reports through SetProgress and ends
@@ -44,6 +46,14 @@ struct PortTitle {
   const char* numberKey = nullptr;
 };
 
+// What the about window shows of the program: its version and build, and the name under which
+// its interpreter gives the card's serial number.
+struct AboutForm {
+  std::string version;
+  const char* build = "";
+  const char* serialKind = "serialno";
+};
+
 inline constexpr const char* kUnreleasedFeaturesKeys[] = {"Unreleased.Features.Enabled"};
 
 struct ShellVariant {
@@ -59,6 +69,7 @@ struct ShellVariant {
   // The windows RefreshAll asks, in order, after the card settings changed as a whole.
   std::span<const WinKind> refreshOrder;
   std::span<const PortTitle> portTitles;
+  AboutForm about;
   // Creates, initialises and shows the main window.
   std::function<NDWin*()> openMainWin;
   // The jobs of the progress window by task number (ProcessWinProcess::RunTask).
@@ -68,6 +79,13 @@ struct ShellVariant {
   // on (null: none).
   std::span<const char* const> unreleasedKeys = kUnreleasedFeaturesKeys;
   const char* unreleasedQuestion = nullptr;
+  // The testcard configuration window's form (null: the program has none).
+  const CardConfigForm* cardConfig = nullptr;
+  // The trigger set-up of the capture button and menu (null: the shell's, by the card setting
+  // of the trigger mode).
+  void (*openTriggerSetup)() = nullptr;
+  // The program's PCI bus window, run modally (null: the shell's).
+  int (*runPciBus)() = nullptr;
   // The card library's scan of every port for the port scan window: true and the records of the
   // cards found. Null: the program scans nothing.
   bool (*portScan)(uint32_t* count, vx_device_data** records) = nullptr;

@@ -89,6 +89,21 @@ class Vorn2WinMain : public NDWin {
   // The firmware update through that port (asked first); the banner shows its progress in the
   // status line, whose colour and text come back afterwards, as does the polling.
   void FirmwareUpdate(const std::string& port, unsigned long number);
+  // The units the run options choose.
+  struct RunUnits {
+    bool analyzer = false, performance = false, exerciser = false;
+  };
+  virtual RunUnits ChosenUnits() { return {}; }
+  // The RUN of the run options, the program's; the STOP, refused offline, stops the chosen
+  // exerciser, analyzer and performance measurement. Each 1 on success. What they start and
+  // stop, as the tool tips of their buttons say ("" for nothing).
+  virtual int RunStart() { return 0; }
+  int RunStop();
+  virtual std::string RunStartText() { return ""; }
+  virtual std::string RunStopText() { return ""; }
+  // The analyzer stopped and its trace uploaded; 1.
+  int StopAnalyzer();
+  virtual int StopExerciser() { return 0; }
   // The performance measurement; each 1 on success. The stop evaluates the trace.
   virtual int StartPerformance() = 0;
   virtual int StopPerformance() = 0;
@@ -147,11 +162,20 @@ class Vorn2WinMain : public NDWin {
   // A unit's start command with the wait cursor and its debug output lines; on success polling
   // goes on. The error text on failure, after which the status text is "Failed".
   std::optional<std::string> StartUnit(const char* unit, const char* command, StatusSetter text);
+  // StartUnit of a unit that records a trace: a failure is shown; on success the trace is to be
+  // uploaded anew. Whether the unit runs.
+  bool StartTraceUnit(const char* unit, const char* command, StatusSetter text);
   // A clearing command of the card's error flags, refused offline; 1 on success.
   int ClearErrors(const char* offlineText, const char* command);
+  // After the program's own checks, the analyzer's or the performance measurement's start (with
+  // the trace options of its uploads): "Starting...", the command, the trace to be uploaded anew.
+  // 1 on success, else the error is shown.
+  int StartAnalyzerUnit();
+  int StartPerformanceUnit(int traceOptions);
   // The stop of a performance measurement: the trace is stopped and evaluated; in batch mode the
   // program ends after the last run. 1.
   int EndPerformance();
+  bool analyzerRunning = false;
   bool performanceRunning = false;
   // The program's steps at the end of the init and of the close.
   virtual void Opened() {}

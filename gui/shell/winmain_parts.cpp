@@ -215,3 +215,45 @@ int Vorn2WinMain::EndPerformance() {
   }
   return 1;
 }
+
+int Vorn2WinMain::RunStop() {
+  if (TheFrame->IsOffline()) return 0;
+  const RunUnits o = ChosenUnits();
+  if (o.exerciser) StopExerciser();
+  if (o.analyzer) StopAnalyzer();
+  if (o.performance) StopPerformance();
+  return 1;
+}
+
+bool Vorn2WinMain::StartTraceUnit(const char* unit, const char* command, StatusSetter text) {
+  const std::optional<std::string> error = StartUnit(unit, command, text);
+  if (error) {
+    ShowError(*error);
+    return false;
+  }
+  TheFrame->traceUploaded = 0;
+  return true;
+}
+
+int Vorn2WinMain::StartAnalyzerUnit() {
+  AppFrame& frame = *TheFrame;
+  frame.Main().SetAnalyzerText("Starting...");
+  frame.perfbit = 0;
+  analyzerRunning = StartTraceUnit("Analyzer", "start_la()", &MainWinHandle::SetAnalyzerText);
+  return analyzerRunning;
+}
+
+int Vorn2WinMain::StopAnalyzer() {
+  analyzerRunning = false;
+  TheFrame->StopAnalyzer(0);
+  DebugOut("Analyzer stopped\n");
+  return 1;
+}
+
+int Vorn2WinMain::StartPerformanceUnit(int traceOptions) {
+  AppFrame& frame = *TheFrame;
+  frame.perfbit = traceOptions;
+  performanceRunning =
+      StartTraceUnit("Performance", "performance_start()", &MainWinHandle::SetPerformanceText);
+  return performanceRunning;
+}

@@ -2,10 +2,12 @@
 // card library: what the classic cards do the same way is passed on with
 // the classic numbers; what they do not have is refused, recorded as the
 // card's last error, or answered the way a card without it would.
+#include <array>
 #include <cstring>
 #include <map>
 #include <mutex>
 #include <tuple>
+#include <utility>
 
 #include "hwlayer/boardtable.h"
 #include "hwlayer/classic/classic_binding.h"
@@ -20,8 +22,8 @@ vx_errtype refuse(int handle, b_errtype code = B_ERR_BAD_ARGUMENT) {
   return as_vx(VornLastErrorSet(handle, code));
 }
 
-// A unit of the card the classic card library does not offer (observer
-// masks and status, interrupts, resource locks, performance sequencers).
+// A unit of the card the classic card library does not offer (interrupts,
+// resource locks, performance sequencers).
 vx_errtype not_offered(int handle) { return refuse(handle, kNotOffered); }
 
 // The parameter groups the classic cards share with the hardware layer.
@@ -38,12 +40,41 @@ bool classic_group(vx_paramtype group, b_paramtype* out) {
   return false;
 }
 
+// The names of the values of the coded labels, by value; the pattern editors offer them.
+// clang-format off
+constexpr vx_param_stringlisttype kBusStates[] = {
+    {"OUT_OF_SYNC", 0}, {"IDLE", 1}, {"DAC_LO", 2}, {"ADDR", 3}, {"DAC_HI", 4}, {"DECODE", 5},
+    {"WAIT", 6}, {"DATA", 7}, {"LAST_DATA", 8}, {nullptr, 0}};
+constexpr vx_param_stringlisttype kBusCommands[] = {
+    {"INT_ACK", 0}, {"SPECIAL", 1}, {"IO_READ", 2}, {"IO_WRITE", 3}, {"RESERVED_4", 4},
+    {"RESERVED_5", 5}, {"MEM_READ", 6}, {"MEM_WRITE", 7}, {"RESERVED_8", 8}, {"RESERVED_9", 9},
+    {"CONF_READ", 10}, {"CONF_WRITE", 11}, {"MEM_READ_MULT", 12}, {"DUAL_ADDR", 13},
+    {"MEM_READ_LINE", 14}, {"MEM_WRITE_INV", 15}, {nullptr, 0}};
+constexpr vx_param_stringlisttype kTerminations[] = {
+    {"NONE", 0}, {"MASTER_ABORT", 1}, {"RESERVED_2", 2}, {"DISCONNECT_A", 3},
+    {"DISCONNECT_B", 4}, {"STOP_1", 5}, {"STOP_2", 6}, {"TARGET_ABORT", 7}, {nullptr, 0}};
+constexpr vx_param_stringlisttype kBurstOrders[] = {
+    {"LINEAR", 0}, {"RESERVED_1", 1}, {"CACHE_WRAP", 2}, {"RESERVED_3", 3}, {nullptr, 0}};
+constexpr vx_param_stringlisttype kDataPhases[] = {
+    {"NONE", 0}, {"FIRST_READ", 1}, {"FIRST_WRITE", 2}, {"LATER_READ", 3}, {"LATER_WRITE", 4},
+    {nullptr, 0}};
+constexpr struct {
+  b_sigkind kind;
+  const vx_param_stringlisttype* names;
+} kValueNames[] = {
+    {B_SIG_BSTATE, kBusStates}, {B_SIG_BUSCMD, kBusCommands}, {B_SIG_TERM, kTerminations},
+    {B_SIG_BURST, kBurstOrders}, {B_SIG_DPCLASS, kDataPhases},
+};
+// clang-format on
+
 // A trace label as a signal of the pattern editors: a stored label serves
 // the trigger, storage and conditional-start patterns alike; a label the
-// card hides (a leading '_') serves none.
+// card hides (a leading '_') serves none. Coded labels name their values.
 vx_param_infotype signal_record(const b_param_infotype& p) {
   vx_param_infotype r{};
   r.longname = r.shortname = r.definename = p.name;
+  for (const auto& v : kValueNames)
+    if (p.id == uint32_t(v.kind)) r.valuenames = v.names;
   r.max = p.width >= 32 ? 0xFFFFFFFFu : (1u << p.width) - 1;
   r.defaultval = p.width;
   r.propid = p.id;
@@ -68,6 +99,9 @@ struct Records {
   std::mutex lock;
   std::map<std::pair<int, int>, vx_generic_infotype> groups;
   std::map<std::tuple<int, int, uint32_t, uint32_t>, vx_param_infotype> params;
+  // The protocol observer's masks the host set, by card: rules 0-31 and 32-63, a bit a rule;
+  // programmed into the card's mask registers.
+  std::map<int, std::array<uint32_t, 2>> masks;
 };
 Records& records() {
   static Records r;
@@ -78,6 +112,14 @@ Records& records() {
 vx_errtype trace_flag(int handle, uint32_t bit, uint32_t* value) {
   uint32_t status = 0;
   const b_errtype rc = VornTraceStatusGet(handle, B_TRC_STAT, &status);
+  if (rc == B_OK) *value = status & bit ? 1 : 0;
+  return as_vx(rc);
+}
+
+// A bit of the card's status register.
+vx_errtype status_flag(int handle, uint32_t bit, uint32_t* value) {
+  uint32_t status = 0;
+  const b_errtype rc = VornStatusRegGet(handle, &status);
   if (rc == B_OK) *value = status & bit ? 1 : 0;
   return as_vx(rc);
 }
@@ -108,6 +150,7 @@ vx_errtype VornXClose(int handle) {
     std::lock_guard guard(records().lock);
     std::erase_if(records().groups, [&](const auto& e) { return e.first.first == handle; });
     std::erase_if(records().params, [&](const auto& e) { return std::get<0>(e.first) == handle; });
+    records().masks.erase(handle);
   }
   return as_vx(VornClose(handle));
 }
@@ -192,14 +235,39 @@ vx_errtype VornXStatusRead(int handle, vx_statustype item, uint32_t* value) {
       return as_vx(VornSystemInfoGet(handle, B_SINFO_BUSSPEED, value));
     case VX_STAT_BUSWIDTH:
       return as_vx(VornSystemInfoGet(handle, B_SINFO_BUSWIDTH, value));
+    case VX_STAT_OBS_ERR:
+      return status_flag(handle, B_STATUS_OBSERVER, value);
+    case VX_STAT_INTA:
+    case VX_STAT_INTB:
+    case VX_STAT_INTC:
+    case VX_STAT_INTD:
+      return status_flag(handle, B_STATUS_INTA << (item - VX_STAT_INTA), value);
+    // The classic card's status register as a whole: master busy, protocol error, data
+    // compare error, master abort.
+    case VX_STAT_CFGSTAT:
+      return as_vx(VornStatusRegGet(handle, value));
     default:
       return not_offered(handle);
   }
 }
 
-// A classic card has no last-reset item to clear.
 vx_errtype VornXStatusClear(int handle, vx_statustype item) {
-  return item == VX_STAT_LASTRESET ? VX_OK : not_offered(handle);
+  switch (item) {
+    // A classic card has no last-reset item to clear.
+    case VX_STAT_LASTRESET:
+      return VX_OK;
+    case VX_STAT_OBS_ERR: {
+      const b_errtype rc = VornObsStatusClear(handle);
+      return as_vx(rc == B_OK ? VornStatusRegClear(handle, B_STATUS_OBSERVER) : rc);
+    }
+    case VX_STAT_INTA:
+    case VX_STAT_INTB:
+    case VX_STAT_INTC:
+    case VX_STAT_INTD:
+      return as_vx(VornStatusRegClear(handle, B_STATUS_INTA << (item - VX_STAT_INTA)));
+    default:
+      return not_offered(handle);
+  }
 }
 
 vx_errtype VornXGenInfoGet(int handle, vx_paramtype group, const vx_generic_infotype** out) {
@@ -327,19 +395,83 @@ vx_errtype VornXObsRuleStringGet(int handle, vx_obsruletype rule, const char** t
   return as_vx(rc);
 }
 
-vx_errtype VornXObsMaskGet(int handle, vx_obsruletype, uint32_t*) { return not_offered(handle); }
-vx_errtype VornXObsMaskSet(int handle, vx_obsruletype, uint32_t) { return not_offered(handle); }
-vx_errtype VornXObsFirstErrorGet(int handle, vx_obsruletype, uint32_t*) {
-  return not_offered(handle);
-}
-vx_errtype VornXObsAccuErrorGet(int handle, vx_obsruletype, uint32_t*) {
-  return not_offered(handle);
-}
-vx_errtype VornXObsProg(int handle) { return not_offered(handle); }
-vx_errtype VornXObsRead(int handle) { return not_offered(handle); }
+namespace {
 
-vx_errtype VornXInterruptGenerate(int handle, uint32_t) { return not_offered(handle); }
-vx_errtype VornXInterruptClear(int handle, uint32_t) { return not_offered(handle); }
+// A rule's bit in the observer's words: the word of its half and the bit in it.
+constexpr uint32_t kRulesPerWord = 32;
+constexpr uint32_t kObserverRules = 2 * kRulesPerWord;
+
+}  // namespace
+
+vx_errtype VornXObsMaskGet(int handle, vx_obsruletype rule, uint32_t* value) {
+  if (!value) return refuse(handle, B_ERR_NULL_POINTER);
+  if (rule >= kObserverRules) return refuse(handle, B_ERR_RANGE);
+  if (!VornIsOpen(handle)) return refuse(handle, B_ERR_INVALID_HANDLE);
+  std::lock_guard guard(records().lock);
+  *value = records().masks[handle][rule / kRulesPerWord] >> (rule % kRulesPerWord) & 1;
+  return VX_OK;
+}
+
+vx_errtype VornXObsMaskSet(int handle, vx_obsruletype rule, uint32_t value) {
+  if (rule >= kObserverRules) return refuse(handle, B_ERR_RANGE);
+  if (!VornIsOpen(handle)) return refuse(handle, B_ERR_INVALID_HANDLE);
+  std::lock_guard guard(records().lock);
+  uint32_t& word = records().masks[handle][rule / kRulesPerWord];
+  const uint32_t bit = 1u << (rule % kRulesPerWord);
+  word = value ? word | bit : word & ~bit;
+  return VX_OK;
+}
+
+vx_errtype VornXObsProg(int handle) {
+  std::array<uint32_t, 2> masks{};
+  {
+    std::lock_guard guard(records().lock);
+    masks = records().masks[handle];
+  }
+  return as_vx(VornObsMaskRegSet(handle, masks[0], masks[1], 1));
+}
+
+// The card's observer words are read as they stand; reading them is the check that it answers.
+vx_errtype VornXObsRead(int handle) {
+  uint32_t word = 0;
+  return as_vx(VornObsStatusGet(handle, B_OBS_ACCUERR, &word));
+}
+
+namespace {
+
+vx_errtype observer_bit(int handle, vx_obsruletype rule, b_obsstattype low, b_obsstattype high,
+                        uint32_t* value) {
+  if (!value) return refuse(handle, B_ERR_NULL_POINTER);
+  if (rule >= kObserverRules) return refuse(handle, B_ERR_RANGE);
+  uint32_t word = 0;
+  const b_errtype rc = VornObsStatusGet(handle, rule < kRulesPerWord ? low : high, &word);
+  if (rc == B_OK) *value = word >> (rule % kRulesPerWord) & 1;
+  return as_vx(rc);
+}
+
+}  // namespace
+
+vx_errtype VornXObsFirstErrorGet(int handle, vx_obsruletype rule, uint32_t* value) {
+  return observer_bit(handle, rule, B_OBS_FIRSTERR, B_OBS_FIRSTERR2, value);
+}
+vx_errtype VornXObsAccuErrorGet(int handle, vx_obsruletype rule, uint32_t* value) {
+  return observer_bit(handle, rule, B_OBS_ACCUERR, B_OBS_ACCUERR2, value);
+}
+
+// Interrupt lines, bit 0 INTA# to bit 3 INTD#: asserted one by one; released by clearing
+// their status bits.
+vx_errtype VornXInterruptGenerate(int handle, uint32_t lines) {
+  if (lines & ~0xFu) return refuse(handle, B_ERR_RANGE);
+  for (uint32_t bit = 1; bit <= 8; bit <<= 1)
+    if (lines & bit)
+      if (const b_errtype rc = VornInterruptGenerate(handle, b_interrupttype(bit)); rc != B_OK)
+        return as_vx(rc);
+  return VX_OK;
+}
+vx_errtype VornXInterruptClear(int handle, uint32_t lines) {
+  if (lines & ~0xFu) return refuse(handle, B_ERR_RANGE);
+  return as_vx(VornStatusRegClear(handle, B_STATUS_INTA * lines));
+}
 
 // Classic cards hold no resource locks: none is held, none can be taken.
 vx_errtype VornXResourceLock(int handle, vx_resourcetype) { return not_offered(handle); }
@@ -354,11 +486,15 @@ vx_errtype VornXResourceIsLocked(int, vx_resourcetype, uint32_t* count, vx_portt
 // count is fixed.
 vx_errtype VornXTrigGenDefaultSet(int) { return VX_OK; }
 vx_errtype VornXTrigGenGet(int handle, vx_triggentype, uint32_t*) { return not_offered(handle); }
-// The counters take no preload of their own: only "none" is taken.
-vx_errtype VornXTrigGenSet(int handle, vx_triggentype, uint32_t value) {
-  return value == 0xFFFFFFFFu ? VX_OK : not_offered(handle);
+// The one counter's preload; "none" leaves it as it is.
+vx_errtype VornXTrigGenSet(int handle, vx_triggentype gen, uint32_t value) {
+  if (value == 0xFFFFFFFFu) return VX_OK;
+  if (gen != VX_TRIGGEN_FBA) return not_offered(handle);
+  return as_vx(VornTrigSeqGenPropSet(handle, B_TRIGSEQGEN_CTRC_PREL, value));
 }
-vx_errtype VornXTrigTranDefaultSet(int handle, uint32_t) { return not_offered(handle); }
+vx_errtype VornXTrigTranDefaultSet(int handle, uint32_t line) {
+  return as_vx(VornTrigSeqTranPropDefaultSet(handle, line));
+}
 vx_errtype VornXTrigTranGet(int handle, uint32_t, vx_trigtrantype, uint32_t*) {
   return not_offered(handle);
 }

@@ -1,16 +1,22 @@
-// The performance counters of the simulated card, which the card library
-// itself always reads as 0: the tests' link wraps VornXPerfCtrRead, so that
-// a counter set here answers its value; every other read, and every fault
-// armed in the simulation, goes to the library.
+// Performance counter values a test sets on a simulated card: a counter set
+// here reads its value (as its low and high words) until the next
+// cardsim_reset; the others count what the card's bus carries.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <cstdint>
 
+#include "platform/cardapix/cardsim.h"
 #include "platform/cardapix/vx_perf.h"
 
-// The value counter of measure reads from now on (as its low and high words).
-void SetCounter(uint32_t measure, vx_perfctrtype counter, uint32_t value);
+inline void SetCounter(int handle, uint32_t measure, vx_perfctrtype counter, uint32_t value) {
+  ASSERT_EQ(cardsim_perf_counter_set(handle, measure, counter, value), VX_OK);
+}
+
 // Both words of a 64-bit counter.
-void SetCounter64(uint32_t measure, vx_perfctrtype low, vx_perfctrtype high, uint64_t value);
-// Every counter back to the library's answer.
-void ClearCounters();
+inline void SetCounter64(int handle, uint32_t measure, vx_perfctrtype low, vx_perfctrtype high,
+                         uint64_t value) {
+  SetCounter(handle, measure, low, static_cast<uint32_t>(value));
+  SetCounter(handle, measure, high, static_cast<uint32_t>(value >> 32));
+}

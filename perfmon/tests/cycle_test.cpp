@@ -21,12 +21,12 @@ TEST_F(Cycle, TicksOverTheCountersWriteTheReportFile) {
   card.PrepareRun();
   card.Run();
   // Sequencer A: 400 bytes in 50 busy of 100 cycles; B: 80 bytes in 10 busy of 100.
-  SetCounter(0, VX_PERFCTR_A, 400);
-  SetCounter(0, VX_PERFCTR_B, 50);
-  SetCounter(0, VX_PERFCTR_REF, 100);
-  SetCounter(1, VX_PERFCTR_A, 80);
-  SetCounter(1, VX_PERFCTR_B, 10);
-  SetCounter(1, VX_PERFCTR_REF, 100);
+  SetCounter(card.Handle(), 0, VX_PERFCTR_A, 400);
+  SetCounter(card.Handle(), 0, VX_PERFCTR_B, 50);
+  SetCounter(card.Handle(), 0, VX_PERFCTR_REF, 100);
+  SetCounter(card.Handle(), 1, VX_PERFCTR_A, 80);
+  SetCounter(card.Handle(), 1, VX_PERFCTR_B, 10);
+  SetCounter(card.Handle(), 1, VX_PERFCTR_REF, 100);
   EXPECT_EQ(card.UpdateStatus(), TVKBase::st_RUNNING);
   EXPECT_EQ(card.UpdateStatus(), TVKBase::st_RUNNING);
   card.Stop();
@@ -46,14 +46,48 @@ TEST_F(Cycle, ACounterIsItsHighWordTimesTwoToThe32PlusItsLowWord) {
   TVKPCIXCard& card = ReportingCard();
   card.PrepareRun();
   card.Run();
-  SetCounter64(0, VX_PERFCTR_B, VX_PERFCTR_B_HI, 1ull << 32);
-  SetCounter64(0, VX_PERFCTR_REF, VX_PERFCTR_REF_HI, 1ull << 33);
+  SetCounter64(card.Handle(), 0, VX_PERFCTR_B, VX_PERFCTR_B_HI, 1ull << 32);
+  SetCounter64(card.Handle(), 0, VX_PERFCTR_REF, VX_PERFCTR_REF_HI, 1ull << 33);
   card.UpdateStatus();
   double values[3] = {};
   int count = 0;
   card.BusPerformance().GetValues(mt_SYSTEM_PERFORMANCE, values, &count);
   ASSERT_GE(count, 1);
   EXPECT_DOUBLE_EQ(values[0], 0.5);
+}
+
+// Without counters set by the test the card counts its simulated bus: a
+// minute of ticks gives charts that move and stay within 0 and 100 %.
+TEST_F(Cycle, OnlineTheCountersFollowTheSimulatedBus) {
+  TVKPCIXCard& card = ReportingCard();
+  card.PrepareRun();
+  card.Run();
+  struct Chart {
+    const char* name;
+    const BPerformance& performance;
+    int type;
+  };
+  const Chart charts[] = {{"bus", card.BusPerformance(), mt_SYSTEM_PERFORMANCE},
+                          {"card", card.CardPerformance(), mt_CARD_PERFORMANCE}};
+  double low[2][3] = {{1, 1, 1}, {1, 1, 1}}, high[2][3] = {};
+  for (int tick = 0; tick < 60; ++tick) {
+    EXPECT_EQ(card.UpdateStatus(), TVKBase::st_RUNNING);
+    for (int c = 0; c < 2; ++c) {
+      double values[3] = {};
+      int count = 0;
+      charts[c].performance.GetValues(charts[c].type, values, &count);
+      ASSERT_EQ(count, 3);
+      for (int v = 0; v < 3; ++v) {
+        EXPECT_GE(values[v], 0.0) << charts[c].name << " " << v;
+        EXPECT_LE(values[v], 1.0) << charts[c].name << " " << v;
+        low[c][v] = std::min(low[c][v], values[v]);
+        high[c][v] = std::max(high[c][v], values[v]);
+      }
+    }
+  }
+  card.Stop();
+  for (int c = 0; c < 2; ++c)
+    EXPECT_GT(high[c][0] - low[c][0], 0.05) << charts[c].name << " utilization moves";
 }
 
 TEST_F(Cycle, OfflineTheRecordsAreSimulatedWithoutCardCallsAndLinesStillWritten) {

@@ -32,7 +32,6 @@ class PerfTest : public ::testing::Test {
  protected:
   void SetUp() override {
     cardsim_reset();
-    ClearCounters();
     HostClock::set(&m_clock);
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     m_dir = std::filesystem::path(::testing::TempDir()) /
@@ -48,7 +47,6 @@ class PerfTest : public ::testing::Test {
     std::filesystem::current_path(m_oldDir);
     std::filesystem::remove_all(m_dir);
     HostClock::set(nullptr);
-    ClearCounters();
     cardsim_reset();
   }
 

@@ -57,13 +57,62 @@ vx_errtype cardsim_board_reset(int handle);
 // lines, triggered at line 1024, seed 1.
 vx_errtype cardsim_trace_set(int handle, uint32_t stored_lines, uint32_t trigger_line,
                              bool triggered, uint32_t seed);
+// The bus of a card whose capture runs meets the trigger condition now:
+// status 28 reads 1 (refused without a running capture).
+vx_errtype cardsim_trace_trigger(int handle);
 // Replaces the devices VornXScanPCIDevices finds (slot, vendor, device).
 void cardsim_pci_devices_set(const std::vector<std::array<uint32_t, 3>>& devices);
-// An observer violation of a rule of an open card: the first- and
-// accumulated-error reads answer these values, the observer error status
-// (26) reads 1 and the observer status text names the rule, until cleared
-// here, by clearing status 26 (as the session's clear does), or by setting
-// both values to 0. An unknown rule is refused and changes nothing.
+// Fixed answers of an open card's observer for a rule: the first- and
+// accumulated-error reads answer these values, whatever the masks, the
+// observer error status (26) reads 1 and the observer status text names the
+// rule, until cleared here, by clearing status 26 (as the session's clear
+// does), or by setting both values to 0. An unknown rule is refused and
+// changes nothing.
 vx_errtype cardsim_obs_error_set(int handle, vx_obsruletype rule, uint32_t first,
                                  uint32_t accumulated);
+// The simulated bus breaks a rule, and the observer sees it as a card does
+// (vx_observer.h): only while the programmed mask lets the rule through.
+// Once: the violation is gone when the observer is programmed again or
+// status 26 cleared; recurring: the bus breaks the rule again and again,
+// until cardsim_obs_error_clear or a board reset.
+vx_errtype cardsim_obs_violate(int handle, vx_obsruletype rule, bool recurring);
+// Ends fixed answers and violations.
 vx_errtype cardsim_obs_error_clear(int handle);
+
+// A performance counter half (measure 0 or 1, VX_PERFCTR_*) of an open card
+// reads this value from now on, whatever the unit counts, until cleared.
+// Unknown measures and counters are refused and change nothing.
+vx_errtype cardsim_perf_counter_set(int handle, uint32_t meas, vx_perfctrtype counter,
+                                    uint32_t value);
+// Every counter reads what the unit counts again.
+vx_errtype cardsim_perf_counter_clear(int handle);
+
+// One function of a device on the bus of a card, as the configuration
+// cycles of the card's requester reach it: its configuration dwords, the
+// bits of each that a configuration write changes (a BAR's writable bits
+// give its size), and whether it ends every cycle with a target abort.
+struct cardsim_bus_function {
+  std::array<uint32_t, 64> config{};  // offset / 4
+  std::array<uint32_t, 64> writable{};
+  bool target_abort = false;
+};
+// A card opens with a dual-function device at device 4 of its bus (kept in
+// src/cfgbus.cpp) besides itself, at the device its location register
+// (0x64) names. Places or replaces a function (device 0-31, function 0-7);
+// refused for the card's own device.
+vx_errtype cardsim_bus_function_set(int handle, uint32_t device, uint32_t function,
+                                    const cardsim_bus_function& f);
+vx_errtype cardsim_bus_function_remove(int handle, uint32_t device, uint32_t function);
+// What the function holds now, after the card's writes.
+vx_errtype cardsim_bus_function_get(int handle, uint32_t device, uint32_t function,
+                                    cardsim_bus_function* f);
+// Places a function given as its 256 configuration bytes, every byte of
+// which a configuration write changes.
+vx_errtype cardsim_bus_device_set(int handle, uint32_t device, uint32_t function,
+                                  const std::array<uint8_t, 256>& config);
+// Takes every function off the bus but the card itself.
+vx_errtype cardsim_bus_clear(int handle);
+// Puts the card at bus / device / function: the low 16 bits of its location
+// register (0x64) read bus << 8 | device << 3 | function, in both copies and
+// in the power-up settings; functions placed at that device go.
+vx_errtype cardsim_bus_location_set(int handle, uint32_t bus, uint32_t device, uint32_t function);

@@ -2,12 +2,35 @@
 // programming, run and stop. Pattern and condition texts are stored as
 // given (the pattern language is only checked for paired parentheses).
 //
+// Pattern terms and sequencer conditions are expressions the card evaluates
+// on each clock of its bus:
+//   operators  ! && & || | == = != and parentheses (& and | are the logical
+//              ones; ! binds tightest, then comparisons, then and, then or);
+//   numbers    decimal, "\h" hexadecimal and "\b" binary, where the digit x
+//              is "don't care" ("1234xxxx\h"), and 0x-prefixed hexadecimal;
+//   names      the trace labels (any case; b_state for bstate), addr_phase
+//              (an address phase), the pattern terms bus0-bus3, cond0,
+//              cond1, obs0-obs5, err0, err1 (their programmed expressions),
+//              the sequencer counters' ends tc_fba and tc_fbb, and T(label),
+//              the label changed since the clock before. Other names read 0.
+// A name alone is true when not 0. The empty text, and a text that does not
+// parse, are never true.
+//
 // The simulated capture: AnalyzerRun (or TraceRun) makes status 27 read 1;
 // the second read of status 27 also shows the trigger (status 28); the
 // third read ends the capture: status 27 reads 0 and a fresh trace of the
 // full trace depth is stored, with the trigger line VX_TRACE_TRIG_HISTORY
 // lines before its end (trigger = stored - 1 - history, 0 when the history
 // is larger). AnalyzerStop ends a running capture at once the same way.
+// Before that, from the second read of status 28 on (the first finds the
+// capture filling its history), every read of a trace status item (27-31)
+// lets the trigger sequencer (its programmed lines 0 .. TrigMaxNumLines - 1:
+// the first line of the present state whose X holds decides the clock)
+// watch some rounds of the bus and then a clock with the errors the card
+// sees now: a rule the observer records (proterr), status 0 (dcomperr),
+// status 50 (spliterr).
+// When it triggers, status 28 reads 1 and the trace the capture leaves shows
+// those errors on its trigger line.
 #pragma once
 
 #include <cstdint>

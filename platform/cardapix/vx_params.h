@@ -134,6 +134,12 @@ enum vx_rigentype : int {
   VX_RIGEN_IABORT,
   VX_RIGEN_MENABLE,
 };
+// Values of VX_RIGEN_IABORT / VX_RIGEN_TABORT: on an abort the run goes on
+// with the next block; and of VX_RIGEN_REPEATBLK: the blocks repeat until
+// the requester is stopped.
+constexpr uint32_t VX_RIGEN_IABORT_SKIP = 1;
+constexpr uint32_t VX_RIGEN_TABORT_SKIP = 1;
+constexpr uint32_t VX_RIGEN_REPEATBLK_INFINITE = 0;
 
 enum vx_riblktype : int {
   VX_RIBLK_BUSADDR_LO,
@@ -151,6 +157,12 @@ enum vx_riblktype : int {
   VX_RIBLK_RESOURCE,
   VX_RIBLK_DATACMP,
 };
+// Values of requester block fields: the data memory as VX_RIBLK_RESOURCE,
+// no compare as VX_RIBLK_DATACMP, configuration cycles as VX_RIBLK_BUSCMD.
+constexpr uint32_t VX_RIBLK_RESOURCE_DATAMEM = 0;
+constexpr uint32_t VX_RIBLK_DATACMP_OFF = 0;
+constexpr uint32_t VX_RIBLK_BUSCMD_CONFIG_READ = 10;
+constexpr uint32_t VX_RIBLK_BUSCMD_CONFIG_WRITE = 11;
 
 enum vx_ribehtype : int {
   VX_RIBEH_QUEUE,
@@ -239,6 +251,10 @@ enum vx_boardtype : int {
   VX_BOARD_PCIXCAP,
   VX_BOARD_M66EN,
 };
+// A value of VX_BOARD_TRIGIOn_MODE (the line driven open drain) and of
+// VX_BOARD_TRIGIOn_OUT (the line follows the trace memory's trigger).
+constexpr uint32_t VX_BOARD_TRIGIO_MODE_OPENDRAIN = 2;
+constexpr uint32_t VX_BOARD_TRIGIO_OUT_TRACETRIG = 1;
 
 // What VX_BOARD_DISPLAY shows.
 constexpr uint32_t VX_BOARD_DISPLAY_USER = 1;  // the text the host writes
@@ -267,6 +283,9 @@ enum vx_decproptype : int {
   VX_DECP_RESSIZE,
   VX_DECP_COMPARE,
 };
+// Values of VX_DECP_LOCATION.
+constexpr uint32_t VX_DECP_LOCATION_MEM = 0;
+constexpr uint32_t VX_DECP_LOCATION_IO = 1;
 
 // Group record of a card's parameter group.
 vx_errtype VornXGenInfoGet(int handle, vx_paramtype group, const vx_generic_infotype** out);
@@ -307,7 +326,8 @@ vx_errtype VornXParamValue2String(const vx_param_stringlisttype* list, uint32_t 
                                   uint32_t size);
 // Room callers give VornXParamValueListGet.
 constexpr uint32_t VX_VALUELIST_SIZE = 1024;
-// With value names: the names of values min..max joined by sep. Without:
+// With value names: the names of values min..max joined by sep, each value
+// once, by its first name (the one Value2String gives). Without:
 // every value min..max, as a number. Writes at most VX_VALUELIST_SIZE bytes;
 // a list that would not fit is cut at an entry and gives VX_ERR_BUFFER_TOO_SMALL.
 vx_errtype VornXParamValueListGet(const vx_param_infotype* desc, uint32_t min, uint32_t max,

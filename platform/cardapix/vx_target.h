@@ -25,6 +25,15 @@ vx_errtype VornXTDecoderCheck(int handle, uint32_t* result);
 // MaskWrite/MaskRead on the card's registers. Both start as the card's
 // type-0 header with its BARs and capabilities (tables/target.cpp); the
 // Default calls give that header.
+//
+// A card opens as the system's start-up leaves it, in both copies (and as
+// its power-up data): I/O, memory and bus mastering enabled (0x04 bits 0-2)
+// and three decoders sized and placed: memory BAR0 of 4 KB at 0xF0000000,
+// prefetchable memory BAR2 of 1 MB at 0xF0100000 (resource size 128 KB),
+// I/O BAR4 of 256 bytes at 0xE000. BAR1 and BAR3 stay off: callers looking
+// for a target take a memory decoder and the one after it as a pair. The
+// rest of the header, the ids and BAR registers included, keeps its
+// defaults.
 vx_errtype VornXConfRegSet(int handle, uint32_t offset, uint32_t value);
 vx_errtype VornXConfRegGet(int handle, uint32_t offset, uint32_t* value);
 vx_errtype VornXConfRegMaskSet(int handle, uint32_t offset, uint32_t mask);
@@ -49,6 +58,11 @@ enum vx_ctsplittype : int {
   VX_CTSPLIT_DEC,   // bits 2n, 2n+1: decoder n
   VX_CTSPLIT_QUEUE,
 };
+// Values of VX_CTSPLIT_CMDS (every command a split completion may answer, or
+// none) and of VX_CTSPLIT_DEC (any decoder).
+constexpr uint32_t VX_CTSPLIT_CMDS_ALL = 0x4D4D;
+constexpr uint32_t VX_CTSPLIT_CMDS_NONE = 0;
+constexpr uint32_t VX_CTSPLIT_DEC_ANY = 0x3F;
 vx_errtype VornXCTSplitCondSet(int handle, uint32_t cond, vx_ctsplittype prop, uint32_t value);
 vx_errtype VornXCTSplitCondGet(int handle, uint32_t cond, vx_ctsplittype prop, uint32_t* value);
 vx_errtype VornXCTSplitCondDefaultSet(int handle, uint32_t cond);

@@ -138,6 +138,8 @@ constexpr int VX_NO_HANDLE = 256;
 // Flags the library takes as numbers.
 constexpr uint32_t VX_FALSE = 0;
 constexpr uint32_t VX_TRUE = 1;
+constexpr uint32_t VX_NO = 0;
+constexpr uint32_t VX_YES = 1;
 
 enum vx_versiontype : int {
   VX_VERSION_PRODUCT = 0,

@@ -36,6 +36,19 @@ vx_errtype VornXExerciserRead(int handle, uint32_t option);
 // RUNNING for two reads of status 47, then DONE | STOPPED. Stop, Break and
 // Reset stop at once; Pause waits, Continue goes on from waiting. Clear
 // clears the compare, error and abort status items.
+// A run sends the requester's programmed block lines 0 .. NUMBLK - 1 once,
+// while the card's command register enables bus mastering. Configuration
+// cycles (bus commands 10 read, 11 write; resource data memory) reach the
+// functions on the card's bus: the bus address selects device d by its
+// select line (bit 16 + d, so devices 0-15 only), d in bits 11-15, the
+// function in bits 8-10, the register offset in bits 0-7; NUMBYTES bytes
+// move between the configuration space and data memory at INTADDR (a write
+// changes only the function's writable bits; byte enables, active low,
+// choose the bytes of a single dword). No function there: master abort
+// (status 45); a function that aborts: target abort (46); the cycle is then
+// skipped or the run ends, as VX_RIGEN_IABORT / VX_RIGEN_TABORT say. The
+// card's target does not answer its own requester: such a cycle moves
+// nothing.
 vx_errtype VornXExerciserRun(int handle);
 vx_errtype VornXExerciserStop(int handle);
 vx_errtype VornXExerciserPause(int handle);

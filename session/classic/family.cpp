@@ -1,10 +1,10 @@
 // What the classic family of the session layer does its own way: the main
 // board assumed by default, the translators a card settings file goes
 // through, the status words in the meaning vorn2 reads, and the session
-// methods only the classic program calls. Units the classic card library
-// does not offer (protocol checker masks and status, timing checker, hot
-// swap, target decoders, configuration space on the card) answer the
-// hardware layer's text for them once the card is reached.
+// methods only the classic program calls, and the analyzer start with vorn2's trigger. Units the
+// classic card library does not offer (timing checker, hot swap, target decoders, configuration
+// space on the card) answer the hardware layer's text for them once the
+// card is reached.
 #include <strings.h>
 
 #include <cstdio>
@@ -64,6 +64,19 @@ void Vornclass::split_search(uint32_t, uint32_t* found, char** texts, int* resul
   if (result) *result = 2;
 }
 
+// vorn2's capture and trigger sequencer windows keep the trigger in their own card settings:
+// the trigger sequencer is written from them (the user's program in the sequencer mode, the
+// built-in one with the capture window's trigger pattern in the standard mode) and the analyzer
+// runs with it. The performance mode captures as the other family does.
+const char* Vornclass::start_la() {
+  hw_->UseWfmFile(nullptr);  // a waveform file in use as trace source gives way to the card
+  const char* mode = nullptr;
+  GetVrnProp("Mode.Analyzer.TriggerMode", &mode);
+  if (mode && strcasecmp(mode, "Performance") == 0) return session_text(hw_->LaRun());
+  if (session_text(program_trigger_sequencer())) return error_text();
+  return session_text(hw_->LaRunProgrammed());
+}
+
 // Bit 0 once the analyzer has stopped, bit 1 once it has triggered.
 const char* Vornclass::la_status(int* status) {
   int flags = 0;
@@ -73,12 +86,14 @@ const char* Vornclass::la_status(int* status) {
 }
 
 // Bits 0x01 master running, 0x10 protocol error, 0x20 data compare error,
-// 0x80 master abort. The classic card library reports no exerciser or
-// checker status, so a card that answers shows none of them.
+// 0x80 master abort, as the card's status register holds them.
 const char* Vornclass::vorn_status_get(uint32_t* status) {
+  constexpr uint32_t kShown = 0x01 | 0x10 | 0x20 | 0x80;
+  uint32_t word = 0;
   if (status) *status = 0;
-  const char* product = nullptr;
-  return session_text(hw_->BoardInfo(VX_VERSION_PRODUCT, &product));
+  if (session_text(hw_->StatusRead(VX_STAT_CFGSTAT, &word))) return error_text();
+  if (status) *status = word & kShown;
+  return nullptr;
 }
 
 const char* Vornclass::hw_serialnumber_check() {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "validation/core/include/propkeys.h"
+#include "validation/pci/pciheader.h"
 #include "validation/pci/tvkpcicard.h"
 
 namespace {
@@ -13,9 +14,6 @@ constexpr uint32_t kAccessStatus =
     B_STATUS_OWN_CONFIG | B_STATUS_MASTER_ABORT | B_STATUS_MASTER_BUSY;
 constexpr uint32_t kHeaderBytes = 256;
 constexpr int kBusyReads = 20;
-constexpr uint32_t kCommandRegister = 4;
-constexpr uint32_t kCommandIo = 0x1;
-constexpr uint32_t kCommandMemory = 0x2;
 // The address-stepping clocks of a configuration access's attribute line.
 constexpr uint32_t kConfigSteps = 4;
 
@@ -209,9 +207,10 @@ int TVKPCICard::GetAddress(BAddress::EAddressSpace space, int prefetch, BAddress
     const uint32_t code = std::min({size, reserved, 31u});
     address = BAddress(base, upper, space, uint32_t{1} << code);
     uint32_t command = 0;
-    PCI_GUARDED(VornConfRegGet(handle, kCommandRegister, &command));
-    const uint32_t needed =
-        space == BAddress::as_IO ? kCommandIo : (space == BAddress::as_MEM ? kCommandMemory : 0);
+    PCI_GUARDED(VornConfRegGet(handle, pciheader::kCommand, &command));
+    const uint32_t needed = space == BAddress::as_IO
+                                ? pciheader::kCommandIo
+                                : (space == BAddress::as_MEM ? pciheader::kCommandMemory : 0);
     if ((command & needed) == needed) return static_cast<int>(found - 1);
     reason = space == BAddress::as_IO ? " I/O Space not enabled by BIOS\n"
                                       : " Memory Space not enabled by BIOS\n";

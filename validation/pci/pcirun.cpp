@@ -1,5 +1,11 @@
-// The card's part of a run's preparation: which units take part.
+// The card's part of a run's preparation: which units take part, and
+// programming each of them for the run.
+#include "platform/permlibp/permlibp.h"
+#include "validation/core/include/propkeys.h"
+#include "validation/core/include/tvkclass.h"
+#include "validation/core/include/tvkpolicy.h"
 #include "validation/pci/tvkpcicard.h"
+#include "validation/pci/tvkzqtguard.h"
 
 void TVKPCICard::CardInit() {
   TVKTestCard::CardInit();
@@ -31,4 +37,56 @@ void TVKPCICard::CardInit() {
     CheckLock(B_RES_OBSERVER, "OBSERVER", use[u_OBSERVER]);
     m_unitArmed[u_OBSERVER] = use[u_OBSERVER];
   }
+}
+
+void TVKPCICard::CardSetup() {
+  AssertOpen(__LINE__);
+  TVKZqtGuard guard;
+  const bool zqt = m_prop[pUseZqt];
+  MasterZQTDefault();
+  TargetZQTDefault();
+  if (zqt) {
+    {
+      TVKHandle::Guard held(m_handle);
+      guard.Init(held.Value());
+    }
+    for (bzqt_reporttype section : {BZQT_REP_BLOCKCONTENT, BZQT_REP_BLK, BZQT_REP_TA,
+                                    BZQT_REP_TACONTENT, BZQT_REP_MA, BZQT_REP_MACONTENT}) {
+      PCI_GUARDED(VornZqtReportPropSet(handle, section, 0));
+    }
+  }
+  MasterSetup();
+  TargetSetup();
+  if (zqt && m_prop[pZqtReport]) {
+    BString file;
+    if (m_prop.Exists(pZqtReportFile)) file = static_cast<BString>(m_prop[pZqtReportFile]);
+    if (file.Length() == 0) file = BString("zqt_") + m_serialNumber + ".rpt";
+    const TVKClass* root = GetTVKClass();
+    if (!root) throw TVKAssertion(kPCISource, "myClass", __LINE__);
+    root->MakeFilePath(TVKClass::FT_TKV, file);
+    TVKHandle::Guard held(m_handle);
+    VornZqtReportFile(held.Value(), file);
+  }
+  PatternTermSetup();
+  PerformanceSetup();
+  TracememorySetup();
+  ObserverSetup();
+}
+
+void TVKPCICard::MasterSetup() {
+  if (!m_unitArmed[u_MASTER]) return;
+  PCI_GUARDED(VornMasterGenPropSet(handle, B_MGEN_WARN64BIT, 0));
+  PCI_GUARDED(VornMasterGenPropSet(handle, B_MGEN_64BIT_RESTRICTION_ENABLE, 1));
+  PCI_GUARDED(VornMasterGenPropSet(handle, B_MGEN_INVDATAENABLE, 1));
+  PCI_GUARDED(VornMasterGenPropSet(handle, B_MGEN_LATMODE, 1));
+  MasterAttributeSetup(m_masterAddress.Space());
+  MasterBlockSetup(m_masterAddress);
+  BandwidthCompute();
+  m_unitSetUp[u_MASTER] = true;
+}
+
+void TVKPCICard::TargetSetup() {
+  if (!m_unitArmed[u_TARGET]) return;
+  TargetAttributeSetup();
+  m_unitSetUp[u_TARGET] = true;
 }

@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr uint32_t kRules = 64;
 constexpr uint32_t kNoRule = 65;
 
 // The data compare unit's registers: internal address (in 8-byte words),
@@ -25,7 +24,7 @@ constexpr uint32_t kCompareReceived = 0x204430;
 
 void TVKPCICard::ObserverStatus() {
   if (!m_useUnit[u_OBSERVER]) return;
-  if (!m_ruleErrors) m_ruleErrors = std::make_unique<int32_t[]>(kRules);
+  if (!m_ruleErrors) m_ruleErrors = std::make_unique<int32_t[]>(kObserverRules);
   std::ostream& log = m_log.GetOStream();
   uint32_t first = 0;
   uint32_t first2 = 0;
@@ -52,7 +51,7 @@ void TVKPCICard::ObserverStatus() {
   if (accu[0] || accu[1]) {
     log << "\tACCUMULATED PROTOCOL ERRORS:" << std::endl;
     const int32_t limit = static_cast<int32_t>(static_cast<uint32_t>(m_prop[pRulesCount]));
-    for (uint32_t rule = 0; rule < kRules; ++rule) {
+    for (uint32_t rule = 0; rule < kObserverRules; ++rule) {
       const uint32_t bit = uint32_t{1} << (rule % 32);
       if (!(accu[rule / 32] & bit)) continue;
       const int32_t count = ++m_ruleErrors[rule];

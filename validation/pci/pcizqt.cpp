@@ -3,6 +3,7 @@
 #include "platform/permlibp/permlibp.h"
 #include "validation/core/include/propkeys.h"
 #include "validation/core/include/tvkpolicy.h"
+#include "validation/pci/pciheader.h"
 #include "validation/pci/tvkpcicard.h"
 #include "validation/pci/tvkzqtguard.h"
 
@@ -20,6 +21,10 @@ struct Variation {
   const char* key;
   uint32_t id;
 };
+struct BlockVariation {
+  const char* key;
+  bzqt_blkvartype id;
+};
 // clang-format off
 constexpr Variation kMasterLists[] = {
     {pZqtMasterAttrWaitsList, 1},     {pZqtMasterAttrLastList, 2},    {pZqtMasterAttrRreqList, 3},
@@ -34,6 +39,10 @@ constexpr Variation kTargetLists[] = {
     {pZqtTargetAttrAck64List, 7}, {pZqtTargetAttrAperrList, 5}, {pZqtTargetAttrDacperrList, 8},
     {pZqtTargetAttrDperrList, 3}, {pZqtTargetAttrDserrList, 4}, {pZqtTargetAttrTermList, 1},
     {pZqtTargetAttrWaitsList, 2}, {pZqtTargetAttrWpList, 6},    {pZqtTargetAttrWp64List, 9},
+};
+constexpr BlockVariation kBlockLists[] = {
+    {pZqtMasterBlockSizeList, BZQT_BLK_SIZE},   {pZqtMasterBlockBytenList, BZQT_BLK_BYTEN},
+    {pZqtMasterBlockCmdsList, BZQT_BLK_CMDS},   {pZqtMasterBlockAlignList, BZQT_BLK_ALIGN},
 };
 // clang-format on
 
@@ -126,4 +135,43 @@ void TVKPCICard::TargetZQTAttributeSetup() {
     }());
   }
   if (errors) throw errors;
+}
+
+void TVKPCICard::MasterZQTBlockSetup() {
+  uint32_t value = 0;
+  PCI_GUARDED(VornConfRegGet(handle, pciheader::kCacheLine, &value));
+  const uint32_t cacheLine = value & 0xFF;
+  PCI_GUARDED(VornZqtBlockInit(handle));
+  PCI_GUARDED(VornZqtBlockPermPropDefaultSet(handle));
+  PCI_GUARDED(VornZqtBlockPermPropSet(handle, BZQT_BLK_ATTRPAGE, m_attrPage));
+  PCI_GUARDED(VornZqtBlockPermPropSet(handle, BZQT_BLK_PAGENUM, BZQT_BLK_APPEND));
+  PCI_GUARDED(VornZqtBlockPermPropSet(handle, BZQT_BLK_FILLGAPS, 1));
+  PCI_GUARDED(VornZqtBlockPermPropSet(handle, BZQT_BLK_CACHELINE, cacheLine));
+  PCI_GUARDED(VornZqtBlockVariationDefaultSet(handle));
+  const uint32_t alg = m_prop[pZqtMasterBlockAlg];
+  for (const BlockVariation& list : kBlockLists) {
+    const BString text = m_prop[list.key];
+    PCI_GUARDED(VornZqtBlockVariationSet(handle, list.id, text, alg));
+  }
+}
+
+void TVKPCICard::MasterZQTDefault() {
+  if (!m_prop[pUseZqt] || !m_useUnit[u_MASTER]) return;
+  for (const char* key :
+       {pZqtMasterBlockSizeList, pZqtMasterBlockAlg, pZqtMasterBlockBytenList,
+        pZqtMasterBlockCmdsList, pZqtMasterBlockAlignList, pZqtMasterBlockReport}) {
+    CreateDefaultPropIfNotExists(key);
+  }
+  for (const Variation& list : kMasterLists) CreateDefaultPropIfNotExists(list.key);
+  CreateDefaultPropIfNotExists(pZqtMasterAttrReport);
+}
+
+void TVKPCICard::TargetZQTDefault() {
+  if (!m_prop[pUseZqt] || !m_useUnit[u_TARGET]) return;
+  for (const char* key : {pZqtTargetAttrTermList, pZqtTargetAttrWaitsList, pZqtTargetAttrDperrList,
+                          pZqtTargetAttrDserrList, pZqtTargetAttrAperrList, pZqtTargetAttrWpList,
+                          pZqtTargetAttrAck64List, pZqtTargetAttrWp64List,
+                          pZqtTargetAttrDacperrList, pZqtTargetAttrReport}) {
+    CreateDefaultPropIfNotExists(key);
+  }
 }

@@ -11,13 +11,22 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <span>
 #include <vector>
 
 #include "platform/cardapia/cardapia.h"
+#include "platform/servkit/baddress.h"
 #include "validation/core/include/tvktestcard.h"
 
 // The driver's name in its assertion and card error texts.
 inline constexpr char kPCISource[] = "pcicard";
+
+// A condition of a transition of the card's trigger sequencers: its id and
+// its text in the pattern-term language.
+struct SPCICondition {
+  uint32_t id;
+  const char* text;
+};
 
 class TVKPCICard : public TVKTestCard {
  public:
@@ -55,6 +64,17 @@ class TVKPCICard : public TVKTestCard {
   // as text; false with the error's text when that fails.
   bool CheckZQT(uint32_t flags, BString* text) override;
 
+  // The compliance tests' operations: base address registers with the
+  // card's decoding off, the command register's bits, the interrupt pin
+  // (0 none, 1-4 INTA#-INTD#) and lines, and the trace memory armed and
+  // started for the completion time of memory transactions (10 µs).
+  void BARSetup(uint32_t* data, uint32_t* mask) override;
+  bool BARCheck(uint32_t expected, uint32_t mask) override;
+  void InterruptPinSetup(uint8_t pin) override;
+  void AssertInterrupt(uint8_t pin) override;
+  void DeassertInterrupt(uint8_t pin) override;
+  void MCTSetupRun() override;
+
  protected:
   TVKPCICard(TVKBase* parent, const BString& model);
   TVKPCICard(TVKBase* parent, const b_device_data& record);
@@ -80,6 +100,39 @@ class TVKPCICard : public TVKTestCard {
   // Which units take part in the run, each claimed on the card; a unit held
   // by another port ends it with its error.
   void CardInit() override;
+  // Programs the units that take part: permutation report, master, target,
+  // the report file, pattern terms, performance, trace memory, observer.
+  // With use.zqt it holds the one permutation context of the process.
+  void CardSetup() override;
+
+  // The run set-up of each unit (CardSetup).
+  void MasterSetup();
+  void TargetSetup();
+  // The master's attribute page for a test address in space (memory: the
+  // memory page, else the I/O page); its page number becomes m_attrPage.
+  void MasterAttributeSetup(BAddress::EAddressSpace space);
+  // The target's attribute page, programmed and selected.
+  void TargetAttributeSetup();
+  // The block page of the test range in the master's mode.
+  void MasterBlockSetup(const BAddress& range);
+  // The lines of one transfer: an unaligned head, the body, the tail;
+  // budget counts the page's free lines ("Pagesize exceeded" at 0).
+  void BlockTransferSetup(const BAddress& address, uint32_t byteSize, uint32_t intAddr,
+                          uint32_t cmd, bool compFlag, uint32_t& budget);
+  void BlockLineSetup(uint32_t busAddress, uint32_t byteSize, uint32_t intAddr, uint32_t cmd,
+                      uint32_t& budget);
+  // The data-memory address of a bus address: it keeps the bus address's
+  // place inside a unit of the data memory's address mask.
+  uint32_t GetIntAddr(uint32_t busAddress, uint32_t intAddr, uint32_t offset) const;
+  void ZQTBlockTransferSetup(const BAddress& address, uint32_t byteSize, uint32_t intAddr,
+                             bool write, bool doCompare, uint32_t& budget);
+  // Slows the master down to m_bandwidth of the bus through its DELAY
+  // attribute when the programmed pages would take more.
+  void BandwidthCompute();
+  void PatternTermSetup();
+  void PerformanceSetup();
+  void TracememorySetup();
+  void ObserverSetup();
 
   // One card port: its type and number (COM port, PCI location, offline
   // hardware word).
@@ -114,6 +167,9 @@ class TVKPCICard : public TVKTestCard {
   void AssertOpen(int line) const;
   bool IsOpen() const;
 
+  // The observer's rules (two status words).
+  static constexpr uint32_t kObserverRules = 64;
+
   b_device_data m_device{};
   const b_generic_infotype* m_dataMemInfo = nullptr;  // library-owned
   std::vector<SPort> m_ports;
@@ -137,6 +193,38 @@ class TVKPCICard : public TVKTestCard {
   // library; failed lists are thrown together after every list was tried.
   void MasterZQTAttributeSetup();
   void TargetZQTAttributeSetup();
+  // The block variation lists and settings; stops at the first failure.
+  void MasterZQTBlockSetup();
+  // The permutation list properties a card lacks, created with their
+  // defaults (with use.zqt, for a master or target in use).
+  void MasterZQTDefault();
+  void TargetZQTDefault();
+  // A unit off for the run: neither used nor taking part.
+  void SwitchOff(EUnit unit) { m_useUnit[unit] = m_unitArmed[unit] = false; }
+  // Locks pattern term n and programs it.
+  void PatternTerm(uint32_t term, bool& ok, const char* expression);
+  // The performance sequencer of a measure with its two counters' conditions.
+  void ProgramMeasure(uint32_t measure, const char* counterA, const char* counterB);
+  // Stops the analyzer before it is set up; a card that refuses loses its
+  // trace memory for the run, with a log line.
+  bool StopTracememoryForSetup();
+  // Performance capture with the trigger history of a run.
+  void TraceCaptureSetup();
+  // One transition of the trigger sequencer, or with trigIO of the trigger
+  // I/O sequencer: its defaults, its states, then the conditions in order.
+  void SequencerTransition(bool trigIO, uint32_t transition, uint32_t from, uint32_t to,
+                           std::span<const SPCICondition> conditions);
+  // The trigger I/O line the card drives: its bus number modulo the lines.
+  uint32_t TriggerLine() const;
+  // The master attribute's parameter record, null without.
+  const b_param_infotype* AttributeRecord(uint32_t attribute) const;
+  // Reads the group's lines of the attribute page up to its looping one,
+  // perLine after each read; the number of lines.
+  template <class PerLine>
+  uint32_t AttributeGroupWalk(uint32_t group, PerLine perLine);
+  uint32_t AttributeRead(b_mattrproptype attribute);
+  // The interrupt pin's range error: logged, pushed and thrown.
+  [[noreturn]] void PinOutOfRange();
   // The collecting call: a failure (not cured by a reopen) is pushed into
   // errors alone.
   template <class Call>

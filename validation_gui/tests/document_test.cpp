@@ -279,7 +279,9 @@ TEST_F(Document, ARunOverTheDemoCardsStartsAndStopsFromTheGui) {
 TEST_F(Document, ARunThatEndsOnItsOwnGivesTheButtonsBack) {
   StartWith(kDemoTkv);
   ASSERT_TRUE(h.Command(ID_RUN));
-  ASSERT_TRUE(Doc()->IsRunning());
+  // The run's seven seconds pass at the fast clock's pace: on a busy machine they may be over
+  // before the command returns.
+  ASSERT_NE(Root()->Status(), TVKBase::st_IDLE) << "the run started";
   WaitWhileRunning();
   h.Advance(1000);
   EXPECT_EQ(Root()->Status(), TVKBase::st_STOPPED);

@@ -40,7 +40,6 @@ TEST_F(SetupTree, EachKindHasItsContextMenu) {
     std::vector<std::string> path;
     std::vector<std::string> menu;
   };
-  // The card log waits for its window.
   const Case cases[] = {
       {{"TVK"}, {"Insert Scenario", "-", "Run (grey)", "Stop (grey)"}},
       {{"TVK", "S1"}, {"Select Test(s)...", "Remove Scenario (grey)"}},
@@ -48,9 +47,8 @@ TEST_F(SetupTree, EachKindHasItsContextMenu) {
       {{"TVK", "Cards Available"}, {"Insert Card (grey)"}},
       {{"TVK", "Tests Available", "T1"}, {"Select Card(s)...", "Remove Test"}},
       {{"TVK", "S1", "T1"}, {"Select Card(s)..."}},
-      {{"TVK", "Cards Available", "C1"},
-       {"Ping Card", "View Cardlog (grey)", "Remove Card (grey)"}},
-      {{"TVK", "S1", "T1", "C1"}, {"Ping Card", "View Cardlog (grey)"}},
+      {{"TVK", "Cards Available", "C1"}, {"Ping Card", "View Cardlog", "Remove Card (grey)"}},
+      {{"TVK", "S1", "T1", "C1"}, {"Ping Card", "View Cardlog"}},
   };
   for (const Case& c : cases) EXPECT_EQ(PopupOf(c.path), c.menu) << c.path.back();
   EXPECT_EQ(Tree()->NodeOf(nullptr)->GetName(), "C1") << "the right click selected the item";
@@ -58,7 +56,7 @@ TEST_F(SetupTree, EachKindHasItsContextMenu) {
   ASSERT_TRUE(h.Command(ID_GO_OFFLINE));
   EXPECT_EQ(PopupOf({"TVK", "Cards Available"}), (std::vector<std::string>{"Insert Card"}));
   EXPECT_EQ(PopupOf({"TVK", "Cards Available", "C1"}),
-            (std::vector<std::string>{"Ping Card", "View Cardlog (grey)", "Remove Card"}));
+            (std::vector<std::string>{"Ping Card", "View Cardlog", "Remove Card"}));
   TakeMessages();
   h.AnswerPopup(ID_PING_CARD);
   PopupOf({"TVK", "S1", "T1", "C1"});

@@ -1,27 +1,24 @@
 // vorn2 over its own card stack (the classic interpreter and session) and the simulated
-// classic card online on COM1: the start and poll, a trace captured and shown in both listers
-// and the waveform window, the timing checker, the decoder window, the command line, and a
-// performance run with its report, also in batch mode.
+// classic card online on COM1: the start and poll, the command line window, the capture set-up,
+// a trace captured and shown in both listers and the waveform window, the timing checker, the
+// decoder window, and a performance run with its report, also in batch mode.
 #include <gtest/gtest.h>
 
+#include <QtCore/Qt>
 #include <algorithm>
-#include <filesystem>
 #include <fstream>
-#include <functional>
 #include <iterator>
 
-#include "gui/classic/classic_variant.h"
-#include "gui/classic/classic_winmain.h"
-#include "gui/shell/program.h"
-#include "gui/shell/testing/test_program.h"
+#include "gui/classic/tests/classic_fixture.h"
+#include "platform/cardapia/cardapia.h"
 #include "platform/cardapia/cardasim.h"
 #include "platform/ndtk/ndmenu.h"
 #include "platform/ndtk/ndtest.h"
+#include "platform/ndtk/ndwidgets.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-using Texts = std::vector<std::string>;
+using classic_test::Texts;
 
 constexpr const char* kOnline =
     "TestcardConfig.HostIF.Port = RS232\nTestcardConfig.HostIF.Com = 1\n";
@@ -31,38 +28,20 @@ std::string ReadFile(const std::string& path) {
   return std::string((std::istreambuf_iterator<char>(in)), {});
 }
 
-class ClassicStackTest : public ::testing::Test {
+class ClassicStackTest : public classic_test::ClassicProgramTest {
  protected:
   void SetUp() override {
     cardasim_reset();
     cardasim_place_card(B_PORT_RS232, 1, cardasim_figures{});
-    dir = TestDir();
-    before = fs::current_path();
-    fs::current_path(dir);
-    std::ofstream(dir + "/t.ini") << kOnline;
-    variant.makeChannel = rec.Factory(true);
+    StartIn(kOnline, true);
     rec.Answer("VrnPropModified()", "0", std::nullopt, true);
   }
   void TearDown() override {
-    fs::current_path(before);
+    ClassicProgramTest::TearDown();
     cardasim_reset();
   }
-
-  // Starts vorn2 (with the extra arguments), runs body once the main window is up and has
-  // polled, then closes it by its Exit menu unless it ended itself. The exit code.
   int Run(std::function<void(ClassicWinMain&)> body, std::vector<const char*> args = {}) {
-    h.Post([this, body] {
-      auto* main = dynamic_cast<ClassicWinMain*>(AppFrame::FindTopLevelWin("vorn2.WinMain"));
-      ASSERT_NE(main, nullptr);
-      h.Advance(0);
-      body(*main);
-      if (!main->IsTerminated()) h.ChooseMenu(main, 106);
-    });
-    args.insert(args.begin(), {"vorn2", "-p", "t.ini"});
-    ShellOptions options;
-    if (!ParseCommandLine(int(args.size()), args.data(), options)) return -1;
-    options.programDir = dir + "/bin";
-    return RunProgram(variant, options);
+    return RunVorn2(std::move(body), std::move(args));
   }
   // Polls until the analyzer reads "Stopped" again.
   void PollUntilStopped(ClassicWinMain& main) {
@@ -70,17 +49,6 @@ class ClassicStackTest : public ::testing::Test {
     for (int poll = 0; poll < 20 && Text(main, "STEdAnalyzer") != "Stopped"; ++poll)
       h.Advance(ClassicWinMain::kPollMs);
   }
-
-  static std::string Text(NDWin& win, const char* widget) {
-    return win.GetNamedWgt(widget)->QueryText();
-  }
-
-  ndtest::Harness h{
-      std::vector<std::string>{VORN_CLASSIC_LAYOUTS, VORN_WINDOWS_LAYOUTS, VORN_SHELL_LAYOUTS}};
-  ChannelRecorder rec;
-  ShellVariant variant = ClassicVariant();
-  std::string dir;
-  fs::path before;
 };
 
 TEST_F(ClassicStackTest, StartsOnTheCardAndPolls) {
@@ -128,6 +96,138 @@ TEST_F(ClassicStackTest, CapturedTraceInBothListersAndTheWaveform) {
       std::count(sent.begin(), sent.end(), "la_result(load_file=\"\",perfbit=0,save_file=\"\")"),
       1);
   EXPECT_EQ(opened, (Texts{"xlister.WinXlister", "blister.WinBLister", "wavedisp.WinWaveDisp"}));
+  EXPECT_TRUE(h.Alerts().empty()) << h.Alerts().front();
+}
+
+// Commands typed in the command line window reach the card and their answers are shown.
+TEST_F(ClassicStackTest, CommandLineWindowTalksToTheCard) {
+  std::string output;
+  Run([&](ClassicWinMain& main) {
+    h.ChooseMenu(&main, 191);
+    NDWin* w = AppFrame::FindTopLevelWin("cli.WinCli");
+    ASSERT_NE(w, nullptr);
+    for (const char* command : {"versionget prop=product", "sysinfoget prop=width", "nosuch"}) {
+      h.Type(w, "MTEdIn", command);
+      h.Key(w, "MTEdIn", Qt::Key_Return);
+    }
+    output = w->GetNamedWgt("MTEdOut")->QueryText();
+    h.SavePng(w, PngPath("cli.WinCli.classic"));
+  });
+  EXPECT_NE(output.find("\"T4472B\""), std::string::npos) << output;
+  EXPECT_NE(output.find("64"), std::string::npos) << output;
+  EXPECT_NE(output.find("nosuch"), std::string::npos) << output;
+}
+
+// The capture set-up is kept by the card stack, its trigger pattern is on the card when a trace
+// is captured, and the window shows it again.
+TEST_F(ClassicStackTest, CaptureSetUpIsKeptByTheCardStack) {
+  std::string trigger, occurrence, cycles, errors;
+  bool started = false, again = false;
+  std::vector<std::string> log;
+  Run([&](ClassicWinMain& main) {
+    testing::internal::CaptureStderr();
+    h.Post([&] {
+      NDWin* w = AppFrame::FindTopLevelWin("capture.WinCapture");
+      ASSERT_NE(w, nullptr);
+      h.Press(w, "RButPattern");
+      h.Press(w, "RButNotOccur");
+      h.SavePng(w, PngPath("capture.WinCapture.classic-online"));
+      h.Press(w, "PButOK");
+    });
+    TheFrame->SendCommand(
+        "SetVrnProp(property=\"Capture.Trigger.Patterns\",value=\"FRAME=0&b_state=3\")");
+    h.Press(&main, "IButCapture");
+    errors = testing::internal::GetCapturedStderr();
+    for (auto [key, out] : {std::pair{"Capture.Trigger", &trigger},
+                            {"Capture.Trigger.Pattern.Occurence", &occurrence},
+                            {"Capture.Trigger.Pattern.Occurence.Cycles", &cycles}}) {
+      TheFrame->SendCommand(("GetVrnProp(property=\"" + std::string(key) + "\")").c_str());
+      *out = CmdAnswer ? CmdAnswer : "";
+    }
+    cardasim_log_enable(true);
+    cardasim_log_clear();
+    started = main.StartAnalyzer();
+    log = cardasim_log();
+    PollUntilStopped(main);
+    h.Post([&] {
+      NDWin* w = AppFrame::FindTopLevelWin("capture.WinCapture");
+      ASSERT_NE(w, nullptr);
+      again = static_cast<NDButton*>(w->GetNamedWgt("RButPattern"))->QueryValue();
+      h.Press(w, "PButCancel");
+    });
+    h.Press(&main, "IButCapture");
+  });
+  EXPECT_EQ(errors.find("unknown signal"), std::string::npos) << "every signal has a default";
+  EXPECT_EQ(trigger, "Pattern");
+  EXPECT_EQ(occurrence, "Heartbeat");
+  EXPECT_EQ(cycles, "255");
+  EXPECT_TRUE(started);
+  EXPECT_TRUE(again);
+  // The built-in trigger program with the trigger pattern is on the card before it runs.
+  const auto at = [&](const std::string& call) {
+    return std::find(log.begin(), log.end(), call) - log.begin();
+  };
+  const auto run = at("VornTraceRun(1)");
+  ASSERT_LT(run, long(log.size()));
+  EXPECT_LT(at("VornTrigSeqTranCondPropSet(1, 1, 0, \"pt3&!pt1\")"), run);
+  EXPECT_LT(at("VornPattSet(1, 8, \"FRAME=0&b_state=3\")"), run);
+  EXPECT_TRUE(h.Alerts().empty()) << h.Alerts().front();
+}
+
+// In the sequencer trigger mode the trigger set-up is the trigger sequencer; its example reaches
+// the card's sequencer when the analyzer starts.
+TEST_F(ClassicStackTest, SequencerSetUpReachesTheCard) {
+  bool shown = false, started = false;
+  std::vector<std::string> log;
+  Run([&](ClassicWinMain& main) {
+    TheFrame->SendCommand("SetVrnProp(property=\"Mode.Analyzer.TriggerMode\",value=\"Sequencer\")");
+    main.RefreshMenus();
+    h.Post([&] {
+      NDWin* w = AppFrame::FindTopLevelWin("trigseq.WinTrigSeq");
+      ASSERT_NE(w, nullptr);
+      shown = true;
+      h.Press(w, "PButExample1");
+      h.SavePng(w, PngPath("trigseq.WinTrigSeq.classic-online"));
+      h.Press(w, "PButOK");
+    });
+    h.Press(&main, "IButCapture");
+    cardasim_log_enable(true);
+    cardasim_log_clear();
+    started = main.StartAnalyzer();
+    log = cardasim_log();
+    PollUntilStopped(main);
+  });
+  EXPECT_TRUE(shown);
+  EXPECT_TRUE(started);
+  // The example's first line and its terms are on the card before the analyzer runs.
+  const auto at = [&](const std::string& call) {
+    return std::find(log.begin(), log.end(), call) - log.begin();
+  };
+  const auto run = at("VornTraceRun(1)");
+  ASSERT_LT(run, long(log.size()));
+  EXPECT_LT(at("VornTrigSeqTranCondPropSet(1, 0, 0, \"!pt1\")"), run);
+  EXPECT_LT(at("VornTrigSeqTranPropSet(1, 2, 0, 1)"), run) << "line 2 is in state 1";
+  EXPECT_LT(at("VornPattSet(1, 1, \"AD32=b8xxx\\h&b_state=3\")"), run);
+  EXPECT_LT(at("VornPattSet(1, 3, \"b_state=1\")"), run);
+  EXPECT_TRUE(h.Alerts().empty()) << h.Alerts().front();
+}
+
+// The interrupt generator asserts the chosen lines on the card and releases them.
+TEST_F(ClassicStackTest, InterruptGeneratorDrivesTheCardsLines) {
+  uint32_t asserted = 0, released = 1;
+  Run([&](ClassicWinMain& main) {
+    h.ChooseMenu(&main, 130);
+    NDWin* w = AppFrame::FindTopLevelWin("intgen.WinIntGen");
+    ASSERT_NE(w, nullptr);
+    h.Press(w, "CButIntC");  // INTA# is chosen when nothing is stored
+    h.SavePng(w, PngPath("intgen.WinIntGen.classic"));
+    h.Press(w, "PButAssert");
+    ASSERT_EQ(VornStatusRegGet(1, &asserted), B_OK);
+    h.Press(w, "PButDeassert");
+    ASSERT_EQ(VornStatusRegGet(1, &released), B_OK);
+  });
+  EXPECT_EQ(asserted & 0xF00, B_STATUS_INTA | B_STATUS_INTA << 2);
+  EXPECT_EQ(released & 0xF00, 0u);
   EXPECT_TRUE(h.Alerts().empty()) << h.Alerts().front();
 }
 

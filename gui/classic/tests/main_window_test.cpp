@@ -1,105 +1,15 @@
 // vorn2's main window over a recording channel whose answers the tests script: the status
 // poll with the classic card's bits on the virtual clock, the access word, the runs and their
 // offline refusals, the menus.
-#include <gtest/gtest.h>
-
 #include <QWidget>
-#include <algorithm>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <functional>
 
-#include "gui/classic/classic_variant.h"
-#include "gui/classic/classic_winmain.h"
-#include "gui/shell/program.h"
-#include "gui/shell/testing/test_program.h"
+#include "gui/classic/tests/classic_fixture.h"
 #include "platform/ndtk/ndmenu.h"
-#include "platform/ndtk/ndtest.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-using Texts = std::vector<std::string>;
-
-constexpr const char* kOfflineRefusal =
-    "ERROR:\nCannot run in Offline/Demo mode.\nPlease select a connection in the Testcard "
-    "configuration window.";
-constexpr const char* kPortQuery = "GetIniProp(property=\"TestcardConfig.HostIF.Port\")";
-
-long Count(const Texts& texts, const std::string& text) {
-  return std::count(texts.begin(), texts.end(), text);
-}
-
-// Texts from the first with that text on, in order; empty when it was not sent.
-Texts From(const Texts& sent, const std::string& first) {
-  return Texts(std::find(sent.begin(), sent.end(), first), sent.end());
-}
-
-class ClassicMainTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir = TestDir();
-    before = fs::current_path();
-    fs::current_path(dir);
-    std::ofstream(dir + "/t.ini") << "";
-    variant.makeChannel = rec.Factory(false);
-  }
-  void TearDown() override { fs::current_path(before); }
-
-  // The first scripted answer of a text wins: a test that replaces an answer for good clears
-  // the script and calls this again before its own.
-  void Script() {
-    rec.ClearScript();
-    // The card: analyzer, exerciser and performance units, a timing checker.
-    rec.Answer("BHWTableInfo(quest=3,index=65535)", "7FFF", std::nullopt, true);
-    for (const char* q :
-         {"BHWSupport quest=0", "BHWSupport quest=1", "BHWMetaInfoBool(metainfo=0)"})
-      rec.Answer(q, "1", std::nullopt, true);
-    for (const char* unit : {"Analyzer", "Exerciser", "Performance"})
-      rec.Answer(
-          std::string("GetIniProp(property=\"TestcardConfig.TestCard.") + unit + ".Enabled\")",
-          "TRUE", std::nullopt, true);
-    rec.Answer(kPortQuery, port, std::nullopt, true);
-    rec.Answer("GetTriggerMode()", triggerMode, std::nullopt, true);
-    rec.Answer("VrnPropModified()", "0", std::nullopt, true);
-    for (const std::string& option : runOptions)
-      rec.Answer("GetVrnProp(property=\"RunOptions." + option + ".Enabled\")", "TRUE", std::nullopt,
-                 true);
-  }
-
-  // Starts vorn2, runs body once the main window is up (and its first poll has run), then
-  // closes the window by its Exit menu. The program's exit code.
-  int Run(std::function<void(ClassicWinMain&)> body) {
-    Script();
-    h.Post([this, body] {
-      auto* main = dynamic_cast<ClassicWinMain*>(AppFrame::FindTopLevelWin("vorn2.WinMain"));
-      ASSERT_NE(main, nullptr);
-      h.Advance(0);
-      body(*main);
-      if (!main->IsTerminated()) h.ChooseMenu(main, 106);
-    });
-    std::vector<const char*> args = {"vorn2", "-p", "t.ini"};
-    ShellOptions options;
-    if (!ParseCommandLine(int(args.size()), args.data(), options)) return -1;
-    options.programDir = dir + "/bin";
-    return RunProgram(variant, options);
-  }
-
-  static std::string Text(ClassicWinMain& main, const char* widget) {
-    return main.GetNamedWgt(widget)->QueryText();
-  }
-
-  ndtest::Harness h{
-      std::vector<std::string>{VORN_CLASSIC_LAYOUTS, VORN_WINDOWS_LAYOUTS, VORN_SHELL_LAYOUTS}};
-  ChannelRecorder rec;
-  ShellVariant variant = ClassicVariant();
-  const char* port = "PCI";
-  const char* triggerMode = "Standard";
-  std::vector<std::string> runOptions;  // those that are on
-  std::string dir;
-  fs::path before;
-};
+using namespace classic_test;
 
 TEST_F(ClassicMainTest, PollEveryTwoSecondsReadsTheClassicBits) {
   // clang-format off

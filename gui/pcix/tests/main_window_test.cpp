@@ -59,18 +59,9 @@ class MainWindowTest : public ::testing::Test {
   // Starts vornx, runs body once the main window is up (and its first poll has run), then
   // closes the window by its Exit menu. The program's exit code.
   int Run(std::function<void(PcixWinMain&)> body, std::vector<const char*> args = {}) {
-    h.Post([this, body] {
-      auto* main = dynamic_cast<PcixWinMain*>(AppFrame::FindTopLevelWin("vorn2.WinMain"));
-      ASSERT_NE(main, nullptr);
-      h.Advance(0);
-      body(*main);
-      if (!main->IsTerminated()) h.ChooseMenu(main, 105);
-    });
-    args.insert(args.begin(), {"vornx", "-p", "t.ini"});
-    ShellOptions options;
-    if (!ParseCommandLine(int(args.size()), args.data(), options)) return -1;
-    options.programDir = dir + "/bin";
-    return RunProgram(variant, options);
+    args.insert(args.begin(), "vornx");
+    return RunMainWindow(h, variant, dir, args, 105,
+                         [body](Vorn2WinMain& main) { body(dynamic_cast<PcixWinMain&>(main)); });
   }
 
   static std::string Text(PcixWinMain& main, const char* widget) {

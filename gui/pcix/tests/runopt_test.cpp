@@ -1,5 +1,5 @@
-#include "gui/pcix/runopt_win.h"
 #include "gui/pcix/tests/pcix_fixture.h"
+#include "gui/shell/runopt_win.h"
 #include "platform/ndtk/ndwidgets.h"
 
 namespace {

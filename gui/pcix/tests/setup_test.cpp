@@ -1,8 +1,8 @@
 #include <QWidget>
 
-#include "gui/pcix/setup_win.h"
 #include "gui/pcix/tests/modal_fixture.h"
 #include "gui/pcix/tests/pcix_fixture.h"
+#include "gui/shell/setup_win.h"
 #include "platform/ndtk/ndmenu.h"
 
 namespace {

@@ -1,5 +1,5 @@
-#include "gui/pcix/pcix_about.h"
 #include "gui/pcix/tests/pcix_fixture.h"
+#include "gui/shell/about_win.h"
 #include "gui/shell/mysec_win.h"
 #include "gui/shell/powerup_win.h"
 #include "gui/shell/splash_win.h"

@@ -347,8 +347,9 @@ TEST_F(TDecodeOnCardTest, ADecoderEditedInTheWindowIsWhatTheCardHoldsAfterADownl
   h.Pump();
   T& s = w->Source();
   int row = 0;
+  // The card starts with BAR2 as a memory decoder: its row is the low half of a pair.
   for (int r = 1; r <= s.Rows(); ++r)
-    if (s.Title(r, false) == "BAR2") row = r;
+    if (s.Title(r, false) == "BAR2" || s.Title(r, false) == "BAR2 - LO") row = r;
   ASSERT_NE(row, 0) << "the card's decoders name their rows";
   s.Set(row, kLocation, "locationio");
   h.Press(w, "PButDld");

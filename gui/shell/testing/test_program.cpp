@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "gui/shell/program.h"
 #include "gui/shell/report_win.h"
 #include "platform/ndtk/ndmenu.h"
 #include "platform/ndtk/ndnotify.h"
@@ -81,3 +82,20 @@ std::string PngPath(const std::string& name) {
 }
 
 std::vector<std::string> ShellLayouts() { return {VORN_SHELL_TEST_LAYOUTS, VORN_SHELL_LAYOUTS}; }
+
+int RunMainWindow(ndtest::Harness& h, const ShellVariant& variant, const std::string& dir,
+                  std::vector<const char*> args, int exitMenu,
+                  std::function<void(Vorn2WinMain&)> body) {
+  h.Post([&h, exitMenu, body] {
+    auto* main = dynamic_cast<Vorn2WinMain*>(AppFrame::FindTopLevelWin("vorn2.WinMain"));
+    ASSERT_NE(main, nullptr);
+    h.Advance(0);
+    body(*main);
+    if (!main->IsTerminated()) h.ChooseMenu(main, exitMenu);
+  });
+  args.insert(args.begin() + 1, {"-p", "t.ini"});
+  ShellOptions options;
+  if (!ParseCommandLine(int(args.size()), args.data(), options)) return -1;
+  options.programDir = dir + "/bin";
+  return RunProgram(variant, options);
+}

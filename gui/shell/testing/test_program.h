@@ -2,11 +2,14 @@
 // frame made and removed around a test, a fresh folder for its files, PNGs of windows.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "gui/shell/appframe.h"
 #include "gui/shell/testing/recording_channel.h"
 #include "gui/shell/vorn2_winmain.h"
+#include "platform/ndtk/ndtest.h"
 
 // Its main window: a status line and an Exit menu (id 105) over the shared init and close.
 class TestWinMain : public Vorn2WinMain {
@@ -42,5 +45,11 @@ std::string TestDir();
 ShellOptions TestOptions(const std::string& dir);
 // Where a test saves the PNG of a window: <build>/test-output/png/<name>.png.
 std::string PngPath(const std::string& name);
+// Runs a program as its binary would with "<args[0]> -p t.ini" and the rest of args, installed
+// in <dir>/bin: body once its main window is up (and its first poll has run), then the Exit menu
+// unless the window ended itself. The exit code, -1 when the arguments do not read.
+int RunMainWindow(ndtest::Harness& h, const ShellVariant& variant, const std::string& dir,
+                  std::vector<const char*> args, int exitMenu,
+                  std::function<void(Vorn2WinMain&)> body);
 // The layout folders of the shell's tests: the test program's set before the shared one.
 std::vector<std::string> ShellLayouts();

@@ -80,13 +80,16 @@ TEST_F(FrameTraceTest, PerformanceResetWithTheRepeater) {
   EXPECT_EQ(ProgressWin, nullptr);
 }
 
-TEST_F(FrameTraceTest, TriggerSetupByTriggerMode) {
+// The shell's trigger set-up asks the card setting only when the card has the performance unit.
+TEST_F(FrameTraceTest, TriggerSetupByTheCardSetting) {
   AppFrame& f = Frame(false);
-  for (const char* mode : {"Performance", "Standard", "Advanced", "None"}) {
-    rec.Answer("GetTriggerMode()", mode);
+  const std::string query = "GetVrnProp(property=\"Mode.Analyzer.TriggerMode\")";
+  for (uint32_t capabilities : {0x3u, 0x7u}) {
+    f.hw.capabilities = capabilities;
+    rec.Answer(query, "Sequencer");
     f.OpenTriggerSetup();
   }
-  EXPECT_EQ(rec.Texts(), Texts(4, "GetTriggerMode()"));
+  EXPECT_EQ(rec.Texts(), Texts{query});
   EXPECT_TRUE(h.Alerts().empty()) << "no window, no message";
 }
 

@@ -2,8 +2,11 @@
 // classic card library.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -91,6 +94,47 @@ TEST_F(HwlaypTest, LabelsKeepTheirPlaceShiftAndFixedValue) {
   EXPECT_EQ(by_kind(B_SIG_REQ64).fixed, 1u);
 }
 
+// The pattern editors' signals: the coded labels name their values in value order, the others
+// have no names, and hidden labels serve no pattern.
+TEST_F(HwlaypTest, PatternSignalsNameTheValuesOfCodedLabels) {
+  open("T4472B");
+  const vx_generic_infotype* info = nullptr;
+  ASSERT_FALSE(
+      hw_.DynamicDataGet(VX_PARAM_TRACE_SIGNALS, &info, 0, VX_INDEX_SEARCH, nullptr).Error());
+  std::map<std::string, std::vector<std::string>> names;
+  std::map<std::string, uint32_t> flags;
+  for (uint32_t i = 0; i < info->count; ++i) {
+    const vx_param_infotype* p = nullptr;
+    ASSERT_FALSE(hw_.DynamicDataGet(VX_PARAM_TRACE_SIGNALS, &info, i, VX_INDEX_SEARCH, &p).Error());
+    flags[p->longname] = p->flags;
+    for (const vx_param_stringlisttype* v = p->valuenames; v && v->name; ++v) {
+      EXPECT_EQ(v->value, names[p->longname].size()) << p->longname << " " << v->name;
+      names[p->longname].push_back(v->name);
+    }
+  }
+  // clang-format off
+  const struct { const char* label; size_t count; size_t index; const char* name; } cases[] = {
+      {"b_state",  9,  3,  "ADDR"},
+      {"b_state",  9,  7,  "DATA"},
+      {"bus_cmd",  16, 7,  "MEM_WRITE"},
+      {"term",     8,  7,  "TARGET_ABORT"},
+      {"burst",    4,  2,  "CACHE_WRAP"},
+      {"dp_class", 5,  1,  "FIRST_READ"},
+  };
+  // clang-format on
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    ASSERT_EQ(names[c.label].size(), c.count);
+    EXPECT_EQ(names[c.label][c.index], c.name);
+    EXPECT_NE(flags[c.label] & VX_SIGFLAG_BUS, 0u);
+  }
+  EXPECT_TRUE(names["AD32"].empty());
+  ASSERT_TRUE(flags.count("FRAME"));
+  EXPECT_TRUE(names["FRAME"].empty());
+  for (const auto& [label, f] : flags)
+    if (label[0] == '_') EXPECT_EQ(f, 0u) << label;
+}
+
 TEST_F(HwlaypTest, TriggerFiguresOfALiveTrace) {
   open("T4483A");
   ASSERT_EQ(cardasim_trace_generate(hw_.handle(), 3000, 1200, 4, true), B_OK);
@@ -154,12 +198,11 @@ TEST_F(HwlaypTest, TheAnalyzerRunsAndStopsOnTheCard) {
 TEST_F(HwlaypTest, WhatClassicCardsLackIsRefusedWithTheLibrarysText) {
   open("T4472B");
   uint32_t value = 0;
-  ErrorClass e = hw_.StatusRead(VX_STAT_OBS_ERR, &value);
+  ErrorClass e = hw_.StatusRead(VX_STAT_PCIXMODE, &value);
   ASSERT_TRUE(e.Error());
   EXPECT_STREQ(e.ErrStr(), "Not supported by the classic card library.");
-  for (ErrorClass missing : {hw_.ObserverControl(OBS_MASK_GET, 3, &value),
-                             hw_.ExerciserControl(static_cast<vx_exeprogtype>(0), 0, 0, 0, &value),
-                             hw_.ConfigControl(CONF_READ, 0, nullptr), hw_.InterruptGenerate(1, 1)})
+  for (ErrorClass missing : {hw_.ExerciserControl(static_cast<vx_exeprogtype>(0), 0, 0, 0, &value),
+                             hw_.ConfigControl(CONF_READ, 0, nullptr)})
     EXPECT_STREQ(missing.ErrStr(), "Not supported by the classic card library.");
   const vx_generic_infotype* info = nullptr;
   e = hw_.DynamicDataGet(VX_PARAM_DATA_MEM, &info, 0, VX_INDEX_SEARCH, nullptr);
@@ -167,8 +210,93 @@ TEST_F(HwlaypTest, WhatClassicCardsLackIsRefusedWithTheLibrarysText) {
   EXPECT_TRUE(hw_.TriggerMode(static_cast<vx_triggermodetype>(0), 5).Error()) << "no heartbeat";
 }
 
+// The observer's masks go to the card's mask registers when programmed; its first and
+// accumulated errors and the status register's protocol error bit are the card's.
+TEST_F(HwlaypTest, ObserverMasksAndErrorsAreTheCards) {
+  open("T4472B");
+  uint32_t value = 1;
+  for (int rule : {3, 33}) ASSERT_FALSE(hw_.ObserverControl(OBS_MASK_SET, rule, &value).Error());
+  ASSERT_FALSE(hw_.ObserverControl(OBS_MASK_GET, 3, &value).Error());
+  EXPECT_EQ(value, 1u);
+  ASSERT_FALSE(hw_.ObserverControl(OBS_MASK_GET, 4, &value).Error());
+  EXPECT_EQ(value, 0u);
+  EXPECT_EQ(cardasim_observer_masks(hw_.handle(), 1), (std::array<uint32_t, 2>{0, 0}))
+      << "nothing reaches the card before it is programmed";
+  ASSERT_FALSE(hw_.ObserverControl(OBS_PROG, 0, nullptr).Error());
+  EXPECT_EQ(cardasim_observer_masks(hw_.handle(), 1), (std::array<uint32_t, 2>{1u << 3, 1u << 1}));
+
+  ASSERT_EQ(cardasim_observer_status(hw_.handle(), 1u << 5, 0, 1u << 5 | 1u << 7, 1u << 2), B_OK);
+  ASSERT_EQ(cardasim_status_set(hw_.handle(), B_STATUS_OBSERVER), B_OK);
+  // clang-format off
+  const struct {
+    int task, rule;
+    uint32_t set;
+  } cases[] = {
+      {OBS_FIRST_ERROR_GET, 5, 1}, {OBS_FIRST_ERROR_GET, 7, 0},
+      {OBS_ACCU_ERROR_GET,  7, 1}, {OBS_ACCU_ERROR_GET, 34, 1}, {OBS_ACCU_ERROR_GET, 35, 0},
+      {OBS_STATUS_READ,     0, 1},
+  };
+  // clang-format on
+  for (const auto& c : cases) {
+    ASSERT_FALSE(hw_.ObserverControl(c.task, c.rule, &value).Error()) << c.task << " " << c.rule;
+    EXPECT_EQ(value, c.set) << c.task << " " << c.rule;
+  }
+  ASSERT_FALSE(hw_.ObserverControl(OBS_STATUS_CLEAR, 0, nullptr).Error());
+  ASSERT_FALSE(hw_.ObserverControl(OBS_STATUS_READ, 0, &value).Error());
+  EXPECT_EQ(value, 0u);
+  ASSERT_FALSE(hw_.ObserverControl(OBS_ACCU_ERROR_GET, 7, &value).Error());
+  EXPECT_EQ(value, 0u);
+  EXPECT_TRUE(hw_.ObserverControl(OBS_MASK_SET, 64, &value).Error()) << "no rule 64";
+}
+
 // The protocol rules of the card, in the form the observer operations of
 // the hardware layer give them.
+// The interrupt lines the host asserts stand in the card's status until they are released; each
+// line reads as its own status item.
+TEST_F(HwlaypTest, InterruptLinesAreAssertedAndReleasedOnTheCard) {
+  open("T4472B");
+  const auto lines = [&] {
+    std::string out;
+    for (vx_statustype item : {VX_STAT_INTA, VX_STAT_INTB, VX_STAT_INTC, VX_STAT_INTD}) {
+      uint32_t on = 9;
+      EXPECT_FALSE(hw_.StatusRead(item, &on).Error());
+      out += std::to_string(on);
+    }
+    return out;
+  };
+  EXPECT_EQ(lines(), "0000");
+  ASSERT_FALSE(hw_.InterruptGenerate(0x5, 1).Error());  // INTA# and INTC#
+  EXPECT_EQ(lines(), "1010");
+  ASSERT_FALSE(hw_.InterruptGenerate(0x2, 1).Error());
+  EXPECT_EQ(lines(), "1110");
+  ASSERT_FALSE(hw_.InterruptGenerate(0x1, 0).Error());
+  EXPECT_EQ(lines(), "0110");
+  ASSERT_FALSE(hw_.StatusClear(VX_STAT_INTB).Error());
+  EXPECT_EQ(lines(), "0010");
+  EXPECT_TRUE(hw_.InterruptGenerate(0x10, 1).Error()) << "there are four lines";
+}
+
+// The one counter of the classic sequencer takes its preload; a second counter is refused, and a
+// line goes back to its defaults.
+TEST_F(HwlaypTest, SequencerCounterPreloadAndLineDefaults) {
+  open("T4472B");
+  cardasim_log_enable(true);
+  uint32_t value = 300;
+  EXPECT_FALSE(
+      hw_.SequencerControl(SEQ_GEN_SET, VX_TRIGTRAN_STATE, VX_TRIGCOND_X, 0, nullptr, value, 0)
+          .Error());
+  EXPECT_FALSE(
+      hw_.SequencerControl(SEQ_TRAN_DEFAULT, VX_TRIGTRAN_STATE, VX_TRIGCOND_X, 0, nullptr, 0, 3)
+          .Error());
+  const std::vector<std::string> log = cardasim_log();
+  EXPECT_NE(std::find(log.begin(), log.end(), "VornTrigSeqGenPropSet(1, 0, 300)"), log.end());
+  EXPECT_NE(std::find(log.begin(), log.end(), "VornTrigSeqTranPropDefaultSet(1, 3)"), log.end());
+  value = 7;
+  EXPECT_TRUE(hw_.TrigSeqControl(TRIGSEQ_GEN_SET, VX_TRIGGEN_FBB, VX_TRIGTRAN_STATE, VX_TRIGCOND_X,
+                                 0, nullptr, &value)
+                  .Error());
+}
+
 TEST_F(HwlaypTest, ProtocolRulesComeFromTheCard) {
   open("T4472B");
   const char* list = nullptr;

@@ -3,6 +3,7 @@
 #include "platform/cardapix/src/runs.h"
 #include "platform/cardapix/src/settings.h"
 #include "platform/cardapix/src/tracemem.h"
+#include "platform/cardapix/src/trigger.h"
 
 namespace s = cardapix::settings;
 
@@ -20,8 +21,26 @@ void trace_figures_follow(Card& c) {
 vx_errtype start_capture(Card& c) {
   c.capture.reads = kRunReads;
   c.trace.triggered = false;
+  c.trigger_errors = 0;
+  c.trigger_armed = false;
   trace_figures_follow(c);
   return VX_OK;
+}
+
+// A running capture that has not triggered yet looks at its bus: the
+// trigger sequencer may trigger on the clean bus or on an error the card
+// sees now. The first read of the trigger status after the start finds the
+// capture still filling its history.
+void watch_trigger(Card& c, int item) {
+  if (!c.capture.running() || c.trace.triggered) return;
+  if (!c.trigger_armed) {
+    c.trigger_armed = item == VX_STAT_TRC_TRIGGER;
+    return;
+  }
+  const uint32_t errors = bus_errors(c);
+  if (!sequencer_triggers(c, errors)) return;
+  c.trace.triggered = true;
+  c.trigger_errors = errors;
 }
 
 vx_errtype stop_capture(Card& c) {
@@ -35,12 +54,13 @@ void end_capture(Card& c) {
   const uint32_t stored = trace_depth(c);
   const uint32_t history = s::card_value(c, VX_PARAM_TRACEPROG, 0, VX_TRACE_TRIG_HISTORY);
   const uint32_t trigger = history < stored ? stored - 1 - history : 0;
-  c.trace = CardTrace{stored, trigger, true, c.trace.seed + 1};
+  c.trace = CardTrace{stored, trigger, true, c.trace.seed + 1, c.trigger_errors};
   c.capture.reads = 0;
   trace_figures_follow(c);
 }
 
 void status_polled(Card& c, int item) {
+  if (item >= VX_STAT_TRC_RUNNING && item <= VX_STAT_TRC_LINES) watch_trigger(c, item);
   if (item == VX_STAT_TRC_RUNNING && c.capture.running()) {
     if (--c.capture.reads == 1) c.trace.triggered = true;
     if (c.capture.reads == 0) end_capture(c);
@@ -169,3 +189,13 @@ vx_errtype VornXAnalyzerStop(int h) { return on_card("VornXAnalyzerStop", h, sto
 vx_errtype VornXTraceRun(int h) { return on_card("VornXTraceRun", h, start_capture); }
 
 vx_errtype VornXTraceStop(int h) { return on_card("VornXTraceStop", h, stop_capture); }
+
+vx_errtype cardsim_trace_trigger(int handle) {
+  std::lock_guard guard(lock());
+  Card* c = find_card(handle);
+  if (!c) return VX_ERR_INVALID_HANDLE;
+  if (!c->capture.running()) return VX_ERR_BAD_ARGUMENT;
+  c->trace.triggered = true;
+  c->trigger_errors = 0;
+  return VX_OK;
+}

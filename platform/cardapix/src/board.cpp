@@ -11,7 +11,9 @@ void board_reset(Card& c) {
   c.card = {};
   // A reset also ends the observer's record of violations.
   c.obs_errors.clear();
-  c.status[VX_STAT_OBS_ERR] = 0;
+  c.obs_violations.clear();
+  c.status.erase(VX_STAT_OBS_ERR);
+  c.perf = {};
 }
 
 }  // namespace cardapix

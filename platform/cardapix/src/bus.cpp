@@ -244,8 +244,15 @@ void line(const Shape& shape, uint32_t index, uint32_t* out) {
     }
     break;
   }
+  if (index == shape.trigger) mark_errors(w, shape.errors);
   const uint32_t words = shape.mode2 ? VX_TRACE_WORDS_MODE2 : VX_TRACE_WORDS_MODE1;
   std::memcpy(out, w, words * sizeof(uint32_t));
+}
+
+void mark_errors(uint32_t* w, uint32_t errors) {
+  if (errors & kProtocolError) put<VX_SIG_proterr>(w, 1);
+  if (errors & kCompareError) put<VX_SIG_dcomperr>(w, 1);
+  if (errors & kSplitError) put<VX_SIG_spliterr>(w, 1);
 }
 
 }  // namespace cardapix::bus

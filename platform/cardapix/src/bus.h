@@ -33,13 +33,19 @@ constexpr uint32_t kRoundLines = 50;
 constexpr uint32_t kCardId = 0x200;  // bus 2, device 0: the card
 constexpr uint32_t kHostId = 0x218;  // bus 2, device 3: the host bridge
 
+// Error labels a line can carry.
+constexpr uint32_t kProtocolError = 0x1, kCompareError = 0x2, kSplitError = 0x4;
+
 struct Shape {
   uint32_t seed;
-  uint32_t trigger;  // trigger line
-  bool mode2;        // 6 words a line, else 4
+  uint32_t trigger;     // trigger line
+  bool mode2;           // 6 words a line, else 4
+  uint32_t errors = 0;  // what the trigger line shows (an error the card triggered on)
 };
 
 // Words of line `index` into out (4 words, or 6 in mode 2).
 void line(const Shape& shape, uint32_t index, uint32_t* out);
+// Sets the labels of the errors in a line.
+void mark_errors(uint32_t* line, uint32_t errors);
 
 }  // namespace cardapix::bus

@@ -5,20 +5,23 @@ using namespace cardapix;
 
 namespace {
 
-vx_errtype enter_state(const char* fn, int h, uint32_t state, uint32_t reads) {
-  return on_card(fn, h, [&](Card& c) {
-    c.exerciser_state = state;
-    c.exerciser.reads = reads;
+vx_errtype stop(const char* fn, int h) {
+  return on_card(fn, h, [](Card& c) {
+    c.exerciser_state = VX_STAT_TEST_STOPPED;
+    c.exerciser.reads = 0;
     return VX_OK;
   });
 }
 
-vx_errtype stop(const char* fn, int h) { return enter_state(fn, h, VX_STAT_TEST_STOPPED, 0); }
-
 }  // namespace
 
 vx_errtype VornXExerciserRun(int h) {
-  return enter_state("VornXExerciserRun", h, VX_STAT_TEST_RUNNING, kRunReads);
+  return on_card("VornXExerciserRun", h, [](Card& c) {
+    run_requester(c);
+    c.exerciser_state = VX_STAT_TEST_RUNNING;
+    c.exerciser.reads = kRunReads;
+    return VX_OK;
+  });
 }
 
 vx_errtype VornXExerciserStop(int h) { return stop("VornXExerciserStop", h); }

@@ -25,6 +25,7 @@ uint32_t status_default(const Card& c, int item) {
   const cardsim_figures& fig = c.fig;
   // clang-format off
   switch (item) {
+    case VX_STAT_OBS_ERR: return observer_error(c) ? 1 : 0;
     case VX_STAT_TRC_RUNNING: return c.capture.running() ? 1 : 0;
     case VX_STAT_TRC_TRIGGER: return c.trace.triggered ? 1 : 0;
     case VX_STAT_TRC_MEMFULL: return c.trace.stored == trace_depth(c) ? 1 : 0;
@@ -215,7 +216,10 @@ vx_errtype VornXStatusClear(int handle, vx_statustype item) {
         if (item == VX_STAT_CLEAR_ALL_CMP) return VX_OK;
         if (item < 0 || item >= VX_STAT_COUNT)
           return c.fail(VX_ERR_BAD_ARGUMENT, status_item_text(item));
-        if (latched(item)) c.status[item] = 0;
+        if (item == VX_STAT_OBS_ERR)
+          clear_observer_errors(c);
+        else if (latched(item))
+          c.status[item] = 0;
         return VX_OK;
       },
       item);

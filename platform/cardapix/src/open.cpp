@@ -74,6 +74,7 @@ vx_errtype open_card(int* handle, vx_porttype port, uint32_t portnum, void* stat
   c.port = port;
   c.portnum = portnum;
   c.fig = *fig;
+  power_up(c);
   *handle = h;
   return VX_OK;
 }

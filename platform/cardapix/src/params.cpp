@@ -220,8 +220,14 @@ vx_errtype VornXParamValueListGet(const vx_param_infotype* desc, uint32_t min, u
           return false;
         };
         if (desc->valuenames) {
-          for (const vx_param_stringlisttype* n = desc->valuenames; n->name; ++n)
-            if (n->value >= min && n->value <= max && !add(n->name)) return VX_ERR_BUFFER_TOO_SMALL;
+          for (const vx_param_stringlisttype* n = desc->valuenames; n->name; ++n) {
+            if (n->value < min || n->value > max) continue;
+            // A value's second spelling is taken when given, never listed.
+            bool named = false;
+            for (const vx_param_stringlisttype* e = desc->valuenames; e != n && !named; ++e)
+              named = e->value == n->value;
+            if (!named && !add(n->name)) return VX_ERR_BUFFER_TOO_SMALL;
+          }
           return VX_OK;
         }
         const uint32_t lo = std::max(min, desc->min), hi = std::min(max, desc->max);

@@ -1,5 +1,6 @@
 // Performance sequencers and counters.
-#include "platform/cardapix/src/kept.h"
+#include "platform/cardapix/cardsim.h"
+#include "platform/cardapix/src/perfcount.h"
 #include "platform/cardapix/src/settings.h"
 
 namespace s = cardapix::settings;
@@ -60,7 +61,8 @@ vx_errtype VornXPerfDefaultSet(int h, uint32_t meas) {
       "VornXPerfDefaultSet", h,
       [&](cardapix::Card& c) {
         if (meas >= VX_PERF_MEASURES) return no_measure(c, meas);
-        s::clear_lines(c.lib, VX_PARAM_PERFGEN, meas, 1);
+        // The generics keep their values: a caller sets them first (the
+        // counting mode) and then the measure's program to its defaults.
         for (int group : {VX_PARAM_PERFTRAN, VX_PARAM_PERFCOND})
           s::clear_lines(c.lib, group, perf_line(meas, 0), VX_PERF_LINES);
         return VX_OK;
@@ -89,8 +91,16 @@ vx_errtype VornXPerfCtrRead(int h, uint32_t meas, vx_perfctrtype counter, uint32
         if (counter < VX_PERFCTR_A || counter > VX_PERFCTR_REF_HI)
           return c.fail(VX_ERR_BAD_ARGUMENT,
                         "Counter " + std::to_string(counter) + " does not exist");
-        // Offline the caller's demo value stays; a card on a port counts nothing.
-        if (c.port != VX_PORT_OFFLINE) *value = 0;
+        if (const auto it = c.perf_set.find({meas, counter}); it != c.perf_set.end()) {
+          *value = it->second;
+        } else if (c.perf.counted) {
+          const uint64_t count = c.perf.latched[meas][counter % 3];
+          *value = static_cast<uint32_t>(counter < VX_PERFCTR_A_HI ? count : count >> 32);
+        } else if (c.port != VX_PORT_OFFLINE) {
+          // Before the first run: offline the caller's demo value stays, a
+          // card on a port has counted nothing.
+          *value = 0;
+        }
         return VX_OK;
       },
       meas, counter, value);
@@ -115,6 +125,47 @@ vx_errtype VornXPerfTranCondDefaultSet(int h, uint32_t meas, uint32_t line) {
       meas, line);
 }
 
-vx_errtype VornXPerfRun(int h) { return cardapix::accept("VornXPerfRun", h); }
-vx_errtype VornXPerfStop(int h) { return cardapix::accept("VornXPerfStop", h); }
-vx_errtype VornXPerfUpdate(int h) { return cardapix::accept("VornXPerfUpdate", h); }
+vx_errtype VornXPerfRun(int h) {
+  return cardapix::on_card("VornXPerfRun", h, [](cardapix::Card& c) {
+    c.perf.running = true;
+    c.perf.counted = true;
+    c.perf.latched = {};
+    return VX_OK;
+  });
+}
+
+vx_errtype VornXPerfStop(int h) {
+  return cardapix::on_card("VornXPerfStop", h, [](cardapix::Card& c) {
+    c.perf.running = false;
+    return VX_OK;
+  });
+}
+
+vx_errtype VornXPerfUpdate(int h) {
+  return cardapix::on_card("VornXPerfUpdate", h, [](cardapix::Card& c) {
+    if (!c.perf.running) return VX_OK;
+    for (uint32_t meas = 0; meas < VX_PERF_MEASURES; ++meas)
+      c.perf.latched[meas] = cardapix::perf_interval(c, meas, c.perf.interval);
+    ++c.perf.interval;
+    return VX_OK;
+  });
+}
+
+vx_errtype cardsim_perf_counter_set(int handle, uint32_t meas, vx_perfctrtype counter,
+                                    uint32_t value) {
+  std::lock_guard guard(cardapix::lock());
+  cardapix::Card* c = cardapix::find_card(handle);
+  if (!c) return VX_ERR_INVALID_HANDLE;
+  if (meas >= VX_PERF_MEASURES || counter < VX_PERFCTR_A || counter > VX_PERFCTR_REF_HI)
+    return VX_ERR_BAD_ARGUMENT;
+  c->perf_set[{meas, counter}] = value;
+  return VX_OK;
+}
+
+vx_errtype cardsim_perf_counter_clear(int handle) {
+  std::lock_guard guard(cardapix::lock());
+  cardapix::Card* c = cardapix::find_card(handle);
+  if (!c) return VX_ERR_INVALID_HANDLE;
+  c->perf_set.clear();
+  return VX_OK;
+}

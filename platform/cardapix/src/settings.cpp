@@ -148,6 +148,13 @@ uint32_t card_value(const Card& c, int group, uint32_t line, uint32_t prop) {
                    [&] { return default_value(c, group, line, prop); });
 }
 
+std::string card_text(const Card& c, int group, uint32_t line, uint32_t prop) {
+  return effective(c.card.texts, SettingKey{group, line, prop}, [&] {
+    const vx_param_infotype* d = descriptor(c, group, prop);
+    return std::string(d && d->defaultname ? d->defaultname : "");
+  });
+}
+
 namespace {
 
 // The call log shows the arguments of the call as made: the line only for

@@ -53,6 +53,8 @@ uint32_t default_value(const Card& card, int group, uint32_t prop);
 uint32_t default_value(const Card& card, int group, uint32_t line, uint32_t prop);
 // A number of the card copy, or the default (for the card's own use).
 uint32_t card_value(const Card& card, int group, uint32_t line, uint32_t prop);
+// A text of the card copy, or the descriptor's default text.
+std::string card_text(const Card& card, int group, uint32_t line, uint32_t prop);
 
 // Library copy -> card copy; extra arguments are only logged.
 template <class... A>

@@ -58,6 +58,23 @@ struct CardTrace {
   uint32_t trigger = 1024;
   bool triggered = true;
   uint32_t seed = 1;
+  uint32_t errors = 0;  // the error labels of the trigger line (bus::kProtocolError ..)
+};
+
+// The performance unit: it counts between Run and Stop; each Update latches
+// the counts of one interval of bus time, which the counter reads answer.
+struct PerfUnit {
+  bool running = false;
+  bool counted = false;   // a run has started: reads answer the latched counts
+  uint32_t interval = 0;  // intervals counted since open
+  std::array<std::array<uint64_t, 3>, VX_PERF_MEASURES> latched{};  // A, B, reference
+};
+
+// A rule the simulated bus breaks: once (until the observer is programmed
+// again or its error status cleared), or over and over.
+struct ObsViolation {
+  uint32_t rule;
+  bool recurring;
 };
 
 struct Card {
@@ -73,6 +90,8 @@ struct Card {
   SettingCopy powerup;                  // stored by VornXPUProg
   uint32_t trig_lines = 16;             // sequencer lines in use
   Countdown capture;                    // status 27 reads until the capture ends
+  uint32_t trigger_errors = 0;          // errors the running capture triggered on
+  bool trigger_armed = false;           // status 28 read since the capture started
   Countdown exerciser;                  // status 47 reads until the run ends
   uint32_t exerciser_state = VX_STAT_TEST_STOPPED;
   uint32_t interrupts = 0;       // asserted lines, bit 0 INTA
@@ -84,8 +103,15 @@ struct Card {
   bool debug = false;
   CardTrace trace;
   // Injected observer violations by rule: (first error, accumulated error);
-  // they stand while the observer error status (26) is set.
+  // they stand until the observer error status (26) is cleared.
   std::map<uint32_t, std::pair<uint32_t, uint32_t>> obs_errors;
+  // Rules the simulated bus breaks, in the order it first broke them.
+  std::vector<ObsViolation> obs_violations;
+  PerfUnit perf;
+  // The other functions on the card's bus, by device << 3 | function.
+  std::map<uint32_t, cardsim_bus_function> bus_functions;
+  // Counter halves a test set, by (measure, VX_PERFCTR_*): they read so.
+  std::map<std::pair<uint32_t, int>, uint32_t> perf_set;
   // Numbers of the calls only the command language reaches, by (unit, key).
   std::map<std::pair<std::string, uint32_t>, uint32_t> kept;
   std::vector<uint8_t> exprom;                         // bytes written to the expansion ROM
@@ -249,6 +275,13 @@ uint32_t status_value(const Card& card, int item);
 bool mode2(const Card& card);
 // What a board reset does to the card.
 void board_reset(Card& card);
+// A card as the system's start-up leaves it: sized decoders at the base
+// addresses the start-up gave them, I/O, memory and bus mastering enabled,
+// and the other functions on its bus.
+void power_up(Card& card);
+// The requester's programmed block lines go out on the bus (configuration
+// cycles reach the functions on the card's bus).
+void run_requester(Card& card);
 // Figures of the card answering on a port, or nothing.
 std::optional<cardsim_figures> card_on_port(vx_porttype port, uint32_t portnum);
 // Drops every resource lock the handle holds.
@@ -256,5 +289,10 @@ void release_resources(int handle);
 
 // Generic text of a code (interned, never null).
 const char* error_text(vx_errtype code);
+
+// The observer sees an unmasked rule broken (status 26 without an override).
+bool observer_error(const Card& card);
+// Clearing status 26: injected answers and single violations end.
+void clear_observer_errors(Card& card);
 
 }  // namespace cardapix

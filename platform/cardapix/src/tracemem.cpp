@@ -22,7 +22,7 @@ vx_errtype check_lines(Card& card, uint32_t first, uint32_t count) {
 }
 
 void read_lines(const Card& card, uint32_t first, uint32_t count, uint32_t* out) {
-  const bus::Shape shape{card.trace.seed, card.trace.trigger, mode2(card)};
+  const bus::Shape shape{card.trace.seed, card.trace.trigger, mode2(card), card.trace.errors};
   const uint32_t words = trace_words(card);
   for (uint32_t i = 0; i < count; ++i) bus::line(shape, first + i, out + uint64_t{i} * words);
 }

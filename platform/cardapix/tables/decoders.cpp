@@ -23,10 +23,24 @@ constexpr vx_param_stringlisttype kLocation[] = {
     {"locationmem", 0}, {"locationio", 1}, {"locationoff", kMax}, {nullptr, 0}};
 constexpr vx_param_stringlisttype kResource[] = {
     {"resourcemem", 0}, {"resourcegen", 1}, {"resourceflash", 2}, {"resourcecfg", 3}, {nullptr, 0}};
-constexpr vx_param_stringlisttype kSizeOff[] = {{"OFF", 0}, {nullptr, 0}};
+// A size is the exponent of two; 0 is off. Every exponent has its number
+// as its name, so that callers that go through the names (the hardware
+// layer's decoder tasks) read and set sizes as numbers.
+constexpr vx_param_stringlisttype kSizes[] = {
+    {"OFF", 0}, {"0", 0}, {"1", 1}, {"2", 2}, {"3", 3}, {"4", 4}, {"5", 5}, {"6", 6}, {"7", 7},
+    {"8", 8}, {"9", 9}, {"10", 10}, {"11", 11}, {"12", 12}, {"13", 13}, {"14", 14}, {"15", 15},
+    {"16", 16}, {"17", 17}, {"18", 18}, {"19", 19}, {"20", 20}, {"21", 21}, {"22", 22},
+    {"23", 23}, {"24", 24}, {"25", 25}, {"26", 26}, {"27", 27}, {"28", 28}, {"29", 29},
+    {"30", 30}, {"31", 31}, {"32", 32}, {"33", 33}, {"34", 34}, {"35", 35}, {"36", 36},
+    {"37", 37}, {"38", 38}, {"39", 39}, {"40", 40}, {"41", 41}, {"42", 42}, {"43", 43},
+    {"44", 44}, {"45", 45}, {"46", 46}, {"47", 47}, {"48", 48}, {"49", 49}, {"50", 50},
+    {"51", 51}, {"52", 52}, {"53", 53}, {"54", 54}, {"55", 55}, {"56", 56}, {"57", 57},
+    {"58", 58}, {"59", 59}, {"60", 60}, {"61", 61}, {"62", 62}, {"63", 63}, {"64", 64},
+    {nullptr, 0},
+};
 
 constexpr vx_param_infotype kDecoderProps[] = {
-    param("Size", "size", "Size", VX_DECP_SIZE, 0, 64, 0, kSizeOff),
+    param("Size", "size", "Size", VX_DECP_SIZE, 0, 64, 0, kSizes),
     param("Prefetchable", "prefetch", "Prefetch", VX_DECP_PREFETCH, 0, 1, 0, kNoYes),
     param("Location", "location", "Location", VX_DECP_LOCATION, 0, kMax, kMax, kLocation),
     param("Base Address", "baseaddr", "BaseAddr", VX_DECP_BASEADDR, 0, kMax, 0),

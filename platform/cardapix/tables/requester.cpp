@@ -47,7 +47,7 @@ constexpr vx_param_stringlisttype kResource[] = {{"DATAMEM", 0}, {"DATAGEN", 1},
 constexpr vx_param_infotype kRIBlock[] = {
     param("Bus Address Lo", "busaddrlo", "RIBlk.BusAddrLo", VX_RIBLK_BUSADDR_LO, 0, kMax, 0, nullptr, kVar),
     param("Bus Address Hi", "busaddrhi", "RIBlk.BusAddrHi", VX_RIBLK_BUSADDR_HI, 0, kMax, 0, nullptr, kVar),
-    param("Bus Command", "buscmd", "RIBlk.BusCmd", VX_RIBLK_BUSCMD, 0, 15, 7, kBusCommands, kVar),
+    param("Bus Command", "buscmd", "RIBlk.BusCmd", VX_RIBLK_BUSCMD, 0, 15, 7, kRequesterCommands.data(), kVar),
     param("Byte Enables", "byten", "RIBlk.ByteN", VX_RIBLK_BYTEN, 0, 15, 0, kByteEnables, kVar),
     param("Internal Address", "intaddr", "RIBlk.IntAddr", VX_RIBLK_INTADDR, 0, 0x1FFFF, 0, nullptr, kVar),
     param("Number of Bytes", "numbytes", "RIBlk.NumBytes", VX_RIBLK_NUMBYTES, 1, 0x20000, 4, nullptr, kVar),

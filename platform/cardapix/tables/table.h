@@ -2,6 +2,8 @@
 // table file; groups.cpp indexes them.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/cardapix/cardapix.h"
@@ -57,6 +59,27 @@ constexpr vx_param_stringlisttype kBusCommands[] = {
     {"SPLIT", 12},         {"DAC", 13},          {"MEM_READBLOCK", 14},
     {"MEM_WRITEBLOCK", 15}, {nullptr, 0},
 };
+// The requester's bus commands: the names above (shown), then the spellings
+// the command language and the validation driver's lists use; names that
+// differ from the above only in case need no second entry.
+constexpr vx_param_stringlisttype kCommandSpellings[] = {
+    {"IntAck", 0},         {"IoRead", 2},        {"IoWrite", 3},
+    {"DevIdMsg", 5},       {"MemReadDWord", 6},  {"MemWrite", 7},
+    {"AliasMemReadBlock", 8}, {"AliasMemWriteBlock", 9}, {"ConfigRead", 10},
+    {"ConfigWrite", 11},   {"MemReadBlock", 14}, {"MemWriteBlock", 15},
+    {nullptr, 0},
+};
+
+// Two value-name lists as one, the first's end entry dropped.
+template <size_t A, size_t B>
+constexpr std::array<vx_param_stringlisttype, A + B - 1> joined(
+    const vx_param_stringlisttype (&a)[A], const vx_param_stringlisttype (&b)[B]) {
+  std::array<vx_param_stringlisttype, A + B - 1> out{};
+  for (size_t i = 0; i + 1 < A; ++i) out[i] = a[i];
+  for (size_t i = 0; i < B; ++i) out[A - 1 + i] = b[i];
+  return out;
+}
+constexpr auto kRequesterCommands = joined(kBusCommands, kCommandSpellings);
 
 constexpr vx_param_stringlisttype kCondStart[] = {
     {"NO", 0}, {"ONCE1", 2}, {"WAIT1", 3}, {"ONCE2", 4}, {"WAIT2", 5}, {nullptr, 0},
@@ -84,6 +107,8 @@ extern const GroupTable kCIGenGroup, kCIBehGroup;
 extern const GroupTable kRTGenGroup, kRTBehGroup;
 extern const GroupTable kDecoderGroup, kDecoderCountGroup, kDecoderPropGroup;
 extern const GroupTable kDataMemGroup, kTraceSignalGroup, kObsRuleGroup;
+// What a violation of an observer rule (by its bit) is; null for no rule.
+const char* obs_rule_violation(uint32_t bit);
 extern const GroupTable kConfRegGroup, kCTSplitGroup;
 
 // The card's type-0 configuration header and its capabilities: the power-up

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -155,6 +156,85 @@ TEST_F(cardapixDescriptor, ValueNamesConvertBothWays) {
     EXPECT_STREQ(buf, c.text);
     for (uint32_t i = c.size; i < sizeof buf; ++i) EXPECT_EQ(buf[i], 'Z') << "wrote past size";
   }
+}
+
+// The requester's commands go by their names and by the spellings the
+// command language gives them; a value shows by its first name.
+TEST_F(cardapixDescriptor, RequesterCommandsTakeBothSpellings) {
+  const int h = open_offline();
+  const vx_param_infotype* cmd = nullptr;
+  ASSERT_EQ(VornXParamInfoGet(h, VX_PARAM_RIBLK, VX_RIBLK_BUSCMD, &cmd, VX_ID_SEARCH), VX_OK);
+  struct Case {
+    const char* name;
+    uint32_t value;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"MemReadBlock", 14, "MEM_READBLOCK"},
+      {"memwriteblock", 15, "MEM_WRITEBLOCK"},
+      {"MemReadDWord", 6, "MEM_READDWORD"},
+      {"MemWrite", 7, "MEM_WRITE"},
+      {"AliasMemReadBlock", 8, "ALIAS_MEM_READBLOCK"},
+      {"AliasMemWriteBlock", 9, "ALIAS_MEM_WRITEBLOCK"},
+      {"IoRead", 2, "IO_READ"},
+      {"IoWrite", 3, "IO_WRITE"},
+      {"ConfigRead", 10, "CONFIG_READ"},
+      {"ConfigWrite", 11, "CONFIG_WRITE"},
+      {"IntAck", 0, "INTACK"},
+      {"DevIdMsg", 5, "DEVID_MSG"},
+      {"Dac", 13, "DAC"},
+      {"Split", 12, "SPLIT"},
+      {"MEM_READBLOCK", 14, "MEM_READBLOCK"},
+  };
+  for (const Case& c : cases) {
+    uint32_t v = 99;
+    EXPECT_EQ(VornXParamString2Value(cmd->valuenames, c.name, &v), VX_OK) << c.name;
+    EXPECT_EQ(v, c.value) << c.name;
+    char buf[32] = {};
+    EXPECT_EQ(VornXParamValue2String(cmd->valuenames, c.value, buf, sizeof buf), VX_OK);
+    EXPECT_STREQ(buf, c.shown) << c.name;
+  }
+  uint32_t v = 0;
+  EXPECT_NE(VornXParamString2Value(cmd->valuenames, "MemRead", &v), VX_OK);
+  // Lists of the names show each value once, by its first name.
+  char list[VX_VALUELIST_SIZE];
+  ASSERT_EQ(VornXParamValueListGet(cmd, 6, 8, ",", list), VX_OK);
+  EXPECT_STREQ(list, "MEM_READDWORD,MEM_WRITE,ALIAS_MEM_READBLOCK");
+  ASSERT_EQ(VornXParamValueListGet(cmd, 0, 0xFFFFFFFFu, ",", list), VX_OK);
+  EXPECT_EQ(std::string(list).find("MemReadBlock"), std::string::npos) << list;
+  EXPECT_EQ(std::count(list, list + std::strlen(list), ','), 15) << list;
+  // The trace signal of the command keeps the one spelling.
+  const vx_param_infotype* sig = nullptr;
+  ASSERT_EQ(VornXParamInfoGet(h, VX_PARAM_TRACE_SIGNALS, VX_SIG_xact_cmd, &sig, VX_ID_SEARCH),
+            VX_OK);
+  EXPECT_NE(VornXParamString2Value(sig->valuenames, "MemReadBlock", &v), VX_OK);
+}
+
+// Decoder sizes go by their exponents as names, 0 by "OFF" as well.
+TEST_F(cardapixDescriptor, DecoderSizesAreNamedByTheirNumbers) {
+  const int h = open_offline();
+  const vx_param_infotype* size = nullptr;
+  ASSERT_EQ(VornXTDecoderInfo(h, VX_DEC_BAR0, VX_DECP_SIZE, &size), VX_OK);
+  struct Case {
+    const char* name;
+    uint32_t value;
+    const char* shown;
+  };
+  const Case cases[] = {{"OFF", 0, "OFF"}, {"0", 0, "OFF"}, {"12", 12, "12"},
+                        {"64", 64, "64"},  {"1", 1, "1"},   {"off", 0, "OFF"}};
+  for (const Case& c : cases) {
+    uint32_t v = 99;
+    EXPECT_EQ(VornXParamString2Value(size->valuenames, c.name, &v), VX_OK) << c.name;
+    EXPECT_EQ(v, c.value) << c.name;
+    char buf[16] = {};
+    EXPECT_EQ(VornXParamValue2String(size->valuenames, c.value, buf, sizeof buf), VX_OK);
+    EXPECT_STREQ(buf, c.shown) << c.name;
+  }
+  uint32_t v = 0;
+  EXPECT_NE(VornXParamString2Value(size->valuenames, "65", &v), VX_OK);
+  char list[VX_VALUELIST_SIZE];
+  ASSERT_EQ(VornXParamValueListGet(size, 0, 3, ";", list), VX_OK);
+  EXPECT_STREQ(list, "OFF;1;2;3");
 }
 
 TEST_F(cardapixDescriptor, ValueListStaysInsideItsBuffer) {

@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/cardapia/cardasim.h"
 #include "session/vornclass.h"
@@ -109,11 +112,41 @@ TEST_F(SesslibpTest, SerialNumberCheckNoticesAnotherCard) {
   EXPECT_EQ(session_->hw_serialnumber_check(), nullptr);
 }
 
+// The protocol checker's masks reach the card at once; its words of first and accumulated
+// errors and the card's status bits come from the card.
+TEST_F(SesslibpTest, ObserverAndStatusWordAreTheCards) {
+  ASSERT_EQ(session_->write_obs_mask(3, 1), nullptr);
+  int mask = 0;
+  ASSERT_EQ(session_->read_obs_mask(3, &mask), nullptr);
+  EXPECT_EQ(mask, 1);
+  const int handle = session_->hw_handle();
+  EXPECT_EQ(cardasim_observer_masks(handle, 1)[0], 1u << 3);
+  ASSERT_EQ(cardasim_observer_status(handle, 1u << 1, 0, 1u << 1 | 1u << 7, 1u << 2), B_OK);
+  ASSERT_EQ(cardasim_status_set(handle, B_STATUS_OBSERVER | B_STATUS_MASTER_ABORT | 0x4000), B_OK);
+  // clang-format off
+  const struct {
+    int task;
+    uint32_t word;
+  } cases[] = {{3, 1u << 1}, {4, 1u << 1 | 1u << 7}, {7, 0}, {8, 1u << 2}};
+  // clang-format on
+  uint32_t value = 0;
+  for (const auto& c : cases) {
+    ASSERT_EQ(session_->read_obs_status(c.task, &value), nullptr) << c.task;
+    EXPECT_EQ(value, c.word) << c.task;
+  }
+  ASSERT_EQ(session_->vorn_status_get(&value), nullptr);
+  EXPECT_EQ(value, 0x90u) << "only the bits vorn2 reads";
+  ASSERT_EQ(session_->obs_clear_err(), nullptr);
+  ASSERT_EQ(session_->vorn_status_get(&value), nullptr);
+  EXPECT_EQ(value, 0x80u);
+  session_->rel_handle();
+}
+
 // Units of the card the classic library does not offer answer so, after
 // their own argument checks.
 TEST_F(SesslibpTest, MissingUnitsAnswerTheirText) {
   uint32_t value = 0;
-  int mask = 0, setup = 0, hold = 0;
+  int setup = 0, hold = 0;
   EXPECT_EQ(text(session_->CompactControl(7, &value)), kNotOffered);
   EXPECT_EQ(text(session_->CompactControl(1, &value)), kNotOffered);
   EXPECT_EQ(text(session_->CompactControl(5, &value)), "Wrong CompactPCI Access.");
@@ -121,8 +154,6 @@ TEST_F(SesslibpTest, MissingUnitsAnswerTheirText) {
   EXPECT_EQ(text(session_->read_tc_status(7, &value)), kNotOffered);
   EXPECT_EQ(text(session_->read_tc_status(2, &value)), "Wrong Timing Checker Access.");
   EXPECT_EQ(text(session_->get_tc_props(&setup, &hold, nullptr)), kNotOffered);
-  EXPECT_EQ(text(session_->read_obs_mask(3, &mask)), kNotOffered);
-  EXPECT_EQ(text(session_->read_obs_status(3, &value)), kNotOffered);
   EXPECT_EQ(text(session_->read_obs_status(6, &value)), "Wrong Observer Access.");
   const char* answer = nullptr;
   EXPECT_EQ(text(session_->decoder_control("upload_check", "", "", &answer)), kNotOffered);
@@ -135,3 +166,47 @@ TEST_F(SesslibpTest, MissingUnitsAnswerTheirText) {
 }
 
 }  // namespace
+
+// The analyzer starts with vorn2's trigger: the capture window's trigger pattern in the
+// built-in program of the standard mode, the user's program in the sequencer mode; the
+// performance mode captures everything as the other family does.
+TEST_F(SesslibpTest, AnalyzerStartsWithTheClassicTrigger) {
+  // clang-format off
+  const struct {
+    const char* mode;
+    const char* trigger;
+    std::string present, absent;
+  } cases[] = {
+      {"Standard",    "Pattern",   "VornPattSet(1, 8, \"FRAME=0\")",
+                                   "VornTrigSeqTranCondPropSet(1, 0, 2, \"obs0\")"},
+      {"Standard",    "Immediate", "VornPattSet(1, 8, \"1\")", "VornPattSet(1, 8, \"FRAME=0\")"},
+      {"Sequencer",   "Pattern",   "VornTrigSeqTranCondPropSet(1, 0, 0, \"pt2\")",
+                                   "VornPattSet(1, 8, \"FRAME=0\")"},
+      {"Performance", "Pattern",   "VornTrigSeqTranCondPropSet(1, 0, 2, \"obs0\")",
+                                   "VornPattSet(1, 8, \"FRAME=0\")"},
+  };
+  // clang-format on
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.mode) + " " + c.trigger);
+    const std::pair<const char*, const char*> settings[] = {
+        {"Mode.Analyzer.TriggerMode", c.mode},
+        {"Capture.Trigger", c.trigger},
+        {"Capture.Trigger.Patterns", "FRAME=0"},
+        {"TriggerSequencer.Conditions", "0;1;pt2;0;1;0;0"},
+    };
+    for (const auto& [key, value] : settings)
+      ASSERT_EQ(session_->SetVrnProp(key, value), nullptr) << key;
+    cardasim_log_enable(true);
+    cardasim_log_clear();
+    ASSERT_EQ(text(session_->start_la()), "<null>");
+    const std::vector<std::string> log = cardasim_log();
+    const auto at = [&](const std::string& call) {
+      return std::find(log.begin(), log.end(), call) - log.begin();
+    };
+    const auto run = at("VornTraceRun(1)");
+    ASSERT_LT(run, long(log.size()));
+    EXPECT_LT(at(c.present), run);
+    EXPECT_EQ(at(c.absent), long(log.size()));
+    ASSERT_EQ(session_->stop_la(), nullptr);
+  }
+}

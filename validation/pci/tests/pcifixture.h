@@ -5,11 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/cardapia/cardasim.h"
+#include "platform/permlibp/permsim.h"
+#include "validation/core/include/propkeys.h"
 #include "validation/core/tests/cardsupport.h"
 #include "validation/pci/tvkpcicard.h"
 
@@ -29,18 +32,36 @@ class TestPCICard : public TVKPCICard {
   }
   using TVKBase::SetState;
   using TVKPCICard::AddPort;
+  using TVKPCICard::BandwidthCompute;
+  using TVKPCICard::BlockTransferSetup;
   using TVKPCICard::CardInit;
+  using TVKPCICard::CardSetup;
+  using TVKPCICard::GetDataMemSize;
   using TVKPCICard::GetPort;
   using TVKPCICard::HasPort;
+  using TVKPCICard::m_attrPage;
+  using TVKPCICard::m_device;
+  using TVKPCICard::MasterAttributeSetup;
+  using TVKPCICard::MasterBlockSetup;
   using TVKPCICard::MasterRun;
   using TVKPCICard::MasterStop;
   using TVKPCICard::ObserverRun;
+  using TVKPCICard::ObserverSetup;
   using TVKPCICard::OpenCard;
+  using TVKPCICard::PatternTermSetup;
+  using TVKPCICard::PerformanceSetup;
   using TVKPCICard::PerformanceStatus;
   using TVKPCICard::PerformanceStop;
+  using TVKPCICard::TargetAttributeSetup;
+  using TVKPCICard::TracememoryRun;
+  using TVKPCICard::TracememorySetup;
+  using TVKTestCard::m_bandwidth;
+  using TVKTestCard::m_busPerformance;
+  using TVKTestCard::m_cardPerformance;
   using TVKTestCard::m_compareErrors;
   using TVKTestCard::m_location;
   using TVKTestCard::m_masterAborts;
+  using TVKTestCard::m_ruleErrors;
   using TVKTestCard::m_ruleMask;
   using TVKTestCard::m_unitArmed;
   using TVKTestCard::m_unitSetUp;
@@ -63,6 +84,20 @@ class PCICardTest : public ::testing::Test {
     }
     return calls;
   }
+  // The call log, a line per call.
+  static std::string LogText() {
+    std::string text;
+    for (const std::string& line : cardasim_log()) text += line + "\n";
+    return text;
+  }
+  // The logged calls of a function, in order.
+  static std::vector<std::string> CallsOf(const std::string& function) {
+    std::vector<std::string> calls;
+    for (const std::string& line : cardasim_log()) {
+      if (line.rfind(function + "(", 0) == 0) calls.push_back(line);
+    }
+    return calls;
+  }
   // A card the port scan found on a port.
   static b_device_data Scanned(b_porttype port, uint32_t number, const char* serial) {
     cardasim_figures figures;
@@ -78,4 +113,43 @@ class PCICardTest : public ::testing::Test {
     ADD_FAILURE() << "no card on the port";
     return {};
   }
+};
+
+// A classic card ready for a run's set-up (offline, defaults, permutations
+// off unless a test switches them on), over fresh simulated libraries.
+class PCIRunTest : public PCICardTest {
+ protected:
+  void SetUp() override {
+    PCICardTest::SetUp();
+    permsim_reset();
+    card = std::make_unique<TestPCICard>(&root, "T4473A");
+    card->Default();
+    card->Props()[pUseZqt] = false;
+    h = card->Handle();
+  }
+  void TearDown() override {
+    card.reset();
+    permsim_reset();
+    PCICardTest::TearDown();
+  }
+  // The units claimed, the master armed for the test at range with the
+  // bus share, and the call log emptied.
+  void Prepare(TVKTestCard::EMasterMode mode, const BAddress& range, double bandwidth = 1.0) {
+    card->CardInit();
+    switch (mode) {
+      case TVKTestCard::mm_WRITE:
+        card->MasterWriteSetup(range);
+        break;
+      case TVKTestCard::mm_READ:
+        card->MasterReadSetup(range);
+        break;
+      default:
+        card->MasterWRCSetup(range);
+    }
+    card->BandwidthSet(bandwidth);
+    cardasim_log_clear();
+  }
+  CardRoot root{true};
+  std::unique_ptr<TestPCICard> card;
+  int h = B_NO_HANDLE;
 };

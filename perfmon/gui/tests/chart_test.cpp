@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "perfmon/gui/history_chart.h"
+#include "perfmon/gui/tests/perf_fixture.h"
+
+namespace {
+
+using HistoryChart = PerfTest;
+
+constexpr int kWidth = 800, kHeight = 480;
+
+// A chart of the history view's settings with one series, samples every 250 ms.
+struct Strip {
+  CHistoryChart chart;
+  explicit Strip(double samplesPerSecond = 4) {
+    chart.SetRange(0, 0, 100, 100);
+    chart.InitialSetting(samplesPerSecond, 0, 60, 60, 6);
+    chart.Layout({0, 0, kWidth, kHeight});
+    chart.AddSeries(RGB(255, 0, 0), "Utilization");
+  }
+  // Samples n more, value v, every 250 ms from the last stamp on.
+  void Sample(int n, double v = 50) {
+    for (int i = 0; i < n; ++i) {
+      chart.StoreValue(0, v);
+      chart.AddTimeStamp(next);
+      next += 250;
+    }
+  }
+  uint32_t next = 0;
+};
+
+// What a paint of the chart drew, line by line.
+std::vector<std::string> Paint(CHistoryChart& chart, afxtest::Harness& h) {
+  CDC dc;
+  CBitmap bitmap;
+  dc.CreateCompatibleDC(nullptr);
+  bitmap.CreateCompatibleBitmap(&dc, kWidth, kHeight);
+  dc.SelectObject(&bitmap);
+  h.Drawing().clear();
+  chart.BeginPaint(&dc);
+  chart.DrawStatic("Time", "percent [%]");
+  chart.DrawData();
+  chart.EndPaint(&dc);
+  dc.SelectObject(static_cast<CBitmap*>(nullptr));
+  std::vector<std::string> lines;
+  lines.swap(h.Drawing());
+  return lines;
+}
+
+// The hh:mm:ss labels drawn, in order.
+std::vector<std::string> TimeLabels(const std::vector<std::string>& drawing) {
+  std::vector<std::string> labels;
+  const std::regex label("^Text -?\\d+ -?\\d+ \"(\\d\\d:\\d\\d:\\d\\d)\"");
+  for (const std::string& line : drawing)
+    if (std::smatch m; std::regex_search(line, m, label)) labels.push_back(m[1]);
+  return labels;
+}
+
+std::vector<std::string> Lines(const std::vector<std::string>& drawing, const char* kind) {
+  std::vector<std::string> lines;
+  for (const std::string& line : drawing)
+    if (line.rfind(kind, 0) == 0) lines.push_back(line);
+  return lines;
+}
+
+TEST_F(HistoryChart, TheTimeBaseSizesTheRingForALittleMoreThanOneSpan) {
+  struct Case {
+    unsigned intervalMs;
+    int capacity, visible, perSpan;
+  };
+  const Case cases[] = {{250, 245, 241, 240},
+                        {100, 611, 601, 600},
+                        {1000, 62, 61, 60},
+                        {3000, 21, 21, 20},
+                        {2147483646u, 1, 1, 0}};
+  for (const Case& c : cases) {
+    CHistoryChart chart;
+    ASSERT_TRUE(chart.InitialSetting(1000.0 / c.intervalMs, 0, 60, 60, 6)) << c.intervalMs;
+    EXPECT_EQ(chart.Capacity(), c.capacity) << c.intervalMs;
+    EXPECT_EQ(chart.VisiblePoints(), c.visible) << c.intervalMs;
+    EXPECT_EQ(chart.SamplesPerSpan(), c.perSpan) << c.intervalMs;
+    EXPECT_DOUBLE_EQ(chart.XMax() - chart.XMin(), 60000);
+  }
+  CHistoryChart chart;
+  EXPECT_FALSE(chart.InitialSetting(0, 0, 60, 60, 6));
+  EXPECT_FALSE(chart.SetRange(0, 100, 100, 100)) << "y maximum must lie above y minimum";
+}
+
+TEST_F(HistoryChart, TheTimeAxisIsLabelledEveryTenSecondsAndScrollsAfterAMinute) {
+  Strip s;
+  s.Sample(241);  // 0 .. 60 s
+  std::vector<std::string> drawing = Paint(s.chart, h);
+  EXPECT_EQ(TimeLabels(drawing),
+            (std::vector<std::string>{"00:00:00", "00:00:10", "00:00:20", "00:00:30", "00:00:40",
+                                      "00:00:50", "00:01:00"}));
+  bool elapsed = false;
+  for (const std::string& line : drawing)
+    elapsed = elapsed || line.find("\"Elapsed time (00:00:00)\"") != std::string::npos;
+  EXPECT_TRUE(elapsed) << "the elapsed time is the view's to set";
+  // The first label starts at the plot's left edge, the last ends at its right edge.
+  const CRect& plot = s.chart.Plot();
+  const std::regex first("^Text " + std::to_string(plot.left) + " \\d+ \"00:00:00\"");
+  bool firstLeft = false;
+  for (const std::string& line : drawing) firstLeft = firstLeft || std::regex_search(line, first);
+  EXPECT_TRUE(firstLeft) << "the first label is left-aligned";
+  EXPECT_DOUBLE_EQ(s.chart.XMin(), 0);
+
+  s.Sample(1);  // 60.25 s: the window follows the newest sample
+  EXPECT_DOUBLE_EQ(s.chart.XMin(), 250);
+  EXPECT_DOUBLE_EQ(s.chart.XMax(), 60250);
+  s.Sample(39);  // 70 s
+  EXPECT_DOUBLE_EQ(s.chart.XMin(), 10000);
+  drawing = Paint(s.chart, h);
+  const std::vector<std::string> labels = TimeLabels(drawing);
+  EXPECT_EQ(labels, (std::vector<std::string>{"00:00:10", "00:00:20", "00:00:30", "00:00:40",
+                                              "00:00:50", "00:01:00", "00:01:10"}));
+}
+
+TEST_F(HistoryChart, TheRingWrapsAfterItsCapacity) {
+  Strip s;
+  s.Sample(245, 10);
+  EXPECT_EQ(s.chart.Stored(), 245);
+  EXPECT_EQ(s.chart.NextSlot(), 0) << "the oldest slot is next";
+  s.Sample(1, 90);  // 61.25 s
+  EXPECT_EQ(s.chart.Stored(), 245);
+  EXPECT_EQ(s.chart.StampAt(0), 61250u);
+  EXPECT_DOUBLE_EQ(s.chart.ValueAt(0, 0), 90) << "its value sits in the same slot";
+  EXPECT_EQ(s.chart.StampAt(1), 250u) << "the next oldest is still there";
+  EXPECT_EQ(s.chart.NextSlot(), 1);
+  s.Sample(244, 20);  // round once more
+  EXPECT_EQ(s.chart.NextSlot(), 0);
+  s.Sample(1, 30);
+  EXPECT_EQ(s.chart.NextSlot(), 1);
+  EXPECT_DOUBLE_EQ(s.chart.ValueAt(0, 0), 30);
+}
+
+TEST_F(HistoryChart, ASeriesLineNeedsTwoSamplesAndSpansTheValueRange) {
+  Strip s;
+  s.Sample(1, 100);
+  EXPECT_TRUE(Lines(Paint(s.chart, h), "Polyline").empty()) << "one sample draws no line";
+  s.Sample(1, 0);
+  const std::vector<std::string> lines = Lines(Paint(s.chart, h), "Polyline");
+  ASSERT_EQ(lines.size(), 1u);
+  const CRect& p = s.chart.Plot();
+  const int x1 = p.left + int(250 * p.Width() / 60000.0 + 0.5);
+  EXPECT_EQ(lines[0], "Polyline 2 " + std::to_string(p.left) + "," + std::to_string(p.top) + " " +
+                          std::to_string(x1) + "," + std::to_string(p.bottom) + " pen 0 2 #ff0000")
+      << "100 on the top edge, 0 on the bottom edge";
+}
+
+TEST_F(HistoryChart, SeriesArePaddedWithPlaceholdersAndRemovedFromAnIndex) {
+  CHistoryChart chart;
+  EXPECT_FALSE(chart.SetSeries(0, "Utilization", RGB(1, 2, 3))) << "no series yet";
+  chart.AddSeries(RGB(255, 0, 0), "Name 1");
+  ASSERT_TRUE(chart.SetSeries(3, "Retry Rate", RGB(0, 0, 255)));
+  ASSERT_EQ(chart.SeriesCount(), 6);
+  EXPECT_EQ(chart.SeriesName(1), "Name 2");
+  EXPECT_EQ(chart.SeriesName(3), "Retry Rate");
+  EXPECT_EQ(chart.SeriesColour(3), RGB(0, 0, 255));
+  EXPECT_EQ(chart.SeriesName(5), "Name 6");
+  EXPECT_FALSE(chart.SetSeries(6, "Seventh", 0));
+  EXPECT_TRUE(chart.RemoveSeriesFrom(4));
+  EXPECT_EQ(chart.SeriesCount(), 4);
+  EXPECT_FALSE(chart.RemoveSeriesFrom(4)) << "not below the count";
+}
+
+TEST_F(HistoryChart, TheNumberFormatDropsWhatCarriesNoInformation) {
+  struct Case {
+    int decimals;
+    double value;
+    const char* text;
+  };
+  const Case cases[] = {{2, 0.5, "0.5"},          {2, 0.00000000001, "0"}, {2, 1.25, "1.25"},
+                        {0, 42.6, "43"},          {3, 0.1239, "0.124"},    {2, 0.001, "0"},
+                        {9, 0.123456, "0.12346"}, {2, 100, "100"}};
+  for (const Case& c : cases)
+    EXPECT_EQ(CChart::FormatNumber(c.decimals, c.value), c.text) << c.decimals << " " << c.value;
+}
+
+TEST_F(HistoryChart, TheLegendNamesEverySeriesBelowThePlot) {
+  Strip s;
+  for (int i = 1; i < 5; ++i) s.chart.AddSeries(RGB(0, 0, 255), "Series " + std::to_string(i));
+  s.Sample(2);
+  const std::vector<std::string> drawing = Paint(s.chart, h);
+  for (const char* name : {"Utilization", "Series 1", "Series 4"}) {
+    bool found = false;
+    for (const std::string& line : drawing)
+      found = found || line.find(std::string("\"") + name + "\"") != std::string::npos;
+    EXPECT_TRUE(found) << name;
+  }
+  // Four to six series: a box of four columns' width, centred, two rows high.
+  const CRect& p = s.chart.Plot();
+  const int b = (s.chart.Frame().bottom - p.bottom) / 20 + 1;
+  const int c = kWidth / 2, w = p.Width() * 2 / 9;
+  const std::string box = "Rect " + std::to_string(c - 2 * w) + " " +
+                          std::to_string(p.bottom + 8 * b) + " " + std::to_string(c + 2 * w) + " " +
+                          std::to_string(p.bottom + 14 * b);
+  EXPECT_EQ(std::count_if(drawing.begin(), drawing.end(),
+                          [&](const std::string& l) { return l.rfind(box, 0) == 0; }),
+            1)
+      << box;
+}
+
+}  // namespace

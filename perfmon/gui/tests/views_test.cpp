@@ -1,0 +1,318 @@
+// The two views over a measurement of an online card whose counters the test sets.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <map>
+#include <regex>
+
+#include "perfmon/gui/perf_ids.h"
+#include "perfmon/gui/tests/perf_fixture.h"
+#include "perfmon/pcixcard.h"
+#include "perfmon/perfkeys.h"
+#include "perfmon/tests/counters.h"
+
+namespace {
+
+using namespace perfgui;
+
+class Views : public PerfTest {
+ protected:
+  // An online card, measuring: sequencer A 400 bytes in 50 busy of 100 cycles, B 80 in 10.
+  void StartMeasuring() {
+    Place(VX_PORT_USB, 1, "SERIAL-A");
+    ASSERT_TRUE(Start());
+    ASSERT_FALSE(Doc()->IsOfflineMode());
+    SetCounters(0, 400, 50, 100);
+    SetCounters(1, 80, 10, 100);
+    ASSERT_TRUE(h.Command(ID_RUN));
+    ASSERT_TRUE(Doc()->IsRunning());
+  }
+  void SetCounters(uint32_t measure, uint32_t data, uint32_t busy, uint32_t total) {
+    auto* card = dynamic_cast<perf::TVKPCIXCard*>(Doc()->SelectedCard());
+    ASSERT_NE(card, nullptr);
+    SetCounter(card->Handle(), measure, VX_PERFCTR_A, data);
+    SetCounter(card->Handle(), measure, VX_PERFCTR_B, busy);
+    SetCounter(card->Handle(), measure, VX_PERFCTR_REF, total);
+  }
+  void Tick(int n = 1) {
+    for (int i = 0; i < n; ++i) h.Advance(Doc()->GetMeasureInterval());
+    h.Pump();
+  }
+  // What a paint of the bar view into a client area of the size drew.
+  std::vector<std::string> PaintBars(int width, int height) {
+    BarView()->MoveWindow({0, 0, width, height});
+    CDC dc;
+    CBitmap bitmap;
+    dc.CreateCompatibleDC(nullptr);
+    bitmap.CreateCompatibleBitmap(&dc, width, height);
+    dc.SelectObject(&bitmap);
+    TakeDrawing();
+    BarView()->OnDraw(&dc);
+    dc.SelectObject(static_cast<CBitmap*>(nullptr));
+    return TakeDrawing();
+  }
+  std::vector<int> Bars() const {
+    std::vector<int> bars;
+    for (int i = 0; i < 6; ++i) bars.push_back(BarView()->Graph()->Group(0)->Value(i));
+    return bars;
+  }
+  std::vector<std::string> LegendTexts() const {
+    std::vector<std::string> texts;
+    for (int i = 0; i < BarView()->Graph()->SeriesCount(); ++i)
+      texts.push_back(BarView()->Graph()->Legend().Text(i));
+    return texts;
+  }
+  std::vector<std::string> SeriesNames() {
+    std::vector<std::string> names;
+    CHistoryChart& chart = HistoryView()->Chart();
+    for (int i = 0; i < chart.SeriesCount(); ++i) names.push_back(chart.SeriesName(i));
+    return names;
+  }
+  // The newest sample of series i in the history.
+  double Newest(int series) {
+    CHistoryChart& chart = HistoryView()->Chart();
+    const int slot = (chart.NextSlot() + chart.Capacity() - 1) % chart.Capacity();
+    EXPECT_TRUE(chart.PresentAt(series, slot)) << series;
+    return chart.ValueAt(series, slot);
+  }
+  void SetTypes(uint32_t a, uint32_t b) {
+    Card()->GetPropA(perf::pMeasureTypeSeqA1) = a;
+    Card()->GetPropA(perf::pMeasureTypeSeqB1) = b;
+    Doc()->UpdateAllViews(nullptr, kHintMeasurementSetup);
+  }
+};
+
+const std::vector<std::string> kSixNames = {"System Utilization", "System Efficiency",
+                                            "System Throughput",  "Card Utilization",
+                                            "Card Efficiency",    "Card Throughput"};
+
+TEST_F(Views, BothShowTheValuesOfBothSequencersInPercent) {
+  StartMeasuring();
+  EXPECT_EQ(LegendTexts(), kSixNames);
+  EXPECT_EQ(SeriesNames(), kSixNames);
+  Tick();
+  // Utilization busy/total, efficiency transfers/busy, throughput transfers/total; a
+  // transfer is 8 bytes on the 64-bit bus.
+  EXPECT_EQ(Bars(), (std::vector<int>{50, 100, 50, 10, 100, 10}));
+  const double expected[] = {50, 100, 50, 10, 100, 10};
+  for (int i = 0; i < 6; ++i) EXPECT_DOUBLE_EQ(Newest(i), expected[i]) << i;
+  EXPECT_EQ(BarView()->Graph()->Colour(0), RGB(255, 0, 255)) << "the colour of the value's name";
+  EXPECT_EQ(HistoryView()->Chart().SeriesColour(3), RGB(255, 0, 0));
+}
+
+TEST_F(Views, AValueIsRoundedToTheNearestPercent) {
+  struct Case {
+    uint32_t busy, total;
+    int percent;
+  };
+  const Case cases[] = {{4567, 10000, 46}, {4549, 10000, 45}, {4, 1000, 0},
+                        {5, 1000, 1},      {0, 1000, 0},      {1000, 1000, 100}};
+  StartMeasuring();
+  for (const Case& c : cases) {
+    SetCounters(0, 0, c.busy, c.total);
+    Tick();
+    EXPECT_EQ(Bars()[0], c.percent) << c.busy << "/" << c.total;
+    EXPECT_DOUBLE_EQ(Newest(0), c.percent) << c.busy << "/" << c.total;
+  }
+}
+
+TEST_F(Views, TheMeasureTypesDecideHowManyValuesAreShown) {
+  struct Case {
+    uint32_t a, b;
+    std::vector<std::string> names;
+  };
+  const Case cases[] = {
+      {2, 3, {"Card Utilization", "Card Efficiency", "Card Throughput", "Card Retry Rate"}},
+      {8, 9, {"System Retry Rate", "System Split Rate"}},
+      {10, 4, {"Card Utilization", "System Utilization", "Card Split Rate"}},
+      {7, 2, kSixNames},
+  };
+  StartMeasuring();
+  for (const Case& c : cases) {
+    SetTypes(c.a, c.b);
+    EXPECT_EQ(LegendTexts(), c.names) << c.a << "," << c.b;
+    EXPECT_EQ(SeriesNames(), c.names) << c.a << "," << c.b;
+    Tick();
+    const std::vector<int> bars = Bars();
+    for (size_t i = c.names.size(); i < bars.size(); ++i)
+      EXPECT_EQ(bars[i], 0) << "bar " << i << " of " << c.a << "," << c.b;
+  }
+}
+
+TEST_F(Views, AnUnknownMeasureTypeShowsNoValueOfItsSequencer) {
+  StartMeasuring();
+  SetTypes(5, 2);
+  EXPECT_EQ(LegendTexts(),
+            (std::vector<std::string>{"Card Utilization", "Card Efficiency", "Card Throughput"}));
+  Tick();
+  EXPECT_EQ(Bars(), (std::vector<int>{10, 100, 10, 0, 0, 0})) << "only B's values";
+}
+
+TEST_F(Views, TheStatusBarShowsTheExtremesAndTheCardsStates) {
+  StartMeasuring();
+  Tick();
+  SetCounters(0, 400, 20, 100);  // the same transfers in fewer busy cycles
+  Tick();
+  CStatusBar& bar = Frame()->m_wndStatusBar;
+  EXPECT_EQ(bar.GetPaneText(1), "u 50/20%, e 250/100%, t 50/50%");
+  EXPECT_EQ(bar.GetPaneText(2), "cu 10/10%, ce 100/100%, ct 10/10%");
+  EXPECT_EQ(bar.GetPaneText(3), static_cast<const char*>(Card()->TracememoryStatusText()));
+  EXPECT_EQ(bar.GetPaneText(4), static_cast<const char*>(Card()->ProtocolStatusText()));
+}
+
+TEST_F(Views, ANewRunStartsTheHistoryAfresh) {
+  StartMeasuring();
+  h.Command(ID_VIEW_HISTORY);
+  Tick(8);
+  EXPECT_EQ(HistoryView()->Chart().Stored(), 8);
+  EXPECT_EQ(HistoryView()->ElapsedMs(), 2000u);
+  ASSERT_TRUE(h.Command(ID_STOP));
+  ASSERT_TRUE(h.Command(ID_RUN));
+  EXPECT_EQ(HistoryView()->Chart().Stored(), 0);
+  EXPECT_EQ(HistoryView()->ElapsedMs(), 0u);
+  EXPECT_EQ(SeriesNames(), kSixNames);
+  Tick();
+  EXPECT_EQ(HistoryView()->Chart().Stored(), 1);
+}
+
+struct Drawn {
+  int x, y;
+  std::string text;
+};
+
+std::vector<Drawn> Texts(const std::vector<std::string>& drawing) {
+  static const std::regex text("^Text (-?\\d+) (-?\\d+) \"([^\"]*)\"");
+  std::vector<Drawn> texts;
+  for (const std::string& line : drawing)
+    if (std::smatch m; std::regex_search(line, m, text))
+      texts.push_back({std::stoi(m[1]), std::stoi(m[2]), m[3]});
+  return texts;
+}
+
+TEST_F(Views, TheBarGraphFillsTheClientAreaOnOneScale) {
+  struct Case {
+    int width, height;
+    bool oneRow;
+  };
+  // The values: 50 100 50 10 100 10.
+  const Case cases[] = {{960, 700, true}, {700, 420, false}, {400, 300, false}};
+  StartMeasuring();
+  Tick();
+  CDC measure;
+  measure.CreateCompatibleDC(nullptr);
+  CFont legendFont;
+  legendFont.CreateFont(-12, FW_BOLD, "Arial");
+  measure.SelectObject(&legendFont);
+  for (const Case& c : cases) {
+    const std::string what = std::to_string(c.width) + "x" + std::to_string(c.height);
+    const std::vector<std::string> drawing = PaintBars(c.width, c.height);
+    const CBarGraph::Layout& l = BarView()->Graph()->LastLayout();
+    const int a = c.height - 20;
+    EXPECT_EQ(l.areaHeight, a) << what;
+    EXPECT_EQ(l.originX, 68) << what;
+    EXPECT_EQ(l.axisWidth, c.width - 5 - 68 - 5) << what;
+    EXPECT_EQ(l.rows == 1, c.oneRow)
+        << what << " entries " << l.entryWidth << " apart, " << l.columns << " a row";
+    EXPECT_EQ(l.originY, a - 50 - 35 * (l.rows - 1)) << what;
+    EXPECT_EQ(l.axisHeight, l.originY - 40) << what;
+    const int top = l.originY - l.axisHeight;
+
+    // Ticks every 5 up to 100, each at its share of the axis; labels centred on them.
+    std::map<int, int> ticks;  // value, y
+    std::vector<Drawn> legend;
+    for (const Drawn& t : Texts(drawing)) {
+      if (!t.text.empty() && std::isdigit(static_cast<unsigned char>(t.text[0])))
+        ticks[std::stoi(t.text)] = t.y + 6;
+      else if (std::find(kSixNames.begin(), kSixNames.end(), t.text) != kSixNames.end())
+        legend.push_back(t);
+    }
+    ASSERT_EQ(ticks.size(), 20u) << what;
+    EXPECT_EQ(ticks.begin()->first, 5);
+    EXPECT_EQ(ticks[100], top) << what;
+    EXPECT_NEAR(ticks[50], l.originY - l.axisHeight / 2, 1) << what;
+
+    // The legend: every name, none over its neighbour, all inside the box below the axes.
+    ASSERT_EQ(legend.size(), 6u) << what;
+    EXPECT_GT(l.legendTop, l.originY + 4) << what;
+    for (size_t i = 0; i < legend.size(); ++i) {
+      EXPECT_EQ(legend[i].text, kSixNames[i]);
+      const int right = legend[i].x + int(measure.GetTextExtent(legend[i].text).cx);
+      EXPECT_LE(right, l.areaWidth - 15) << legend[i].text << " " << what;
+      EXPECT_GE(legend[i].y, l.legendTop) << what;
+      if (i + 1 < legend.size() && legend[i + 1].y == legend[i].y) {
+        EXPECT_LT(right, legend[i + 1].x) << legend[i].text << " " << what;
+      }
+    }
+
+    // Six bars side by side on the group's centre, on the ticks' scale.
+    static const std::regex rect("^Rect (-?\\d+) (-?\\d+) (-?\\d+) (-?\\d+) pen");
+    std::vector<std::array<int, 4>> bars;
+    for (const std::string& line : drawing)
+      if (std::smatch m; std::regex_search(line, m, rect) && std::stoi(m[4]) == l.originY)
+        bars.push_back({std::stoi(m[1]), std::stoi(m[2]), std::stoi(m[3]), std::stoi(m[4])});
+    ASSERT_EQ(bars.size(), 6u) << what;
+    const int barWidth = bars[0][2] - bars[0][0];
+    EXPECT_EQ(barWidth, (l.axisWidth - 10) * 6 / 10 / 6) << what;
+    for (size_t k = 1; k < bars.size(); ++k) EXPECT_EQ(bars[k][0], bars[k - 1][2]) << what;
+    const int centre = l.originX + (l.axisWidth - 10) - (l.axisWidth - 10) / 2;
+    EXPECT_NEAR((bars[0][0] + bars[5][2]) / 2.0, centre, 1) << what;
+    EXPECT_EQ(bars[1][1], top) << "100 % reaches the top of the axis, " << what;
+    EXPECT_EQ(bars[0][1], ticks[50]) << "50 % reaches the tick 50, " << what;
+    EXPECT_EQ(bars[3][1], ticks[10]) << what;
+  }
+}
+
+TEST_F(Views, AValueAboveTheMaximumIsDrawnAtTheMaximumAndBelowZeroAtZero) {
+  StartMeasuring();
+  CBarGraphGroup& group = *BarView()->Graph()->Group(0);
+  group.SetValue(0, 250);
+  group.SetValue(1, -30);
+  const std::vector<std::string> drawing = PaintBars(960, 700);
+  const CBarGraph::Layout& l = BarView()->Graph()->LastLayout();
+  const std::regex rect("^Rect (-?\\d+) (-?\\d+) (-?\\d+) " + std::to_string(l.originY) + " pen");
+  std::vector<int> tops;
+  for (const std::string& line : drawing)
+    if (std::smatch m; std::regex_search(line, m, rect)) tops.push_back(std::stoi(m[2]));
+  ASSERT_GE(tops.size(), 2u);
+  EXPECT_EQ(tops[0], l.originY - l.axisHeight);
+  EXPECT_EQ(tops[1], l.originY);
+}
+
+TEST_F(Views, BothViewsPrintToAPdf) {
+  StartMeasuring();
+  Tick(12);
+  struct Case {
+    unsigned view;
+    const char* file;
+    std::vector<std::string> texts;
+  };
+  const Case cases[] = {
+      {ID_VIEW_BARGRAPH,
+       "bars.pdf",
+       {"\"PCI-X Ratemon\"", "\"Legend\"", "\"value 1\"", "\"value 6\""}},
+      {ID_VIEW_HISTORY,
+       "history.pdf",
+       {"\"Time\"", "\"System Utilization\"", "\"Elapsed time (00:00:03)\""}},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(h.Command(ID_STOP));
+    ASSERT_TRUE(h.Command(c.view));
+    TakeDrawing();
+    h.AnswerPrint(folder.Path(c.file));
+    ASSERT_TRUE(h.Command(ID_FILE_PRINT)) << c.file;
+    h.Pump();
+    EXPECT_GT(std::filesystem::file_size(folder.Path(c.file)), 1000u) << c.file;
+    const std::vector<std::string> drawing = TakeDrawing();
+    for (const std::string& text : c.texts) {
+      bool found = false;
+      for (const std::string& line : drawing) found = found || line.find(text) != std::string::npos;
+      EXPECT_TRUE(found) << text << " in " << c.file;
+    }
+    ASSERT_TRUE(h.Command(ID_RUN));
+    Tick(12);
+  }
+}
+
+}  // namespace
