@@ -8,7 +8,6 @@
 
 #include "validation/pcix/include/pcixcard.h"
 #include "validation/pcix/pcixtables.h"
-#include "validation/pcix/pcixvalues.h"
 
 namespace {
 

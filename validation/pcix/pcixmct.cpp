@@ -66,7 +66,8 @@ void TVKPCIXCard::MCTSetupRun() {
     text.Format("VornXTrigTranCondDefaultSet (m_handle, %u)", t);
     Wrapped(line, text, [&](int h) { return VornXTrigTranCondDefaultSet(h, t); });
     text.Format("VornXTrigTranSet (m_handle, %u, VX_TRIGTRAN_STATE, %u)", t, tr.from);
-    Wrapped(line + 1, text, [&](int h) { return VornXTrigTranSet(h, t, VX_TRIGTRAN_STATE, tr.from); });
+    Wrapped(line + 1, text,
+            [&](int h) { return VornXTrigTranSet(h, t, VX_TRIGTRAN_STATE, tr.from); });
     text.Format("VornXTrigTranSet (m_handle, %u, VX_TRIGTRAN_NEXTSTATE, %u)", t, tr.to);
     Wrapped(line + 2, text,
             [&](int h) { return VornXTrigTranSet(h, t, VX_TRIGTRAN_NEXTSTATE, tr.to); });

@@ -49,7 +49,8 @@ const BString TVKPCIXCard::GetRuleDescription(uint32_t index) const {
 void TVKPCIXCard::SetRule(uint32_t index, bool enable) {
   RequireOpen(1601);
   const vx_param_infotype* parInfo = nullptr;
-  Wrapped(1604, "VornXParamInfoGet(m_handle, VX_PARAM_OBSRULES, dwIndex, &parInfo, VX_INDEX_SEARCH)",
+  Wrapped(1604,
+          "VornXParamInfoGet(m_handle, VX_PARAM_OBSRULES, dwIndex, &parInfo, VX_INDEX_SEARCH)",
           [&](int h) {
             return VornXParamInfoGet(h, VX_PARAM_OBSRULES, index, &parInfo, VX_INDEX_SEARCH);
           });
@@ -116,8 +117,7 @@ void TVKPCIXCard::ObserverStatus() {
   const auto limit = static_cast<int32_t>(static_cast<uint32_t>(m_prop[pRulesCount]));
   bool written = false;
   for (uint32_t i = 0; i < kRules; ++i) {
-    const vx_obsruletype curRule =
-        ObserverRule(4206, "VornXObsRuleGet(m_handle,i,&curRule)", i);
+    const vx_obsruletype curRule = ObserverRule(4206, "VornXObsRuleGet(m_handle,i,&curRule)", i);
     uint32_t accuErr = 0;
     uint32_t firstErr = 0;
     uint32_t curMask = 0;

@@ -4,7 +4,6 @@
 #include <ostream>
 
 #include "validation/pcix/include/pcixcard.h"
-#include "validation/pcix/pcixvalues.h"
 
 namespace {
 
@@ -27,8 +26,8 @@ struct MeasureCalls {
 
 constexpr MeasureCalls kMeasureCalls[] = {
     {3339, 3344,
-     "VornXPerfGenSet( m_handle, measure, VX_PERFGEN_CTRAMODE, VX_PERFGEN_CTRAMODE_INCBYTEN )", 3346,
-     3348, 3349, 3350, 3353, 3356,
+     "VornXPerfGenSet( m_handle, measure, VX_PERFGEN_CTRAMODE, VX_PERFGEN_CTRAMODE_INCBYTEN )",
+     3346, 3348, 3349, 3350, 3353, 3356,
      "VornXPerfCondSet(m_handle, measure, 0, VX_PERFCOND_CTRAINC, \"obs0\")", "obs0", 3359,
      "VornXPerfCondSet(m_handle, measure, 0, VX_PERFCOND_CTRBINC, \"!obs3\")", "!obs3", 3362},
     {3374, 3378,
@@ -83,10 +82,12 @@ void TVKPCIXCard::PerformanceSetup() {
             [&](int h) { return VornXPerfTranSet(h, measure, 0, VX_PERFTRAN_NEXTSTATE, 0); });
     Wrapped(c.condX, "VornXPerfCondSet(m_handle, measure, 0, VX_PERFCOND_X, \"1\")",
             [&](int h) { return VornXPerfCondSet(h, measure, 0, VX_PERFCOND_X, "1"); });
-    Wrapped(c.condA, c.condAText,
-            [&](int h) { return VornXPerfCondSet(h, measure, 0, VX_PERFCOND_CTRAINC, c.condAExpr); });
-    Wrapped(c.condB, c.condBText,
-            [&](int h) { return VornXPerfCondSet(h, measure, 0, VX_PERFCOND_CTRBINC, c.condBExpr); });
+    Wrapped(c.condA, c.condAText, [&](int h) {
+      return VornXPerfCondSet(h, measure, 0, VX_PERFCOND_CTRAINC, c.condAExpr);
+    });
+    Wrapped(c.condB, c.condBText, [&](int h) {
+      return VornXPerfCondSet(h, measure, 0, VX_PERFCOND_CTRBINC, c.condBExpr);
+    });
     Wrapped(c.prog, "VornXPerfProg(m_handle, measure)",
             [&](int h) { return VornXPerfProg(h, measure); });
   }
@@ -118,16 +119,14 @@ void TVKPCIXCard::PerformanceStatus() {
       Wrapped(hi, hiText, [&](int h) { return VornXPerfCtrRead(h, measure, hiId, &hiVal); });
       return hiVal * kHighHalf + loVal;
     };
-    const double a = counter(r.line[0], "VornXPerfCtrRead(m_handle, measure, VX_PERFCTR_A, &loVal)",
-                             VX_PERFCTR_A, r.line[1],
-                             "VornXPerfCtrRead(m_handle, measure, VX_PERFCTR_A_HI, &hiVal)",
-                             VX_PERFCTR_A_HI);
-    const double b = counter(r.line[2], "VornXPerfCtrRead(m_handle, measure, VX_PERFCTR_B, &loVal)",
-                             VX_PERFCTR_B, r.line[3],
-                             "VornXPerfCtrRead(m_handle, measure, VX_PERFCTR_B_HI, &hiVal)",
-                             VX_PERFCTR_B_HI);
-    const double ref = counter(r.line[4], r.refText, VX_PERFCTR_REF, r.line[5], r.refHiText,
-                               VX_PERFCTR_REF_HI);
+    const double a = counter(
+        r.line[0], "VornXPerfCtrRead(m_handle, measure, VX_PERFCTR_A, &loVal)", VX_PERFCTR_A,
+        r.line[1], "VornXPerfCtrRead(m_handle, measure, VX_PERFCTR_A_HI, &hiVal)", VX_PERFCTR_A_HI);
+    const double b = counter(
+        r.line[2], "VornXPerfCtrRead(m_handle, measure, VX_PERFCTR_B, &loVal)", VX_PERFCTR_B,
+        r.line[3], "VornXPerfCtrRead(m_handle, measure, VX_PERFCTR_B_HI, &hiVal)", VX_PERFCTR_B_HI);
+    const double ref =
+        counter(r.line[4], r.refText, VX_PERFCTR_REF, r.line[5], r.refHiText, VX_PERFCTR_REF_HI);
     BPerformance& record = measure == kWholeBus ? m_busPerformance : m_cardPerformance;
     record.Update(a, b, ref);
     log << (measure == kWholeBus ? "  whole bus: " : "  this card: ") << record << std::endl;

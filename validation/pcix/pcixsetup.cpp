@@ -8,7 +8,6 @@
 #include "validation/core/include/propkeys.h"
 #include "validation/core/include/tvkclass.h"
 #include "validation/pcix/include/pcixcard.h"
-#include "validation/pcix/pcixvalues.h"
 
 void TVKPCIXCard::CardSetup() {
   RequireOpen(2062);

@@ -7,7 +7,6 @@
 #include "validation/core/include/propkeys.h"
 #include "validation/core/include/tvkclass.h"
 #include "validation/pcix/include/pcixcard.h"
-#include "validation/pcix/pcixvalues.h"
 
 namespace {
 

@@ -137,14 +137,88 @@ TEST_F(PcixConfig, TheCardsOwnRegistersAreReadAndWrittenDirectly) {
 TEST_F(PcixConfig, AnotherBusOrAnUnselectableDeviceIsNotReached) {
   TestPcixCard& card = Scanning();
   uint32_t word = 0x12345678;
-  EXPECT_FALSE(card.ConfigAccess(false, 0, BLocation(BString("Bus 1 Device 4 Function 0")), 0, 4,
-                                 &word));
+  EXPECT_FALSE(
+      card.ConfigAccess(false, 0, BLocation(BString("Bus 1 Device 4 Function 0")), 0, 4, &word));
   // The select line of device 16 lies beyond the configuration address.
-  EXPECT_FALSE(card.ConfigAccess(false, 0, BLocation(BString("Bus 0 Device 16 Function 0")), 0,
-                                 4, &word));
+  EXPECT_FALSE(
+      card.ConfigAccess(false, 0, BLocation(BString("Bus 0 Device 16 Function 0")), 0, 4, &word));
   EXPECT_EQ(word, 0x12345678u);
   EXPECT_TRUE(cardsim_log().empty());
   EXPECT_TRUE(!card.GetErr());
+}
+
+TEST_F(PcixConfig, AnotherDevicesSpaceIsReadAndWrittenThroughTheBus) {
+  TestPcixCard& card = Scanning();
+  const int h = card.Handle();
+  ASSERT_EQ(cardsim_bus_device_set(h, 9, 2, Header(0x12345678)), VX_OK);
+  const BLocation other(BString("Bus 0 Device 9 Function 2"));
+  // The header's start, and a few bytes in the middle of a register.
+  std::array<uint8_t, 8> head{};
+  ASSERT_TRUE(card.ConfigAccess(false, 0, other, 0, 8, head.data()));
+  uint32_t id = 0;
+  std::memcpy(&id, head.data(), 4);
+  EXPECT_EQ(id, 0x12345678u);
+  EXPECT_EQ(head[4], 4);
+  EXPECT_EQ(head[7], 7);
+  std::array<uint8_t, 3> middle{};
+  ASSERT_TRUE(card.ConfigAccess(false, 0, other, 0x41, 3, middle.data()));
+  EXPECT_EQ(middle, (std::array<uint8_t, 3>{0x41, 0x42, 0x43}));
+  EXPECT_EQ(Calls("VornXExerciserRun(").size(), 2u);
+  // A write reaches the device and answers done.
+  std::array<uint8_t, 4> value{0xA1, 0xB2, 0xC3, 0xD4};
+  ASSERT_TRUE(card.ConfigAccess(true, 0, other, 0x40, 4, value.data()));
+  cardsim_bus_function f;
+  ASSERT_EQ(cardsim_bus_function_get(h, 9, 2, &f), VX_OK);
+  EXPECT_EQ(f.config[0x10], 0xD4C3B2A1u);
+  EXPECT_EQ(f.config[0x11], 0x47464544u) << "the next register is left";
+  EXPECT_TRUE(!card.GetErr());
+  EXPECT_EQ(card.Status(), TVKBase::st_RUNNING);
+}
+
+TEST_F(PcixConfig, NobodyThereOrATargetAbortIsNotDone) {
+  TestPcixCard& card = Scanning();
+  const int h = card.Handle();
+  cardsim_bus_function refusing;
+  refusing.config[0] = 0x11112222;
+  refusing.target_abort = true;
+  ASSERT_EQ(cardsim_bus_function_set(h, 7, 0, refusing), VX_OK);
+  for (const char* where : {"Bus 0 Device 11 Function 0", "Bus 0 Device 7 Function 0"}) {
+    SCOPED_TRACE(where);
+    const BLocation other{BString(where)};
+    uint32_t word = 0x12345678;
+    EXPECT_FALSE(card.ConfigAccess(false, 0, other, 0, 4, &word));
+    EXPECT_EQ(word, 0xFFFFFFFFu) << "an aborted read reads all ones";
+    word = 0;
+    EXPECT_FALSE(card.ConfigAccess(true, 0, other, 0, 4, &word));
+    // The abort is the answer, not a failure of the card; the next access
+    // starts clean.
+    uint32_t abort = 1;
+    VornXStatusRead(h, VX_STAT_IABORT, &abort);
+    EXPECT_EQ(abort, 0u);
+    EXPECT_TRUE(!card.GetErr());
+  }
+  cardsim_bus_function now;
+  ASSERT_EQ(cardsim_bus_function_get(h, 7, 0, &now), VX_OK);
+  EXPECT_EQ(now.config[0], 0x11112222u);
+}
+
+TEST_F(PcixConfig, TheCardFindsItselfOnTheBus) {
+  // The card does not know its location yet; it sits at device 5.
+  TestPcixCard& card = Scanning();
+  card.m_location = BLocation();
+  const int h = card.Handle();
+  ASSERT_EQ(cardsim_bus_location_set(h, 0, 5, 0), VX_OK);
+  const BLocation itself(BString("Bus 0 Device 5 Function 0"));
+  std::array<uint8_t, 16> data{};
+  ASSERT_TRUE(card.ConfigAccess(false, 0, itself, 0, 16, data.data()));
+  uint32_t words[4];
+  std::memcpy(words, data.data(), 16);
+  for (uint32_t i = 0; i < 4; ++i) EXPECT_EQ(words[i], Register(h, 4 * i)) << i;
+  EXPECT_EQ(std::string(static_cast<BString>(card.m_location)), "Bus 0 Device 5 Function 0");
+  // Its neighbour at device 4 is another device.
+  ASSERT_TRUE(
+      card.ConfigAccess(false, 0, BLocation(BString("Bus 0 Device 4 Function 0")), 0, 4, words));
+  EXPECT_NE(words[0], Register(h, 0));
 }
 
 TEST_F(PcixConfig, TheBaseAddressRegistersBecomeThePowerUpSettings) {

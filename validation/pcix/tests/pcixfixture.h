@@ -81,10 +81,6 @@ class TestPcixCard : public TVKPCIXCard {
   bool LockIsFree() { return !LockHeld(); }
 };
 
-// The simulated card names its bus commands otherwise than the default
-// list of the requester blocks' permutation does.
-inline constexpr char kSimBuscmdList[] = "MEM_READBLOCK,MEM_WRITEBLOCK,MEM_READDWORD,MEM_WRITE";
-
 class PcixTest : public ::testing::Test {
  protected:
   PcixTest() {
@@ -110,7 +106,6 @@ class PcixTest : public ::testing::Test {
   TestPcixCard& Prepared(bool zqt) {
     TestPcixCard& card = Offline();
     card.Default();
-    card.Props()[pZqtRIBlkBuscmdList] = kSimBuscmdList;
     card.Props()[pZqtReport] = false;
     card.Props()[pUseZqt] = zqt;
     card.CardInit();

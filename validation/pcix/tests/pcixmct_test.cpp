@@ -69,12 +69,13 @@ TEST_F(PcixMct, TheWatchdogIsProgrammedAndTheTraceStarted) {
 
   // The call texts and lines.
   EXPECT_EQ(Traced("2238: VornXTrigTranCondDefaultSet (m_handle, 1) success.").size(), 1u);
-  EXPECT_EQ(Traced("2250: VornXTrigTranSet (m_handle, 2, VX_TRIGTRAN_NEXTSTATE, 0) success.").size(),
-            1u);
+  EXPECT_EQ(
+      Traced("2250: VornXTrigTranSet (m_handle, 2, VX_TRIGTRAN_NEXTSTATE, 0) success.").size(), 1u);
   EXPECT_EQ(Traced("2251: VornXTrigCondSet (m_handle, 2, VX_TRIGCOND_X, \"obs0\") success.").size(),
             1u);
-  EXPECT_EQ(Traced("2265: VornXTrigCondSet (m_handle, 3, VX_TRIGCOND_FBADEC, \"1\") success.").size(),
-            1u);
+  EXPECT_EQ(
+      Traced("2265: VornXTrigCondSet (m_handle, 3, VX_TRIGCOND_FBADEC, \"1\") success.").size(),
+      1u);
   EXPECT_EQ(Traced("2223: VornXTrigGenSet(m_handle, VX_TRIGGEN_FBA, cPrel) success.").size(), 1u);
   EXPECT_EQ(Traced("2205: VornXPattProg( m_handle, VX_PATT_OBS1, \"(xact_cmd==6").size(), 1u);
   EXPECT_EQ(Traced("2269: VornXTrigProg(m_handle) success.").size(), 1u);

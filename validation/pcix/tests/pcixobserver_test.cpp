@@ -83,7 +83,7 @@ TEST_F(PcixObserver, RuleOperationsNeedASession) {
 TEST_F(PcixObserver, TheSettingsWinOverTheCard) {
   TestPcixCard& card = Prepared(false);
   const int h = card.Handle();
-  VornXObsMaskSet(h, 5, 1);  // masked on the card only
+  VornXObsMaskSet(h, 5, 1);             // masked on the card only
   card.Props()[pRuleMaskHi] = 1u << 4;  // rule 36
   card.ObserverSetup();
   EXPECT_TRUE(card.m_unitSetUp[TVKTestCard::u_OBSERVER]);

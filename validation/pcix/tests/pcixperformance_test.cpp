@@ -48,7 +48,9 @@ TEST_F(PcixPerformance, TheTwoMeasuresAreProgrammed) {
   EXPECT_EQ(perf[2],
             "3344: VornXPerfGenSet( m_handle, measure, VX_PERFGEN_CTRAMODE, "
             "VX_PERFGEN_CTRAMODE_INCBYTEN ) success.");
-  EXPECT_EQ(perf[9], "3359: VornXPerfCondSet(m_handle, measure, 0, VX_PERFCOND_CTRBINC, \"!obs3\") success.");
+  EXPECT_EQ(
+      perf[9],
+      "3359: VornXPerfCondSet(m_handle, measure, 0, VX_PERFCOND_CTRBINC, \"!obs3\") success.");
   EXPECT_EQ(perf[10], "3362: VornXPerfProg(m_handle, measure) success.");
   EXPECT_EQ(perf[18],
             "3391: VornXPerfCondSet(m_handle, measure, 0, VX_PERFCOND_CTRAINC, \"obs0 && !obs1 \") "
@@ -81,6 +83,36 @@ TEST_F(PcixPerformance, EveryPollWritesThreeLines) {
   EXPECT_EQ(Traced("4477: VornXPerfUpdate(m_handle)").size(), 2u);
   EXPECT_EQ(Traced("4526: VornXPerfCtrRead(m_handle,measure,VX_PERFCTR_REF_HI, &hiVal)").size(),
             2u);
+}
+
+TEST_F(PcixPerformance, EachCounterIsMadeOfItsTwoHalves) {
+  TestPcixCard& card = Prepared(false);
+  card.m_unitArmed[TVKTestCard::u_TRACEMEMORY] = false;
+  card.PerformanceSetup();
+  card.PerformanceRun();
+  const int h = card.Handle();
+  struct Half {
+    uint32_t measure;
+    vx_perfctrtype counter;
+    uint32_t value;
+  };
+  // Whole bus: 2^33 clocks, 2^32 busy, 2^33 bytes. This card: 1.5 * 2^32
+  // clocks, 2^32 busy, 2^31 bytes (a low half alone).
+  for (const Half& c :
+       {Half{0, VX_PERFCTR_REF_HI, 2}, Half{0, VX_PERFCTR_REF, 0}, Half{0, VX_PERFCTR_B_HI, 1},
+        Half{0, VX_PERFCTR_B, 0}, Half{0, VX_PERFCTR_A_HI, 2}, Half{0, VX_PERFCTR_A, 0},
+        Half{1, VX_PERFCTR_REF_HI, 1}, Half{1, VX_PERFCTR_REF, 0x80000000u},
+        Half{1, VX_PERFCTR_B_HI, 1}, Half{1, VX_PERFCTR_B, 0}, Half{1, VX_PERFCTR_A_HI, 0},
+        Half{1, VX_PERFCTR_A, 0x80000000u}}) {
+    ASSERT_EQ(cardsim_perf_counter_set(h, c.measure, c.counter, c.value), VX_OK);
+  }
+  card.SetState(TVKBase::st_RUNNING);
+  size_t seen = std::string(card.Log().GetString()).size();
+  card.UpdateStatus();
+  EXPECT_EQ(NewLog(card, seen),
+            "Performance Status\n"
+            "  whole bus: Utilization  50.00% / Throughput  12.50% / Efficiency  25.00%\n"
+            "  this card: Utilization  66.67% / Throughput   4.17% / Efficiency   6.25%\n");
 }
 
 }  // namespace

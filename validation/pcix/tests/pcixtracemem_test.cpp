@@ -32,7 +32,9 @@ class TraceRoot : public CardRoot {
     m_class.SetDefaultDir(TVKClass::FT_WFM, m_dir.c_str());
   }
   ~TraceRoot() override { std::filesystem::remove_all(m_dir); }
-  TVKClass* GetTVKClass() const override { return m_root ? const_cast<TVKClass*>(&m_class) : nullptr; }
+  TVKClass* GetTVKClass() const override {
+    return m_root ? const_cast<TVKClass*>(&m_class) : nullptr;
+  }
 
   std::filesystem::path m_dir;
   TVKClass m_class;
@@ -52,7 +54,6 @@ class PcixTracememory : public PcixTest {
     m_card = std::make_unique<TestPcixCard>(&m_files, "T4475A");
     m_card->Init();
     m_card->Default();
-    m_card->Props()[pZqtRIBlkBuscmdList] = kSimBuscmdList;
     m_card->Props()[pUploadTrace] = upload;
     // Not among the settings Default gives a card: used only when it is there.
     if (file) m_card->Props()[pUploadTraceFile] = file;
@@ -64,7 +65,7 @@ class PcixTracememory : public PcixTest {
     cardsim_log_clear();
     return *m_card;
   }
-  static void Trigger(int h) { ASSERT_EQ(cardsim_status_set(h, VX_STAT_TRC_TRIGGER, 1), VX_OK); }
+  static void Trigger(int h) { ASSERT_EQ(cardsim_trace_trigger(h), VX_OK); }
   static size_t Count(const std::string& text, const std::string& what) {
     size_t n = 0;
     for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
@@ -130,7 +131,8 @@ TEST_F(PcixTracememory, NotArmedMakesNoCall) {
   card.SetState(TVKBase::st_RUNNING);
   card.m_unitArmed[TVKTestCard::u_OBSERVER] = false;
   card.m_unitArmed[TVKTestCard::u_PERFORMANCE] = false;
-  Trigger(card.Handle());
+  // Nothing captures: the status alone says triggered.
+  ASSERT_EQ(cardsim_status_set(card.Handle(), VX_STAT_TRC_TRIGGER, 1), VX_OK);
   cardsim_log_clear();
   card.UpdateStatus();
   EXPECT_TRUE(Calls("VornXTrace").empty());
