@@ -3,7 +3,6 @@
 // captured trace to a file, after which capturing starts again.
 #include <ostream>
 
-#include "platform/hostclock/hostclock.h"
 #include "validation/core/include/propkeys.h"
 #include "validation/core/include/tvkclass.h"
 #include "validation/pcix/include/pcixcard.h"
@@ -92,23 +91,9 @@ void TVKPCIXCard::TracememoryStatus() {
   Wrapped(4420, "VornXStatusRead (m_handle, VX_STAT_TRC_TRIGGER, &trstat)",
           [&](int h) { return VornXStatusRead(h, VX_STAT_TRC_TRIGGER, &trstat); });
   if (!trstat) return;
-  if (!m_triggerReported) {
-    m_log.GetOStream() << "Tracememory trigger occurred" << std::endl;
-    m_triggerReported = true;
-  }
-  if (StopOnError()) {
-    BErr::DbgPrint("Stopping card because trigger occurred\n");
-    m_state = st_ERROR;
-  }
+  TriggerOccurred();
   if (!upload) return;
-  const long t = static_cast<long>(HostClock::get().now());
-  BString fname;
-  if (m_prop.Exists(pUploadTraceFile)) {
-    fname.Format("%s_%ld%ld.wfm", static_cast<const char*>(m_prop[pUploadTraceFile]),
-                 static_cast<long>(m_cardNumber), t);
-  } else {
-    fname.Format("AnalyzerTrace%ld%ld.wfm", static_cast<long>(m_cardNumber), t);
-  }
+  BString fname = TraceUploadName();
   Wrapped(4449, "VornXTraceStop(m_handle)", [](int h) { return VornXTraceStop(h); });
   TVKClass* root = GetTVKClass();
   if (!root) throw Assertion("myClass", 4452);

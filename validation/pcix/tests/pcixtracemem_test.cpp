@@ -3,11 +3,11 @@
 #include <filesystem>
 #include <string>
 
-#include "hwlayer/hwclass.h"
 #include "platform/cardapix/cardsim.h"
 #include "platform/hostclock/hostclock.h"
 #include "validation/core/include/tvkclass.h"
 #include "validation/pcix/tests/pcixfixture.h"
+#include "validation/pcix/tests/wfmreadback.h"
 
 namespace {
 
@@ -182,20 +182,10 @@ TEST_F(PcixTracememory, TheUploadedTraceReadsBack) {
             "4458: VornXTraceDump(m_handle, (char *) (const char *) fname) success.");
   EXPECT_EQ(traced.back(), "4461: VornXTraceRun(m_handle) success.");
 
-  Prop host;
-  Prop settings;
-  host.set("TestcardConfig.TestCard.MainBoard", "T4475A");
-  Hwclass hw(&host, nullptr, &settings);
-  ASSERT_FALSE(hw.OpenVorn(HW_OPEN_FROM_SETTINGS, VX_PORT_OFFLINE, 0, 0).Error());
-  hw.UseWfmFile(file.c_str());
-  uint32_t trigger = 0;
-  uint32_t lines = 0;
-  int flags = 0;
-  int mode = 0;
-  const ErrorClass e = hw.ReadWfmFile(&trigger, &lines, &flags, &mode, 0, 0, nullptr);
-  ASSERT_FALSE(e.Error()) << (e.ErrStr() ? e.ErrStr() : "");
-  EXPECT_GT(lines, 0u);
-  EXPECT_TRUE(flags & HW_TRC_TRIGGERED);
+  const WfmFigures read = ReadBackWfm(file.string());
+  ASSERT_FALSE(read.error.Error()) << (read.error.ErrStr() ? read.error.ErrStr() : "");
+  EXPECT_GT(read.lines, 0u);
+  EXPECT_TRUE(read.flags & HW_TRC_TRIGGERED);
 
   // The next trigger is reported again, into a file of its own time.
   m_clock.m_t += 5;

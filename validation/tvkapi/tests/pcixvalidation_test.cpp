@@ -4,11 +4,11 @@
 #include <regex>
 #include <string>
 
-#include "hwlayer/hwclass.h"
 #include "platform/cardapix/cardsim.h"
 #include "platform/hostpath/hostpath.h"
 #include "validation/core/include/tvklist.h"
 #include "validation/core/include/tvktestcard.h"
+#include "validation/pcix/tests/wfmreadback.h"
 #include "validation/tvkapi/tests/runfixture.h"
 
 namespace {
@@ -102,8 +102,9 @@ TEST_F(PcixValidation, TwoCardsRunFourTestsOffline) {
   EXPECT_NE(log.find("Non masked protocol errors:\n12: [first] FRAME_1: "), std::string::npos)
       << log;
   EXPECT_EQ(Count(log, "\n12: [first][now masked] FRAME_1: "), 2u) << log;
-  EXPECT_EQ(Count(log, "Protocol checker results:\n\t12: violated 3 times, rule has been masked.\n"
-                       "\tProtocol checker counted total 3 violations\n"),
+  EXPECT_EQ(Count(log,
+                  "Protocol checker results:\n\t12: violated 3 times, rule has been masked.\n"
+                  "\tProtocol checker counted total 3 violations\n"),
             2u)
       << log;
   EXPECT_NE(log.find("Protocol checker results:\n\tNo violations found.\n"), std::string::npos)
@@ -113,25 +114,16 @@ TEST_F(PcixValidation, TwoCardsRunFourTestsOffline) {
   EXPECT_NE(log.find("\n  this card: Utilization"), std::string::npos);
   // The protocol error triggered C1's trace memory, and its trace was saved.
   std::smatch saved;
-  ASSERT_TRUE(std::regex_search(log, saved,
-                                std::regex("Saving Analyzer Trace to file (.*tracemem_0[0-9]+\\.wfm)")))
+  ASSERT_TRUE(std::regex_search(
+      log, saved, std::regex("Saving Analyzer Trace to file (.*tracemem_0[0-9]+\\.wfm)")))
       << log;
   // The name as the framework forms it, with its own separator.
   const std::string file = HostPath(std::string(saved[1]).c_str());
   EXPECT_TRUE(std::filesystem::exists(file)) << file;
-  {
-    Prop host;
-    Prop settings;
-    host.set("TestcardConfig.TestCard.MainBoard", "T4475A");
-    Hwclass hw(&host, nullptr, &settings);
-    ASSERT_FALSE(hw.OpenVorn(HW_OPEN_FROM_SETTINGS, VX_PORT_OFFLINE, 0, 0).Error());
-    hw.UseWfmFile(file.c_str());
-    uint32_t lines = 0;
-    int flags = 0;
-    const ErrorClass e = hw.ReadWfmFile(nullptr, &lines, &flags, nullptr, 0, 0, nullptr);
-    EXPECT_FALSE(e.Error()) << (e.ErrStr() ? e.ErrStr() : "");
-    EXPECT_GT(lines, 0u);
-  }
+  const WfmFigures read = ReadBackWfm(file);
+  EXPECT_FALSE(read.error.Error()) << (read.error.ErrStr() ? read.error.ErrStr() : "");
+  EXPECT_GT(read.lines, 0u);
+  EXPECT_TRUE(read.flags & HW_TRC_TRIGGERED);
   // The scan through C1 found the network controller at device 4.
   EXPECT_NE(log.find("PCI Bus 0: "), std::string::npos) << log;
   EXPECT_NE(log.find("  Bus 0 Device 4 Function 0: Vendor 1b7a Device 0330"), std::string::npos)
