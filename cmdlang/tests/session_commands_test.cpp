@@ -45,7 +45,7 @@ TEST_F(SessionCommandsTest, AnswerFormats) {
       {"start_la()", nullptr, nullptr},
       {"stop_la()", nullptr, nullptr},
       {"trigger_info()", "0,0,0", nullptr},
-      {"la_status()", "2", nullptr},
+      {"la_status()", "0", nullptr},  // stopped before any trigger
       {"GetMaxTraceSize()", "64", nullptr},
       {"GetDataMemSize()", "131072", nullptr},
       {"la_result(load_file=\"\", save_file=\"\", perfbit=0)", nullptr, nullptr},

@@ -21,7 +21,8 @@
 // third read ends the capture: status 27 reads 0 and a fresh trace of the
 // full trace depth is stored, with the trigger line VX_TRACE_TRIG_HISTORY
 // lines before its end (trigger = stored - 1 - history, 0 when the history
-// is larger). AnalyzerStop ends a running capture at once the same way.
+// is larger). AnalyzerStop ends a running capture at once the same way,
+// but status 28 then reads 1 only if the capture had triggered.
 // Before that, from the second read of status 28 on (the first finds the
 // capture filling its history), every read of a trace status item (27-31)
 // lets the trigger sequencer (its programmed lines 0 .. TrigMaxNumLines - 1:

@@ -8,6 +8,7 @@
 
 #include "platform/cardapia/cardapia.h"
 #include "platform/cardapix/cardapix.h"
+#include "platform/hostclock/hostclock.h"
 #include "validation/core/include/propkeys.h"
 #include "validation/core/include/tvklist.h"
 #include "validation/core/include/tvkpolicy.h"
@@ -188,6 +189,29 @@ void TVKTestCard::CardInit() {
 
 void TVKTestCard::TracememoryRun() {
   if (m_unitArmed[u_TRACEMEMORY]) m_triggerReported = false;
+}
+
+void TVKTestCard::TriggerOccurred() {
+  if (!m_triggerReported) {
+    m_log.GetOStream() << "Tracememory trigger occurred" << std::endl;
+    m_triggerReported = true;
+  }
+  if (StopOnError()) {
+    BErr::DbgPrint("Stopping card because trigger occurred\n");
+    m_state = st_ERROR;
+  }
+}
+
+BString TVKTestCard::TraceUploadName() {
+  const long now = static_cast<long>(HostClock::get().now());
+  BString name;
+  if (m_prop.Exists(pUploadTraceFile)) {
+    name.Format("%s_%ld%ld.wfm", static_cast<const char*>(m_prop[pUploadTraceFile]),
+                static_cast<long>(m_cardNumber), now);
+  } else {
+    name.Format("AnalyzerTrace%ld%ld.wfm", static_cast<long>(m_cardNumber), now);
+  }
+  return name;
 }
 
 void TVKTestCard::Default() {

@@ -44,6 +44,8 @@ void TVKTestCard::InitProp(TVKPropSection* section) {
   if (!section) return;
   if (IsOfflineMode()) {
     section->CheckOut(this, m_prop);
+    // Offline the card is where its settings say (a scan starts there).
+    if (m_prop.Exists(pCardLocation)) m_location = BString(m_prop[pCardLocation]);
     return;
   }
   Init();

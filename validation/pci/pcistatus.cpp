@@ -4,7 +4,6 @@
 #include <iomanip>
 #include <ostream>
 
-#include "platform/hostclock/hostclock.h"
 #include "validation/core/include/propkeys.h"
 #include "validation/core/include/tvkclass.h"
 #include "validation/core/include/tvkpolicy.h"
@@ -116,23 +115,9 @@ void TVKPCICard::TracememoryStatus() {
   uint32_t status = 0;
   PCI_GUARDED(VornTraceStatusGet(handle, B_TRC_STAT, &status));
   if (!(status & B_TRCSTAT_TRIGGERED)) return;
-  if (!m_triggerReported) {
-    m_log.GetOStream() << "Tracememory trigger occurred" << std::endl;
-    m_triggerReported = true;
-  }
-  if (StopOnError()) {
-    BErr::DbgPrint("Stopping card because trigger occurred\n");
-    m_state = st_ERROR;
-  }
+  TriggerOccurred();
   if (!upload) return;
-  const long now = static_cast<long>(HostClock::get().now());
-  BString name;
-  if (m_prop.Exists(pUploadTraceFile)) {
-    name.Format("%s_%ld%ld.wfm", static_cast<const char*>(m_prop[pUploadTraceFile]),
-                static_cast<long>(m_cardNumber), now);
-  } else {
-    name.Format("AnalyzerTrace%ld%ld.wfm", static_cast<long>(m_cardNumber), now);
-  }
+  BString name = TraceUploadName();
   PCI_GUARDED(VornTraceStop(handle));
   TVKClass* myClass = GetTVKClass();
   if (!myClass) throw TVKAssertion(kPCISource, "myClass", __LINE__);

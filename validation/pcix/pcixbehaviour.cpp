@@ -8,7 +8,6 @@
 #include "validation/core/include/propkeys.h"
 #include "validation/pcix/include/pcixcard.h"
 #include "validation/pcix/pcixtables.h"
-#include "validation/pcix/pcixvalues.h"
 
 void TVKPCIXCard::WriteZqtSection(std::initializer_list<PcixZqtSwitch> others, int getLine,
                                   int offLine, int reportLine, int restoreLine,

@@ -7,7 +7,6 @@
 #include "validation/core/include/propkeys.h"
 #include "validation/pcix/include/pcixcard.h"
 #include "validation/pcix/pcixtables.h"
-#include "validation/pcix/pcixvalues.h"
 
 namespace {
 

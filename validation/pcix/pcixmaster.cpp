@@ -6,25 +6,23 @@
 #include "validation/core/include/propkeys.h"
 #include "validation/core/include/tvkclock.h"
 #include "validation/pcix/include/pcixcard.h"
+#include "validation/pcix/pcixtables.h"
 
 namespace {
 
-// Bus-master enable in the command register.
-constexpr uint32_t kBusMasterEnable = 0x4;
 constexpr int64_t kMinPollMs = 10;
 // Polls of a stopping exerciser before it is broken.
 constexpr int kStopPolls = 256;
 
-// Sleeps on the run clock.
-void SleepMs(int64_t ms) {
+}  // namespace
+
+void TVKPCIXCard::SleepMs(int64_t ms) {
   std::mutex mutex;
   std::condition_variable never;
   std::unique_lock<std::mutex> lock(mutex);
   TVKClock& clock = TVKClock::Get();
   clock.WaitUntil(lock, never, clock.NowMs() + ms, [] { return false; });
 }
-
-}  // namespace
 
 void TVKPCIXCard::MasterRun() {
   if (!m_unitArmed[u_MASTER]) return;

@@ -8,7 +8,6 @@
 #include "validation/core/include/propkeys.h"
 #include "validation/core/include/tvkclass.h"
 #include "validation/pcix/include/pcixcard.h"
-#include "validation/pcix/pcixvalues.h"
 
 void TVKPCIXCard::CardSetup() {
   RequireOpen(2062);
@@ -105,7 +104,7 @@ void TVKPCIXCard::MasterSetup() {
 
 void TVKPCIXCard::PatternTermSetup() {
   BErr errors;
-  const bool triggerIo = m_prop.Exists(pUseTrigIO) && static_cast<bool>(m_prop[pUseTrigIO]);
+  const bool triggerIo = UsesTriggerIo();
   auto program = [this](int line, const char* text, vx_patttype term, const char* pattern) {
     Wrapped(line, text, [&](int h) { return VornXPattProg(h, term, pattern); });
   };

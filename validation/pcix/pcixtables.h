@@ -42,6 +42,10 @@ inline constexpr PcixZqtSwitch kZqtRTBeh{VXZQT_GEN_USE_RTBEH, "VXZQT_GEN_USE_RTB
 inline constexpr PcixZqtSwitch kZqtCIBeh{VXZQT_GEN_USE_CIBEH, "VXZQT_GEN_USE_CIBEH", "cibeh"};
 inline constexpr PcixZqtSwitch kZqtCTBeh{VXZQT_GEN_USE_CTBEH, "VXZQT_GEN_USE_CTBEH", "ctbeh"};
 
+// The command register and its bus-master enable bit.
+inline constexpr uint32_t kCommandRegister = 0x4;
+inline constexpr uint32_t kBusMasterEnable = 0x4;
+
 // The line each section of the card report starts with.
 inline constexpr char kReportSectionLine[] =
     "*******************************************************************************";

@@ -54,7 +54,8 @@ void end_capture(Card& c) {
   const uint32_t stored = trace_depth(c);
   const uint32_t history = s::card_value(c, VX_PARAM_TRACEPROG, 0, VX_TRACE_TRIG_HISTORY);
   const uint32_t trigger = history < stored ? stored - 1 - history : 0;
-  c.trace = CardTrace{stored, trigger, true, c.trace.seed + 1, c.trigger_errors};
+  // A capture stopped before its trigger keeps the trace but not a trigger.
+  c.trace = CardTrace{stored, trigger, c.trace.triggered, c.trace.seed + 1, c.trigger_errors};
   c.capture.reads = 0;
   trace_figures_follow(c);
 }

@@ -1,4 +1,5 @@
-// Resource locks (process-wide) and interrupt lines.
+// Resource locks (one set per card, whichever port reaches it) and
+// interrupt lines.
 #include "platform/cardapix/src/sim.h"
 
 using namespace cardapix;
@@ -14,6 +15,10 @@ void release_resources(int handle) {
 }  // namespace cardapix
 
 namespace {
+
+ResourceKey key(const Card& c, vx_resourcetype res) {
+  return {static_cast<int>(c.fig.hw), static_cast<int>(res)};
+}
 
 vx_errtype check_resource(Card& c, vx_resourcetype res) {
   if (res >= VX_RES_EXERCISER && res < VX_RES_COUNT) return VX_OK;
@@ -41,7 +46,7 @@ vx_errtype VornXResourceLock(int h, vx_resourcetype res) {
       "VornXResourceLock", h,
       [&](Card& c) {
         if (vx_errtype rc = check_resource(c, res)) return rc;
-        ResourceLock& lock = state().resources[res];
+        ResourceLock& lock = state().resources[key(c, res)];
         if (lock.count && lock.holder != h)
           return c.fail(VX_ERR_RESOURCE_LOCKED,
                         "Resource " + std::to_string(res) + " is locked by another connection");
@@ -58,7 +63,7 @@ vx_errtype VornXResourceUnlock(int h, vx_resourcetype res) {
       "VornXResourceUnlock", h,
       [&](Card& c) {
         if (vx_errtype rc = check_resource(c, res)) return rc;
-        auto it = state().resources.find(res);
+        auto it = state().resources.find(key(c, res));
         if (it == state().resources.end() || it->second.holder != h)
           return c.fail(VX_ERR_BAD_ARGUMENT,
                         "Resource " + std::to_string(res) + " is not locked by this connection");
@@ -82,7 +87,7 @@ vx_errtype VornXResourceIsLocked(int h, vx_resourcetype res, uint32_t* count, vx
         if (!count || !port)
           return c.fail(VX_ERR_NULL_POINTER, "VornXResourceIsLocked: null address");
         if (vx_errtype rc = check_resource(c, res)) return rc;
-        auto it = state().resources.find(res);
+        auto it = state().resources.find(key(c, res));
         if (it == state().resources.end()) {
           *count = 0;
           *port = VX_PORT_UNKNOWN;

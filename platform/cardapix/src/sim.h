@@ -11,8 +11,8 @@
 #include <optional>
 #include <sstream>
 #include <string>
-#include <tuple>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/cardapix/cardsim.h"
@@ -134,6 +134,10 @@ struct ResourceLock {
   int holder = 0;  // handle
   uint32_t count = 0;
 };
+// The units of one card, by its model (offline cards share one serial
+// number, so the model is what tells them apart; the card over any of its
+// ports is one), and by vx_resourcetype.
+using ResourceKey = std::pair<int, int>;
 
 // Firmware images a board holds, by image index: the image file's bytes.
 using FirmwareImages = std::array<std::string, VX_IMAGE_COUNT>;
@@ -163,9 +167,9 @@ struct State {
   bool log_on = false;
   std::vector<std::string> log;
   std::map<std::string, Fault, std::less<>> faults;
-  std::vector<vx_device_data> scan;                             // records of the last port scan
-  std::vector<uint32_t> pci_devices = default_pci_devices();    // 3 words a device
-  std::map<int, ResourceLock> resources;                        // by vx_resourcetype
+  std::vector<vx_device_data> scan;                           // records of the last port scan
+  std::vector<uint32_t> pci_devices = default_pci_devices();  // 3 words a device
+  std::map<ResourceKey, ResourceLock> resources;
   std::map<std::pair<int, uint32_t>, FirmwareImages> firmware;  // by (port, number)
   std::map<uint32_t, PciCard> pci_cards;                        // by PCI location
 };

@@ -167,3 +167,26 @@ TEST_F(cardapixOpen, DummyAndCallbacksAreKept) {
 }
 
 }  // namespace
+
+// A unit is locked on the card, whichever port reaches it; cards of two
+// models lock their own units.
+TEST_F(cardapixOpen, UnitsAreLockedPerCard) {
+  const int a = open_offline(VX_HW_T4475A);
+  const int b = open_offline(VX_HW_T4475B);
+  ASSERT_NE(a, b);
+  EXPECT_EQ(VornXResourceLock(a, VX_RES_EXERCISER), VX_OK);
+  EXPECT_EQ(VornXResourceLock(b, VX_RES_EXERCISER), VX_OK);
+  // The first card again, over USB.
+  cardsim_place_card(VX_PORT_USB, 1, cardsim_figures{});
+  int usb = VX_NO_HANDLE;
+  ASSERT_EQ(VornXOpen(&usb, VX_PORT_USB, 1), VX_OK);
+  EXPECT_EQ(VornXResourceLock(usb, VX_RES_EXERCISER), VX_ERR_RESOURCE_LOCKED);
+  uint32_t count = 0;
+  vx_porttype port = VX_PORT_UNKNOWN;
+  ASSERT_EQ(VornXResourceIsLocked(usb, VX_RES_EXERCISER, &count, &port), VX_OK);
+  EXPECT_EQ(count, 1u);
+  EXPECT_EQ(port, VX_PORT_OFFLINE);
+  EXPECT_EQ(VornXResourceUnlock(b, VX_RES_EXERCISER), VX_OK);
+  ASSERT_EQ(VornXResourceIsLocked(a, VX_RES_EXERCISER, &count, &port), VX_OK);
+  EXPECT_EQ(port, VX_PORT_CURRENT) << "the other card's unlock leaves it";
+}

@@ -177,6 +177,12 @@ class TVKTestCard : public TVKBase, public BPCIConfigAccess, public SigCard {
   virtual void TargetRun() {}
   virtual void PerformanceRun() {}
   virtual void TracememoryRun();
+  // A trace memory that triggered: reported once until the next run or
+  // upload; with stop on error the card ends in error.
+  void TriggerOccurred();
+  // The file name of a trace upload, before the folder: the upload file
+  // setting (else "AnalyzerTrace"), the card number and the host time.
+  BString TraceUploadName();
   virtual void ObserverRun() {}
   virtual void MasterStop() {}
   virtual void TargetStop() {}

@@ -62,6 +62,29 @@ class TVKPCIXCard : public TVKTestCard {
   // for them), then the analyzer units.
   void CardSetup() override;
 
+  // The observer's rules for the rule-masking dialog: their number, name
+  // and whether protocolrule.mask.* leaves them on, their description; a
+  // rule switched changes the settings only. Need an open session.
+  unsigned GetRuleCount() const override;
+  const STvkProtRule GetRule(uint32_t index) const override;
+  const BString GetRuleDescription(uint32_t index) const override;
+  void SetRule(uint32_t index, bool enable) override;
+  // The configuration scan's access: Prepare takes the handle's lock for the
+  // whole scan (ConfigAccessFinish gives it back) and sets up requester
+  // block and behaviour line 0; ConfigAccess reaches the card's own
+  // registers directly and the other devices of its bus through
+  // configuration transactions. Both call the library directly.
+  bool ConfigAccessPrepare() override;
+  bool ConfigAccess(bool write, int bus, const BLocation& location, uint32_t offset,
+                    unsigned length, void* data) override;
+  // The card's own six base address registers (values, writable bits) as
+  // its power-up settings; the command register's bits under mask.
+  void BARSetup(uint32_t* values, uint32_t* masks) override;
+  bool BARCheck(uint32_t expected, uint32_t mask) override;
+  // The analyzer as a watchdog of 10 us completion time, the trace memory
+  // started and the card running.
+  void MCTSetupRun() override;
+
  protected:
   // A card of a model of the model table; es_CARDNOTFOUND "Model not found:
   // <model>" otherwise.
@@ -88,6 +111,13 @@ class TVKPCIXCard : public TVKTestCard {
   // Stops the exerciser and waits for it; one that will not stop is broken
   // (exerciser.break) or reported in the log.
   void MasterStop() override;
+  // The analyzer units' start and stop: run follows the armed flag, stop the
+  // use flag. The observer's error status starts clear.
+  void ObserverRun() override;
+  void PerformanceRun() override;
+  void PerformanceStop() override;
+  void TracememoryRun() override;
+  void TracememoryStop() override;
 
   // Opens (or re-checks) the session. An open that fails excludes the card
   // and throws nothing; later failures throw.
@@ -108,9 +138,17 @@ class TVKPCIXCard : public TVKTestCard {
   void TargetSetup();
   void MasterSetup();
   void PatternTermSetup();
-  void PerformanceSetup() {}
-  void TracememorySetup() {}
-  void ObserverSetup() {}
+  void PerformanceSetup();
+  void TracememorySetup();
+  void ObserverSetup();
+  // The watchdog's counter preload: 10 us of bus clocks, 1333 without a bus speed.
+  uint32_t MCTPreload() const;
+  // The analyzer units' polls, run while they are armed: the counters into
+  // the performance records and the log, a trigger (and the upload of its
+  // trace), the violated rules.
+  void PerformanceStatus();
+  void TracememoryStatus();
+  void ObserverStatus();
   // Raises every requester behaviour's delay until the estimated share of
   // the bus meets m_bandwidth.
   void BandwidthCompute();
@@ -206,11 +244,29 @@ class TVKPCIXCard : public TVKTestCard {
   void WriteZqtSection(std::initializer_list<PcixZqtSwitch> others, int getLine, int offLine,
                        int reportLine, int restoreLine,
                        const std::function<void(const char* report)>& section);
-  // The analyzer units' polls, run while they are armed.
-  void PerformanceStatus() {}
-  void TracememoryStatus() {}
-  void ObserverStatus() {}
+  // The data-compare poll, run while the master or the target is armed.
   void CompareStatus();
+
+  // The library's description of rule index, asked with the handle's lock
+  // once the session is checked (at line); null for none.
+  const vx_param_infotype* RuleInfo(uint32_t index, int line) const;
+  // The observer's identifier of rule index, by a wrapped call.
+  vx_obsruletype ObserverRule(int line, const char* text, uint32_t index);
+  // Whether use.triggerio is on (off when the card lacks it).
+  bool UsesTriggerIo() const;
+  // Stops the analyzer (plain call); when it will not stop, logs why and
+  // takes the trace memory out of the run.
+  bool AnalyzerStopped();
+  // A failure of the configuration access: the text and the library's last error.
+  BErr LibraryError(const char* what) const;
+  // The card's own configuration registers, by whole words; a part of a
+  // word at the end is read (and merged for a write). False on a failure.
+  bool OwnRegisters(bool write, uint32_t offset, unsigned length, uint8_t* data);
+  // Waits for the exerciser to stop, 19 checks 2 ms apart, then breaks it;
+  // stopWhenDone stops one found stopped. Throws the access's error.
+  void AwaitExerciser(bool stopWhenDone);
+  // Sleeps on the run clock.
+  static void SleepMs(int64_t ms);
 
   // Both factories, registered with the framework.
   static TVKTestCard* NewFromModel(TVKBase* parent, const BString& model);

@@ -34,16 +34,28 @@ class TestPcixCard : public TVKPCIXCard {
   using TVKPCIXCard::Logged;
   using TVKPCIXCard::m_trace;
   using TVKPCIXCard::MasterRun;
+  using TVKPCIXCard::MCTPreload;
   using TVKPCIXCard::Merge;
+  using TVKPCIXCard::ObserverRun;
+  using TVKPCIXCard::ObserverSetup;
   using TVKPCIXCard::OpenCard;
   using TVKPCIXCard::PatternTermSetup;
+  using TVKPCIXCard::PerformanceRun;
+  using TVKPCIXCard::PerformanceSetup;
+  using TVKPCIXCard::PerformanceStatus;
+  using TVKPCIXCard::PerformanceStop;
   using TVKPCIXCard::RequesterBehSetup;
   using TVKPCIXCard::RequesterBlkSetup;
+  using TVKPCIXCard::TracememoryRun;
+  using TVKPCIXCard::TracememorySetup;
+  using TVKPCIXCard::TracememoryStop;
   using TVKPCIXCard::Wrapped;
   using TVKPCIXCard::ZQTBlockTransferSetup;
   using TVKPCIXCard::ZQTCompleterBehInit;
   using TVKTestCard::GetDataMemSize;
   using TVKTestCard::m_bandwidth;
+  using TVKTestCard::m_busPerformance;
+  using TVKTestCard::m_cardPerformance;
   using TVKTestCard::m_compareErrors;
   using TVKTestCard::m_curPort;
   using TVKTestCard::m_handle;
@@ -52,6 +64,9 @@ class TestPcixCard : public TVKPCIXCard {
   using TVKTestCard::m_masterAddress;
   using TVKTestCard::m_masterMode;
   using TVKTestCard::m_portCount;
+  using TVKTestCard::m_ruleErrors;
+  using TVKTestCard::m_ruleMask;
+  using TVKTestCard::m_triggerReported;
   using TVKTestCard::m_unitArmed;
   using TVKTestCard::m_unitSetUp;
   using TVKTestCard::m_useUnit;
@@ -65,10 +80,6 @@ class TestPcixCard : public TVKPCIXCard {
   }
   bool LockIsFree() { return !LockHeld(); }
 };
-
-// The simulated card names its bus commands otherwise than the default
-// list of the requester blocks' permutation does.
-inline constexpr char kSimBuscmdList[] = "MEM_READBLOCK,MEM_WRITEBLOCK,MEM_READDWORD,MEM_WRITE";
 
 class PcixTest : public ::testing::Test {
  protected:
@@ -95,7 +106,6 @@ class PcixTest : public ::testing::Test {
   TestPcixCard& Prepared(bool zqt) {
     TestPcixCard& card = Offline();
     card.Default();
-    card.Props()[pZqtRIBlkBuscmdList] = kSimBuscmdList;
     card.Props()[pZqtReport] = false;
     card.Props()[pUseZqt] = zqt;
     card.CardInit();

@@ -111,6 +111,8 @@ class PcixAddress : public PcixTest {
   TestPcixCard& Decoders(std::vector<std::array<uint32_t, 3>> decoders, uint32_t command) {
     TestPcixCard& card = Offline();
     card.m_useUnit[TVKTestCard::u_TARGET] = true;
+    // Off what the system's start-up left, so that only the case's decoders count.
+    VornXTDecoderDefaultSet(card.Handle());
     for (uint32_t d = 0; d < decoders.size(); ++d) {
       const auto dec = static_cast<vx_dectype>(d);
       VornXTDecoderSet(card.Handle(), dec, VX_DECP_LOCATION, decoders[d][0]);

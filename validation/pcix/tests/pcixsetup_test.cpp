@@ -40,7 +40,6 @@ class PcixSetup : public PcixTest {
   TestPcixCard& Reporting() {
     m_card = std::make_unique<TestPcixCard>(&m_files, "T4475A");
     m_card->Default();
-    m_card->Props()[pZqtRIBlkBuscmdList] = kSimBuscmdList;
     m_card->CardInit();
     m_card->MasterWRCSetup(BAddress(0x10000, 0, BAddress::as_MEM, 0x1000));
     return *m_card;

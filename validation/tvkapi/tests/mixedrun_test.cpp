@@ -70,7 +70,6 @@ TEST_F(MixedRun, OnePcixAndOneClassicCardRunTheDemoScenario) {
     EXPECT_EQ(static_cast<TVKTestCard*>(cards[c.pcix])->CardType(), TVKTestCard::CT_PCIX);
     EXPECT_EQ(static_cast<TVKTestCard*>(cards[c.classic])->CardType(), TVKTestCard::CT_PCI);
 
-    PcixSystemSetUp();
     root.Run();
     const std::string delivered = PollUntilEnded();
     EXPECT_EQ(root.Status(), TVKBase::st_STOPPED) << delivered;

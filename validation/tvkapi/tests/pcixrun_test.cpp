@@ -50,7 +50,6 @@ TEST_F(PcixRun, TheDemoScenarioRunsOnOfflinePcixCards) {
   EXPECT_NE(report.str().find("Card Model:\t\t\tT4475A\n"), std::string::npos) << report.str();
   EXPECT_NE(report.str().find("Configured Port:\t"), std::string::npos);
 
-  PcixSystemSetUp();
   root.Run();
   const std::string delivered = PollUntilEnded();
   EXPECT_EQ(root.Status(), TVKBase::st_STOPPED) << delivered;
