@@ -195,8 +195,59 @@ const char* Vornclass::reset_config_space() {
   return nullptr;
 }
 
+// The card's own configuration space and the bits of it the system may write. Upload: every
+// dword into the image; download: the dwords the image holds (one never set keeps the card's).
 const char* Vornclass::up_down_load_config_space(int upload) {
-  return session_text(hw_->ConfigControl(upload ? CONF_READ : CONF_PROG, 0, nullptr));
+  return session_text(on_card(*hw_, [&](int h) {
+    for (uint32_t offset = 0; offset < kConfigSpaceSize; offset += 4) {
+      uint32_t value = 0, mask = 0;
+      b_errtype rc = B_OK;
+      if (upload) {
+        rc = VornConfRegGet(h, offset, &value);
+        if (rc == B_OK) rc = VornConfRegMaskGet(h, offset, &mask);
+        if (rc != B_OK) return rc;
+        td_info_set("C_VALUE", offset, value);
+        td_info_set("C_MASK", offset, mask);
+        continue;
+      }
+      if (card_.get(config_key(false, offset).c_str())) {
+        td_info_get("C_VALUE", offset, &value);
+        rc = VornConfRegSet(h, offset, value);
+      }
+      if (rc == B_OK && card_.get(config_key(true, offset).c_str())) {
+        td_info_get("C_MASK", offset, &mask);
+        rc = VornConfRegMaskSet(h, offset, mask);
+      }
+      if (rc != B_OK) return rc;
+    }
+    return B_OK;
+  }));
+}
+
+const char* Vornclass::prim_up_down_load_config_space(int upload, uint32_t* values,
+                                                      uint32_t* masks) {
+  if (!values || !masks) return kNoAddress;
+  return session_text(on_card(*hw_, [&](int h) {
+    for (uint32_t i = 0; i < kConfigHeaderDwords; ++i) {
+      const uint32_t offset = 4 * i;
+      b_errtype rc =
+          upload ? VornConfRegGet(h, offset, &values[i]) : VornConfRegSet(h, offset, values[i]);
+      if (rc == B_OK)
+        rc = upload ? VornConfRegMaskGet(h, offset, &masks[i])
+                    : VornConfRegMaskSet(h, offset, masks[i]);
+      if (rc != B_OK) return rc;
+    }
+    return B_OK;
+  }));
+}
+
+const char* Vornclass::prop_get_config_header(uint32_t* values, uint32_t* masks) {
+  if (!values || !masks) return kNoAddress;
+  for (uint32_t i = 0; i < kConfigHeaderDwords; ++i) {
+    td_info_get("C_VALUE", 4 * i, &values[i]);
+    td_info_get("C_MASK", 4 * i, &masks[i]);
+  }
+  return nullptr;
 }
 
 const char* Vornclass::decoder_control(const char* task, const char* decoder, const char* prop,

@@ -1,8 +1,8 @@
 // vorn2 over its own card stack (the classic interpreter and session) and the simulated
 // classic card online on COM1: the start and poll, the command line window, the capture set-up,
 // a trace captured and shown in both listers and the waveform window, the timing checker, the
-// CompactPCI window, the decoder window, and a performance run with its report, also in batch
-// mode.
+// CompactPCI and configuration space windows, the decoder window, and a performance run with its
+// report, also in batch mode.
 #include <gtest/gtest.h>
 
 #include <QtCore/Qt>
@@ -243,6 +243,31 @@ TEST_F(ClassicStackTest, DecoderWindowOpensOverTheCard) {
     ASSERT_NE(w, nullptr);
     h.SavePng(w, PngPath("tdecode.WinTDecode.classic"));
   });
+}
+
+// The configuration space window over the card: its first opening uploads the card's space, the
+// card and the settings then match, and a download writes the settings' image to the card.
+TEST_F(ClassicStackTest, ConfigurationSpaceWindowUploadsAndDownloads) {
+  constexpr int kCard = 1;
+  std::string status, edited;
+  uint32_t subsystem = 0;
+  Run([&](ClassicWinMain& main) {
+    ASSERT_EQ(VornConfRegSet(kCard, 0x2C, 0xABCD1234), B_OK);
+    h.ChooseMenu(&main, 122);
+    NDWin* w = AppFrame::FindTopLevelWin("cfgspace.WinCfgSpace");
+    ASSERT_NE(w, nullptr);
+    status = Text(*w, "StatusText");
+    TheFrame->SendCommand("td_info_get(task=\"C_VALUE\",offs=44)");
+    edited = CmdAnswer ? CmdAnswer : "";
+    h.SavePng(w, PngPath("cfgspace.WinCfgSpace.classic-online"));
+    TheFrame->SendCommand("td_info_set(task=\"C_VALUE\",offs=44,data=305419896)");  // 0x12345678
+    h.Press(w, "PButDownload");
+    VornConfRegGet(kCard, 0x2C, &subsystem);
+  });
+  EXPECT_EQ(status, "Match");
+  EXPECT_EQ(edited, "abcd1234");
+  EXPECT_EQ(subsystem, 0x12345678u);
+  EXPECT_TRUE(h.Alerts().empty()) << h.Alerts().front();
 }
 
 // The timing checker window over the card: an uncalibrated card is reset on the user's word,

@@ -93,8 +93,43 @@ TEST_F(SesslibpTest, ConfigurationSpaceImageLivesInTheSettings) {
   ASSERT_EQ(session_->reset_config_space(), nullptr);
   ASSERT_EQ(session_->td_info_get("C_MASK", 0x10, &value), nullptr);
   EXPECT_EQ(value, 0u);
-  // The card has no configuration space the classic library could reach.
-  EXPECT_EQ(text(session_->up_down_load_config_space(1)), kNotOffered);
+}
+
+// Upload copies the card's configuration space and its writable bits into the image; download
+// writes back what the image holds and leaves the dwords it never held.
+TEST_F(SesslibpTest, ConfigurationSpaceTravelsBetweenCardAndImage) {
+  const int h = session_->hw_handle();
+  ASSERT_EQ(VornConfRegSet(h, 0x10, 0xFE000000), B_OK);
+  ASSERT_EQ(VornConfRegMaskSet(h, 0x10, 0xFFFFF000), B_OK);
+  ASSERT_EQ(session_->up_down_load_config_space(1), nullptr);
+  // clang-format off
+  const struct {
+    const char* task;
+    uint32_t offset, word;
+  } uploaded[] = {{"C_VALUE", 0x10, 0xFE000000}, {"C_MASK", 0x10, 0xFFFFF000},
+                  {"C_VALUE", 0x00, 0x7734F0E9}, {"C_MASK", 0x00, 0xFFFFFFFF}};
+  // clang-format on
+  for (const auto& u : uploaded) {
+    uint32_t value = 0;
+    ASSERT_EQ(session_->td_info_get(u.task, u.offset, &value), nullptr);
+    EXPECT_EQ(value, u.word) << u.task << " " << u.offset;
+  }
+
+  ASSERT_EQ(session_->reset_config_space(), nullptr);
+  ASSERT_EQ(session_->td_info_set("C_VALUE", 0x14, 0x1234), nullptr);
+  ASSERT_EQ(session_->td_info_set("C_MASK", 0x18, 0xFF00), nullptr);
+  ASSERT_EQ(session_->up_down_load_config_space(0), nullptr);
+  uint32_t word = 0;
+  ASSERT_EQ(VornConfRegGet(h, 0x14, &word), B_OK);
+  EXPECT_EQ(word, 0x1234u);
+  ASSERT_EQ(VornConfRegGet(h, 0x00, &word), B_OK);
+  EXPECT_EQ(word, 0x7734F0E9u) << "never in the image";
+  EXPECT_EQ(cardasim_conf_reg_mask(h, 0x18), 0xFF00u);
+  EXPECT_EQ(cardasim_conf_reg_mask(h, 0x14), 0xFFFFFFFFu);
+
+  cardasim_fault("VornConfRegGet", B_ERR_CONNECTION_LOST);
+  EXPECT_EQ(text(session_->up_down_load_config_space(1)), "injected fault in VornConfRegGet");
+  session_->rel_handle();
 }
 
 TEST_F(SesslibpTest, SerialNumberCheckNoticesAnotherCard) {
