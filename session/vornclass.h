@@ -331,6 +331,8 @@ class Vornclass {
   uint32_t data_end_ = 0;
   // Serial number of the card the classic poll saw last; empty when none.
   std::string seen_serial_;
+  // The size choices of a classic decoder's size property in the settings.
+  void size_limits(uint32_t decoder, const char* prop);
   // The classic timing checker's signal list as get_tc_siglist last answered it.
   std::string tc_signals_;
 };

@@ -12,6 +12,7 @@
 #include "hwlayer/classic/classic_binding.h"
 #include "hwlayer/hwclass_errors.h"
 #include "platform/cardapia/cardapia.h"
+#include "session/classic/card_access.h"
 #include "session/default_tables.h"
 #include "session/family_trace.h"
 #include "session/translators.h"
@@ -30,30 +31,6 @@ const char kWrongConfigOffset[] = "Configuration space offset must be a multiple
 constexpr uint32_t kConfigSpaceSize = 0x100;
 // Rules per observer status word.
 constexpr uint32_t kRulesPerWord = 32;
-
-// The handle of the card, opened when it is not yet.
-ErrorClass reach_card(Hwclass& hw, int* handle) {
-  const char* product = nullptr;
-  ErrorClass err = hw.BoardInfo(VX_VERSION_PRODUCT, &product);
-  *handle = hw.handle();
-  return err;
-}
-
-// A classic card library answer, with the card's own text when it failed.
-ErrorClass card_answer(int handle, b_errtype code) {
-  ErrorClass err(handle);
-  err = as_vx(code);
-  return err.unbound();
-}
-
-// A unit the session reaches past the hardware layer: call(handle) on the open card.
-template <class Call>
-ErrorClass on_card(Hwclass& hw, Call call) {
-  int h = 0;
-  ErrorClass err = reach_card(hw, &h);
-  if (err.Error()) return err;
-  return card_answer(h, call(h));
-}
 
 std::string config_key(bool mask, uint32_t offset) {
   char key[32];
@@ -248,31 +225,6 @@ const char* Vornclass::prop_get_config_header(uint32_t* values, uint32_t* masks)
     td_info_get("C_MASK", 4 * i, &masks[i]);
   }
   return nullptr;
-}
-
-const char* Vornclass::decoder_control(const char* task, const char* decoder, const char* prop,
-                                       const char** answer) {
-  decoder_text_[0] = '\0';
-  if (answer) *answer = decoder_text_;
-  if (task && strcasecmp(task, "GETVRNPROP") == 0) {
-    const std::string key =
-        std::string("Target.Decoder.") + (decoder ? decoder : "") + "." + (prop ? prop : "");
-    return GetVrnProp(key.c_str(), answer);
-  }
-  static const struct {
-    const char* name;
-    vx_decprogtype card_task;
-  } kCardTasks[] = {
-      {"download_hw", DEC_PROG}, {"download_pu", DEC_PROGPU},
-      {"upload_hw", DEC_READ},   {"upload_check", DEC_CHECKMATCH},
-      {"GETPROP", DEC_PROPGET},  {"GETPROPLIST", DEC_PROPINFO_LIST},
-  };
-  for (const auto& t : kCardTasks) {
-    if (task && strcasecmp(task, t.name) == 0)
-      return session_text(
-          hw_->TDecoderControl(t.card_task, vx_dectype{}, vx_decproptype{}, prop, decoder_text_));
-  }
-  return kIllegalDecoderTask;
 }
 
 const char* Vornclass::get_tc_siglist(const char** text) {

@@ -236,13 +236,40 @@ TEST_F(ClassicStackTest, InterruptGeneratorDrivesTheCardsLines) {
   EXPECT_TRUE(h.Alerts().empty()) << h.Alerts().front();
 }
 
-TEST_F(ClassicStackTest, DecoderWindowOpensOverTheCard) {
+// The decoder window over the card's decoders: an upload fills it from the card and matches; a
+// setting changed and downloaded reaches the card and matches again.
+TEST_F(ClassicStackTest, DecoderWindowUploadsAndDownloadsTheCardsDecoders) {
+  constexpr int kCard = 1;
+  std::string opened, uploaded, changed, changedStatus, downloaded;
+  uint32_t size = 0;
   Run([&](ClassicWinMain& main) {
     h.ChooseMenu(&main, 127);
     NDWin* w = AppFrame::FindTopLevelWin("tdecode.WinTDecode");
     ASSERT_NE(w, nullptr);
+    h.Pump();
+    opened = Text(*w, "StatusText");
+    h.Press(w, "PButUpload");
+    h.Pump();
+    uploaded = Text(*w, "StatusText");
     h.SavePng(w, PngPath("tdecode.WinTDecode.classic"));
+    TheFrame->SendCommand("SetVrnProp(property=\"Target.Decoder.std2.size\",value=\"12\")");
+    TheFrame->SendCommand("TDecoderControl task=upload_check", 1);
+    changed = CmdAnswer ? CmdAnswer : "";
+    TheFrame->Handle(WinKind::TDecode)->Refresh();  // as after a settings file load
+    h.Pump();
+    changedStatus = Text(*w, "StatusText");
+    h.Press(w, "PButDld");
+    h.Pump();
+    downloaded = Text(*w, "StatusText");
+    size = cardasim_decoder_get(kCard, 2).size;
   });
+  EXPECT_NE(opened, "Error condition. Please close this window");
+  EXPECT_EQ(uploaded, "Match");
+  EXPECT_NE(changed.find("Mismatch"), std::string::npos) << changed;
+  EXPECT_EQ(changedStatus.rfind("No Match.", 0), 0u) << changedStatus;
+  EXPECT_EQ(downloaded, "Match");
+  EXPECT_EQ(size, 12u);
+  EXPECT_TRUE(h.Alerts().empty()) << h.Alerts().front();
 }
 
 // The configuration space window over the card: its first opening uploads the card's space, the

@@ -189,7 +189,6 @@ TEST_F(SesslibpTest, MissingUnitsAnswerTheirText) {
   EXPECT_EQ(text(session_->read_tc_status(2, &value)), "Wrong Timing Checker Access.");
   EXPECT_EQ(text(session_->read_obs_status(6, &value)), "Wrong Observer Access.");
   const char* answer = nullptr;
-  EXPECT_EQ(text(session_->decoder_control("upload_check", "", "", &answer)), kNotOffered);
   EXPECT_EQ(text(session_->decoder_control("nothing", "", "", &answer)),
             "Illegal task in TDecoderControl");
   // The settings' side of a decoder needs no card.
@@ -207,6 +206,65 @@ TEST_F(SesslibpTest, MissingUnitsAnswerTheirText) {
   const char* signals = nullptr;
   EXPECT_EQ(text(session_->get_tc_siglist(&signals)), "The card has no timing checker");
   EXPECT_STREQ(signals, "");
+  session_->rel_handle();
+}
+
+// The target decoders travel between the card's standard decoders and the settings; the check
+// names each decoder with its properties and marks a difference.
+TEST_F(SesslibpTest, DecodersTravelBetweenCardAndSettings) {
+  const char* answer = nullptr;
+  auto setting = [&](const char* key) {
+    const char* value = nullptr;
+    session_->GetVrnProp(key, &value);
+    return std::string(value ? value : "");
+  };
+  ASSERT_EQ(session_->decoder_control("upload_hw", "", "", &answer), nullptr);
+  EXPECT_EQ(setting("Target.Decoder.std.Number"), "6");
+  EXPECT_EQ(setting("Target.Decoder.std1.size"), "16");
+  EXPECT_EQ(setting("Target.Decoder.std1.base"), "0xFE000000");
+  EXPECT_EQ(setting("Target.Decoder.std3.loc"), "space32");
+  // The sizes the window offers, and the one enabling gives.
+  EXPECT_EQ(setting("Target.Decoder.std2.size.MaxVal"), "63");
+  EXPECT_EQ(setting("Target.Decoder.std2.ressize.Default"), "12");
+  ASSERT_EQ(session_->decoder_control("upload_check", "", "", &answer), nullptr);
+  const std::string check = answer;
+  EXPECT_EQ(check.rfind("std1,size,base,loc,prefetch,ressize.std2,size,", 0), 0u) << check;
+  EXPECT_EQ(check.find("Mismatch"), std::string::npos) << check;
+
+  session_->SetVrnProp("Target.Decoder.std2.size", "12");
+  session_->SetVrnProp("Target.Decoder.std2.loc", "io");
+  ASSERT_EQ(session_->decoder_control("upload_check", "", "", &answer), nullptr);
+  EXPECT_NE(std::string(answer).find("Mismatch"), std::string::npos);
+  ASSERT_EQ(session_->decoder_control("download_hw", "", "", &answer), nullptr);
+  const int h = session_->hw_handle();
+  EXPECT_EQ(cardasim_decoder_get(h, 2).size, 12u);
+  EXPECT_EQ(cardasim_decoder_get(h, 2).location, B_LOC_IO);
+  ASSERT_EQ(session_->decoder_control("upload_check", "", "", &answer), nullptr);
+  EXPECT_EQ(std::string(answer).find("Mismatch"), std::string::npos);
+
+  // clang-format off
+  const struct {
+    const char* task;
+    const char* decoder;
+    const char* prop;
+    const char* answer;
+    const char* error;
+  } cases[] = {
+      {"GETPROP",     "std2", "loc",  "io",                nullptr},
+      {"GETPROP",     "std1", "base", "0xFE000000",        nullptr},
+      {"GETPROPLIST", "std1", "loc",  "space32;io;space64", nullptr},
+      {"GETPROP",     "std9", "size", "",   "Unknown decoder: the card has std1 to std6"},
+      {"GETPROP",     "std1", "colour", "", "Unknown decoder property"},
+  };
+  // clang-format on
+  for (const auto& c : cases) {
+    EXPECT_EQ(text(session_->decoder_control(c.task, c.decoder, c.prop, &answer)),
+              c.error ? c.error : "<null>")
+        << c.task << " " << c.decoder << " " << c.prop;
+    EXPECT_STREQ(answer, c.answer) << c.task << " " << c.decoder << " " << c.prop;
+  }
+  ASSERT_EQ(session_->decoder_control("download_pu", "", "", &answer), nullptr);
+  EXPECT_TRUE(cardasim_units(h).stored);
   session_->rel_handle();
 }
 
