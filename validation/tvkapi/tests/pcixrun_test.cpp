@@ -5,23 +5,14 @@
 #include "platform/cardapix/cardsim.h"
 #include "validation/core/include/tvklist.h"
 #include "validation/core/include/tvktestcard.h"
+#include "validation/tvkapi/tests/offlinecards.h"
 #include "validation/tvkapi/tests/runfixture.h"
 
 namespace {
 
 // The demo setup with PCI-X cards of the offline model T4475A.
 std::string PcixSetup() {
-  std::string setup = kDemoSetup;
-  for (const char* card : {"[Testcard C1]\n", "[Testcard C2]\n"}) {
-    const size_t at = setup.find(card) + std::string(card).size();
-    // The simulated card names its bus commands otherwise than the default
-    // list of the requester blocks' permutation does.
-    setup.insert(
-        at,
-        "card.model = \"T4475A\"\ncard.location = \"Bus 2 Device 3 Function 0\"\n"
-        "zqt.ri.blk.buscmd.list = \"MEM_READBLOCK,MEM_WRITEBLOCK,MEM_READDWORD,MEM_WRITE\"\n");
-  }
-  return setup;
+  return WithCardLines(WithCardLines(kDemoSetup, "C1", kOfflinePcixCard), "C2", kOfflinePcixCard);
 }
 
 class PcixRun : public RunFixture {
@@ -32,17 +23,6 @@ class PcixRun : public RunFixture {
   }
   ~PcixRun() override { cardsim_reset(); }
 
-  // What the system's start-up would have done for an offline card: a
-  // memory decoder, and memory and I/O space enabled.
-  static void SystemSetUp() {
-    int h = 0;
-    ASSERT_EQ(VornXOpen(&h, VX_PORT_OFFLINE, 0x52000), VX_OK) << "the cards' session";
-    VornXTDecoderSet(h, VX_DEC_BAR0, VX_DECP_LOCATION, 0);
-    VornXTDecoderSet(h, VX_DEC_BAR0, VX_DECP_SIZE, 12);
-    VornXTDecoderSet(h, VX_DEC_BAR0, VX_DECP_RESSIZE, 12);
-    VornXTDecoderProg(h);
-    VornXConfRegWrite(h, 0x4, 0x7);
-  }
   static size_t Logged(const std::string& call) {
     size_t n = 0;
     for (const std::string& line : cardsim_log()) n += line.find(call) != std::string::npos;
@@ -70,7 +50,7 @@ TEST_F(PcixRun, TheDemoScenarioRunsOnOfflinePcixCards) {
   EXPECT_NE(report.str().find("Card Model:\t\t\tT4475A\n"), std::string::npos) << report.str();
   EXPECT_NE(report.str().find("Configured Port:\t"), std::string::npos);
 
-  SystemSetUp();
+  PcixSystemSetUp();
   root.Run();
   const std::string delivered = PollUntilEnded();
   EXPECT_EQ(root.Status(), TVKBase::st_STOPPED) << delivered;
