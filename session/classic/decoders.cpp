@@ -20,9 +20,9 @@ struct DecoderProp {
   bool listed;  // named in the upload_check answer (the high base half goes with "base")
 };
 constexpr DecoderProp kProps[] = {
-    {"size", B_DEC_SIZE, true},         {"base", B_DEC_BASEADDR, true},
+    {"size", B_DEC_SIZE, true},           {"base", B_DEC_BASEADDR, true},
     {"basehi", B_DEC_BASEADDR_HI, false}, {"loc", B_DEC_LOCATION, true},
-    {"prefetch", B_DEC_PREFETCH, true}, {"ressize", B_DEC_RESSIZE, true},
+    {"prefetch", B_DEC_PREFETCH, true},   {"ressize", B_DEC_RESSIZE, true},
 };
 // Location values by their number; the gaps are none.
 constexpr const char* kLocations[] = {"space32", "io", nullptr, nullptr, "space64"};
@@ -41,8 +41,8 @@ std::string value_text(b_decproptype prop, uint32_t value) {
   if (prop == B_DEC_LOCATION && value < std::size(kLocations) && kLocations[value])
     return kLocations[value];
   char text[16];
-  std::snprintf(text, sizeof text, prop == B_DEC_BASEADDR || prop == B_DEC_BASEADDR_HI ? "0x%08X" : "%u",
-                value);
+  std::snprintf(text, sizeof text,
+                prop == B_DEC_BASEADDR || prop == B_DEC_BASEADDR_HI ? "0x%08X" : "%u", value);
   return text;
 }
 
@@ -137,7 +137,8 @@ const char* Vornclass::decoder_control(const char* task, const char* decoder, co
         GetVrnProp(key(n, p.name).c_str(), &setting);
         const bool held = setting && *setting;
         uint32_t card = 0;
-        if (download && held) rc = VornTargetDecoderPropSet(h, n, p.prop, value_of(p.prop, setting));
+        if (download && held)
+          rc = VornTargetDecoderPropSet(h, n, p.prop, value_of(p.prop, setting));
         if (rc == B_OK) rc = VornTargetDecoderPropGet(h, n, p.prop, &card);
         if (rc != B_OK) break;
         if (is("upload_hw")) {

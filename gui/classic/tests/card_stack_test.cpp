@@ -336,14 +336,15 @@ TEST_F(ClassicStackTest, TimingCheckerWorksOnTheCard) {
   EXPECT_EQ(cleared, "0");
 }
 
-// The CompactPCI window over a CompactPCI card: its mode, the bits polled each second, and the
-// buttons writing them.
+// The CompactPCI window over a CompactPCI card: its mode, the bits polled each second, the
+// buttons writing them, and the hot swap mode chosen for the next power-up.
 TEST_F(ClassicStackTest, CompactPciWindowDrivesTheHotSwapControl) {
   constexpr int kCard = 1;
   cardasim_figures compact = cardasim_model_figures(cardasim_offline_word(B_HW_T4483A));
   cardasim_place_card(B_PORT_RS232, 1, compact);
-  std::string mode, ext, ins;
-  bool bdsel = true, loo = false;
+  std::string mode, ext, ins, running;
+  bool bdsel = true, loo = false, full = false;
+  uint32_t next = 0;
   uint32_t cardIns = 0, cardEnum = 1;
   Run([&](ClassicWinMain& main) {
     h.ChooseMenu(&main, 123);
@@ -361,7 +362,23 @@ TEST_F(ClassicStackTest, CompactPciWindowDrivesTheHotSwapControl) {
     ext = Text(*w, "TAreaEXTBit");
     ins = Text(*w, "TAreaINSBit");
     h.SavePng(w, PngPath("compci.WinCPci.classic-online"));
+    // Its Setup menu opens the mode notebook's hot swap page; the mode chosen there is the one
+    // the card runs after the next power-up.
+    h.Post([&] {
+      NDWin* m = AppFrame::FindTopLevelWin("mode.WinMode");
+      ASSERT_NE(m, nullptr);
+      running = Text(*m, "TAreaChanges");
+      full = static_cast<NDButton*>(m->GetNamedWgt("RButFull"))->QueryValue();
+      h.SavePng(m, PngPath("mode.WinMode.classic-hotswap"));
+      h.Press(m, "RButStealth");
+      h.Press(m, "PButOk");
+    });
+    h.ChooseMenu(w, 111);
+    VornCPCIPropGet(kCard, B_CPCI_NEXTMODE, &next);
   });
+  EXPECT_EQ(running, "Current Hot Swap Mode: Full Hot Swap");
+  EXPECT_TRUE(full);
+  EXPECT_EQ(next, 5u);
   EXPECT_EQ(mode, "Current Hot Swap Mode: Full Hot Swap");
   EXPECT_FALSE(bdsel) << "high availability only";
   EXPECT_TRUE(loo);
