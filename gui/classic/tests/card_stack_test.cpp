@@ -298,12 +298,15 @@ TEST_F(ClassicStackTest, ConfigurationSpaceWindowUploadsAndDownloads) {
 }
 
 // The timing checker window over the card: an uncalibrated card is reset on the user's word,
-// the settings that differ are written to the card, and the card's errors are shown and cleared.
+// the settings that differ are written to the card, the card's errors are shown and cleared,
+// and times set by hand reach the card.
 TEST_F(ClassicStackTest, TimingCheckerWorksOnTheCard) {
   constexpr int kCard = 1;
   std::vector<ObsRule> shown;
-  std::string count, cleared;
+  std::string count, cleared, shownSetup;
   uint32_t irdy = 0, condition = 9;
+  int32_t automatic = 1, cardSetup = 0;
+  int chosen = 0;
   Run([&](ClassicWinMain& main) {
     ASSERT_EQ(cardasim_tc_uncalibrated(kCard, true), B_OK);
     TheFrame->SendCommand("SetVrnProp(property=\"TimingChecker.TCMask[IRDY]\",value=\"Disabled\")");
@@ -321,6 +324,20 @@ TEST_F(ClassicStackTest, TimingCheckerWorksOnTheCard) {
     h.SavePng(w, PngPath("tchecker.WinTChecker.classic-online"));
     h.Press(w, "PButClear");
     cleared = Text(*w, "TAreaRulVioOut");
+    // Times set by hand in the edit dialog are the card's from then on.
+    h.Post([&] {
+      NDWin* d = AppFrame::FindTopLevelWin("tchecker.WinHoldSet");
+      ASSERT_NE(d, nullptr);
+      h.Press(d, "RButManu");
+      auto* setup = static_cast<NDCBox*>(d->GetNamedWgt("CBoxSetup"));
+      setup->SetCurrentId(6000);
+      chosen = setup->QueryCurrentId();
+      h.Press(d, "PButOK");
+    });
+    h.Press(w, "PButEdit");
+    VornTimCheckPropGet(kCard, B_TC_AUTO, &automatic);
+    VornTimCheckPropGet(kCard, B_TC_SETUP, &cardSetup);
+    shownSetup = Text(*w, "STEdSetupTime");
   });
   EXPECT_EQ(h.Alerts().size(), 2u);
   EXPECT_EQ(condition, 0u) << "reset on the user's word";
@@ -334,6 +351,10 @@ TEST_F(ClassicStackTest, TimingCheckerWorksOnTheCard) {
   EXPECT_EQ(status["TRDY"], "OK");
   EXPECT_EQ(count, "2");
   EXPECT_EQ(cleared, "0");
+  EXPECT_EQ(automatic, 0);
+  EXPECT_EQ(chosen, 6000);
+  EXPECT_EQ(cardSetup, chosen);
+  EXPECT_EQ(shownSetup, std::to_string(cardSetup));
 }
 
 // The CompactPCI window over a CompactPCI card: its mode, the bits polled each second, the
