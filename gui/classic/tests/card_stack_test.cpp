@@ -236,6 +236,21 @@ TEST_F(ClassicStackTest, InterruptGeneratorDrivesTheCardsLines) {
   EXPECT_TRUE(h.Alerts().empty()) << h.Alerts().front();
 }
 
+// The target start checks the card's configuration header against the settings: with settings
+// fresh from New they are first taken from the card, so they match and the target starts.
+TEST_F(ClassicStackTest, TargetStartsWhenTheCardsHeaderMatchesTheSettings) {
+  int started = 0;
+  std::string exerciser;
+  Run([&](ClassicWinMain& main) {
+    TheFrame->settingsAreDefaults = 1;
+    started = main.InitTarget();
+    exerciser = Text(main, "STEdExerciser");
+  });
+  EXPECT_EQ(started, 1);
+  EXPECT_EQ(exerciser, "Target initialized");
+  EXPECT_TRUE(h.Alerts().empty()) << h.Alerts().front();
+}
+
 // The decoder window over the card's decoders: an upload fills it from the card and matches; a
 // setting changed and downloaded reaches the card and matches again.
 TEST_F(ClassicStackTest, DecoderWindowUploadsAndDownloadsTheCardsDecoders) {
