@@ -12,6 +12,7 @@
 #include "hwlayer/classic/classic_binding.h"
 #include "hwlayer/hwclass_errors.h"
 #include "platform/cardapia/cardapia.h"
+#include "session/classic/card_access.h"
 #include "session/default_tables.h"
 #include "session/family_trace.h"
 #include "session/translators.h"
@@ -30,30 +31,6 @@ const char kWrongConfigOffset[] = "Configuration space offset must be a multiple
 constexpr uint32_t kConfigSpaceSize = 0x100;
 // Rules per observer status word.
 constexpr uint32_t kRulesPerWord = 32;
-
-// The handle of the card, opened when it is not yet.
-ErrorClass reach_card(Hwclass& hw, int* handle) {
-  const char* product = nullptr;
-  ErrorClass err = hw.BoardInfo(VX_VERSION_PRODUCT, &product);
-  *handle = hw.handle();
-  return err;
-}
-
-// A classic card library answer, with the card's own text when it failed.
-ErrorClass card_answer(int handle, b_errtype code) {
-  ErrorClass err(handle);
-  err = as_vx(code);
-  return err.unbound();
-}
-
-// A unit the session reaches past the hardware layer: call(handle) on the open card.
-template <class Call>
-ErrorClass on_card(Hwclass& hw, Call call) {
-  int h = 0;
-  ErrorClass err = reach_card(hw, &h);
-  if (err.Error()) return err;
-  return card_answer(h, call(h));
-}
 
 std::string config_key(bool mask, uint32_t offset) {
   char key[32];
@@ -195,33 +172,59 @@ const char* Vornclass::reset_config_space() {
   return nullptr;
 }
 
+// The card's own configuration space and the bits of it the system may write. Upload: every
+// dword into the image; download: the dwords the image holds (one never set keeps the card's).
 const char* Vornclass::up_down_load_config_space(int upload) {
-  return session_text(hw_->ConfigControl(upload ? CONF_READ : CONF_PROG, 0, nullptr));
+  return session_text(on_card(*hw_, [&](int h) {
+    for (uint32_t offset = 0; offset < kConfigSpaceSize; offset += 4) {
+      uint32_t value = 0, mask = 0;
+      b_errtype rc = B_OK;
+      if (upload) {
+        rc = VornConfRegGet(h, offset, &value);
+        if (rc == B_OK) rc = VornConfRegMaskGet(h, offset, &mask);
+        if (rc != B_OK) return rc;
+        td_info_set("C_VALUE", offset, value);
+        td_info_set("C_MASK", offset, mask);
+        continue;
+      }
+      if (card_.get(config_key(false, offset).c_str())) {
+        td_info_get("C_VALUE", offset, &value);
+        rc = VornConfRegSet(h, offset, value);
+      }
+      if (rc == B_OK && card_.get(config_key(true, offset).c_str())) {
+        td_info_get("C_MASK", offset, &mask);
+        rc = VornConfRegMaskSet(h, offset, mask);
+      }
+      if (rc != B_OK) return rc;
+    }
+    return B_OK;
+  }));
 }
 
-const char* Vornclass::decoder_control(const char* task, const char* decoder, const char* prop,
-                                       const char** answer) {
-  decoder_text_[0] = '\0';
-  if (answer) *answer = decoder_text_;
-  if (task && strcasecmp(task, "GETVRNPROP") == 0) {
-    const std::string key =
-        std::string("Target.Decoder.") + (decoder ? decoder : "") + "." + (prop ? prop : "");
-    return GetVrnProp(key.c_str(), answer);
+const char* Vornclass::prim_up_down_load_config_space(int upload, uint32_t* values,
+                                                      uint32_t* masks) {
+  if (!values || !masks) return kNoAddress;
+  return session_text(on_card(*hw_, [&](int h) {
+    for (uint32_t i = 0; i < kConfigHeaderDwords; ++i) {
+      const uint32_t offset = 4 * i;
+      b_errtype rc =
+          upload ? VornConfRegGet(h, offset, &values[i]) : VornConfRegSet(h, offset, values[i]);
+      if (rc == B_OK)
+        rc = upload ? VornConfRegMaskGet(h, offset, &masks[i])
+                    : VornConfRegMaskSet(h, offset, masks[i]);
+      if (rc != B_OK) return rc;
+    }
+    return B_OK;
+  }));
+}
+
+const char* Vornclass::prop_get_config_header(uint32_t* values, uint32_t* masks) {
+  if (!values || !masks) return kNoAddress;
+  for (uint32_t i = 0; i < kConfigHeaderDwords; ++i) {
+    td_info_get("C_VALUE", 4 * i, &values[i]);
+    td_info_get("C_MASK", 4 * i, &masks[i]);
   }
-  static const struct {
-    const char* name;
-    vx_decprogtype card_task;
-  } kCardTasks[] = {
-      {"download_hw", DEC_PROG}, {"download_pu", DEC_PROGPU},
-      {"upload_hw", DEC_READ},   {"upload_check", DEC_CHECKMATCH},
-      {"GETPROP", DEC_PROPGET},  {"GETPROPLIST", DEC_PROPINFO_LIST},
-  };
-  for (const auto& t : kCardTasks) {
-    if (task && strcasecmp(task, t.name) == 0)
-      return session_text(
-          hw_->TDecoderControl(t.card_task, vx_dectype{}, vx_decproptype{}, prop, decoder_text_));
-  }
-  return kIllegalDecoderTask;
+  return nullptr;
 }
 
 const char* Vornclass::get_tc_siglist(const char** text) {

@@ -93,8 +93,43 @@ TEST_F(SesslibpTest, ConfigurationSpaceImageLivesInTheSettings) {
   ASSERT_EQ(session_->reset_config_space(), nullptr);
   ASSERT_EQ(session_->td_info_get("C_MASK", 0x10, &value), nullptr);
   EXPECT_EQ(value, 0u);
-  // The card has no configuration space the classic library could reach.
-  EXPECT_EQ(text(session_->up_down_load_config_space(1)), kNotOffered);
+}
+
+// Upload copies the card's configuration space and its writable bits into the image; download
+// writes back what the image holds and leaves the dwords it never held.
+TEST_F(SesslibpTest, ConfigurationSpaceTravelsBetweenCardAndImage) {
+  const int h = session_->hw_handle();
+  ASSERT_EQ(VornConfRegSet(h, 0x10, 0xFE000000), B_OK);
+  ASSERT_EQ(VornConfRegMaskSet(h, 0x10, 0xFFFFF000), B_OK);
+  ASSERT_EQ(session_->up_down_load_config_space(1), nullptr);
+  // clang-format off
+  const struct {
+    const char* task;
+    uint32_t offset, word;
+  } uploaded[] = {{"C_VALUE", 0x10, 0xFE000000}, {"C_MASK", 0x10, 0xFFFFF000},
+                  {"C_VALUE", 0x00, 0x7734F0E9}, {"C_MASK", 0x00, 0xFFFFFFFF}};
+  // clang-format on
+  for (const auto& u : uploaded) {
+    uint32_t value = 0;
+    ASSERT_EQ(session_->td_info_get(u.task, u.offset, &value), nullptr);
+    EXPECT_EQ(value, u.word) << u.task << " " << u.offset;
+  }
+
+  ASSERT_EQ(session_->reset_config_space(), nullptr);
+  ASSERT_EQ(session_->td_info_set("C_VALUE", 0x14, 0x1234), nullptr);
+  ASSERT_EQ(session_->td_info_set("C_MASK", 0x18, 0xFF00), nullptr);
+  ASSERT_EQ(session_->up_down_load_config_space(0), nullptr);
+  uint32_t word = 0;
+  ASSERT_EQ(VornConfRegGet(h, 0x14, &word), B_OK);
+  EXPECT_EQ(word, 0x1234u);
+  ASSERT_EQ(VornConfRegGet(h, 0x00, &word), B_OK);
+  EXPECT_EQ(word, 0x7734F0E9u) << "never in the image";
+  EXPECT_EQ(cardasim_conf_reg_mask(h, 0x18), 0xFF00u);
+  EXPECT_EQ(cardasim_conf_reg_mask(h, 0x14), 0xFFFFFFFFu);
+
+  cardasim_fault("VornConfRegGet", B_ERR_CONNECTION_LOST);
+  EXPECT_EQ(text(session_->up_down_load_config_space(1)), "injected fault in VornConfRegGet");
+  session_->rel_handle();
 }
 
 TEST_F(SesslibpTest, SerialNumberCheckNoticesAnotherCard) {
@@ -154,7 +189,6 @@ TEST_F(SesslibpTest, MissingUnitsAnswerTheirText) {
   EXPECT_EQ(text(session_->read_tc_status(2, &value)), "Wrong Timing Checker Access.");
   EXPECT_EQ(text(session_->read_obs_status(6, &value)), "Wrong Observer Access.");
   const char* answer = nullptr;
-  EXPECT_EQ(text(session_->decoder_control("upload_check", "", "", &answer)), kNotOffered);
   EXPECT_EQ(text(session_->decoder_control("nothing", "", "", &answer)),
             "Illegal task in TDecoderControl");
   // The settings' side of a decoder needs no card.
@@ -172,6 +206,65 @@ TEST_F(SesslibpTest, MissingUnitsAnswerTheirText) {
   const char* signals = nullptr;
   EXPECT_EQ(text(session_->get_tc_siglist(&signals)), "The card has no timing checker");
   EXPECT_STREQ(signals, "");
+  session_->rel_handle();
+}
+
+// The target decoders travel between the card's standard decoders and the settings; the check
+// names each decoder with its properties and marks a difference.
+TEST_F(SesslibpTest, DecodersTravelBetweenCardAndSettings) {
+  const char* answer = nullptr;
+  auto setting = [&](const char* key) {
+    const char* value = nullptr;
+    session_->GetVrnProp(key, &value);
+    return std::string(value ? value : "");
+  };
+  ASSERT_EQ(session_->decoder_control("upload_hw", "", "", &answer), nullptr);
+  EXPECT_EQ(setting("Target.Decoder.std.Number"), "6");
+  EXPECT_EQ(setting("Target.Decoder.std1.size"), "16");
+  EXPECT_EQ(setting("Target.Decoder.std1.base"), "0xFE000000");
+  EXPECT_EQ(setting("Target.Decoder.std3.loc"), "space32");
+  // The sizes the window offers, and the one enabling gives.
+  EXPECT_EQ(setting("Target.Decoder.std2.size.MaxVal"), "63");
+  EXPECT_EQ(setting("Target.Decoder.std2.ressize.Default"), "12");
+  ASSERT_EQ(session_->decoder_control("upload_check", "", "", &answer), nullptr);
+  const std::string check = answer;
+  EXPECT_EQ(check.rfind("std1,size,base,loc,prefetch,ressize.std2,size,", 0), 0u) << check;
+  EXPECT_EQ(check.find("Mismatch"), std::string::npos) << check;
+
+  session_->SetVrnProp("Target.Decoder.std2.size", "12");
+  session_->SetVrnProp("Target.Decoder.std2.loc", "io");
+  ASSERT_EQ(session_->decoder_control("upload_check", "", "", &answer), nullptr);
+  EXPECT_NE(std::string(answer).find("Mismatch"), std::string::npos);
+  ASSERT_EQ(session_->decoder_control("download_hw", "", "", &answer), nullptr);
+  const int h = session_->hw_handle();
+  EXPECT_EQ(cardasim_decoder_get(h, 2).size, 12u);
+  EXPECT_EQ(cardasim_decoder_get(h, 2).location, B_LOC_IO);
+  ASSERT_EQ(session_->decoder_control("upload_check", "", "", &answer), nullptr);
+  EXPECT_EQ(std::string(answer).find("Mismatch"), std::string::npos);
+
+  // clang-format off
+  const struct {
+    const char* task;
+    const char* decoder;
+    const char* prop;
+    const char* answer;
+    const char* error;
+  } cases[] = {
+      {"GETPROP",     "std2", "loc",  "io",                nullptr},
+      {"GETPROP",     "std1", "base", "0xFE000000",        nullptr},
+      {"GETPROPLIST", "std1", "loc",  "space32;io;space64", nullptr},
+      {"GETPROP",     "std9", "size", "",   "Unknown decoder: the card has std1 to std6"},
+      {"GETPROP",     "std1", "colour", "", "Unknown decoder property"},
+  };
+  // clang-format on
+  for (const auto& c : cases) {
+    EXPECT_EQ(text(session_->decoder_control(c.task, c.decoder, c.prop, &answer)),
+              c.error ? c.error : "<null>")
+        << c.task << " " << c.decoder << " " << c.prop;
+    EXPECT_STREQ(answer, c.answer) << c.task << " " << c.decoder << " " << c.prop;
+  }
+  ASSERT_EQ(session_->decoder_control("download_pu", "", "", &answer), nullptr);
+  EXPECT_TRUE(cardasim_units(h).stored);
   session_->rel_handle();
 }
 
