@@ -16,9 +16,9 @@ TestFolder::TestFolder(const std::string& prefix, std::initializer_list<const ch
                        bool runtimeFolder)
     : runtimeFolder_(runtimeFolder) {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  const fs::path dir = fs::path(::testing::TempDir()) /
-                       (prefix + "_" + std::to_string(::getpid()) + "_" + info->test_suite_name() +
-                        "_" + info->name());
+  const fs::path dir =
+      fs::path(::testing::TempDir()) / (prefix + "_" + std::to_string(::getpid()) + "_" +
+                                        info->test_suite_name() + "_" + info->name());
   fs::remove_all(dir);
   fs::create_directories(dir);
   for (const char* sub : subfolders) fs::create_directories(dir / sub);

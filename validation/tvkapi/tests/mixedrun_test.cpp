@@ -74,14 +74,20 @@ TEST_F(MixedRun, OnePcixAndOneClassicCardRunTheDemoScenario) {
     const std::string delivered = PollUntilEnded();
     EXPECT_EQ(root.Status(), TVKBase::st_STOPPED) << delivered;
     const std::string log = Read("tvklog.txt");
-    ExpectInOrder(
-        log, {"Starting TVK Testing at ", "+++ Scenario <S1> +++",
-              "Initializing test T1 with function Protocol Checker",
-              "Initializing test T2 with function Busload Generator",
-              "Setting up card C2 with address <MEM:", "Starting Test <T1> at ",
-              "Starting Testcard <C1> at ", "Starting Testcard <C2> at ", "Test <T1> finished.",
-              "Test <T2> finished.", "Scenario finished, no errors found.",
-              "TVK Testing Results:", "No test errors found.", "TVK Testing finished."});
+    // The two tests run on threads of their own: their lines may come in either order.
+    for (const char* test : {"T1", "T2"}) {
+      const std::string card = test[1] == '1' ? "C1" : "C2";
+      const std::string start = "Starting Test <" + std::string(test) + "> at ";
+      const std::string cardStart = "Starting Testcard <" + card + "> at ";
+      const std::string finished = "Test <" + std::string(test) + "> finished.";
+      ExpectInOrder(log,
+                    {"Starting TVK Testing at ", "+++ Scenario <S1> +++",
+                     "Initializing test T1 with function Protocol Checker",
+                     "Initializing test T2 with function Busload Generator",
+                     "Setting up card C2 with address <MEM:", start.c_str(), cardStart.c_str(),
+                     finished.c_str(), "Scenario finished, no errors found.",
+                     "TVK Testing Results:", "No test errors found.", "TVK Testing finished."});
+    }
     for (const char* trouble : {"failed", "Error", "WARNING"}) {
       EXPECT_EQ(log.find(trouble), std::string::npos) << trouble << "\n" << log;
     }

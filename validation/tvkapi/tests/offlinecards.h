@@ -6,7 +6,6 @@
 
 #include <string>
 
-
 // The setup lines of an offline PCI-X card.
 inline constexpr char kOfflinePcixCard[] =
     "card.model = \"T4475A\"\ncard.location = \"Bus 2 Device 3 Function 0\"\n";
