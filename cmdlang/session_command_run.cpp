@@ -103,6 +103,7 @@ const char* run_session_command(const SessionCommand& row, StringInt& interprete
                                    " needs a card session; this interpreter drives the card "
                                    "directly.");
   SessionValues values;
+  values.slot = data != nullptr ? *data : nullptr;
   // One conversion area per parameter, so that two numbers given as texts
   // keep their own values.
   std::array<NumberText, kMaxSessionParams> conversions;

@@ -32,6 +32,9 @@ constexpr size_t kMaxSessionParams = 4;
 struct SessionValues {
   std::array<const char*, kMaxSessionParams> text{};
   std::array<int32_t, kMaxSessionParams> number{};
+  // What the caller put in the data slot, for commands that fill or read the caller's memory;
+  // a command string can never give it.
+  void* slot = nullptr;
 };
 
 struct SessionAnswer {

@@ -22,6 +22,7 @@ struct vx_hwinfo_type {
 // Bits of the hardware-support mask.
 constexpr uint32_t HW_SUPPORT_LIVE_SYSTEM_INFO = 0x800;  // the card answers system values itself
 constexpr uint32_t HW_SUPPORT_GAP_LINES = 0x1000;
+constexpr uint32_t HW_SUPPORT_COMPACT_PCI = 0x80000;   // a CompactPCI card with hot swap control
 constexpr uint32_t HW_SUPPORT_GAP_OVERFLOW = 0x40000;  // gap counts carry an overflow label
 
 // The rows, then a terminating row with null names and type 255.

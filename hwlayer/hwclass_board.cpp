@@ -88,6 +88,13 @@ ErrorClass Hwclass::HWMetaInfo(vx_metainfotype question, int* answer, vx_hwserie
     case VX_HW_GIVE_SERIES:
       *series = VornXHwSeriesGet(handle_);
       break;
+    case VX_HW_IS_COMPACT: {
+      vx_hwtype real = VX_HW_NONE;
+      err = VornXGetHWFromHandle(handle_, &real);
+      const char* name = hw_board_name(real);
+      *answer = name && (hw_board_by_name(name).support & HW_SUPPORT_COMPACT_PCI) ? 1 : 0;
+      break;
+    }
     case VX_HW_SUPPORTS_ANALYZER:
     case VX_HW_SUPPORTS_EXERCISER:
     case VX_HW_SUPPORTS_PERFORMANCE:

@@ -25,6 +25,8 @@ using ConfigRegTaskType = vx_confprogtype;
 using TDecodeTaskType = vx_decprogtype;
 // The answer to a decoder task the family does not know.
 inline constexpr char kIllegalDecoderTask[] = "Illegal task in TDecoderControl";
+// The dwords of a configuration header.
+inline constexpr uint32_t kConfigHeaderDwords = 16;
 // start_exe's commands; the first three check for a pending error before the
 // exerciser starts.
 #define EXERCISER_COMMANDS(X) \
@@ -259,6 +261,10 @@ class Vornclass {
   const char* reset_config_space();
   // Upload: card to settings; download: settings to card.
   const char* up_down_load_config_space(int upload);
+  // The configuration header (kConfigHeaderDwords values and masks) between the card and the
+  // caller's arrays, and from the settings' image into them.
+  const char* prim_up_down_load_config_space(int upload, uint32_t* values, uint32_t* masks);
+  const char* prop_get_config_header(uint32_t* values, uint32_t* masks);
   // Target decoders: tasks download_hw, download_pu, upload_hw,
   // upload_check and GETVRNPROP, GETPROP, GETPROPLIST of a decoder
   // ("config", "exprom", "std<n>") and property. *answer stays valid until
@@ -325,4 +331,8 @@ class Vornclass {
   uint32_t data_end_ = 0;
   // Serial number of the card the classic poll saw last; empty when none.
   std::string seen_serial_;
+  // The size choices of a classic decoder's size property in the settings.
+  void size_limits(uint32_t decoder, const char* prop);
+  // The classic timing checker's signal list as get_tc_siglist last answered it.
+  std::string tc_signals_;
 };

@@ -16,6 +16,12 @@ namespace {
 using namespace session_rows;
 
 constexpr ValueEntry kConfigDirections[] = {{"UPLOAD", "", 1}, {"DOWNLOAD", "", 0}};
+constexpr ValueEntry kUploadOnly[] = {{"UPLOAD", "", 1}};
+constexpr const char* kNoArrays =
+    "ERROR: The configuration header goes to and from the caller's arrays only: none given.";
+
+// The caller's configuration header arrays in the data slot: 16 values, then 16 masks.
+uint32_t* header_words(V v) { return static_cast<uint32_t*>(v.slot); }
 
 const SessionCommand kCommands[] = {
     {"hw_serialnumber_check",
@@ -56,6 +62,22 @@ const SessionCommand kCommands[] = {
      {choice("task", kConfigDirections).in_slot()},
      AnswerFormat::kNone,
      [](Vornclass& s, V v, A) { return s.up_down_load_config_space(v.number[0]); }},
+    {"prim_up_down_load_config_space",
+     {choice("task", kConfigDirections)},
+     AnswerFormat::kNone,
+     [](Vornclass& s, V v, A) {
+       uint32_t* words = header_words(v);
+       if (!words) return kNoArrays;
+       return s.prim_up_down_load_config_space(v.number[0], words, words + kConfigHeaderDwords);
+     }},
+    {"prop_setget_config_mask",
+     {choice("task", kUploadOnly)},
+     AnswerFormat::kNone,
+     [](Vornclass& s, V v, A) {
+       uint32_t* words = header_words(v);
+       if (!words) return kNoArrays;
+       return s.prop_get_config_header(words, words + kConfigHeaderDwords);
+     }},
     {"TDecoderControl",
      {text("task"), text("decoder", "dec").or_text(""), text("prop").or_text("").in_slot()},
      AnswerFormat::kText,

@@ -70,17 +70,11 @@ vx_device_data Record(const b_device_data& d) {
   return r;
 }
 
-// A card answers on a port when the scan finds it there.
 bool QuickPing(int kind, uint32_t number, PortCard* found) {
-  uint32_t count = 0;
-  b_device_data* records = nullptr;
-  if (VornPortScan(&count, &records) != B_OK) return false;
-  for (uint32_t i = 0; i < count; ++i)
-    if (int(records[i].port) == kind && records[i].portnum == number) {
-      *found = {kind, number, records[i].model ? records[i].model : ""};
-      return true;
-    }
-  return false;
+  b_device_data record{};
+  if (VornPortPingQuick(b_porttype(kind), number, &record) != B_OK) return false;
+  *found = {kind, number, record.model ? record.model : ""};
+  return true;
 }
 
 NDButton* Button(NDWin* w, const char* name) {

@@ -23,7 +23,7 @@ class ClassicTcSession : public TcSession {
     if (!s) return kNoInterpreter;
     uint32_t word = 0;
     const char* error = s->get_tc_props(setup, hold, &word);
-    *third = int(word);
+    if (third) *third = int(word);  // the windows ask for none
     return error;
   }
   const char* set_tc_props(int setup, int hold) override {
@@ -35,7 +35,7 @@ class ClassicTcSession : public TcSession {
     if (!s) return kNoInterpreter;
     uint32_t word = 0;
     const char* error = s->get_tc_genprops(&word);
-    *automatic = int(word);
+    if (automatic) *automatic = int(word);
     return error;
   }
   const char* set_tc_genprops(int automatic) override {

@@ -13,6 +13,7 @@ namespace {
 constexpr uint32_t kBase = 0x7 | HW_SUPPORT_LIVE_SYSTEM_INFO;
 constexpr uint32_t kGaps = kBase | HW_SUPPORT_GAP_LINES;
 constexpr uint32_t kOverflow = kGaps | HW_SUPPORT_GAP_OVERFLOW;
+constexpr uint32_t kCompact = kOverflow | HW_SUPPORT_COMPACT_PCI;
 
 constexpr vx_hwtype classic(b_hwtype hw) { return static_cast<vx_hwtype>(hw); }
 
@@ -43,10 +44,10 @@ const vx_hwinfo_type hw_board_table[] = {
     {"T4474A_DEEP", "T4474A_DEEP", "T4474A Deep (64 Bit, 66 MHz)",
      "T4474A Deep PCI Exerciser and Analyzer", classic(B_HW_T4474A_DEEP), 0xFF6A00, kGaps, 0},
     {"T4483A", "T4483A", "T4483A (64 Bit, 66 MHz)", "T4483A CompactPCI Exerciser and Analyzer",
-     classic(B_HW_T4483A), 0xFF7200, kOverflow, 0},
+     classic(B_HW_T4483A), 0xFF7200, kCompact, 0},
     {"T4483A_DEEP", "T4483A_DEEP", "T4483A Deep (64 Bit, 66 MHz)",
      "T4483A Deep CompactPCI Exerciser and Analyzer", classic(B_HW_T4483A_DEEP), 0xFF7A00,
-     kOverflow, 0},
+     kCompact, 0},
     {nullptr, nullptr, nullptr, nullptr, VX_HW_NONE, 0, 0, 0},
 };
 // clang-format on

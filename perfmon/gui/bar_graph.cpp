@@ -144,7 +144,7 @@ void CBarGraph::Draw(CDC* dc, CSize client) {
   dc->LineTo(l.originX + l.axisWidth - legendRoom, l.originY);
 
   if (!yLabel_.empty()) {
-    CFont font = Font(-(l.axisHeight / 25), FW_BOLD, kArial, 900);
+    CFont font = Font(-std::max(10, l.axisHeight / 25), FW_BOLD, kArial, 900);
     dc->SelectObject(&font);
     dc->TextOut(10, a / 2 + Characters(yLabel_) / 2 * 4, yLabel_);
   }
@@ -153,10 +153,17 @@ void CBarGraph::Draw(CDC* dc, CSize client) {
   const double perUnit = yMaximum_ > 0 ? double(l.axisHeight) / yMaximum_ : 0;
   CFont tickFont = Font(-kTickFont, FW_BOLD, kArial);
   dc->SelectObject(&tickFont);
-  for (int i = 1; tickStep_ > 0 && i <= yMaximum_ / tickStep_; ++i) {
+  const int ticks = tickStep_ > 0 ? yMaximum_ / tickStep_ : 0;
+  // On a short axis only every so many ticks are labelled, the top one among them, so that the
+  // labels do not run into each other.
+  const int needed = int(dc->GetTextExtent("0").cy) + 2;
+  int every = 1;
+  while (every < ticks && (ticks % every != 0 || every * tickStep_ * perUnit < needed)) ++every;
+  for (int i = 1; i <= ticks; ++i) {
     const int y = l.originY - int(std::lround(i * tickStep_ * perUnit));
     dc->MoveTo(l.originX - 4, y);
     dc->LineTo(l.originX + 4, y);
+    if (i % every != 0) continue;
     const std::string label = std::to_string(i * tickStep_);
     dc->TextOut(l.originX - Characters(label) * (kTickFont / 2) - 10, y - 6, label);
   }

@@ -32,7 +32,7 @@ void CChart::Layout(const CRect& rect) {
   plot_.left = frame_.left + fw / 8;
   plot_.right = frame_.right - fw / 8;
   plot_.top = frame_.top + fh / 10;
-  plot_.bottom = belowPlotRoom_ ? frame_.bottom - (fh / 6) * 3 / 2 : frame_.bottom - fh / 6;
+  plot_.bottom = frame_.bottom - RoomBelowPlot(fw, fh);
   minSide_ = std::min(plot_.Width(), plot_.Height());
   maxSide_ = std::max(plot_.Width(), plot_.Height());
   UpdateScales();
@@ -43,9 +43,13 @@ void CChart::UpdateScales() {
   if (plot_.Height() > 0) yScale_ = (yMax_ - yMin_) / plot_.Height();
 }
 
-int CChart::TitleHeight() const { return FontHeight(minSide_, -0.05); }
+int CChart::RoomBelowPlot(int, int frameHeight) const {
+  return belowPlotRoom_ ? (frameHeight / 6) * 3 / 2 : frameHeight / 6;
+}
 
-int CChart::LabelHeight() const { return FontHeight(minSide_, -0.04); }
+int CChart::TitleHeight(int minSide) { return FontHeight(minSide, -0.05); }
+
+int CChart::LabelHeight(int minSide) { return FontHeight(minSide, -0.04); }
 
 int CChart::Scaled(int pixels) const {
   return printing_ ? int(std::lround(pixels * printScale_)) : pixels;

@@ -67,9 +67,14 @@ class CChart {
   // Selects a font of the chart's face.
   void SelectFont(int height, int weight, int angle = 0, int width = 0);
   void SelectPen(int style, int width, COLORREF colour);
-  // Font heights: titles and axis labels (at least 10 pixels).
-  int TitleHeight() const;
-  int LabelHeight() const;
+  // Font heights: titles and axis labels (at least 10 pixels), for the plot or for a plot of
+  // that shorter side.
+  int TitleHeight() const { return TitleHeight(minSide_); }
+  int LabelHeight() const { return LabelHeight(minSide_); }
+  static int TitleHeight(int minSide);
+  static int LabelHeight(int minSide);
+  // The room between the plot and the frame's bottom, for a frame of that size.
+  virtual int RoomBelowPlot(int frameWidth, int frameHeight) const;
   // A fixed pixel offset on the screen, enlarged on a printer.
   int Scaled(int pixels) const;
 

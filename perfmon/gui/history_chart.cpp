@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -139,6 +140,25 @@ std::vector<int> CHistoryChart::VisibleSlots() const {
   return shown;
 }
 
+int CHistoryChart::RoomBelowPlot(int frameWidth, int frameHeight) const {
+  const int room = CChart::RoomBelowPlot(frameWidth, frameHeight);
+  if (!belowPlotRoom_) return room;
+  // In a small frame the least font height and the fixed offsets need more than the share:
+  // the time labels, the axis title, the legend's two rows in their box and the elapsed time,
+  // one under another.
+  const auto lines = [](int fontHeight) { return std::abs(fontHeight) * 5 / 4 + 1; };
+  const int plotWidth = frameWidth - 2 * (frameWidth / 8);
+  for (int d = room; d < frameHeight / 2; ++d) {
+    const int minSide = std::min(plotWidth, frameHeight - frameHeight / 10 - d);
+    const int label = lines(LabelHeight(minSide)), title = lines(TitleHeight(minSide));
+    const int b = d / 20 + 1;
+    if (frameHeight / 6 / 5 + label < d / 3 - title / 2 && d / 3 + title / 2 < 8 * b &&
+        4 * b > label && 14 * b < d - Scaled(5) - 1 - label)
+      return d;
+  }
+  return room;
+}
+
 template <class Mark>
 void CHistoryChart::ForEachStep(Mark mark) const {
   const int n = std::min(visible_, stored_);
@@ -153,6 +173,11 @@ void CHistoryChart::ForEachStep(Mark mark) const {
 void CHistoryChart::DrawTimeAxis() {
   const int below = frame_.Height() / 6;
   const int every = std::max(1, span_ / labels_);
+  // In a narrow plot only every so many labels are written, so that an eighth of a label's
+  // width stays free between two.
+  const int width = int(dc_->GetTextExtent(ClockText(int64_t(xMax_ / 1000))).cx);
+  const double apart = every * 1000.0 / xScale_;
+  const int thin = apart > 0 ? std::max(1, int(std::ceil(width * 1.125 / apart))) : 1;
   SelectPen(PS_SOLID, 0, frameColour_);
   ForEachStep([&](int i, int n, int64_t t, int x) {
     if (t % 1000 != 0) return;
@@ -162,11 +187,12 @@ void CHistoryChart::DrawTimeAxis() {
       dc_->MoveTo(x, plot_.bottom);
       dc_->LineTo(x, plot_.bottom + (labelled ? below / 7 : below / 14));
     }
-    if (!labelled) return;
+    if (!labelled || second / every % thin != 0) return;
+    // The labels at the ends are centred like the others while they stay inside the frame.
     HAlign align = kCentre;
-    if (i == 0)
+    if (i == 0 && x - width / 2 < frame_.left)
       align = kLeft;
-    else if (stored_ >= visible_ && i + samplesPerSecond_ + 1 >= n)
+    else if (stored_ >= visible_ && i + samplesPerSecond_ + 1 >= n && x + width / 2 > frame_.right)
       align = kRight;
     SetAlign(align, kTop);
     AlignedText(x, plot_.bottom + below / 5, ClockText(second));

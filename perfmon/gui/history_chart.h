@@ -55,6 +55,7 @@ class CHistoryChart : public CChart {
   double ValueAt(int series, int slot) const;
 
  protected:
+  int RoomBelowPlot(int frameWidth, int frameHeight) const override;
   void DrawTimeAxis() override;
   void DrawGrid() override;
 

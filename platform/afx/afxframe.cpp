@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QEvent>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
@@ -10,6 +12,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
+#include <algorithm>
 #include <filesystem>
 
 #include "platform/afx/afxapp.h"
@@ -30,6 +33,42 @@ class PaneHost : public QWidget {
     QWidget::resizeEvent(ev);
     if (auto* frame = dynamic_cast<CFrameWnd*>(AfxWindowOf(parentWidget()))) frame->RecalcLayout();
   }
+};
+
+// The status bar's panes in a row that keeps its natural width: a frame narrower than the
+// row cuts the panes at its right edge instead of squeezing them over each other.
+class PaneStrip : public QWidget {
+ public:
+  explicit PaneStrip(QWidget* parent) : QWidget(parent), row_(new QWidget(this)) {
+    layout_ = new QHBoxLayout(row_);
+    layout_->setContentsMargins(0, 0, 0, 0);
+    layout_->setSpacing(3);
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  }
+  QHBoxLayout* Row() const { return layout_; }
+  QSize sizeHint() const override { return row_->sizeHint(); }
+  QSize minimumSizeHint() const override { return {0, row_->minimumSizeHint().height()}; }
+
+ protected:
+  void resizeEvent(QResizeEvent* ev) override {
+    QWidget::resizeEvent(ev);
+    Arrange();
+  }
+  // A pane's new width reaches the strip as a layout request of its row.
+  bool event(QEvent* ev) override {
+    if (ev->type() == QEvent::LayoutRequest) {
+      Arrange();
+      updateGeometry();
+    }
+    return QWidget::event(ev);
+  }
+
+ private:
+  void Arrange() {
+    row_->setGeometry(0, 0, std::max(width(), row_->minimumSizeHint().width()), height());
+  }
+  QWidget* row_;
+  QHBoxLayout* layout_;
 };
 
 QMainWindow* MainOf(const CWnd* frame) {
@@ -390,8 +429,9 @@ bool CStatusBar::Create(CFrameWnd* parent, unsigned id) {
   QMainWindow* main = MainOf(parent);
   if (!main) return false;
   auto* bar = new QStatusBar(main);
-  // The panes keep their widths while there is room; a narrower frame cuts them at the right.
-  bar->setSizePolicy(QSizePolicy::Ignored, bar->sizePolicy().verticalPolicy());
+  auto* strip = new PaneStrip(bar);
+  bar->addWidget(strip, 1);
+  paneRow_ = strip->Row();
   main->setStatusBar(bar);
   AttachWidget(bar);
   SetDlgCtrlID(id);
@@ -412,20 +452,16 @@ void CStatusBar::Place(Pane& pane, int index) {
 }
 
 bool CStatusBar::SetIndicators(const unsigned* ids, int count) {
-  auto* bar = qobject_cast<QStatusBar*>(GetSafeHwnd());
-  if (!bar || count < 0) return false;
+  if (!paneRow_ || count < 0) return false;
   for (Pane& p : panes_) delete p.label;
   panes_.clear();
   for (int i = 0; i < count; ++i) {
-    auto* label = new QLabel(bar);
+    auto* label = new QLabel(paneRow_->parentWidget());
     label->setIndent(3);
     const int width = ids[i] ? label->fontMetrics().horizontalAdvance(Q(AfxLoadString(ids[i]))) : 0;
     panes_.push_back({ids[i], i == 0 ? SBPS_NOBORDERS | SBPS_STRETCH : SBPS_NORMAL, width, label});
     Place(panes_.back(), i);
-    if (i == 0)
-      bar->addWidget(label, 1);
-    else
-      bar->addPermanentWidget(label);
+    paneRow_->addWidget(label, i == 0 ? 1 : 0);
   }
   return true;
 }

@@ -117,6 +117,7 @@ class CStatusBar : public CWnd {
   };
   void Place(Pane& pane, int index);
   std::vector<Pane> panes_;
+  class QBoxLayout* paneRow_ = nullptr;  // inside the bar, made by Create
 };
 
 // A static splitter of one row or one column of panes (views). Pane ids are

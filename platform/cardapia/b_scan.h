@@ -35,6 +35,9 @@ struct v_param_stringlisttype {
 // The cards placed on ports (cardasim.h), in port order; the array belongs
 // to the library and lasts until the next scan.
 b_errtype VornPortScan(uint32_t* count, b_device_data** records);
+// The card on one port, without a scan of the others: B_OK with its record
+// as a scan fills it, B_ERR_NO_CARD when none answers there.
+b_errtype VornPortPingQuick(b_porttype port, uint32_t portnum, b_device_data* out);
 // The classic models: entry name = model, value = b_hwtype; names stay
 // valid while the library is loaded.
 b_errtype VornGetCardTypeCount(uint32_t* count);

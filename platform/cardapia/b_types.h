@@ -17,8 +17,9 @@ enum b_errtype : int {
   B_ERR_UNKNOWN_GROUP = 104,
   B_ERR_BAD_ARGUMENT = 105,
   B_ERR_FILE = 107,
-  B_ERR_CANCELLED = 112,  // the caller's progress callback asked to stop
-  B_ERR_RUNNING = 115,    // the analyzer is capturing: no trace to read
+  B_ERR_CANCELLED = 112,    // the caller's progress callback asked to stop
+  B_ERR_RUNNING = 115,      // the analyzer is capturing: no trace to read
+  B_ERR_NOT_OFFERED = 116,  // the card's model has no such unit
 };
 
 enum b_porttype : int {
@@ -75,4 +76,5 @@ enum b_versiontype : int {
 enum b_sinfotype : int {
   B_SINFO_BUSSPEED = 0,  // Hz
   B_SINFO_BUSWIDTH = 1,  // bits
+  B_SINFO_GEOADDR = 2,   // CompactPCI models: the slot's geographic address
 };

@@ -81,6 +81,7 @@ b_errtype VornDataMemWrite(int handle, uint32_t address, uint32_t count, const v
 b_errtype VornConfRegGet(int handle, uint32_t offset, uint32_t* value);
 b_errtype VornConfRegSet(int handle, uint32_t offset, uint32_t value);
 b_errtype VornConfRegMaskSet(int handle, uint32_t offset, uint32_t mask);
+b_errtype VornConfRegMaskGet(int handle, uint32_t offset, uint32_t* mask);
 
 // Performance counters: two counters and a reference counter, each read as
 // a low and a high half.

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 
+#include "platform/cardapia/b_checker.h"
 #include "platform/cardapia/b_params.h"
 #include "platform/cardapia/b_scan.h"
 #include "platform/cardapia/b_trace.h"

@@ -24,6 +24,8 @@ struct cardasim_figures {
   bool overflow_label = false;        // gap lines carry an overflow label
   std::string serial = "SIMC000001";  // "INVALID": a scan could not read it
   bool identified = true;             // a scan of its port tells the model
+  uint32_t cpci_mode = 3;             // CompactPCI models: full hot swap
+  uint32_t geo_address = 5;           // CompactPCI models: the slot
 };
 
 // The figures of the model named by an offline hardware word; a word that
@@ -144,6 +146,11 @@ b_errtype cardasim_observer_status(int handle, uint32_t first, uint32_t first2, 
 // The observer's registers of a mode as VornObsMaskRegSet left them.
 std::array<uint32_t, 2> cardasim_observer_masks(int handle, uint32_t mode);
 b_errtype cardasim_direct_reg(int handle, uint32_t reg, uint32_t value);
+// The timing checker: an accumulated error of a signal (by its number),
+// and whether the check is impossible (the card not calibrated). A change
+// of the bus speed in the figures makes it impossible too.
+b_errtype cardasim_tc_error(int handle, uint32_t signal);
+b_errtype cardasim_tc_uncalibrated(int handle, bool uncalibrated);
 // A resource's lock: count holders, held by port.
 b_errtype cardasim_resource_lock(int handle, b_resourcetype resource, uint32_t count,
                                  uint32_t port);

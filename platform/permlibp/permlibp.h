@@ -112,6 +112,7 @@ b_errtype VornZqtBlockVariationDefaultSet(int handle);
 b_errtype VornZqtBlockVariationSet(int handle, bzqt_blkvartype id, const char* list,
                                    uint32_t algorithm);
 // Appends the blocks that cover the settings' range, in the direction's
-// commands, to the card's current block page.
+// commands, to the card's current block page. Their data-memory addresses
+// wrap at the end of the card's data memory (VornGenInfoGet tells its size).
 b_errtype VornZqtBlockGenerate(int handle);
 b_errtype VornZqtBlockResultGet(int handle, bzqt_blkresulttype prop, uint32_t* value);

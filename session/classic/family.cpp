@@ -1,10 +1,9 @@
 // What the classic family of the session layer does its own way: the main
 // board assumed by default, the translators a card settings file goes
 // through, the status words in the meaning vorn2 reads, and the session
-// methods only the classic program calls, and the analyzer start with vorn2's trigger. Units the
-// classic card library does not offer (timing checker, hot swap, target decoders, configuration
-// space on the card) answer the hardware layer's text for them once the
-// card is reached.
+// methods only the classic program calls, and the analyzer start with vorn2's trigger. The timing
+// checker and the hot swap control, which the hardware layer has no group for, are the classic
+// card library's own calls on the open card.
 #include <strings.h>
 
 #include <cstdio>
@@ -12,6 +11,8 @@
 
 #include "hwlayer/classic/classic_binding.h"
 #include "hwlayer/hwclass_errors.h"
+#include "platform/cardapia/cardapia.h"
+#include "session/classic/card_access.h"
 #include "session/default_tables.h"
 #include "session/family_trace.h"
 #include "session/translators.h"
@@ -30,14 +31,6 @@ const char kWrongConfigOffset[] = "Configuration space offset must be a multiple
 constexpr uint32_t kConfigSpaceSize = 0x100;
 // Rules per observer status word.
 constexpr uint32_t kRulesPerWord = 32;
-
-// The card must answer before a missing unit is reported.
-ErrorClass unit_missing(Hwclass& hw) {
-  const char* product = nullptr;
-  ErrorClass err = hw.BoardInfo(VX_VERSION_PRODUCT, &product);
-  if (err.Error()) return err;
-  return text_error(kNotOfferedText);
-}
 
 std::string config_key(bool mask, uint32_t offset) {
   char key[32];
@@ -179,76 +172,166 @@ const char* Vornclass::reset_config_space() {
   return nullptr;
 }
 
+// The card's own configuration space and the bits of it the system may write. Upload: every
+// dword into the image; download: the dwords the image holds (one never set keeps the card's).
 const char* Vornclass::up_down_load_config_space(int upload) {
-  return session_text(hw_->ConfigControl(upload ? CONF_READ : CONF_PROG, 0, nullptr));
+  return session_text(on_card(*hw_, [&](int h) {
+    for (uint32_t offset = 0; offset < kConfigSpaceSize; offset += 4) {
+      uint32_t value = 0, mask = 0;
+      b_errtype rc = B_OK;
+      if (upload) {
+        rc = VornConfRegGet(h, offset, &value);
+        if (rc == B_OK) rc = VornConfRegMaskGet(h, offset, &mask);
+        if (rc != B_OK) return rc;
+        td_info_set("C_VALUE", offset, value);
+        td_info_set("C_MASK", offset, mask);
+        continue;
+      }
+      if (card_.get(config_key(false, offset).c_str())) {
+        td_info_get("C_VALUE", offset, &value);
+        rc = VornConfRegSet(h, offset, value);
+      }
+      if (rc == B_OK && card_.get(config_key(true, offset).c_str())) {
+        td_info_get("C_MASK", offset, &mask);
+        rc = VornConfRegMaskSet(h, offset, mask);
+      }
+      if (rc != B_OK) return rc;
+    }
+    return B_OK;
+  }));
 }
 
-const char* Vornclass::decoder_control(const char* task, const char* decoder, const char* prop,
-                                       const char** answer) {
-  decoder_text_[0] = '\0';
-  if (answer) *answer = decoder_text_;
-  if (task && strcasecmp(task, "GETVRNPROP") == 0) {
-    const std::string key =
-        std::string("Target.Decoder.") + (decoder ? decoder : "") + "." + (prop ? prop : "");
-    return GetVrnProp(key.c_str(), answer);
+const char* Vornclass::prim_up_down_load_config_space(int upload, uint32_t* values,
+                                                      uint32_t* masks) {
+  if (!values || !masks) return kNoAddress;
+  return session_text(on_card(*hw_, [&](int h) {
+    for (uint32_t i = 0; i < kConfigHeaderDwords; ++i) {
+      const uint32_t offset = 4 * i;
+      b_errtype rc =
+          upload ? VornConfRegGet(h, offset, &values[i]) : VornConfRegSet(h, offset, values[i]);
+      if (rc == B_OK)
+        rc = upload ? VornConfRegMaskGet(h, offset, &masks[i])
+                    : VornConfRegMaskSet(h, offset, masks[i]);
+      if (rc != B_OK) return rc;
+    }
+    return B_OK;
+  }));
+}
+
+const char* Vornclass::prop_get_config_header(uint32_t* values, uint32_t* masks) {
+  if (!values || !masks) return kNoAddress;
+  for (uint32_t i = 0; i < kConfigHeaderDwords; ++i) {
+    td_info_get("C_VALUE", 4 * i, &values[i]);
+    td_info_get("C_MASK", 4 * i, &masks[i]);
   }
-  static const struct {
-    const char* name;
-    vx_decprogtype card_task;
-  } kCardTasks[] = {
-      {"download_hw", DEC_PROG}, {"download_pu", DEC_PROGPU},
-      {"upload_hw", DEC_READ},   {"upload_check", DEC_CHECKMATCH},
-      {"GETPROP", DEC_PROPGET},  {"GETPROPLIST", DEC_PROPINFO_LIST},
-  };
-  for (const auto& t : kCardTasks) {
-    if (task && strcasecmp(task, t.name) == 0)
-      return session_text(
-          hw_->TDecoderControl(t.card_task, vx_dectype{}, vx_decproptype{}, prop, decoder_text_));
-  }
-  return kIllegalDecoderTask;
+  return nullptr;
 }
 
 const char* Vornclass::get_tc_siglist(const char** text) {
-  if (text) *text = "";
-  return session_text(unit_missing(*hw_));
+  tc_signals_.clear();
+  if (text) *text = tc_signals_.c_str();
+  int h = 0;
+  uint32_t count = 0;
+  ErrorClass err = reach_card(*hw_, &h);
+  if (!err.Error()) err = card_answer(h, VornTimCheckSignalCountGet(h, &count));
+  for (uint32_t i = 0; !err.Error() && i < count; ++i) {
+    const char* name = nullptr;
+    uint32_t number = 0;
+    err = card_answer(h, VornTimCheckSignalGet(h, i, &name, &number));
+    if (err.Error()) break;
+    if (i) tc_signals_ += ',';
+    tc_signals_ += std::string(name) + ',' + std::to_string(number);
+  }
+  if (err.Error()) tc_signals_.clear();
+  if (text) *text = tc_signals_.c_str();
+  return session_text(err);
 }
 
-const char* Vornclass::read_tc_mask(int, int* mask) {
+const char* Vornclass::read_tc_mask(int signal, int* mask) {
   if (mask) *mask = 0;
-  return session_text(unit_missing(*hw_));
+  uint32_t masked = 0;
+  const char* text = session_text(on_card(
+      *hw_, [&](int h) { return VornTimCheckMaskGet(h, static_cast<uint32_t>(signal), &masked); }));
+  if (mask) *mask = static_cast<int>(masked);
+  return text;
 }
 
-const char* Vornclass::write_tc_mask(int, int) { return session_text(unit_missing(*hw_)); }
+const char* Vornclass::write_tc_mask(int signal, int mask) {
+  return session_text(on_card(*hw_, [&](int h) {
+    return VornTimCheckMaskSet(h, static_cast<uint32_t>(signal), static_cast<uint32_t>(mask));
+  }));
+}
 
 const char* Vornclass::read_tc_status(int task, uint32_t* value) {
   if (value) *value = 0;
   if (task < 3 || task > 7) return kWrongTimingChecker;
-  return session_text(unit_missing(*hw_));
+  if (!value) return kNoAddress;
+  // Tasks 3-6 the error words of signals 0-31 .. 96-127, 7 the condition word.
+  const auto which = task == 7 ? B_TC_CONDITION : static_cast<b_tcstattype>(task - 3);
+  return session_text(on_card(*hw_, [&](int h) { return VornTimCheckStatusGet(h, which, value); }));
 }
 
-const char* Vornclass::clear_tc_err() { return session_text(unit_missing(*hw_)); }
+const char* Vornclass::clear_tc_err() {
+  return session_text(on_card(*hw_, [](int h) { return VornTimCheckStatusClear(h); }));
+}
 
-const char* Vornclass::reset_tc() { return session_text(unit_missing(*hw_)); }
+const char* Vornclass::reset_tc() {
+  return session_text(on_card(*hw_, [](int h) { return VornTimCheckDefaultSet(h); }));
+}
 
+// The third value is the automatic flag.
 const char* Vornclass::get_tc_props(int* setup, int* hold, uint32_t* third) {
-  for (int* time : {setup, hold})
-    if (time) *time = 0;
-  if (third) *third = 0;
-  return session_text(unit_missing(*hw_));
+  int32_t times[2] = {}, automatic = 0;
+  const char* text = session_text(on_card(*hw_, [&](int h) {
+    b_errtype rc = VornTimCheckPropGet(h, B_TC_SETUP, &times[0]);
+    if (rc == B_OK) rc = VornTimCheckPropGet(h, B_TC_HOLD, &times[1]);
+    if (rc == B_OK) rc = VornTimCheckPropGet(h, B_TC_AUTO, &automatic);
+    return rc;
+  }));
+  if (setup) *setup = times[0];
+  if (hold) *hold = times[1];
+  if (third) *third = static_cast<uint32_t>(automatic);
+  return text;
 }
 
-const char* Vornclass::set_tc_props(int, int) { return session_text(unit_missing(*hw_)); }
+const char* Vornclass::set_tc_props(int setup, int hold) {
+  return session_text(on_card(*hw_, [&](int h) {
+    const b_errtype rc = VornTimCheckPropSet(h, B_TC_SETUP, setup);
+    return rc == B_OK ? VornTimCheckPropSet(h, B_TC_HOLD, hold) : rc;
+  }));
+}
 
 const char* Vornclass::get_tc_genprops(uint32_t* automatic) {
-  if (automatic) *automatic = 0;
-  return session_text(unit_missing(*hw_));
+  int32_t flag = 0;
+  const char* text =
+      session_text(on_card(*hw_, [&](int h) { return VornTimCheckPropGet(h, B_TC_AUTO, &flag); }));
+  if (automatic) *automatic = static_cast<uint32_t>(flag);
+  return text;
 }
 
-const char* Vornclass::set_tc_genprops(uint32_t) { return session_text(unit_missing(*hw_)); }
+const char* Vornclass::set_tc_genprops(uint32_t automatic) {
+  return session_text(on_card(*hw_, [&](int h) {
+    return VornTimCheckPropSet(h, B_TC_AUTO, static_cast<int32_t>(automatic));
+  }));
+}
 
+// 1 and 6 the mode preselected for the next power-up, 7 the mode the card runs; then the
+// register bits INS, EXT, LOO, EIM (write 8-11, read 12-15) and the signals BD_SEL#, ENUM#,
+// HEALTHY# (drive 16-18, read 19-21).
 const char* Vornclass::CompactControl(int task, uint32_t* value) {
-  const bool mode_window = task == 1 || task == 6;
-  if (!mode_window && (task < 7 || task > 21)) return kWrongCompact;
+  if (task != 1 && task != 6 && (task < 7 || task > 21)) return kWrongCompact;
   if (!value) return kNoAddress;
-  return session_text(unit_missing(*hw_));
+  struct Use {
+    b_cpcitype prop;
+    bool write;
+  };
+  Use use{B_CPCI_NEXTMODE, task == 1};
+  if (task == 7) use = {B_CPCI_MODE, false};
+  if (task >= 8 && task <= 11) use = {static_cast<b_cpcitype>(B_CPCI_INS + (task - 8)), true};
+  if (task >= 12 && task <= 15) use = {static_cast<b_cpcitype>(B_CPCI_INS + (task - 12)), false};
+  if (task >= 16 && task <= 18) use = {static_cast<b_cpcitype>(B_CPCI_BDSEL + (task - 16)), true};
+  if (task >= 19) use = {static_cast<b_cpcitype>(B_CPCI_BDSEL + (task - 19)), false};
+  return session_text(on_card(*hw_, [&](int h) {
+    return use.write ? VornCPCIPropSet(h, use.prop, *value) : VornCPCIPropGet(h, use.prop, value);
+  }));
 }

@@ -38,46 +38,6 @@ bool TestApp::CheckLibraryVersion(BErr& errors) {
   return TvkAPIVersionCheck(errors, v[0], v[1], v[2], v[3]);
 }
 
-TestFolder::TestFolder() {
-  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  const fs::path dir =
-      fs::path(::testing::TempDir()) /
-      ("tvkgui_" + std::to_string(::getpid()) + "_" + info->test_suite_name() + "_" + info->name());
-  fs::remove_all(dir);
-  for (const char* sub : {"bin", "data", "reports"}) fs::create_directories(dir / sub);
-  fs::permissions(dir, fs::perms::owner_all);  // as a runtime folder must be
-  dir_ = dir.lexically_normal().string();
-  oldCwd_ = fs::current_path().string();
-  fs::current_path(dir_);
-  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR")) oldRuntime_ = runtime;
-  setenv("XDG_RUNTIME_DIR", dir_.c_str(), 1);
-}
-
-TestFolder::~TestFolder() {
-  fs::current_path(oldCwd_);
-  if (oldRuntime_)
-    setenv("XDG_RUNTIME_DIR", oldRuntime_->c_str(), 1);
-  else
-    unsetenv("XDG_RUNTIME_DIR");
-  std::error_code ec;
-  fs::remove_all(dir_, ec);
-}
-
-std::string TestFolder::Path(const std::string& name) const {
-  return (fs::path(dir_) / name).string();
-}
-
-void TestFolder::Write(const std::string& name, const std::string& text) const {
-  std::ofstream(Path(name), std::ios::binary) << text;
-}
-
-std::string TestFolder::Read(const std::string& name) const {
-  std::ifstream in(Path(name), std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 TvkguiTest::OnlineCards::OnlineCards() {
   cardsim_reset();
   for (const char* serial : {"C1", "C2"}) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/afx/afxtest.h"
+#include "platform/afx/afxtestfolder.h"
 #include "validation/core/include/tvkclass.h"
 #include "validation/tvkapi/tests/democard.h"
 #include "validation_gui/left_view.h"
@@ -30,20 +31,10 @@ class TestApp : public CTvkguiApp {
   bool CheckLibraryVersion(BErr& errors) override;
 };
 
-// The folder of the running test, made empty; the working folder while the test runs.
-class TestFolder {
+// The test's own folder with the program's subfolders, also its runtime folder.
+class TestFolder : public afxtest::TestFolder {
  public:
-  TestFolder();
-  ~TestFolder();
-  std::string Path(const std::string& name) const;
-  void Write(const std::string& name, const std::string& text) const;
-  std::string Read(const std::string& name) const;
-  const std::string& Dir() const { return dir_; }
-
- private:
-  std::string dir_;
-  std::string oldCwd_;
-  std::optional<std::string> oldRuntime_;
+  TestFolder() : afxtest::TestFolder("tvkgui", {"bin", "data", "reports"}, true) {}
 };
 
 class TvkguiTest : public ::testing::Test {

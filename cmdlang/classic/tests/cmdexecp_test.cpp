@@ -181,3 +181,43 @@ TEST_F(CmdexecpTest, SignalListsOfThePatternEditors) {
 }
 
 }  // namespace
+
+namespace {
+
+// The configuration header goes between the card and the caller's arrays, and from the
+// settings' image into them; a command without arrays is refused instead of writing anywhere.
+TEST_F(CmdexecpTest, ConfigurationHeaderTravelsThroughTheCallersArrays) {
+  struct Header {
+    uint32_t values[16] = {};
+    uint32_t masks[16] = {};
+  } card, image;
+  void* slot = &card;
+  ASSERT_EQ(send("prim_up_down_load_config_space task=UPLOAD", kSessionCommand, &slot).error,
+            std::nullopt);
+  EXPECT_EQ(card.values[0], 0x7734F0E9u);
+  EXPECT_EQ(card.masks[0], 0xFFFFFFFFu);
+
+  card.values[4] = 0xFE000000;
+  card.masks[4] = 0xFFFFF000;
+  ASSERT_EQ(send("prim_up_down_load_config_space task=DOWNLOAD", kSessionCommand, &slot).error,
+            std::nullopt);
+  ASSERT_EQ(send("up_down_load_config_space(task=UPLOAD)").error, std::nullopt);
+  EXPECT_EQ(send("td_info_get(task=\"C_VALUE\",offs=16)").result, "fe000000");
+  EXPECT_EQ(send("td_info_get(task=\"C_MASK\",offs=16)").result, "fffff000");
+
+  slot = &image;
+  ASSERT_EQ(send("prop_setget_config_mask task=UPLOAD", kSessionCommand, &slot).error,
+            std::nullopt);
+  EXPECT_EQ(image.values[4], 0xFE000000u);
+  EXPECT_EQ(image.masks[4], 0xFFFFF000u);
+
+  const char* kNoArrays =
+      "ERROR: The configuration header goes to and from the caller's arrays only: none given.";
+  for (const char* typed : {"prim_up_down_load_config_space task=UPLOAD cfgspace=4096l",
+                            "prop_setget_config_mask task=UPLOAD cfgspace=4096l cfgmask=8192l"})
+    EXPECT_EQ(send(typed).error, kNoArrays) << typed;
+  EXPECT_NE(send("prop_setget_config_mask task=DOWNLOAD", kSessionCommand, &slot).error,
+            std::nullopt);
+}
+
+}  // namespace

@@ -1,15 +1,19 @@
 // vorn2 over its own card stack (the classic interpreter and session) and the simulated
 // classic card online on COM1: the start and poll, the command line window, the capture set-up,
 // a trace captured and shown in both listers and the waveform window, the timing checker, the
-// decoder window, and a performance run with its report, also in batch mode.
+// CompactPCI and configuration space windows, the decoder window, and a performance run with its
+// report, also in batch mode.
 #include <gtest/gtest.h>
 
 #include <QtCore/Qt>
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <map>
 
 #include "gui/classic/tests/classic_fixture.h"
+#include "gui/windows/compci_win.h"
+#include "gui/windows/tchecker_win.h"
 #include "platform/cardapia/cardapia.h"
 #include "platform/cardapia/cardasim.h"
 #include "platform/ndtk/ndmenu.h"
@@ -20,6 +24,7 @@ namespace {
 
 using classic_test::Texts;
 
+constexpr int kFirstButton = 2;  // the alert id of a message's first button
 constexpr const char* kOnline =
     "TestcardConfig.HostIF.Port = RS232\nTestcardConfig.HostIF.Com = 1\n";
 
@@ -231,22 +236,193 @@ TEST_F(ClassicStackTest, InterruptGeneratorDrivesTheCardsLines) {
   EXPECT_TRUE(h.Alerts().empty()) << h.Alerts().front();
 }
 
-// The decoder window opens over the card; the classic card library has no timing checker,
-// which its window says instead of opening.
-TEST_F(ClassicStackTest, DecoderWindowOpensAndTheTimingCheckerSaysItIsMissing) {
-  bool checker = true;
+// The target start checks the card's configuration header against the settings: with settings
+// fresh from New they are first taken from the card, so they match and the target starts.
+TEST_F(ClassicStackTest, TargetStartsWhenTheCardsHeaderMatchesTheSettings) {
+  int started = 0;
+  std::string exerciser;
+  Run([&](ClassicWinMain& main) {
+    TheFrame->settingsAreDefaults = 1;
+    started = main.InitTarget();
+    exerciser = Text(main, "STEdExerciser");
+  });
+  EXPECT_EQ(started, 1);
+  EXPECT_EQ(exerciser, "Target initialized");
+  EXPECT_TRUE(h.Alerts().empty()) << h.Alerts().front();
+}
+
+// The decoder window over the card's decoders: an upload fills it from the card and matches; a
+// setting changed and downloaded reaches the card and matches again.
+TEST_F(ClassicStackTest, DecoderWindowUploadsAndDownloadsTheCardsDecoders) {
+  constexpr int kCard = 1;
+  std::string opened, uploaded, changed, changedStatus, downloaded;
+  uint32_t size = 0;
   Run([&](ClassicWinMain& main) {
     h.ChooseMenu(&main, 127);
     NDWin* w = AppFrame::FindTopLevelWin("tdecode.WinTDecode");
     ASSERT_NE(w, nullptr);
+    h.Pump();
+    opened = Text(*w, "StatusText");
+    h.Press(w, "PButUpload");
+    h.Pump();
+    uploaded = Text(*w, "StatusText");
     h.SavePng(w, PngPath("tdecode.WinTDecode.classic"));
-    h.ChooseMenu(&main, 142);
-    checker = AppFrame::FindTopLevelWin("tchecker.WinTChecker") != nullptr;
+    TheFrame->SendCommand("SetVrnProp(property=\"Target.Decoder.std2.size\",value=\"12\")");
+    TheFrame->SendCommand("TDecoderControl task=upload_check", 1);
+    changed = CmdAnswer ? CmdAnswer : "";
+    TheFrame->Handle(WinKind::TDecode)->Refresh();  // as after a settings file load
+    h.Pump();
+    changedStatus = Text(*w, "StatusText");
+    h.Press(w, "PButDld");
+    h.Pump();
+    downloaded = Text(*w, "StatusText");
+    size = cardasim_decoder_get(kCard, 2).size;
   });
-  EXPECT_FALSE(checker);
-  ASSERT_FALSE(h.Alerts().empty());
-  for (const std::string& alert : h.Alerts())
-    EXPECT_EQ(alert, "Not supported by the classic card library.");
+  EXPECT_NE(opened, "Error condition. Please close this window");
+  EXPECT_EQ(uploaded, "Match");
+  EXPECT_NE(changed.find("Mismatch"), std::string::npos) << changed;
+  EXPECT_EQ(changedStatus.rfind("No Match.", 0), 0u) << changedStatus;
+  EXPECT_EQ(downloaded, "Match");
+  EXPECT_EQ(size, 12u);
+  EXPECT_TRUE(h.Alerts().empty()) << h.Alerts().front();
+}
+
+// The configuration space window over the card: its first opening uploads the card's space, the
+// card and the settings then match, and a download writes the settings' image to the card.
+TEST_F(ClassicStackTest, ConfigurationSpaceWindowUploadsAndDownloads) {
+  constexpr int kCard = 1;
+  std::string status, edited;
+  uint32_t subsystem = 0;
+  Run([&](ClassicWinMain& main) {
+    ASSERT_EQ(VornConfRegSet(kCard, 0x2C, 0xABCD1234), B_OK);
+    h.ChooseMenu(&main, 122);
+    NDWin* w = AppFrame::FindTopLevelWin("cfgspace.WinCfgSpace");
+    ASSERT_NE(w, nullptr);
+    status = Text(*w, "StatusText");
+    TheFrame->SendCommand("td_info_get(task=\"C_VALUE\",offs=44)");
+    edited = CmdAnswer ? CmdAnswer : "";
+    h.SavePng(w, PngPath("cfgspace.WinCfgSpace.classic-online"));
+    TheFrame->SendCommand("td_info_set(task=\"C_VALUE\",offs=44,data=305419896)");  // 0x12345678
+    h.Press(w, "PButDownload");
+    VornConfRegGet(kCard, 0x2C, &subsystem);
+  });
+  EXPECT_EQ(status, "Match");
+  EXPECT_EQ(edited, "abcd1234");
+  EXPECT_EQ(subsystem, 0x12345678u);
+  EXPECT_TRUE(h.Alerts().empty()) << h.Alerts().front();
+}
+
+// The timing checker window over the card: an uncalibrated card is reset on the user's word,
+// the settings that differ are written to the card, the card's errors are shown and cleared,
+// and times set by hand reach the card.
+TEST_F(ClassicStackTest, TimingCheckerWorksOnTheCard) {
+  constexpr int kCard = 1;
+  std::vector<ObsRule> shown;
+  std::string count, cleared, shownSetup;
+  uint32_t irdy = 0, condition = 9;
+  int32_t automatic = 1, cardSetup = 0;
+  int chosen = 0;
+  Run([&](ClassicWinMain& main) {
+    ASSERT_EQ(cardasim_tc_uncalibrated(kCard, true), B_OK);
+    TheFrame->SendCommand("SetVrnProp(property=\"TimingChecker.TCMask[IRDY]\",value=\"Disabled\")");
+    h.AnswerAlert("Timing check cannot be performed", kFirstButton);             // Reset
+    h.AnswerAlert("Your settings differ from the card settings", kFirstButton);  // Write
+    h.ChooseMenu(&main, 142);
+    NDWin* w = AppFrame::FindTopLevelWin(TcheckerWinTChecker::kFullName);
+    ASSERT_NE(w, nullptr);
+    VornTimCheckMaskGet(kCard, 9, &irdy);
+    VornTimCheckStatusGet(kCard, B_TC_CONDITION, &condition);
+    for (uint32_t signal : {8u, 9u, 71u}) cardasim_tc_error(kCard, signal);
+    h.Press(w, "PButUpload");
+    shown = TheFrame->HandleAs<WinTCheckerHandle>(WinKind::TChecker)->Signals();
+    count = Text(*w, "TAreaRulVioOut");
+    h.SavePng(w, PngPath("tchecker.WinTChecker.classic-online"));
+    h.Press(w, "PButClear");
+    cleared = Text(*w, "TAreaRulVioOut");
+    // Times set by hand in the edit dialog are the card's from then on.
+    h.Post([&] {
+      NDWin* d = AppFrame::FindTopLevelWin("tchecker.WinHoldSet");
+      ASSERT_NE(d, nullptr);
+      h.Press(d, "RButManu");
+      auto* setup = static_cast<NDCBox*>(d->GetNamedWgt("CBoxSetup"));
+      setup->SetCurrentId(6000);
+      chosen = setup->QueryCurrentId();
+      h.Press(d, "PButOK");
+    });
+    h.Press(w, "PButEdit");
+    VornTimCheckPropGet(kCard, B_TC_AUTO, &automatic);
+    VornTimCheckPropGet(kCard, B_TC_SETUP, &cardSetup);
+    shownSetup = Text(*w, "STEdSetupTime");
+  });
+  EXPECT_EQ(h.Alerts().size(), 2u);
+  EXPECT_EQ(condition, 0u) << "reset on the user's word";
+  EXPECT_EQ(irdy, 1u) << "the masked signal written to the card";
+  ASSERT_EQ(shown.size(), 22u);
+  std::map<std::string, std::string> status;
+  for (const ObsRule& signal : shown) status[signal.name] = signal.status;
+  EXPECT_EQ(status["FRAME"], "ERROR");
+  EXPECT_EQ(status["ACK64"], "ERROR");
+  EXPECT_EQ(status["IRDY"], "error") << "masked";
+  EXPECT_EQ(status["TRDY"], "OK");
+  EXPECT_EQ(count, "2");
+  EXPECT_EQ(cleared, "0");
+  EXPECT_EQ(automatic, 0);
+  EXPECT_EQ(chosen, 6000);
+  EXPECT_EQ(cardSetup, chosen);
+  EXPECT_EQ(shownSetup, std::to_string(cardSetup));
+}
+
+// The CompactPCI window over a CompactPCI card: its mode, the bits polled each second, the
+// buttons writing them, and the hot swap mode chosen for the next power-up.
+TEST_F(ClassicStackTest, CompactPciWindowDrivesTheHotSwapControl) {
+  constexpr int kCard = 1;
+  cardasim_figures compact = cardasim_model_figures(cardasim_offline_word(B_HW_T4483A));
+  cardasim_place_card(B_PORT_RS232, 1, compact);
+  std::string mode, ext, ins, running;
+  bool bdsel = true, loo = false, full = false;
+  uint32_t next = 0;
+  uint32_t cardIns = 0, cardEnum = 1;
+  Run([&](ClassicWinMain& main) {
+    h.ChooseMenu(&main, 123);
+    NDWin* w = AppFrame::FindTopLevelWin(CompciWinCPci::kFullName);
+    ASSERT_NE(w, nullptr);
+    mode = Text(*w, "TAreaHSMode");
+    bdsel = w->GetNamedWgt("PButBDSELAssert")->IsEnabled();
+    loo = w->GetNamedWgt("PButLOOSet")->IsEnabled();
+    h.Press(w, "PButINSSet");
+    h.Press(w, "PButENUMAssert");
+    VornCPCIPropGet(kCard, B_CPCI_INS, &cardIns);
+    VornCPCIPropGet(kCard, B_CPCI_ENUM, &cardEnum);
+    VornCPCIPropSet(kCard, B_CPCI_EXT, 1);  // the system sets a bit
+    h.Advance(CompciWinCPci::kPollMs);
+    ext = Text(*w, "TAreaEXTBit");
+    ins = Text(*w, "TAreaINSBit");
+    h.SavePng(w, PngPath("compci.WinCPci.classic-online"));
+    // Its Setup menu opens the mode notebook's hot swap page; the mode chosen there is the one
+    // the card runs after the next power-up.
+    h.Post([&] {
+      NDWin* m = AppFrame::FindTopLevelWin("mode.WinMode");
+      ASSERT_NE(m, nullptr);
+      running = Text(*m, "TAreaChanges");
+      full = static_cast<NDButton*>(m->GetNamedWgt("RButFull"))->QueryValue();
+      h.SavePng(m, PngPath("mode.WinMode.classic-hotswap"));
+      h.Press(m, "RButStealth");
+      h.Press(m, "PButOk");
+    });
+    h.ChooseMenu(w, 111);
+    VornCPCIPropGet(kCard, B_CPCI_NEXTMODE, &next);
+  });
+  EXPECT_EQ(running, "Current Hot Swap Mode: Full Hot Swap");
+  EXPECT_TRUE(full);
+  EXPECT_EQ(next, 5u);
+  EXPECT_EQ(mode, "Current Hot Swap Mode: Full Hot Swap");
+  EXPECT_FALSE(bdsel) << "high availability only";
+  EXPECT_TRUE(loo);
+  EXPECT_EQ(cardIns, 1u);
+  EXPECT_EQ(cardEnum, 0u) << "asserted";
+  EXPECT_EQ(ext, "1");
+  EXPECT_EQ(ins, "1");
+  EXPECT_TRUE(h.Alerts().empty()) << h.Alerts().front();
 }
 
 TEST_F(ClassicStackTest, PerformanceRunGivesTheClassicReport) {

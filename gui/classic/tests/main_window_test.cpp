@@ -3,6 +3,7 @@
 // offline refusals, the menus.
 #include <QWidget>
 #include <cstdio>
+#include <iterator>
 
 #include "gui/classic/tests/classic_fixture.h"
 #include "platform/ndtk/ndmenu.h"
@@ -303,10 +304,11 @@ TEST_F(ClassicMainTest, MenusOpenTheCardWindows) {
   });
 }
 
-// The output and exit code of the program binary with those arguments.
-std::pair<std::string, int> RunBinary(const std::string& args) {
+// The output and exit code of the program binary with those arguments, after the prefix
+// (a folder change, the environment).
+std::pair<std::string, int> RunBinary(const std::string& args, const std::string& prefix = "") {
   FILE* out =
-      popen((std::string("QT_QPA_PLATFORM=offscreen ") + VORN2_BINARY + " " + args).c_str(), "r");
+      popen((prefix + "QT_QPA_PLATFORM=offscreen " + VORN2_BINARY + " " + args).c_str(), "r");
   std::string text;
   char buffer[256];
   while (size_t n = fread(buffer, 1, sizeof buffer, out)) text.append(buffer, n);
@@ -317,6 +319,22 @@ std::pair<std::string, int> RunBinary(const std::string& args) {
 TEST(Vorn2Program, WrongOptionPrintsTheUsageLine) {
   EXPECT_EQ(RunBinary("-x"),
             std::pair(std::string("vorn [-p inifile] [-d debugflag] [-b repfile] [vrnfile]\n"), 1));
+}
+
+// Online over the demo's simulated card, which the card library places from CARDAPIA_SIM.
+TEST(Vorn2Program, BatchModeOnTheDemoCardWritesTheClassicReport) {
+  const std::string dir = TestDir();
+  for (const char* f : {"vorn2.ini", "demo.vrn", "cards.sim"})
+    fs::copy_file(fs::path(VORN2_DEMO) / f, fs::path(dir) / f,
+                  fs::copy_options::overwrite_existing);
+  const auto [err, code] = RunBinary("-p vorn2.ini -b rep.txt demo.vrn 2>&1 >/dev/null",
+                                     "cd '" + dir + "' && CARDAPIA_SIM=cards.sim ");
+  EXPECT_EQ(code, 0) << err;
+  std::ifstream in(dir + "/rep.txt");
+  const std::string report((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_EQ(report.rfind("Marvole T4488A PCI Performance Analyzer SW (R6.02.03)\n", 0), 0u)
+      << report.substr(0, 200);
+  EXPECT_EQ(err.find("CARDAPIA_SIM"), std::string::npos) << "every line of the file reads";
 }
 
 TEST(Vorn2Program, BatchModeOfflineEndsWithTheRefusal) {

@@ -6,6 +6,7 @@
 #include "gui/classic/tests/classic_fixture.h"
 #include "gui/shell/cardconf_win.h"
 #include "gui/windows/trigseq_win.h"
+#include "platform/cardapia/cardasim.h"
 #include "platform/ndtk/ndwidgets.h"
 
 namespace {
@@ -140,6 +141,29 @@ TEST_F(ClassicShellTest, OnlineConnectionKeepsTheUnitsAndTheLocation) {
   });
   EXPECT_EQ(h.Alerts(), Texts{"You can toggle this Button in Offline/Demo mode only."});
   EXPECT_TRUE(written.empty()) << written.front();
+}
+
+// The window asks the card library about the chosen port alone, and names the card found there.
+TEST_F(ClassicShellTest, QuickPingFindsTheCardOnThePort) {
+  cardasim_reset();
+  cardasim_place_card(B_PORT_FASTHIF, 0,
+                      cardasim_model_figures(cardasim_offline_word(B_HW_T4471A)));
+  cardasim_log_enable(true);
+  Boards("RS232", "T4472B");
+  std::string title, card;
+  Run([&](ClassicWinMain& main) {
+    InConnectionWindow(main, [&](NDWin* w) {
+      h.Press(w, "RButFHIF");
+      title = PanelTitle(w, "PanelHwDetails");
+      card = w->GetNamedWgt("TAreaHW")->QueryText();
+      h.Press(w, "PButCancel");
+    });
+  });
+  EXPECT_EQ(title, " Testcard Found On Port ");
+  EXPECT_EQ(card, " T4471A (32 Bit, 33 MHz)");
+  EXPECT_GE(cardasim_calls("VornPortPingQuick(2, 0, ptr)"), 1);
+  EXPECT_EQ(cardasim_calls("VornPortScan"), 0);
+  cardasim_reset();
 }
 
 // The configuration button, and a click on the status line while the hidden features are on,

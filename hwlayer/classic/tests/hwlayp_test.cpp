@@ -57,11 +57,13 @@ TEST_F(HwlaypTest, BoardRowsAgreeWithTheirCards) {
     SCOPED_TRACE(name);
     open(name);
     vx_hwtype type = VX_HW_NONE;
-    int decoded = -1;
+    int decoded = -1, compact = -1;
     ASSERT_FALSE(hw_.HWMetaInfo(VX_HW_GIVE_REAL_HW, nullptr, nullptr, &type, nullptr).Error());
     ASSERT_FALSE(hw_.HWMetaInfo(VX_HW_HAS_QUANDREL, &decoded, nullptr, nullptr, nullptr).Error());
+    ASSERT_FALSE(hw_.HWMetaInfo(VX_HW_IS_COMPACT, &compact, nullptr, nullptr, nullptr).Error());
     EXPECT_STREQ(hw_board_name(type), name);
     EXPECT_EQ(decoded, std::strcmp(name, "T4471A") != 0);
+    EXPECT_EQ(compact, std::strncmp(name, "T4483A", 6) == 0) << "the CompactPCI cards";
     uint32_t support = 0;
     ASSERT_FALSE(hw_.CurrHwSupport(&support).Error());
     bool counts = false, overflow = false;
@@ -131,8 +133,11 @@ TEST_F(HwlaypTest, PatternSignalsNameTheValuesOfCodedLabels) {
   EXPECT_TRUE(names["AD32"].empty());
   ASSERT_TRUE(flags.count("FRAME"));
   EXPECT_TRUE(names["FRAME"].empty());
-  for (const auto& [label, f] : flags)
-    if (label[0] == '_') EXPECT_EQ(f, 0u) << label;
+  for (const auto& [label, f] : flags) {
+    if (label[0] == '_') {
+      EXPECT_EQ(f, 0u) << label;
+    }
+  }
 }
 
 TEST_F(HwlaypTest, TriggerFiguresOfALiveTrace) {

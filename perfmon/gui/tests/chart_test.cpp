@@ -32,11 +32,12 @@ struct Strip {
 };
 
 // What a paint of the chart drew, line by line.
-std::vector<std::string> Paint(CHistoryChart& chart, afxtest::Harness& h) {
+std::vector<std::string> Paint(CHistoryChart& chart, afxtest::Harness& h, int width = kWidth,
+                               int height = kHeight) {
   CDC dc;
   CBitmap bitmap;
   dc.CreateCompatibleDC(nullptr);
-  bitmap.CreateCompatibleBitmap(&dc, kWidth, kHeight);
+  bitmap.CreateCompatibleBitmap(&dc, width, height);
   dc.SelectObject(&bitmap);
   h.Drawing().clear();
   chart.BeginPaint(&dc);
@@ -49,13 +50,41 @@ std::vector<std::string> Paint(CHistoryChart& chart, afxtest::Harness& h) {
   return lines;
 }
 
-// The hh:mm:ss labels drawn, in order.
-std::vector<std::string> TimeLabels(const std::vector<std::string>& drawing) {
-  std::vector<std::string> labels;
-  const std::regex label("^Text -?\\d+ -?\\d+ \"(\\d\\d:\\d\\d:\\d\\d)\"");
-  for (const std::string& line : drawing)
-    if (std::smatch m; std::regex_search(line, m, label)) labels.push_back(m[1]);
+// The texts drawn that match pattern (a regular expression), in order, with the boxes they
+// cover in their fonts.
+struct Label {
+  std::string text;
+  int left, right, top, bottom;
+};
+std::vector<Label> Labels(const std::vector<std::string>& drawing,
+                          const std::string& pattern = "\\d\\d:\\d\\d:\\d\\d") {
+  const std::regex label("^Text (-?\\d+) (-?\\d+) \"(" + pattern +
+                         ")\" font (.*) (-?\\d+) (\\d+) 0 #");
+  CDC measure;
+  measure.CreateCompatibleDC(nullptr);
+  std::vector<Label> labels;
+  for (const std::string& line : drawing) {
+    std::smatch m;
+    if (!std::regex_search(line, m, label)) continue;
+    LOGFONT lf;
+    lf.lfFaceName = m[4];
+    lf.lfHeight = std::stoi(m[5]);
+    lf.lfWeight = std::stoi(m[6]);
+    CFont font;
+    font.CreateFontIndirect(&lf);
+    measure.SelectObject(&font);
+    const CSize extent = measure.GetTextExtent(m[3]);
+    const int left = std::stoi(m[1]), top = std::stoi(m[2]);
+    labels.push_back({m[3], left, left + int(extent.cx), top, top + int(extent.cy)});
+    measure.SelectObject(static_cast<CFont*>(nullptr));
+  }
   return labels;
+}
+
+std::vector<std::string> TimeLabels(const std::vector<std::string>& drawing) {
+  std::vector<std::string> texts;
+  for (const Label& l : Labels(drawing)) texts.push_back(l.text);
+  return texts;
 }
 
 std::vector<std::string> Lines(const std::vector<std::string>& drawing, const char* kind) {
@@ -99,12 +128,10 @@ TEST_F(HistoryChart, TheTimeAxisIsLabelledEveryTenSecondsAndScrollsAfterAMinute)
   for (const std::string& line : drawing)
     elapsed = elapsed || line.find("\"Elapsed time (00:00:00)\"") != std::string::npos;
   EXPECT_TRUE(elapsed) << "the elapsed time is the view's to set";
-  // The first label starts at the plot's left edge, the last ends at its right edge.
+  // The first label is centred on the plot's left edge (there is room for it in the frame).
   const CRect& plot = s.chart.Plot();
-  const std::regex first("^Text " + std::to_string(plot.left) + " \\d+ \"00:00:00\"");
-  bool firstLeft = false;
-  for (const std::string& line : drawing) firstLeft = firstLeft || std::regex_search(line, first);
-  EXPECT_TRUE(firstLeft) << "the first label is left-aligned";
+  const Label first = Labels(drawing).front();
+  EXPECT_NEAR((first.left + first.right) / 2.0, plot.left, 1);
   EXPECT_DOUBLE_EQ(s.chart.XMin(), 0);
 
   s.Sample(1);  // 60.25 s: the window follows the newest sample
@@ -116,6 +143,66 @@ TEST_F(HistoryChart, TheTimeAxisIsLabelledEveryTenSecondsAndScrollsAfterAMinute)
   const std::vector<std::string> labels = TimeLabels(drawing);
   EXPECT_EQ(labels, (std::vector<std::string>{"00:00:10", "00:00:20", "00:00:30", "00:00:40",
                                               "00:00:50", "00:01:00", "00:01:10"}));
+}
+
+TEST_F(HistoryChart, TheTextsBelowThePlotStayApartAndInsideTheFrame) {
+  struct Case {
+    int width, height;
+    size_t labels;  // at 60 s; a narrow plot writes only every other one
+  };
+  const Case cases[] = {{800, 480, 7}, {1600, 300, 7}, {520, 480, 7}, {400, 300, 4},
+                        {300, 420, 4}, {240, 600, 4},  {480, 330, 7}, {960, 360, 7}};
+  static const std::regex box("^Rect (-?\\d+) (-?\\d+) (-?\\d+) (-?\\d+) ");
+  for (const Case& c : cases) {
+    Strip s;
+    for (int i = 2; i <= 6; ++i) s.chart.AddSeries(RGB(0, 0, 255), "Series " + std::to_string(i));
+    s.chart.Layout({0, 0, c.width, c.height});
+    const CRect& frame = s.chart.Frame();
+    // Just filled (the first label on the plot's left edge), then scrolled by 10 s with the
+    // newest label on the right edge.
+    for (int more : {241, 40}) {
+      s.Sample(more);
+      const std::string what = std::to_string(c.width) + "x" + std::to_string(c.height) + " at " +
+                               std::to_string(s.next - 250) + " ms";
+      const std::vector<std::string> drawing = Paint(s.chart, h, c.width, c.height);
+      const std::vector<Label> labels = Labels(drawing);
+      if (more == 241) {
+        EXPECT_EQ(labels.size(), c.labels) << what;
+      }
+      ASSERT_GE(labels.size(), 3u) << what;
+      EXPECT_GE(labels.front().left, frame.left) << what;
+      EXPECT_LE(labels.back().right, frame.right) << what;
+      for (size_t i = 1; i < labels.size(); ++i)
+        EXPECT_GT(labels[i].left, labels[i - 1].right) << labels[i].text << " " << what;
+
+      // The elapsed time under the legend's box, inside the frame.
+      const std::vector<Label> elapsed = Labels(drawing, "Elapsed time \\([0-9:]+\\)");
+      ASSERT_EQ(elapsed.size(), 1u) << what;
+      EXPECT_LE(elapsed[0].bottom, frame.bottom) << what;
+      int legendTop = 0, legendBottom = 0;
+      for (const std::string& line : drawing)
+        if (std::smatch m;
+            std::regex_search(line, m, box) && std::stoi(m[2]) > s.chart.Plot().bottom) {
+          legendTop = std::stoi(m[2]);
+          legendBottom = std::stoi(m[4]);
+        }
+      ASSERT_GT(legendBottom, 0) << what;
+      EXPECT_GT(elapsed[0].top, legendBottom) << what;
+      // The axis title between the time labels and the box, the names inside the box.
+      const std::vector<Label> title = Labels(drawing, "Time");
+      ASSERT_EQ(title.size(), 1u) << what;
+      int lowest = 0;
+      for (const Label& l : labels) lowest = std::max(lowest, l.bottom);
+      EXPECT_GT(title[0].top, lowest) << what;
+      EXPECT_LT(title[0].bottom, legendTop) << what;
+      const std::vector<Label> names = Labels(drawing, "Utilization|Series \\d");
+      ASSERT_EQ(names.size(), 6u) << what;
+      for (const Label& name : names) {
+        EXPECT_GT(name.top, legendTop) << name.text << " " << what;
+        EXPECT_LT(name.bottom, legendBottom) << name.text << " " << what;
+      }
+    }
+  }
 }
 
 TEST_F(HistoryChart, TheRingWrapsAfterItsCapacity) {

@@ -15,39 +15,6 @@ const vx_vertype* TestApp::LibraryVersion() const {
   return version ? &*version : CPerfApp::LibraryVersion();
 }
 
-TestFolder::TestFolder() {
-  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  const fs::path dir =
-      fs::path(::testing::TempDir()) /
-      ("perf_" + std::to_string(::getpid()) + "_" + info->test_suite_name() + "_" + info->name());
-  fs::remove_all(dir);
-  for (const char* sub : {"bin", "data", "help"}) fs::create_directories(dir / sub);
-  dir_ = dir.lexically_normal().string();
-  oldCwd_ = fs::current_path().string();
-  fs::current_path(dir_);
-}
-
-TestFolder::~TestFolder() {
-  fs::current_path(oldCwd_);
-  std::error_code ec;
-  fs::remove_all(dir_, ec);
-}
-
-std::string TestFolder::Path(const std::string& name) const {
-  return (fs::path(dir_) / name).string();
-}
-
-void TestFolder::Write(const std::string& name, const std::string& text) const {
-  std::ofstream(Path(name), std::ios::binary) << text;
-}
-
-std::string TestFolder::Read(const std::string& name) const {
-  std::ifstream in(Path(name), std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 PerfTest::PerfTest() {
   cardsim_reset();
   h.SetModuleFile(folder.Path("bin/perf"));

@@ -15,6 +15,7 @@
 #include "perfmon/gui/perf_doc.h"
 #include "perfmon/gui/perf_views.h"
 #include "platform/afx/afxtest.h"
+#include "platform/afx/afxtestfolder.h"
 #include "platform/cardapix/cardapix.h"
 #include "platform/cardapix/cardsim.h"
 
@@ -27,18 +28,10 @@ class TestApp : public CPerfApp {
   const vx_vertype* LibraryVersion() const override;
 };
 
-class TestFolder {
+// The test's own folder with the program's subfolders.
+class TestFolder : public afxtest::TestFolder {
  public:
-  TestFolder();
-  ~TestFolder();
-  std::string Path(const std::string& name) const;
-  void Write(const std::string& name, const std::string& text) const;
-  std::string Read(const std::string& name) const;
-  const std::string& Dir() const { return dir_; }
-
- private:
-  std::string dir_;
-  std::string oldCwd_;
+  TestFolder() : afxtest::TestFolder("perf", {"bin", "data", "help"}) {}
 };
 
 class PerfTest : public ::testing::Test {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <cstdio>
+#include <set>
 
 #include "perfmon/gui/perf_ids.h"
 #include "perfmon/gui/tests/perf_fixture.h"
@@ -51,6 +53,53 @@ TEST_F(Screens, TheMainWindowAfterAMinuteOfMeasuringOffline) {
   Save(h, *Frame(), PngPath("main_history_small"));
   ASSERT_TRUE(h.Command(ID_VIEW_BARGRAPH));
   Save(h, *Frame(), PngPath("main_bargraph_small"));
+}
+
+// The simulated card's bus load rises and falls: a minute of measuring it moves both charts.
+TEST_F(Screens, TheMainWindowAfterAMinuteOfMeasuringTheSimulatedCard) {
+  h.SetScreen(1280, 1024);
+  Place(VX_PORT_USB, 1, "SERIAL-A");
+  ASSERT_TRUE(Start());
+  ASSERT_FALSE(Doc()->IsOfflineMode());
+  ASSERT_TRUE(h.Command(ID_RUN));
+  std::set<int> utilization;
+  for (int second = 0; second < 60; ++second) {
+    h.Advance(1000);
+    h.Pump();
+    for (int i = 0; i < 6; ++i) {
+      const int value = BarView()->Graph()->Group(0)->Value(i);
+      EXPECT_TRUE(value >= 0 && value <= 100) << "bar " << i << " at " << second << " s";
+    }
+    utilization.insert(BarView()->Graph()->Group(0)->Value(0));
+  }
+  EXPECT_TRUE(TakeMessages().empty());
+  ASSERT_TRUE(Doc()->IsRunning());
+  EXPECT_GE(utilization.size(), 20u) << "the bars follow the load";
+  EXPECT_GE(*utilization.rbegin() - *utilization.begin(), 30);
+  Save(h, *Frame(), PngPath("online_bargraph"));
+
+  // The history holds every tick of the minute, and none of its lines is flat.
+  const CHistoryChart& chart = HistoryView()->Chart();
+  EXPECT_EQ(chart.Stored(), int(60000 / Doc()->GetMeasureInterval()));
+  EXPECT_EQ(chart.XMin(), 0);
+  for (int series = 0; series < chart.SeriesCount(); ++series) {
+    std::set<double> values;
+    for (int slot = 0; slot < chart.Stored(); ++slot)
+      if (chart.PresentAt(series, slot)) values.insert(chart.ValueAt(series, slot));
+    EXPECT_GE(values.size(), 2u) << chart.SeriesName(series);
+  }
+  const std::string extremes = Frame()->m_wndStatusBar.GetPaneText(1);
+  int highest = 0, lowest = 0;
+  ASSERT_EQ(std::sscanf(extremes.c_str(), "u %d/%d%%", &highest, &lowest), 2) << extremes;
+  EXPECT_GT(highest, lowest) << extremes;
+  ASSERT_TRUE(h.Command(ID_VIEW_HISTORY));
+  h.Pump();
+  Save(h, *Frame(), PngPath("online_history"));
+  Frame()->MoveWindow({0, 0, 480, 420});
+  h.Pump();
+  Save(h, *Frame(), PngPath("online_history_narrow"));
+  ASSERT_TRUE(h.Command(ID_VIEW_BARGRAPH));
+  Save(h, *Frame(), PngPath("online_bargraph_narrow"));
 }
 
 TEST_F(Screens, TheDialogs) {

@@ -195,9 +195,10 @@ TEST_F(Views, TheBarGraphFillsTheClientAreaOnOneScale) {
   struct Case {
     int width, height;
     bool oneRow;
+    size_t tickLabels;  // of the 20 ticks; a short axis labels fewer
   };
   // The values: 50 100 50 10 100 10.
-  const Case cases[] = {{960, 700, true}, {700, 420, false}, {400, 300, false}};
+  const Case cases[] = {{960, 700, true, 20}, {700, 420, false, 10}, {400, 300, false, 5}};
   StartMeasuring();
   Tick();
   CDC measure;
@@ -219,19 +220,34 @@ TEST_F(Views, TheBarGraphFillsTheClientAreaOnOneScale) {
     EXPECT_EQ(l.axisHeight, l.originY - 40) << what;
     const int top = l.originY - l.axisHeight;
 
-    // Ticks every 5 up to 100, each at its share of the axis; labels centred on them.
+    // Ticks every 5 up to 100, each at its share of the axis; labels centred on them, the top
+    // one always, none running into the next.
     std::map<int, int> ticks;  // value, y
+    const std::regex tick("^Line " + std::to_string(l.originX - 4) + " (-?\\d+) " +
+                          std::to_string(l.originX + 4) + " ");
+    for (const std::string& line : drawing)
+      if (std::smatch m; std::regex_search(line, m, tick))
+        ticks[5 * (int(ticks.size()) + 1)] = std::stoi(m[1]);
+    ASSERT_EQ(ticks.size(), 20u) << what;
+    EXPECT_EQ(ticks[100], top) << what;
+    EXPECT_NEAR(ticks[50], l.originY - l.axisHeight / 2, 1) << what;
+    std::map<int, int> labels;  // value, y
     std::vector<Drawn> legend;
     for (const Drawn& t : Texts(drawing)) {
       if (!t.text.empty() && std::isdigit(static_cast<unsigned char>(t.text[0])))
-        ticks[std::stoi(t.text)] = t.y + 6;
+        labels[std::stoi(t.text)] = t.y;
       else if (std::find(kSixNames.begin(), kSixNames.end(), t.text) != kSixNames.end())
         legend.push_back(t);
     }
-    ASSERT_EQ(ticks.size(), 20u) << what;
-    EXPECT_EQ(ticks.begin()->first, 5);
-    EXPECT_EQ(ticks[100], top) << what;
-    EXPECT_NEAR(ticks[50], l.originY - l.axisHeight / 2, 1) << what;
+    EXPECT_EQ(labels.size(), c.tickLabels) << what;
+    EXPECT_EQ(labels.count(100), 1u) << what;
+    const int labelHeight = int(measure.GetTextExtent("0").cy);
+    for (auto it = labels.begin(); it != labels.end(); ++it) {
+      EXPECT_EQ(it->second + 6, ticks[it->first]) << it->first << " " << what;
+      if (auto next = std::next(it); next != labels.end()) {
+        EXPECT_GE(it->second - next->second, labelHeight) << it->first << " " << what;
+      }
+    }
 
     // The legend: every name, none over its neighbour, all inside the box below the axes.
     ASSERT_EQ(legend.size(), 6u) << what;

@@ -386,6 +386,15 @@ TEST_F(AppTest, WideStatusPanesKeepTheirWidthsButDoNotHoldTheFrameWide) {
   h.Pump();
   app->Frame()->GetWindowRect(&r);
   EXPECT_EQ(r, (CRect{30, 40, 430, 340})) << "the panes are cut at the right edge";
+  // Cut, not squeezed: each pane keeps its width and starts after the one before it.
+  const auto narrow = status.GetSafeHwnd()->findChildren<QLabel*>();
+  ASSERT_EQ(narrow.size(), status.GetCount());
+  for (qsizetype i = 1; i < narrow.size(); ++i) {
+    EXPECT_EQ(narrow[i]->width(), 200 + 2 * narrow[i]->frameWidth() + 8) << "pane " << i;
+    EXPECT_GE(narrow[i]->mapTo(status.GetSafeHwnd(), QPoint(0, 0)).x(),
+              narrow[i - 1]->mapTo(status.GetSafeHwnd(), QPoint(narrow[i - 1]->width(), 0)).x())
+        << "pane " << i << " over pane " << i - 1;
+  }
 
   app->Frame()->MoveWindow(CRect{0, 0, 1200, 600});
   h.Pump();

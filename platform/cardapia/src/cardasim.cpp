@@ -90,8 +90,11 @@ b_errtype cardasim_figures_set(int handle, const cardasim_figures& figures) {
       (figures.bus_width != 32 && figures.bus_width != 64))
     return B_ERR_BAD_ARGUMENT;
   return with_card(handle, [&](Card& c) {
+    const bool speed_changed = c.fig.bus_speed_hz != figures.bus_speed_hz;
     c.fig = figures;
     describe(c);
+    if (speed_changed) c.checker.impossible = true;
+    c.hot_swap[B_CPCI_MODE] = figures.cpci_mode;
     const uint32_t lines = std::min<uint32_t>(4096, c.fig.depth);
     c.trace = generate(c.fig, lines, std::min<uint32_t>(1024, lines - 1), 1, false);
     return B_OK;

@@ -16,6 +16,7 @@ const char* error_text(b_errtype code) {
       {B_ERR_FILE, "Cannot write file"},
       {B_ERR_CANCELLED, "Cancelled by the caller"},
       {B_ERR_RUNNING, "The analyzer is still capturing"},
+      {B_ERR_NOT_OFFERED, "The card has no such unit"},
   };
   if (auto it = kTexts.find(code); it != kTexts.end()) return it->second;
   // Another code (an injected one): valid until the thread asks again.

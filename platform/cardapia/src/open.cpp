@@ -39,6 +39,8 @@ b_errtype open_card(int* handle, b_porttype port, uint32_t portnum) {
   c.fig = *fig;
   describe(c);
   analyzer_defaults(c);
+  checker_defaults(c);
+  hot_swap_defaults(c);
   c.trace = generate(c.fig, 4096, 1024, 1, false);
   *handle = h;
   return B_OK;
@@ -186,6 +188,11 @@ b_errtype VornSystemInfoGet(int handle, b_sinfotype which, uint32_t* value) {
             return B_OK;
           case B_SINFO_BUSWIDTH:
             *value = c.fig.bus_width;
+            return B_OK;
+          case B_SINFO_GEOADDR:
+            if (!compact_pci(c))
+              return c.fail(B_ERR_NOT_OFFERED, "Only CompactPCI cards have a geographic address");
+            *value = c.fig.geo_address;
             return B_OK;
         }
         return c.fail(B_ERR_BAD_ARGUMENT, "Unknown system information " + std::to_string(which));

@@ -75,6 +75,20 @@ b_errtype VornPortScan(uint32_t* count, b_device_data** records) {
       count, records);
 }
 
+b_errtype VornPortPingQuick(b_porttype port, uint32_t portnum, b_device_data* out) {
+  return free_call(
+      "VornPortPingQuick",
+      [&] {
+        if (!out) return B_ERR_NULL_POINTER;
+        const auto& placed = state().placed;
+        const auto it = placed.find({port, portnum});
+        if (it == placed.end()) return B_ERR_NO_CARD;
+        fill_device(*out, port, portnum, it->second);
+        return B_OK;
+      },
+      port, portnum, out);
+}
+
 b_errtype VornGetCardTypeCount(uint32_t* count) {
   return free_call(
       "VornGetCardTypeCount",

@@ -1,12 +1,14 @@
 #include "platform/cardapia/src/sim.h"
 
 #include "platform/cardapia/src/render.h"
+#include "platform/cardapia/src/simfile.h"
 
 namespace cardapia {
 
 namespace {
 
 struct Library {
+  Library() { place_environment_cards(state); }
   std::recursive_mutex lock;
   State state;
 };

@@ -83,6 +83,17 @@ struct Units {
   Units();
 };
 
+// The timing checker: the set times, the masked signals by number, the
+// accumulated errors by status word.
+struct TimingChecker {
+  bool automatic = true;
+  int32_t setup = 0, hold = 0;
+  std::map<uint32_t, bool> masked;
+  std::array<uint32_t, 4> errors{};
+  bool impossible = false;
+};
+constexpr size_t kHotSwapProps = B_CPCI_NEXTMODE + 1;
+
 struct Card {
   int handle = 0;
   b_porttype port = B_PORT_OFFLINE;
@@ -104,6 +115,8 @@ struct Card {
   uint32_t baud = 9600;
   std::array<std::string, B_PATT_TERMS> patterns;
   Units units;
+  TimingChecker checker;
+  std::array<uint32_t, kHotSwapProps> hot_swap{};  // by b_cpcitype
   // The last texts handed out, so that a pointer outlives a few later calls.
   std::deque<std::string> texts;
 
@@ -143,6 +156,13 @@ Card* card_of(int handle);
 void describe(Card& card);
 // Analyzer settings back to their defaults.
 void analyzer_defaults(Card& card);
+// The timing checker's and the hot swap control's power-on state.
+void checker_defaults(Card& card);
+void hot_swap_defaults(Card& card);
+// The CompactPCI models, with hot swap control and a geographic address.
+bool compact_pci(const Card& card);
+// The standard setup time of the card's bus, in psec.
+int32_t standard_setup(const Card& card);
 
 // ---- one public call ----
 

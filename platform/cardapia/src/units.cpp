@@ -254,6 +254,18 @@ b_errtype VornConfRegSet(int handle, uint32_t offset, uint32_t value) {
       offset, value);
 }
 
+b_errtype VornConfRegMaskGet(int handle, uint32_t offset, uint32_t* mask) {
+  return card_call(
+      "VornConfRegMaskGet", handle,
+      [&](Card& c) {
+        if (!mask) return c.fail(B_ERR_NULL_POINTER, "VornConfRegMaskGet: null address");
+        if (!config_offset(offset)) return bad_offset(c, offset);
+        *mask = c.units.config_masks[offset / 4];
+        return B_OK;
+      },
+      offset, mask);
+}
+
 b_errtype VornConfRegMaskSet(int handle, uint32_t offset, uint32_t mask) {
   return card_call(
       "VornConfRegMaskSet", handle,

@@ -138,8 +138,12 @@ TEST_F(cardapiaExerciser, ConfigurationMasksAndInterrupts) {
   ASSERT_EQ(VornConfRegGet(h, 0x10, &value), B_OK);
   EXPECT_EQ(value, 0xE0000000u);
   EXPECT_EQ(cardasim_conf_reg_mask(h, 0x10), 0xFFFFF000u);
+  ASSERT_EQ(VornConfRegMaskGet(h, 0x10, &value), B_OK);
+  EXPECT_EQ(value, 0xFFFFF000u);
   EXPECT_EQ(VornConfRegSet(h, 0x11, 0), B_ERR_RANGE);
   EXPECT_EQ(VornConfRegMaskSet(h, 0x100, 0), B_ERR_RANGE);
+  EXPECT_EQ(VornConfRegMaskGet(h, 0x0E, &value), B_ERR_RANGE);
+  EXPECT_EQ(VornConfRegMaskGet(h, 0x10, nullptr), B_ERR_NULL_POINTER);
 
   ASSERT_EQ(VornInterruptGenerate(h, B_INTC), B_OK);
   uint32_t status = 0;

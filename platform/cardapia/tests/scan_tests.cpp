@@ -48,6 +48,25 @@ TEST_F(PortScan, RecordsThePlacedCardsInPortOrder) {
   }
 }
 
+TEST_F(PortScan, AQuickPingAsksOnePort) {
+  cardasim_figures card;
+  card.hw = B_HW_T4483A;
+  card.serial = "SIMC000042";
+  cardasim_place_card(B_PORT_PCI, 0x0218, card);
+  cardasim_log_enable(true);
+  b_device_data d{};
+  ASSERT_EQ(VornPortPingQuick(B_PORT_PCI, 0x0218, &d), B_OK);
+  EXPECT_STREQ(d.model, "T4483A");
+  EXPECT_STREQ(d.serial, "SIMC000042");
+  EXPECT_EQ(d.devid, 0x0218u);
+  EXPECT_EQ(VornPortPingQuick(B_PORT_PCI, 0x0210, &d), B_ERR_NO_CARD);
+  EXPECT_EQ(VornPortPingQuick(B_PORT_RS232, 0x0218, &d), B_ERR_NO_CARD);
+  EXPECT_EQ(VornPortPingQuick(B_PORT_PCI, 0x0218, nullptr), B_ERR_NULL_POINTER);
+  EXPECT_EQ(cardasim_calls("VornPortScan"), 0);
+  cardasim_fault("VornPortPingQuick", B_ERR_CONNECTION_LOST);
+  EXPECT_EQ(VornPortPingQuick(B_PORT_PCI, 0x0218, &d), B_ERR_CONNECTION_LOST);
+}
+
 TEST_F(PortScan, ListsTheModelsAndRefusesBadArguments) {
   uint32_t count = 0;
   ASSERT_EQ(VornGetCardTypeCount(&count), B_OK);

@@ -40,7 +40,8 @@ bool ParseList(ListKind kind, uint32_t id, const std::string& list, std::vector<
 // The lines of an attribute page generated from the group's lists; the
 // last one loops.
 std::vector<cardasim_line> AttributeLines(const Group& group, bool target);
-// The block lines that cover the group's range, at most its page size.
-std::vector<cardasim_line> BlockLines(const Group& group);
+// The block lines that cover the group's range, at most its page size;
+// their data-memory addresses stay inside the card's data memory.
+std::vector<cardasim_line> BlockLines(const Group& group, uint32_t dataMemBytes);
 
 }  // namespace permlibp

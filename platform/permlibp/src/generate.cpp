@@ -147,7 +147,7 @@ std::vector<cardasim_line> AttributeLines(const Group& group, bool target) {
   return lines;
 }
 
-std::vector<cardasim_line> BlockLines(const Group& group) {
+std::vector<cardasim_line> BlockLines(const Group& group, uint32_t dataMemBytes) {
   auto values = [&group](uint32_t id) {
     const auto it = group.values.find(id);
     return it != group.values.end() ? it->second : std::vector<uint32_t>{};
@@ -167,6 +167,10 @@ std::vector<cardasim_line> BlockLines(const Group& group) {
   const uint32_t max = Setting(group, BZQT_BLK_PAGESIZEMAX);
   uint32_t remaining = Setting(group, BZQT_BLK_NOFDWORDS);
   uint32_t done = 0;
+  // Like a burst, the data-memory side wraps at the memory's end.
+  auto internal = [&](uint32_t start) {
+    return static_cast<uint32_t>((uint64_t{start} + 4 * uint64_t{done}) % dataMemBytes);
+  };
   for (size_t i = 0; remaining > 0 && lines.size() < max; ++i) {
     const uint32_t dwords = std::min(sizes[i % sizes.size()], remaining);
     lines.push_back({
@@ -175,8 +179,8 @@ std::vector<cardasim_line> BlockLines(const Group& group) {
         {B_BLK_BUSDAC, Setting(group, BZQT_BLK_BUSDAC)},
         {B_BLK_BUSCMD, commands[i % commands.size()]},
         {B_BLK_BYTEN, enables[i % enables.size()]},
-        {B_BLK_INTADDR, Setting(group, BZQT_BLK_INTADDR) + 4 * done},
-        {B_BLK_COMPOFFS, Setting(group, BZQT_BLK_COMPOFFS) + 4 * done},
+        {B_BLK_INTADDR, internal(Setting(group, BZQT_BLK_INTADDR))},
+        {B_BLK_COMPOFFS, internal(Setting(group, BZQT_BLK_COMPOFFS))},
         {B_BLK_COMPFLAG, Setting(group, BZQT_BLK_COMPFLAG)},
         {B_BLK_NOFDWORDS, dwords},
         {B_BLK_ATTRPAGE, Setting(group, BZQT_BLK_ATTRPAGE)},

@@ -330,7 +330,12 @@ b_errtype VornZqtBlockGenerate(int handle) {
     const auto page = g.settings.find(BZQT_BLK_PAGENUM);
     if (page != g.settings.end() && page->second != BZQT_BLK_APPEND)
       return Fail(handle, B_ERR_BAD_ARGUMENT, "Blocks are only appended to the current page");
-    std::vector<cardasim_line> lines = BlockLines(g);
+    const b_generic_infotype* memory = nullptr;
+    if (const b_errtype rc = VornGenInfoGet(handle, B_PARAM_DATA_MEM, &memory); rc != B_OK)
+      return rc;
+    if (!memory || memory->size == 0)
+      return Fail(handle, B_ERR_RANGE, "The card has no data memory for the blocks");
+    std::vector<cardasim_line> lines = BlockLines(g, memory->size);
     if (cardasim_block_lines_append(handle, lines) != B_OK)
       return Fail(handle, B_ERR_RANGE, "The generated blocks do not fit the card's block page");
     c.blocks = std::move(lines);

@@ -156,6 +156,33 @@ TEST_F(Permlibp, GeneratedBlocksCoverTheRangeWithinThePage) {
   EXPECT_EQ(VornZqtBlockGenerate(a), B_ERR_BAD_ARGUMENT);
 }
 
+TEST_F(Permlibp, BlocksBeyondTheDataMemoryWrapToItsStart) {
+  // A range as large as the data memory, from its middle.
+  const b_generic_infotype* memory = nullptr;
+  ASSERT_EQ(VornGenInfoGet(a, B_PARAM_DATA_MEM, &memory), B_OK);
+  const uint32_t bytes = memory->size;
+  ASSERT_EQ(VornZqtInit(a), B_OK);
+  ASSERT_EQ(VornMasterBlockPageInit(a, 1), B_OK);
+  ASSERT_EQ(VornZqtBlockInit(a), B_OK);
+  for (auto [prop, value] : {std::pair{BZQT_BLK_PAGESIZEMAX, 254u},
+                             {BZQT_BLK_INTADDR, bytes / 2},
+                             {BZQT_BLK_COMPOFFS, bytes / 2},
+                             {BZQT_BLK_NOFDWORDS, bytes / 4}})
+    ASSERT_EQ(VornZqtBlockPermPropSet(a, prop, value), B_OK);
+  ASSERT_EQ(VornZqtBlockVariationSet(a, BZQT_BLK_SIZE, "1024", BZQT_ALG_PERM), B_OK);
+  ASSERT_EQ(VornZqtBlockGenerate(a), B_OK) << VornLastErrorStringGet(a);
+  const std::vector<cardasim_line> page = cardasim_block_page(a, 1);
+  ASSERT_EQ(page.size(), bytes / 4 / 1024);
+  std::vector<uint32_t> internal, compare;
+  for (const cardasim_line& line : page) {
+    internal.push_back(line.at(B_BLK_INTADDR));
+    compare.push_back(line.at(B_BLK_COMPOFFS));
+  }
+  EXPECT_EQ(internal[page.size() / 2 - 1], bytes - 4096);
+  EXPECT_EQ(internal[page.size() / 2], 0u) << "the second half starts at the memory's start";
+  EXPECT_EQ(compare, internal);
+}
+
 TEST_F(Permlibp, ItsCallsJoinTheCardsCallLog) {
   cardasim_log_enable(true);
   ASSERT_EQ(VornZqtInit(a), B_OK);

@@ -5,18 +5,14 @@
 #include "platform/cardapix/cardsim.h"
 #include "validation/core/include/tvklist.h"
 #include "validation/core/include/tvktestcard.h"
+#include "validation/tvkapi/tests/offlinecards.h"
 #include "validation/tvkapi/tests/runfixture.h"
 
 namespace {
 
 // The demo setup with PCI-X cards of the offline model T4475A.
 std::string PcixSetup() {
-  std::string setup = kDemoSetup;
-  for (const char* card : {"[Testcard C1]\n", "[Testcard C2]\n"}) {
-    const size_t at = setup.find(card) + std::string(card).size();
-    setup.insert(at, "card.model = \"T4475A\"\ncard.location = \"Bus 2 Device 3 Function 0\"\n");
-  }
-  return setup;
+  return WithCardLines(WithCardLines(kDemoSetup, "C1", kOfflinePcixCard), "C2", kOfflinePcixCard);
 }
 
 class PcixRun : public RunFixture {

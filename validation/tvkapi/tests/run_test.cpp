@@ -11,16 +11,6 @@
 
 namespace {
 
-// Positions of the texts in order; fails at the first missing one.
-void ExpectInOrder(const std::string& text, std::initializer_list<const char*> parts) {
-  size_t at = 0;
-  for (const char* part : parts) {
-    const size_t found = text.find(part, at);
-    ASSERT_NE(found, std::string::npos) << "missing after " << at << ": " << part << "\n" << text;
-    at = found + 1;
-  }
-}
-
 using RootRun = RunFixture;
 
 TEST_F(RootRun, TheDemoScenarioRunsOnItsOwnThreads) {

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -35,6 +36,16 @@ inline constexpr char kDemoSetup[] =
     "items.list = \"C2\"\n"
     "[Testcard C1]\n"
     "[Testcard C2]\n";
+
+// The texts in this order in text; fails at the first missing one.
+inline void ExpectInOrder(const std::string& text, std::initializer_list<const char*> parts) {
+  size_t at = 0;
+  for (const char* part : parts) {
+    const size_t found = text.find(part, at);
+    ASSERT_NE(found, std::string::npos) << "missing after " << at << ": " << part << "\n" << text;
+    at = found + 1;
+  }
+}
 
 class RunFixture : public ::testing::Test {
  protected:

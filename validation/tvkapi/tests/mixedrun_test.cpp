@@ -1,0 +1,107 @@
+// A validation run over offline cards of both families at once.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/cardapia/cardasim.h"
+#include "platform/cardapix/cardsim.h"
+#include "validation/core/include/tvklist.h"
+#include "validation/core/include/tvktestcard.h"
+#include "validation/tvkapi/tests/offlinecards.h"
+#include "validation/tvkapi/tests/runfixture.h"
+
+namespace {
+
+// The simulated classic analyzer triggers on every capture, which a run
+// takes for a protocol error; the classic card runs without it.
+constexpr char kOfflineClassicCard[] =
+    "card.model = \"T4473A\"\ncard.location = \"Bus 1 Device 4 Function 0\"\n"
+    "use.tracememory = \"False\"\n";
+
+class MixedRun : public RunFixture {
+ protected:
+  void SetUp() override {
+    RunFixture::SetUp();
+    Reset();
+  }
+  void TearDown() override {
+    RunFixture::TearDown();
+    cardsim_reset();
+    cardasim_reset();
+  }
+  // Fresh cards, and no log or reports of a run before.
+  void Reset() {
+    for (const auto& entry : std::filesystem::directory_iterator(m_dir)) {
+      const std::string name = entry.path().filename().string();
+      if (name == "tvklog.txt" || entry.path().extension() == ".rpt")
+        std::filesystem::remove(entry.path());
+    }
+    cardsim_reset();
+    cardsim_log_enable(true);
+    cardasim_reset();
+    cardasim_log_enable(true);
+  }
+  static size_t Logged(const std::vector<std::string>& log, const std::string& call) {
+    size_t n = 0;
+    for (const std::string& line : log) n += line.rfind(call, 0) == 0;
+    return n;
+  }
+};
+
+// The demo scenario: the protocol checker on C1 and the busload generator
+// on C2, each card family once in each role.
+TEST_F(MixedRun, OnePcixAndOneClassicCardRunTheDemoScenario) {
+  struct Case {
+    const char* pcix;
+    const char* classic;
+    bool classicMaster;
+  };
+  for (const Case& c : {Case{"C1", "C2", true}, Case{"C2", "C1", false}}) {
+    SCOPED_TRACE(std::string("PCI-X card ") + c.pcix);
+    Reset();
+    Write("mixed.tkv", WithCardLines(WithCardLines(kDemoSetup, c.pcix, kOfflinePcixCard), c.classic,
+                                     kOfflineClassicCard));
+    TVKClass& root = Root();
+    CommandLine({"-l", Path("mixed.tkv"), "-o"});
+    const TVKList& cards = *root.GetCardList();
+    ASSERT_EQ(cards.Count(), 2);
+    EXPECT_EQ(static_cast<TVKTestCard*>(cards[c.pcix])->CardType(), TVKTestCard::CT_PCIX);
+    EXPECT_EQ(static_cast<TVKTestCard*>(cards[c.classic])->CardType(), TVKTestCard::CT_PCI);
+
+    root.Run();
+    const std::string delivered = PollUntilEnded();
+    EXPECT_EQ(root.Status(), TVKBase::st_STOPPED) << delivered;
+    const std::string log = Read("tvklog.txt");
+    ExpectInOrder(
+        log, {"Starting TVK Testing at ", "+++ Scenario <S1> +++",
+              "Initializing test T1 with function Protocol Checker",
+              "Initializing test T2 with function Busload Generator",
+              "Setting up card C2 with address <MEM:", "Starting Test <T1> at ",
+              "Starting Testcard <C1> at ", "Starting Testcard <C2> at ", "Test <T1> finished.",
+              "Test <T2> finished.", "Scenario finished, no errors found.",
+              "TVK Testing Results:", "No test errors found.", "TVK Testing finished."});
+    for (const char* trouble : {"failed", "Error", "WARNING"}) {
+      EXPECT_EQ(log.find(trouble), std::string::npos) << trouble << "\n" << log;
+    }
+    // Each card's permutation report in the settings' folder.
+    size_t reports = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(m_dir)) {
+      const std::string name = entry.path().filename().string();
+      reports += name.rfind("zqt_", 0) == 0 && entry.path().extension() == ".rpt";
+    }
+    EXPECT_EQ(reports, 2u);
+
+    const std::vector<std::string> classic = cardasim_log();
+    const std::vector<std::string> pcix = cardsim_log();
+    EXPECT_EQ(Logged(classic, "VornMasterBlockPageRun(") > 0, c.classicMaster)
+        << "the classic master runs when it loads the bus";
+    EXPECT_EQ(Logged(pcix, "VornXExerciserRun(") > 0, !c.classicMaster);
+    m_root.reset();
+    EXPECT_EQ(Logged(cardasim_log(), "VornClose("), 1u) << "each card closed at the end";
+    EXPECT_EQ(Logged(cardsim_log(), "VornXClose("), 1u);
+  }
+}
+
+}  // namespace
