@@ -249,7 +249,12 @@ void configscan_run(TVKThread* thread) {
   TESTLIB_ASSERT(thread->GetObjectType() == T_CPUTEST);
   TVKTestCard* card = static_cast<TVKTestCard*>(thread->GetParent());
   TESTLIB_ASSERT(card);
-  card->Log().GetOStream() << card->ConfigScan() << std::flush;
+  const BString text = card->ConfigScan();
+  std::ostream& log = card->Log().GetOStream();
+  log << text;
+  // A failed scan answers its error text alone: it ends its line too.
+  if (text.Length() > 0 && text[text.Length() - 1] != '\n') log << '\n';
+  log << std::flush;
 }
 
 void cpu2card_run(TVKThread* thread) {

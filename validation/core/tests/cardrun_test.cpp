@@ -34,11 +34,16 @@ class QuickClock : public TVKClock {
   const std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();
 };
 
-TEST(CardRun, AConfigurationScanRunWritesTheScanIntoTheCardsLog) {
+// The card's location in the next run's factory.
+const char* g_location = nullptr;
+
+// The log of a run of one configuration scan over a card at the location.
+std::string ScanRunLog(const char* location) {
   QuickClock clock;
+  g_location = location;
   TVKBase::RegisterFactory(T_TESTCARD, [](TVKBase* parent) -> TVKBase* {
     FakeCard* card = new FakeCard(parent);
-    card->SetLocation("Bus 0 Device 3 Function 0");
+    card->SetLocation(g_location);
     card->m_space.Place(0x0018, 0x7734F0E9, 0x06800001);
     return card;
   });
@@ -68,12 +73,22 @@ TEST(CardRun, AConfigurationScanRunWritesTheScanIntoTheCardsLog) {
     log = text.str();
   }
   TVKBase::RegisterFactory(T_TESTCARD, nullptr);
+  return log;
+}
+
+TEST(CardRun, AConfigurationScanRunWritesTheScanIntoTheCardsLog) {
+  const std::string log = ScanRunLog("Bus 0 Device 3 Function 0");
   EXPECT_NE(
       log.find("PCI Bus 0: 1 device(s)\n"
                "  Bus 0 Device 3 Function 0: Vendor f0e9 Device 7734 Class 068000 Header 00\n"),
       std::string::npos)
       << log;
   EXPECT_NE(log.find("No test errors found."), std::string::npos) << log;
+}
+
+TEST(CardRun, AFailedScanWritesItsErrorAsALine) {
+  const std::string log = ScanRunLog("Unknown");
+  EXPECT_NE(log.find("\nFatal Error: BPCIBus: no bus number\n"), std::string::npos) << log;
 }
 
 }  // namespace
