@@ -12,7 +12,9 @@
 #include <map>
 
 #include "gui/classic/tests/classic_fixture.h"
+#include "gui/widgets/grid.h"
 #include "gui/windows/compci_win.h"
+#include "gui/windows/dataedit_win.h"
 #include "gui/windows/tchecker_win.h"
 #include "platform/cardapia/cardapia.h"
 #include "platform/cardapia/cardasim.h"
@@ -233,6 +235,47 @@ TEST_F(ClassicStackTest, InterruptGeneratorDrivesTheCardsLines) {
   });
   EXPECT_EQ(asserted & 0xF00, B_STATUS_INTA | B_STATUS_INTA << 2);
   EXPECT_EQ(released & 0xF00, 0u);
+  EXPECT_TRUE(h.Alerts().empty()) << h.Alerts().front();
+}
+
+// The data memory editor over the card's memory: it shows what the card holds, an edited
+// cell reaches the card, and the toolbar's fill clears the card's memory.
+TEST_F(ClassicStackTest, DataMemoryEditorShowsAndWritesTheCardsMemory) {
+  constexpr int kCard = 1;
+  const auto cell = [](DataeditWinDataEdit* w, int row) {
+    GridParams p;
+    w->Source().GetParams(row, 2, p);
+    return p.text.value_or("<none>");
+  };
+  std::string shown, last, edited, filled;
+  uint32_t written = 0, cleared = 1;
+  Run([&](ClassicWinMain& main) {
+    const uint32_t words[] = {0x12345678, 0x9ABCDEF0};
+    ASSERT_EQ(VornDataMemWrite(kCard, 0x10, sizeof words, words), B_OK);
+    const uint32_t top = 0xCAFEF00D;
+    ASSERT_EQ(VornDataMemWrite(kCard, 0xFFFC, 4, &top), B_OK);
+    h.ChooseMenu(&main, 129);
+    auto* w = dynamic_cast<DataeditWinDataEdit*>(AppFrame::FindTopLevelWin("dataedit.WinDataEdit"));
+    ASSERT_NE(w, nullptr);
+    h.Pump();
+    shown = cell(w, 5) + cell(w, 6);
+    last = cell(w, w->QueryGrid()->QueryRows());
+    h.SavePng(w, PngPath("dataedit.WinDataEdit.classic-online"));
+    GridTextChange change{"abcd"};
+    w->Source().SetParams(6, 2, change);
+    edited = cell(w, 6);
+    ASSERT_EQ(VornDataMemRead(kCard, 0x14, 4, &written), B_OK);
+    h.Press(w, "Toolbar2");
+    h.Pump();
+    filled = cell(w, 5);
+    ASSERT_EQ(VornDataMemRead(kCard, 0x10, 4, &cleared), B_OK);
+  });
+  EXPECT_EQ(shown, "12345678 \\h9abcdef0 \\h");
+  EXPECT_EQ(last, "cafef00d \\h") << "the whole 64 Kbyte memory";
+  EXPECT_EQ(edited, "0000abcd \\h");
+  EXPECT_EQ(written, 0xABCDu);
+  EXPECT_EQ(filled, "00000000 \\h");
+  EXPECT_EQ(cleared, 0u);
   EXPECT_TRUE(h.Alerts().empty()) << h.Alerts().front();
 }
 
