@@ -64,12 +64,11 @@ struct StatementKind {
   const char* named;  // the card property whose values have names
   std::span<const NamedValue> names;
 };
-const StatementKind kBlock{"m_block",      B_PARAM_MASTER_BLOCK, kBlockAliases,
-                           kBlockZeroOnly, "buscmd",             kCommands};
-const StatementKind kMasterAttr{"m_attr",        B_PARAM_MASTER_ATTR, {},
-                                kMasterZeroOnly, "",                  {}};
-const StatementKind kTargetAttr{"t_attr",        B_PARAM_TARGET_ATTR, kTargetAliases,
-                                kTargetZeroOnly, "term",              kTerminations};
+const StatementKind kBlock{"m_block", B_PARAM_MASTER_BLOCK, kBlockAliases, kBlockZeroOnly, "buscmd",
+                           kCommands};
+const StatementKind kMasterAttr{"m_attr", B_PARAM_MASTER_ATTR, {}, kMasterZeroOnly, "", {}};
+const StatementKind kTargetAttr{"t_attr", B_PARAM_TARGET_ATTR, kTargetAliases, kTargetZeroOnly,
+                                "term",   kTerminations};
 
 struct TextKind {
   const char* setting;
@@ -96,12 +95,13 @@ class Compiler {
   std::optional<Failure> MasterAttributes(const std::string& text) {
     return Each(kMasterAttributes, text, [&](const Group& g, uint32_t page) {
       if (!g.name.empty()) pages_[g.name] = page;
-      return Lines(g, kMasterAttr, VornMasterAttrPageInit(h_, page),
-                   [&] { return VornMasterAttrPropDefaultSet(h_); },
-                   [&](uint32_t id, uint32_t v) {
-                     return VornMasterAttrPropSet(h_, static_cast<b_mattrproptype>(id), v);
-                   },
-                   [&](uint32_t line) { return VornMasterAttrLineProg(h_, page, line); });
+      return Lines(
+          g, kMasterAttr, VornMasterAttrPageInit(h_, page),
+          [&] { return VornMasterAttrPropDefaultSet(h_); },
+          [&](uint32_t id, uint32_t v) {
+            return VornMasterAttrPropSet(h_, static_cast<b_mattrproptype>(id), v);
+          },
+          [&](uint32_t line) { return VornMasterAttrLineProg(h_, page, line); });
     });
   }
 
@@ -109,18 +109,19 @@ class Compiler {
     uint32_t pages = 0;
     auto failed = Each(kTargetAttributes, text, [&](const Group& g, uint32_t page) {
       ++pages;
-      return Lines(g, kTargetAttr, VornTargetAttrPageInit(h_, page),
-                   [&] { return VornTargetAttrPropDefaultSet(h_); },
-                   [&](uint32_t id, uint32_t v) {
-                     return VornTargetAttrPropSet(h_, static_cast<b_tattrproptype>(id), v);
-                   },
-                   [&](uint32_t line) {
-                     b_errtype rc = B_OK;
-                     for (uint32_t group = 0; rc == B_OK && group < B_TATTR_GROUPS; ++group)
-                       rc = VornTargetAttrGroupLineProg(
-                           h_, static_cast<b_tattrgrouptype>(group), page, line);
-                     return rc;
-                   });
+      return Lines(
+          g, kTargetAttr, VornTargetAttrPageInit(h_, page),
+          [&] { return VornTargetAttrPropDefaultSet(h_); },
+          [&](uint32_t id, uint32_t v) {
+            return VornTargetAttrPropSet(h_, static_cast<b_tattrproptype>(id), v);
+          },
+          [&](uint32_t line) {
+            b_errtype rc = B_OK;
+            for (uint32_t group = 0; rc == B_OK && group < B_TATTR_GROUPS; ++group)
+              rc =
+                  VornTargetAttrGroupLineProg(h_, static_cast<b_tattrgrouptype>(group), page, line);
+            return rc;
+          });
     });
     if (failed) return failed;
     if (const b_errtype rc = VornTargetAttrPageSelect(h_, pages ? kFirstPage : 0))
@@ -157,7 +158,8 @@ class Compiler {
     uint32_t page = kFirstPage;
     for (const Group& g : parsed.groups) {
       if (page >= B_PAGES)
-        return Failure{&kind, {g.line, "more pages than the card's " + std::to_string(B_PAGES - 1)}};
+        return Failure{&kind,
+                       {g.line, "more pages than the card's " + std::to_string(B_PAGES - 1)}};
       if (auto f = body(g, page++)) return Failure{&kind, *f};
     }
     return std::nullopt;
@@ -168,7 +170,8 @@ class Compiler {
   std::optional<Fault> Lines(const Group& g, const StatementKind& kind, b_errtype init,
                              Default set_default, Set set, Prog prog) {
     if (init != B_OK) return Card(init, g.line);
-    if (g.statements.empty()) return Fault{g.line, "a page needs at least one " + std::string(kind.name)};
+    if (g.statements.empty())
+      return Fault{g.line, "a page needs at least one " + std::string(kind.name)};
     for (uint32_t line = 0; line < g.statements.size(); ++line) {
       const Statement& s = g.statements[line];
       if (!same(kind.name, s.name)) return Unknown(s, kind);
@@ -194,8 +197,7 @@ class Compiler {
         return Fault{p.line, "unknown parameter \"" + p.name + "\" of " + kind.name};
       std::optional<uint32_t> value = p.value.number;
       if (!value) value = ValueNamed(kind, name, p.value.name);
-      if (!value)
-        return Fault{p.line, "\"" + p.value.name + "\" is no value of " + p.name};
+      if (!value) return Fault{p.line, "\"" + p.value.name + "\" is no value of " + p.name};
       if (zeroOnly) {
         if (*value != 0) return Fault{p.line, p.name + " is not offered by the card: only 0"};
         continue;
@@ -243,10 +245,10 @@ class Compiler {
 }  // namespace
 
 const char* Vornclass::exerciser_start(ExerciserCommand command) {
-  const bool master = command == START_EXE || command == START_MASTER || command == COMPILE ||
-                      command == REINIT;
-  const bool target = command == START_EXE || command == INIT_TARGET || command == COMPILE ||
-                      command == REINIT;
+  const bool master =
+      command == START_EXE || command == START_MASTER || command == COMPILE || command == REINIT;
+  const bool target =
+      command == START_EXE || command == INIT_TARGET || command == COMPILE || command == REINIT;
   const bool run = command == START_EXE || command == START_MASTER;
   if (!master && !target) return nullptr;
   const auto text = [this](const TextKind& kind) {
@@ -269,8 +271,8 @@ const char* Vornclass::exerciser_start(ExerciserCommand command) {
     const char* infinite = nullptr;
     GetVrnProp("RunOptions.MasterInfiniteRun.Enabled", &infinite);
     const bool forever = infinite && strcasecmp(infinite, "TRUE") == 0;
-    b_errtype rc = VornMasterGenPropSet(
-        h, B_MGEN_REPEATMODE, forever ? B_REPEATMODE_INFINITE : B_REPEATMODE_SINGLE);
+    b_errtype rc = VornMasterGenPropSet(h, B_MGEN_REPEATMODE,
+                                        forever ? B_REPEATMODE_INFINITE : B_REPEATMODE_SINGLE);
     if (rc == B_OK) rc = VornMasterBlockPageRun(h, kBlockPage);
     return rc;
   }));

@@ -119,7 +119,8 @@ class Parser {
   std::optional<Fault> advance() { return scanner_.Next(now_); }
   bool at(const char* symbol) const { return now_.kind == Kind::Symbol && now_.text == symbol; }
   Fault expected(const std::string& what) const {
-    const std::string found = now_.kind == Kind::End ? "the end of the text" : "\"" + now_.text + "\"";
+    const std::string found =
+        now_.kind == Kind::End ? "the end of the text" : "\"" + now_.text + "\"";
     return Fault{now_.line, what + " expected, found " + found};
   }
   std::optional<Fault> take(const char* symbol) {
