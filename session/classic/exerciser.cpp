@@ -1,9 +1,10 @@
 // vorn2's exerciser on the classic card: the three program texts of the card settings compiled
 // into the card. The master attributes become attribute pages 1, 2, ... (a named page can be
 // given to a block by its name), the target attributes target attribute pages 1, 2, ... (the
-// target answers with the first), and the master transactions the card's block page 1, which a
-// master start runs. Page 0 keeps the card's power-on default lines. A parameter is the card's
-// property of that name; the few the language has beyond the card are taken at 0 only.
+// target answers with the first), and the master transactions (blocks, and transactions of
+// single data phases on pages of their own after the named ones) the card's block page 1,
+// which a master start runs. Page 0 keeps the card's power-on default lines. A parameter is the
+// card's property of that name; the few the language has beyond the card are taken at 0 only.
 #include <strings.h>
 
 #include <map>
@@ -44,6 +45,14 @@ constexpr Alias kTargetAliases[] = {{"w", "waits"}};
 constexpr const char* kBlockZeroOnly[] = {"byten_var", "condstart"};
 constexpr const char* kMasterZeroOnly[] = {"lock", "drelreq", "marker"};
 constexpr const char* kTargetZeroOnly[] = {"marker", "repeat"};
+// A transaction's own names of attributes; its block has no page or count (they follow from
+// its data phases), its phases no loop or last flag (the compiler sets them).
+constexpr Alias kPhaseAliases[] = {
+    {"awp", "awrpar"}, {"awp64", "awrpar64"}, {"resume", "resumedelay"}};
+constexpr const char* kPhaseZeroOnly[] = {"lock", "drelreq", "marker", "hi_data"};
+constexpr const char* kCounted[] = {"nofdwords", "attrpage"};
+constexpr const char* kCompilerSet[] = {"doloop", "last"};
+constexpr const char* kLoopOnly[] = {"doloop"};
 constexpr NamedValue kCommands[] = {
     {"io_read", B_CMD_IO_READ},         {"io_write", B_CMD_IO_WRITE},
     {"mem_read", B_CMD_MEM_READ},       {"mem_write", B_CMD_MEM_WRITE},
@@ -63,12 +72,25 @@ struct StatementKind {
   std::span<const char* const> zeroOnly;
   const char* named;  // the card property whose values have names
   std::span<const NamedValue> names;
+  std::span<const char* const> excluded;  // card properties the statement does not set
 };
-const StatementKind kBlock{"m_block", B_PARAM_MASTER_BLOCK, kBlockAliases, kBlockZeroOnly, "buscmd",
-                           kCommands};
-const StatementKind kMasterAttr{"m_attr", B_PARAM_MASTER_ATTR, {}, kMasterZeroOnly, "", {}};
+const StatementKind kBlock{
+    "m_block", B_PARAM_MASTER_BLOCK, kBlockAliases, kBlockZeroOnly, "buscmd", kCommands, kLoopOnly};
+const StatementKind kMasterAttr{"m_attr", B_PARAM_MASTER_ATTR, {}, kMasterZeroOnly, "", {},
+                                kLoopOnly};
 const StatementKind kTargetAttr{"t_attr", B_PARAM_TARGET_ATTR, kTargetAliases, kTargetZeroOnly,
-                                "term",   kTerminations};
+                                "term",   kTerminations,       kLoopOnly};
+const StatementKind kXactBlock{
+    "m_xact", B_PARAM_MASTER_BLOCK, kBlockAliases, kBlockZeroOnly, "buscmd", kCommands, kCounted};
+const StatementKind kPhase{"m_data", B_PARAM_MASTER_ATTR, kPhaseAliases, kPhaseZeroOnly, "",
+                           {},       kCompilerSet};
+
+// Statements of a transaction: its head, its data phases and its last data phase, each also
+// in a 64-bit form.
+bool is(const char* kind, const std::string& name) {
+  return strcasecmp(kind, name.c_str()) == 0 ||
+         strcasecmp((kind + std::string("64")).c_str(), name.c_str()) == 0;
+}
 
 struct TextKind {
   const char* setting;
@@ -92,9 +114,22 @@ class Compiler {
  public:
   explicit Compiler(int handle) : h_(handle) {}
 
+  // The setters of the current block and attribute line.
+  auto BlockSet() {
+    return [this](uint32_t id, uint32_t v) {
+      return VornMasterBlockPropSet(h_, static_cast<b_blkproptype>(id), v);
+    };
+  }
+  auto AttrSet() {
+    return [this](uint32_t id, uint32_t v) {
+      return VornMasterAttrPropSet(h_, static_cast<b_mattrproptype>(id), v);
+    };
+  }
+
   std::optional<Failure> MasterAttributes(const std::string& text) {
     return Each(kMasterAttributes, text, [&](const Group& g, uint32_t page) {
       if (!g.name.empty()) pages_[g.name] = page;
+      next_page_ = page + 1;
       return Lines(
           g, kMasterAttr, VornMasterAttrPageInit(h_, page),
           [&] { return VornMasterAttrPropDefaultSet(h_); },
@@ -129,22 +164,43 @@ class Compiler {
     return std::nullopt;
   }
 
-  // After MasterAttributes, whose page names the blocks may use.
+  // After MasterAttributes, whose page names the blocks may use. A transaction
+  // (m_xact, m_data..., m_last) becomes a block over its data words, which go into the data
+  // memory at its internal address, with an attribute page of its own: a line a data phase,
+  // each the m_xact's attributes and then its own.
   std::optional<Failure> Transactions(const std::string& text, uint32_t* blocks) {
     *blocks = 0;
     if (const b_errtype rc = VornMasterBlockPageInit(h_, kBlockPage))
       return CardFailure(kTransactions, rc, 0);
     return Each(kTransactions, text, [&](const Group& g, uint32_t) -> std::optional<Fault> {
+      const Statement* head = nullptr;
+      std::vector<const Statement*> phases;
       for (const Statement& s : g.statements) {
-        if (!same(kBlock.name, s.name)) return Unknown(s, kBlock);
-        if (const b_errtype rc = VornMasterBlockPropDefaultSet(h_)) return Card(rc, s.line);
-        if (auto f = Params(s, kBlock, [&](uint32_t id, uint32_t v) {
-              return VornMasterBlockPropSet(h_, static_cast<b_blkproptype>(id), v);
-            }))
-          return f;
-        if (const b_errtype rc = VornMasterBlockProg(h_)) return Card(rc, s.line);
-        ++*blocks;
+        if (head && !is("m_data", s.name) && !is("m_last", s.name))
+          return Fault{s.line, "m_last expected: the m_xact of line " + std::to_string(head->line) +
+                                   " has no last data phase"};
+        if (is("m_xact", s.name)) {
+          head = &s;
+          phases.clear();
+        } else if (is("m_data", s.name) || is("m_last", s.name)) {
+          if (!head) return Fault{s.line, s.name + " outside a transaction: m_xact expected first"};
+          phases.push_back(&s);
+          if (is("m_last", s.name)) {
+            if (auto f = Transaction(*head, phases)) return f;
+            head = nullptr;
+            ++*blocks;
+          }
+        } else if (same(kBlock.name, s.name)) {
+          if (const b_errtype rc = VornMasterBlockPropDefaultSet(h_)) return Card(rc, s.line);
+          if (auto f = Params(s, kBlock, BlockSet())) return f;
+          if (const b_errtype rc = VornMasterBlockProg(h_)) return Card(rc, s.line);
+          ++*blocks;
+        } else {
+          return Unknown(s, "m_block or m_xact");
+        }
       }
+      if (head)
+        return Fault{head->line, "the m_xact has no last data phase: m_last expected before '}'"};
       return std::nullopt;
     });
   }
@@ -174,7 +230,7 @@ class Compiler {
       return Fault{g.line, "a page needs at least one " + std::string(kind.name)};
     for (uint32_t line = 0; line < g.statements.size(); ++line) {
       const Statement& s = g.statements[line];
-      if (!same(kind.name, s.name)) return Unknown(s, kind);
+      if (!same(kind.name, s.name)) return Unknown(s, kind.name);
       if (const b_errtype rc = set_default()) return Card(rc, s.line);
       if (auto f = Params(s, kind, set)) return f;
       if (line + 1 == g.statements.size())
@@ -184,27 +240,112 @@ class Compiler {
     return std::nullopt;
   }
 
+  std::optional<Fault> Transaction(const Statement& head,
+                                   const std::vector<const Statement*>& phases) {
+    if (next_page_ >= B_PAGES)
+      return Fault{head.line, "more transactions and pages than the card's " +
+                                  std::to_string(B_PAGES - 1) + " pages"};
+    const uint32_t page = next_page_++;
+    if (const b_errtype rc = VornMasterBlockPropDefaultSet(h_)) return Card(rc, head.line);
+    // The head's parameters are its block's or its phases' defaults.
+    std::vector<const Param*> defaults;
+    for (const Param& p : head.params) {
+      Resolved r;
+      if (auto f = Resolve(p, kXactBlock, r)) return f;
+      if (r.found) {
+        if (auto f = Apply(p, r, BlockSet())) return f;
+        continue;
+      }
+      if (auto f = Resolve(p, kPhase, r)) return f;
+      if (!r.found) return UnknownParam(p, head.name);
+      defaults.push_back(&p);
+    }
+    uint32_t address = 0;
+    if (const b_errtype rc = VornMasterBlockPropGet(h_, B_BLK_INTADDR, &address))
+      return Card(rc, head.line);
+    if (const b_errtype rc = VornMasterAttrPageInit(h_, page)) return Card(rc, head.line);
+    for (uint32_t line = 0; line < phases.size(); ++line) {
+      const Statement& s = *phases[line];
+      uint32_t data = 0;
+      if (const b_errtype rc = VornMasterAttrPropDefaultSet(h_)) return Card(rc, s.line);
+      for (const Param* p : defaults) {
+        Resolved r;
+        Resolve(*p, kPhase, r);
+        if (auto f = Apply(*p, r, AttrSet())) return f;
+      }
+      for (const Param& p : s.params) {
+        if (same("data", p.name)) {
+          if (!p.value.number) return Fault{p.line, "data must be a number"};
+          data = *p.value.number;
+          continue;
+        }
+        Resolved r;
+        if (auto f = Resolve(p, kPhase, r)) return f;
+        if (!r.found) return UnknownParam(p, s.name);
+        if (auto f = Apply(p, r, AttrSet())) return f;
+      }
+      const bool last = line + 1 == phases.size();
+      b_errtype rc = VornMasterAttrPropSet(h_, B_M_LAST, last ? 1 : 0);
+      if (rc == B_OK) rc = VornMasterAttrPropSet(h_, B_M_DOLOOP, last ? 1 : 0);
+      if (rc == B_OK) rc = VornMasterAttrLineProg(h_, page, line);
+      if (rc == B_OK) rc = VornDataMemWrite(h_, address + 4 * line, 4, &data);
+      if (rc != B_OK) return Card(rc, s.line);
+    }
+    b_errtype rc = VornMasterBlockPropSet(h_, B_BLK_NOFDWORDS, uint32_t(phases.size()));
+    if (rc == B_OK) rc = VornMasterBlockPropSet(h_, B_BLK_ATTRPAGE, page);
+    if (rc == B_OK) rc = VornMasterBlockProg(h_);
+    if (rc != B_OK) return Card(rc, head.line);
+    return std::nullopt;
+  }
+
+  // A parameter of a statement kind: the card's record it names (none for one the language
+  // has beyond the card) and its value; found is false when the kind has no such parameter.
+  struct Resolved {
+    bool found = false;
+    const b_param_infotype* record = nullptr;
+    uint32_t value = 0;
+  };
+  std::optional<Fault> Resolve(const Param& p, const StatementKind& kind, Resolved& out) const {
+    out = Resolved{};
+    std::string name = p.name;
+    for (const Alias& a : kind.aliases)
+      if (same(a.name, name)) name = a.card;
+    bool zeroOnly = false;
+    for (const char* z : kind.zeroOnly) zeroOnly = zeroOnly || same(z, name);
+    for (const char* x : kind.excluded)
+      if (same(x, name)) return std::nullopt;
+    out.record = zeroOnly ? nullptr : Record(kind.group, name);
+    if (!zeroOnly && !out.record) return std::nullopt;
+    std::optional<uint32_t> value = p.value.number;
+    if (!value) value = ValueNamed(kind, name, p.value.name);
+    if (!value) return Fault{p.line, "\"" + p.value.name + "\" is no value of " + p.name};
+    if (zeroOnly && *value != 0)
+      return Fault{p.line, p.name + " is not offered by the card: only 0"};
+    out.found = true;
+    out.value = *value;
+    return std::nullopt;
+  }
+
+  template <class Set>
+  std::optional<Fault> Apply(const Param& p, const Resolved& r, Set set) {
+    if (!r.record) return std::nullopt;  // taken at 0, which the card does anyway
+    if (const b_errtype rc = set(r.record->id, r.value)) return Card(rc, p.line);
+    return std::nullopt;
+  }
+
   template <class Set>
   std::optional<Fault> Params(const Statement& s, const StatementKind& kind, Set set) {
     for (const Param& p : s.params) {
-      std::string name = p.name;
-      for (const Alias& a : kind.aliases)
-        if (same(a.name, name)) name = a.card;
-      bool zeroOnly = false;
-      for (const char* z : kind.zeroOnly) zeroOnly = zeroOnly || same(z, name);
-      const b_param_infotype* record = zeroOnly ? nullptr : Record(kind.group, name);
-      if (!zeroOnly && (!record || same("doloop", name)))
-        return Fault{p.line, "unknown parameter \"" + p.name + "\" of " + kind.name};
-      std::optional<uint32_t> value = p.value.number;
-      if (!value) value = ValueNamed(kind, name, p.value.name);
-      if (!value) return Fault{p.line, "\"" + p.value.name + "\" is no value of " + p.name};
-      if (zeroOnly) {
-        if (*value != 0) return Fault{p.line, p.name + " is not offered by the card: only 0"};
-        continue;
-      }
-      if (const b_errtype rc = set(record->id, *value)) return Card(rc, p.line);
+      Resolved r;
+      if (auto f = Resolve(p, kind, r)) return f;
+      if (!r.found) return UnknownParam(p, kind.name);
+      if (auto f = Apply(p, r, set)) return f;
     }
     return std::nullopt;
+  }
+
+  Fault UnknownParam(const Param& p, const std::string& statement) const {
+    return Fault{p.line, "unknown parameter \"" + p.name + "\" of " + statement};
   }
 
   std::optional<uint32_t> ValueNamed(const StatementKind& kind, const std::string& param,
@@ -230,8 +371,8 @@ class Compiler {
     return nullptr;
   }
 
-  Fault Unknown(const Statement& s, const StatementKind& kind) const {
-    return Fault{s.line, "\"" + s.name + "\" is not a statement here: " + kind.name + " expected"};
+  Fault Unknown(const Statement& s, const std::string& expected) const {
+    return Fault{s.line, "\"" + s.name + "\" is not a statement here: " + expected + " expected"};
   }
   Fault Card(b_errtype, int line) const { return Fault{line, VornLastErrorStringGet(h_)}; }
   Failure CardFailure(const TextKind& kind, b_errtype rc, int line) const {
@@ -240,6 +381,7 @@ class Compiler {
 
   int h_;
   std::map<std::string, uint32_t> pages_;
+  uint32_t next_page_ = kFirstPage;  // the next attribute page no text has taken
 };
 
 }  // namespace

@@ -160,6 +160,46 @@ TEST_F(ClassicExerciserTest, CompileProgramsThePagesAndBlocks) {
   EXPECT_EQ(cardasim_units(handle_).target_page, 1u);
 }
 
+// A transaction becomes a block over its data words, on an attribute page of its own after the
+// named pages: a line a data phase, the head's attributes under the phase's own.
+TEST_F(ClassicExerciserTest, TransactionsBecomeBlocksWithTheirDataAndPage) {
+  texts(
+      "{\n"
+      "  m_xact(busaddr = b8000\\h, cmd = mem_write, intaddr = 20\\h, waits = 2, awp = 0);\n"
+      "  m_data(data = 8f458f42\\h);\n"
+      "  m_data(data = 1, waits = 7);\n"
+      "  m_last(data = 8f548f53\\h);\n"
+      "}\n"
+      "m_block(busaddr = 0, apage = mypage);\n",
+      kMasterAttributes, "// none\n");
+  ASSERT_EQ(text(session_->start_exe(COMPILE)), "<null>");
+  const auto blocks = cardasim_block_page(handle_, 1);
+  ASSERT_EQ(blocks.size(), 2u);
+  EXPECT_EQ(at(blocks[0], B_BLK_BUSADDR), 0xB8000u);
+  EXPECT_EQ(at(blocks[0], B_BLK_BUSCMD), B_CMD_MEM_WRITE);
+  EXPECT_EQ(at(blocks[0], B_BLK_INTADDR), 0x20u);
+  EXPECT_EQ(at(blocks[0], B_BLK_NOFDWORDS), 3u);
+  EXPECT_EQ(at(blocks[0], B_BLK_ATTRPAGE), 3u) << "after the two pages of the attributes";
+  EXPECT_EQ(at(blocks[1], B_BLK_ATTRPAGE), 1u);
+
+  uint32_t data[3] = {};
+  ASSERT_EQ(VornDataMemRead(handle_, 0x20, sizeof data, data), B_OK);
+  EXPECT_EQ(data[0], 0x8F458F42u);
+  EXPECT_EQ(data[1], 1u);
+  EXPECT_EQ(data[2], 0x8F548F53u);
+
+  const auto waits = cardasim_attr_page(handle_, false, 3, B_MATTR_WAITS);
+  const auto burst = cardasim_attr_page(handle_, false, 3, B_MATTR_BURST);
+  ASSERT_EQ(waits.size(), 3u);
+  ASSERT_EQ(burst.size(), 3u);
+  for (uint32_t line = 0; line < 3; ++line) {
+    SCOPED_TRACE(line);
+    EXPECT_EQ(at(waits[line], B_M_WAITS), line == 1 ? 7u : 2u);
+    EXPECT_EQ(at(burst[line], B_M_LAST), line == 2 ? 1u : 0u);
+    EXPECT_EQ(at(burst[line], B_M_DOLOOP), line == 2 ? 1u : 0u);
+  }
+}
+
 // Each start compiles what it needs: the target its attributes, the master its attributes and
 // transactions, which it then runs (until stopped when the infinite run is on).
 TEST_F(ClassicExerciserTest, StartsCompileAndRun) {
@@ -215,6 +255,23 @@ TEST_F(ClassicExerciserTest, FaultsNameTheTextAndLine) {
        "ERROR: line 1 of the master transactions: \"nopage\" is no value of apage"},
       {"{ m_block(cmd = mem_write }", ok, ok, "Xaction",
        "ERROR: line 1 of the master transactions: ',' expected, found \"}\""},
+      {"{ m_data(data = 1); }", ok, ok, "Xaction",
+       "ERROR: line 1 of the master transactions: m_data outside a transaction: m_xact expected "
+       "first"},
+      {"{\n m_xact(cmd = mem_write);\n m_block();\n}", ok, ok, "Xaction",
+       "ERROR: line 3 of the master transactions: m_last expected: the m_xact of line 2 has no "
+       "last data phase"},
+      {"{\n m_xact(cmd = mem_write);\n}", ok, ok, "Xaction",
+       "ERROR: line 2 of the master transactions: the m_xact has no last data phase: m_last "
+       "expected before '}'"},
+      {"{ m_xact(nod = 2); m_last(); }", ok, ok, "Xaction",
+       "ERROR: line 1 of the master transactions: unknown parameter \"nod\" of m_xact"},
+      {"{ m_xact(); m_last(last = 1); }", ok, ok, "Xaction",
+       "ERROR: line 1 of the master transactions: unknown parameter \"last\" of m_last"},
+      {"{ m_xact(); m_last(data = dead); }", ok, ok, "Xaction",
+       "ERROR: line 1 of the master transactions: data must be a number"},
+      {"{ m_xact(); m_last(hi_data = 1); }", ok, ok, "Xaction",
+       "ERROR: line 1 of the master transactions: hi_data is not offered by the card: only 0"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.error);
