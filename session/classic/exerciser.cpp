@@ -111,9 +111,6 @@ struct Failure {
 
 // Compiles texts into the open card h.
 class Compiler {
- public:
-  explicit Compiler(int handle) : h_(handle) {}
-
   // The setters of the current block and attribute line.
   auto BlockSet() {
     return [this](uint32_t id, uint32_t v) {
@@ -126,16 +123,16 @@ class Compiler {
     };
   }
 
+ public:
+  explicit Compiler(int handle) : h_(handle) {}
+
   std::optional<Failure> MasterAttributes(const std::string& text) {
     return Each(kMasterAttributes, text, [&](const Group& g, uint32_t page) {
       if (!g.name.empty()) pages_[g.name] = page;
       next_page_ = page + 1;
       return Lines(
           g, kMasterAttr, VornMasterAttrPageInit(h_, page),
-          [&] { return VornMasterAttrPropDefaultSet(h_); },
-          [&](uint32_t id, uint32_t v) {
-            return VornMasterAttrPropSet(h_, static_cast<b_mattrproptype>(id), v);
-          },
+          [&] { return VornMasterAttrPropDefaultSet(h_); }, AttrSet(),
           [&](uint32_t line) { return VornMasterAttrLineProg(h_, page, line); });
     });
   }
@@ -172,7 +169,7 @@ class Compiler {
     *blocks = 0;
     if (const b_errtype rc = VornMasterBlockPageInit(h_, kBlockPage))
       return CardFailure(kTransactions, rc, 0);
-    return Each(kTransactions, text, [&](const Group& g, uint32_t) -> std::optional<Fault> {
+    return ForGroups(kTransactions, text, [&](const Group& g) -> std::optional<Fault> {
       const Statement* head = nullptr;
       std::vector<const Statement*> phases;
       for (const Statement& s : g.statements) {
@@ -206,19 +203,20 @@ class Compiler {
   }
 
  private:
+  template <class Body>
+  std::optional<Failure> ForGroups(const TextKind& kind, const std::string& text, Body body) {
+    const exerciser_text::Parsed parsed = exerciser_text::Parse(text);
+    if (parsed.fault) return Failure{&kind, *parsed.fault};
+    for (const Group& g : parsed.groups)
+      if (auto f = body(g)) return Failure{&kind, *f};
+    return std::nullopt;
+  }
+
   // Each group of the text as page 1, 2, ...
   template <class Body>
   std::optional<Failure> Each(const TextKind& kind, const std::string& text, Body body) {
-    const exerciser_text::Parsed parsed = exerciser_text::Parse(text);
-    if (parsed.fault) return Failure{&kind, *parsed.fault};
     uint32_t page = kFirstPage;
-    for (const Group& g : parsed.groups) {
-      if (page >= B_PAGES)
-        return Failure{&kind,
-                       {g.line, "more pages than the card's " + std::to_string(B_PAGES - 1)}};
-      if (auto f = body(g, page++)) return Failure{&kind, *f};
-    }
-    return std::nullopt;
+    return ForGroups(kind, text, [&](const Group& g) { return body(g, page++); });
   }
 
   // The group's statements as the page's lines; the last one closes the page's loop.
@@ -242,9 +240,6 @@ class Compiler {
 
   std::optional<Fault> Transaction(const Statement& head,
                                    const std::vector<const Statement*>& phases) {
-    if (next_page_ >= B_PAGES)
-      return Fault{head.line, "more transactions and pages than the card's " +
-                                  std::to_string(B_PAGES - 1) + " pages"};
     const uint32_t page = next_page_++;
     if (const b_errtype rc = VornMasterBlockPropDefaultSet(h_)) return Card(rc, head.line);
     // The head's parameters are its block's or its phases' defaults.

@@ -279,6 +279,18 @@ TEST_F(ClassicExerciserTest, FaultsNameTheTextAndLine) {
     EXPECT_EQ(text(session_->start_exe(COMPILE)), c.error);
     EXPECT_EQ(compiler_kind(), c.kind);
   }
+  // The card has pages up to 255: the 256th page and the transaction after the last page fail
+  // where they stand.
+  std::string pages;
+  for (int page = 1; page <= 255; ++page) pages += "{ m_attr(); }\n";
+  texts("{\n m_xact();\n m_last();\n}", pages.c_str(), ok);
+  EXPECT_EQ(text(session_->start_exe(COMPILE)),
+            "ERROR: line 2 of the master transactions: Page 256 does not exist");
+  pages += "{ m_attr(); }\n";
+  texts(ok, pages.c_str(), ok);
+  EXPECT_EQ(text(session_->start_exe(COMPILE)),
+            "ERROR: line 256 of the master attributes: Page 256 does not exist");
+
   texts(ok, ok, ok);
   ASSERT_EQ(text(session_->start_exe(COMPILE)), "<null>");
   EXPECT_EQ(compiler_kind(), "") << "a good compile forgets the fault";
