@@ -101,6 +101,11 @@ constexpr TextKind kTransactions{"MasterTransactions", "Xaction", "master transa
 constexpr TextKind kMasterAttributes{"MasterAttributes", "Master", "master attributes"};
 constexpr TextKind kTargetAttributes{"TargetAttributes", "Target", "target attributes"};
 
+// A master start the user may let go on: 64-bit requests on a narrower bus (vorn2 offers to
+// suppress the warning by its code).
+constexpr char k64BitWarning[] =
+    "B_EFW_MASTER_WARN64BIT: the master asks for 64-bit transfers (req64) on a 32-bit bus";
+
 bool same(const char* a, const std::string& b) { return strcasecmp(a, b.c_str()) == 0; }
 
 // A failed compile: the text it failed in and the fault, or the card's own error.
@@ -125,6 +130,9 @@ class Compiler {
 
  public:
   explicit Compiler(int handle) : h_(handle) {}
+
+  // Where the compiled master first asks for 64-bit transfers, if it does.
+  const std::optional<Failure>& Wide() const { return wide_; }
 
   std::optional<Failure> MasterAttributes(const std::string& text) {
     return Each(kMasterAttributes, text, [&](const Group& g, uint32_t page) {
@@ -205,6 +213,7 @@ class Compiler {
  private:
   template <class Body>
   std::optional<Failure> ForGroups(const TextKind& kind, const std::string& text, Body body) {
+    text_ = &kind;
     const exerciser_text::Parsed parsed = exerciser_text::Parse(text);
     if (parsed.fault) return Failure{&kind, *parsed.fault};
     for (const Group& g : parsed.groups)
@@ -297,11 +306,13 @@ class Compiler {
   // has beyond the card) and its value; found is false when the kind has no such parameter.
   struct Resolved {
     bool found = false;
+    b_paramtype group = B_PARAM_MASTER_ATTR;
     const b_param_infotype* record = nullptr;
     uint32_t value = 0;
   };
   std::optional<Fault> Resolve(const Param& p, const StatementKind& kind, Resolved& out) const {
     out = Resolved{};
+    out.group = kind.group;
     std::string name = p.name;
     for (const Alias& a : kind.aliases)
       if (same(a.name, name)) name = a.card;
@@ -324,6 +335,8 @@ class Compiler {
   template <class Set>
   std::optional<Fault> Apply(const Param& p, const Resolved& r, Set set) {
     if (!r.record) return std::nullopt;  // taken at 0, which the card does anyway
+    if (r.group == B_PARAM_MASTER_ATTR && r.record->id == B_M_REQ64 && r.value && !wide_)
+      wide_ = Failure{text_, {p.line, k64BitWarning}};
     if (const b_errtype rc = set(r.record->id, r.value)) return Card(rc, p.line);
     return std::nullopt;
   }
@@ -375,6 +388,8 @@ class Compiler {
   }
 
   int h_;
+  const TextKind* text_ = nullptr;  // the text being compiled
+  std::optional<Failure> wide_;     // the first 64-bit request of the master
   std::map<std::string, uint32_t> pages_;
   uint32_t next_page_ = kFirstPage;  // the next attribute page no text has taken
 };
@@ -405,9 +420,20 @@ const char* Vornclass::exerciser_start(ExerciserCommand command) {
       failed = Failure{&kTransactions, {0, "there is no m_block to run"}};
       return B_OK;
     }
-    const char* infinite = nullptr;
-    GetVrnProp("RunOptions.MasterInfiniteRun.Enabled", &infinite);
-    const bool forever = infinite && strcasecmp(infinite, "TRUE") == 0;
+    const auto enabled = [this](const char* key) {
+      const char* value = nullptr;
+      GetVrnProp(key, &value);
+      return value && strcasecmp(value, "TRUE") == 0;
+    };
+    uint32_t width = 64;
+    if (compiler.Wide() && enabled("RunOptions.Warn64BitMessage.Enabled")) {
+      if (const b_errtype rc = VornSystemInfoGet(h, B_SINFO_BUSWIDTH, &width)) return rc;
+      if (width < 64) {
+        failed = compiler.Wide();
+        return B_OK;
+      }
+    }
+    const bool forever = enabled("RunOptions.MasterInfiniteRun.Enabled");
     b_errtype rc = VornMasterGenPropSet(h, B_MGEN_REPEATMODE,
                                         forever ? B_REPEATMODE_INFINITE : B_REPEATMODE_SINGLE);
     if (rc == B_OK) rc = VornMasterBlockPageRun(h, kBlockPage);

@@ -224,6 +224,31 @@ TEST_F(ClassicExerciserTest, StartsCompileAndRun) {
   EXPECT_EQ(compiler_kind(), "Xaction");
 }
 
+// A master that asks for 64-bit transfers on a 32-bit bus does not start but warns, naming the
+// line, until the user suppresses the warning; on a 64-bit bus it starts at once.
+TEST_F(ClassicExerciserTest, SixtyFourBitRequestsOnANarrowBusWarnUntilSuppressed) {
+  texts("{ m_block(cmd = mem_write, apage = wide); }", "wide = {\n  m_attr(req64 = 1);\n}\n",
+        "// none\n");
+  ASSERT_EQ(text(session_->start_exe(START_MASTER)), "<null>") << "64-bit bus";
+  ASSERT_EQ(text(session_->stop_exe()), "<null>");
+
+  cardasim_figures narrow;
+  narrow.bus_width = 32;
+  ASSERT_EQ(cardasim_figures_set(handle_, narrow), B_OK);
+  cardasim_log_enable(true);
+  cardasim_log_clear();
+  EXPECT_EQ(text(session_->start_exe(START_MASTER)),
+            "ERROR: line 2 of the master attributes: B_EFW_MASTER_WARN64BIT: the master asks for "
+            "64-bit transfers (req64) on a 32-bit bus");
+  EXPECT_EQ(compiler_kind(), "Master");
+  EXPECT_EQ(cardasim_calls("VornMasterBlockPageRun("), 0);
+  EXPECT_EQ(text(session_->start_exe(COMPILE)), "<null>") << "only a start warns";
+
+  ASSERT_EQ(session_->SetVrnProp("RunOptions.Warn64BitMessage.Enabled", "FALSE"), nullptr);
+  EXPECT_EQ(text(session_->start_exe(START_MASTER)), "<null>");
+  EXPECT_EQ(cardasim_calls("VornMasterBlockPageRun("), 1);
+}
+
 // A fault stops the compile with its text, its line and the kind of text it is in; the card's
 // own refusal of a value is shown with the line it came from.
 TEST_F(ClassicExerciserTest, FaultsNameTheTextAndLine) {
