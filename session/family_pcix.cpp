@@ -23,6 +23,11 @@ const char* Vornclass::VrnProp2Cardapi(int direction) {
   return nullptr;
 }
 
+// vornx drives the exerciser through ExerciserControl: a start or stop only checks the
+// session's error.
+const char* Vornclass::exerciser_start(ExerciserCommand) { return nullptr; }
+const char* Vornclass::exerciser_stop() { return nullptr; }
+
 void Vornclass::split_search(uint32_t line, uint32_t* found, char** texts, int* result) {
   analyzer_->split_search(line, found, texts, result);
 }

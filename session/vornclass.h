@@ -107,8 +107,8 @@ class Vornclass {
 
   // ---- exerciser ----
   const char* start_exe(ExerciserCommand command);
-  // The session error's text.
-  const char* stop_exe() { return error_text(); }
+  // The family's exerciser stop, else the session error's text.
+  const char* stop_exe();
   // Always null; *text is the compiler error, or an empty text.
   const char* get_compiler_err(const char** text);
   const char* ExerciserControl(vx_exeprogtype task, cardapiPropType prop, uint32_t value1,
@@ -312,6 +312,9 @@ class Vornclass {
   // whole word inside the range.
   const char* data_address_check(uint32_t address) const;
   uint32_t* data_word(uint32_t address) { return &data_mem_[(address - data_start_) / 4]; }
+  // What the family does on an exerciser start or stop; null when it went well.
+  const char* exerciser_start(ExerciserCommand command);
+  const char* exerciser_stop();
 
   Prop host_;
   Prop card_;

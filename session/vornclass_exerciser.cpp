@@ -5,6 +5,12 @@ const char* Vornclass::start_exe(ExerciserCommand command) {
   compiler_err_ = nullptr;
   if (command >= START_EXE && command <= REINIT && error_.Error()) return error_text();
   if (command != DECODE_RELOAD) error_.Reset();
+  if (const char* text = exerciser_start(command)) return text;
+  return error_text();
+}
+
+const char* Vornclass::stop_exe() {
+  if (const char* text = exerciser_stop()) return text;
   return error_text();
 }
 

@@ -1,6 +1,6 @@
 // The operation groups of the card connection whose units the classic card
-// library does not offer: the exerciser and its memories, the data memory,
-// the configuration space, the target decoders and the firmware update.
+// library does not offer: the exerciser and its memories, the configuration
+// space, the target decoders and the firmware update.
 // Each opens the card as the PCI-X groups do, so that an unreachable card
 // is reported as such, and then answers that the unit is missing.
 #include "hwlayer/classic/classic_binding.h"
@@ -19,12 +19,6 @@ ErrorClass Hwclass::HwUpdate(vx_porttype, uint32_t, const char*, int, int* count
 ErrorClass Hwclass::ExerciserControl(vx_exeprogtype, cardapiPropType, uint32_t, uint32_t,
                                      uint32_t* out) {
   if (out) *out = 0;
-  ErrorClass err;
-  if (!opened(err)) return err.unbound();
-  return text_error(kNotOfferedText);
-}
-
-ErrorClass Hwclass::DataMemControl(vx_memprogtype, uint32_t, uint32_t, uint32_t*) {
   ErrorClass err;
   if (!opened(err)) return err.unbound();
   return text_error(kNotOfferedText);

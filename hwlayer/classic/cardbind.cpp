@@ -37,6 +37,10 @@ bool classic_group(vx_paramtype group, b_paramtype* out) {
     *out = B_PARAM_OBSRULES;
     return true;
   }
+  if (group == VX_PARAM_DATA_MEM) {
+    *out = B_PARAM_DATA_MEM;
+    return true;
+  }
   return false;
 }
 
@@ -460,6 +464,21 @@ vx_errtype VornXObsAccuErrorGet(int handle, vx_obsruletype rule, uint32_t* value
 
 // Interrupt lines, bit 0 INTA# to bit 3 INTD#: asserted one by one; released by clearing
 // their status bits.
+vx_errtype VornXDataMemRead(int handle, uint32_t addr, uint32_t numbytes, uint8_t* buffer) {
+  return as_vx(VornDataMemRead(handle, addr, numbytes, buffer));
+}
+
+vx_errtype VornXDataMemWrite(int handle, uint32_t addr, uint32_t numbytes, const uint8_t* data) {
+  return as_vx(VornDataMemWrite(handle, addr, numbytes, data));
+}
+
+// The classic card has the same five patterns under the same numbers.
+vx_errtype VornXDataMemPatternFill(int handle, uint32_t addr, uint32_t numbytes, uint32_t value1,
+                                   uint32_t value2, vx_datapatttype pattern) {
+  return as_vx(VornDataMemPatternFill(handle, addr, numbytes, value1, value2,
+                                      static_cast<b_datapatttype>(pattern)));
+}
+
 vx_errtype VornXInterruptGenerate(int handle, uint32_t lines) {
   if (lines & ~0xFu) return refuse(handle, B_ERR_RANGE);
   for (uint32_t bit = 1; bit <= 8; bit <<= 1)

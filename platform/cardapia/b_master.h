@@ -93,6 +93,11 @@ enum b_tattrproptype : uint32_t {
   B_T_WAITS = 2,
   B_T_ACK64 = 7,
 };
+// Target terminations (B_T_TERM).
+constexpr uint32_t B_TTERM_NOTERM = 0;
+constexpr uint32_t B_TTERM_RETRY = 1;
+constexpr uint32_t B_TTERM_DISCONNECT = 2;
+constexpr uint32_t B_TTERM_ABORT = 3;
 enum b_tattrgrouptype : uint32_t {
   B_TATTR_TERM = 0,
   B_TATTR_WAITS = 1,

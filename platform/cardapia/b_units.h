@@ -75,6 +75,17 @@ b_errtype VornAllPropStore(int handle);
 // Data memory: bytes at an internal address, within its size.
 b_errtype VornDataMemRead(int handle, uint32_t address, uint32_t count, void* buffer);
 b_errtype VornDataMemWrite(int handle, uint32_t address, uint32_t count, const void* buffer);
+// Fills whole dwords (a last partial one is left) with a pattern; an unknown
+// pattern or a range beyond the memory changes nothing.
+enum b_datapatttype : int {
+  B_DATAPATT_CONST = 0,     // the word value1, repeated
+  B_DATAPATT_COUNTER = 2,   // words counting from value1, by value2 (0 counts by 1)
+  B_DATAPATT_WALKBIT0 = 3,  // a walking 0 in every word
+  B_DATAPATT_WALKBIT1 = 4,  // a walking 1 in every word
+  B_DATAPATT_RANDOM = 5,    // words of a generator seeded with value1
+};
+b_errtype VornDataMemPatternFill(int handle, uint32_t address, uint32_t count, uint32_t value1,
+                                 uint32_t value2, b_datapatttype pattern);
 // One dword of the card's own configuration space (offset dword-aligned,
 // below 256); the mask names the bits the system may write (all at
 // power-on).

@@ -100,6 +100,11 @@ struct cardasim_step {
 // 1024, seed 1.
 b_errtype cardasim_trace_generate(int handle, uint32_t lines, uint32_t trigger, uint32_t seed,
                                   bool performance = false);
+// Off: a capture started from now on never triggers; it runs until the trace
+// or the analyzer is stopped, and the stored trace keeps its lines, without
+// its trigger flag. On (at power-on): captures trigger two status reads
+// after their start.
+b_errtype cardasim_capture_triggers(int handle, bool on);
 // The trace of a script; its length is what the steps take. Data words
 // are drawn from the seed.
 b_errtype cardasim_trace_script(int handle, const std::vector<cardasim_step>& steps,

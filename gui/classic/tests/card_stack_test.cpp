@@ -6,19 +6,24 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/Qt>
+#include <QtWidgets/QPlainTextEdit>
 #include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <map>
 
 #include "gui/classic/tests/classic_fixture.h"
+#include "gui/widgets/grid.h"
 #include "gui/windows/compci_win.h"
+#include "gui/windows/dataedit_win.h"
 #include "gui/windows/tchecker_win.h"
+#include "gui/windows/textedit_win.h"
 #include "platform/cardapia/cardapia.h"
 #include "platform/cardapia/cardasim.h"
 #include "platform/ndtk/ndmenu.h"
 #include "platform/ndtk/ndtest.h"
 #include "platform/ndtk/ndwidgets.h"
+#include "session/vornclass.h"
 
 namespace {
 
@@ -234,6 +239,106 @@ TEST_F(ClassicStackTest, InterruptGeneratorDrivesTheCardsLines) {
   EXPECT_EQ(asserted & 0xF00, B_STATUS_INTA | B_STATUS_INTA << 2);
   EXPECT_EQ(released & 0xF00, 0u);
   EXPECT_TRUE(h.Alerts().empty()) << h.Alerts().front();
+}
+
+// The data memory editor over the card's memory: it shows what the card holds, an edited
+// cell reaches the card, and the toolbar's fill clears the card's memory.
+TEST_F(ClassicStackTest, DataMemoryEditorShowsAndWritesTheCardsMemory) {
+  constexpr int kCard = 1;
+  const auto cell = [](DataeditWinDataEdit* w, int row) {
+    GridParams p;
+    w->Source().GetParams(row, 2, p);
+    return p.text.value_or("<none>");
+  };
+  std::string shown, last, edited, filled;
+  uint32_t written = 0, cleared = 1;
+  Run([&](ClassicWinMain& main) {
+    const uint32_t words[] = {0x12345678, 0x9ABCDEF0};
+    ASSERT_EQ(VornDataMemWrite(kCard, 0x10, sizeof words, words), B_OK);
+    const uint32_t top = 0xCAFEF00D;
+    ASSERT_EQ(VornDataMemWrite(kCard, 0xFFFC, 4, &top), B_OK);
+    h.ChooseMenu(&main, 129);
+    auto* w = dynamic_cast<DataeditWinDataEdit*>(AppFrame::FindTopLevelWin("dataedit.WinDataEdit"));
+    ASSERT_NE(w, nullptr);
+    h.Pump();
+    shown = cell(w, 5) + cell(w, 6);
+    last = cell(w, w->QueryGrid()->QueryRows());
+    h.SavePng(w, PngPath("dataedit.WinDataEdit.classic-online"));
+    GridTextChange change{"abcd"};
+    w->Source().SetParams(6, 2, change);
+    edited = cell(w, 6);
+    ASSERT_EQ(VornDataMemRead(kCard, 0x14, 4, &written), B_OK);
+    h.Press(w, "Toolbar2");
+    h.Pump();
+    filled = cell(w, 5);
+    ASSERT_EQ(VornDataMemRead(kCard, 0x10, 4, &cleared), B_OK);
+  });
+  EXPECT_EQ(shown, "12345678 \\h9abcdef0 \\h");
+  EXPECT_EQ(last, "cafef00d \\h") << "the whole 64 Kbyte memory";
+  EXPECT_EQ(edited, "0000abcd \\h");
+  EXPECT_EQ(written, 0xABCDu);
+  EXPECT_EQ(filled, "00000000 \\h");
+  EXPECT_EQ(cleared, 0u);
+  EXPECT_TRUE(h.Alerts().empty()) << h.Alerts().front();
+}
+
+// The exerciser's texts over the card: a compile fault opens the text's editor at its line; the
+// corrected text compiles, and the master runs its blocks on the card until it is stopped.
+TEST_F(ClassicStackTest, ExerciserTextsCompileAndRunOnTheCard) {
+  constexpr int kCard = 1;
+  std::string selected, compileError, running, stopped;
+  int compiled = -1, started = -1;
+  size_t blocks = 0;
+  bool ranOnCard = false, stoppedOnCard = true;
+  Run([&](ClassicWinMain& main) {
+    Vornclass* session = TheFrame->Session();
+    ASSERT_EQ(session->SetVrnProp("MasterTransactions",
+                                  "{\n  m_block(busaddr = b8000\\h, cmd = mem_write, nod = 4, "
+                                  "apage = slow);\n}\n"),
+              nullptr);
+    ASSERT_EQ(session->SetVrnProp("MasterAttributes", "slow = {\n  m_attr(waits = 3);\n}\n"),
+              nullptr);
+    ASSERT_EQ(session->SetVrnProp("TargetAttributes",
+                                  "{\n  t_attr(waits = 2);\n  t_attr(term = stop);\n}\n"),
+              nullptr);
+    ASSERT_EQ(session->SetVrnProp("RunOptions.MasterInfiniteRun.Enabled", "TRUE"), nullptr);
+    h.AnswerAlert("line 3", kFirstButton);
+    EXPECT_EQ(main.Compile(), 0);
+    compileError = h.Alerts().empty() ? "" : h.Alerts().back();
+    auto* handle = TheFrame->HandleAs<EditorHandle>(WinKind::TargetAttrEditor);
+    auto* editor = handle ? dynamic_cast<classic::EditWinEdit*>(handle->Window()) : nullptr;
+    ASSERT_NE(editor, nullptr);
+    auto* field = static_cast<QPlainTextEdit*>(editor->Field()->QtWidget());
+    const QTextCursor cursor = field->textCursor();
+    selected = field->toPlainText()
+                   .mid(cursor.selectionStart(), cursor.selectionEnd() - cursor.selectionStart())
+                   .toStdString();
+    h.SavePng(editor, PngPath("edit.WinEdit.classic-compile-error"));
+    field->setPlainText("{\n  t_attr(waits = 2);\n  t_attr(term = retry);\n}\n");
+    editor->SaveText();
+
+    h.AnswerAlert("No errors", kFirstButton);
+    compiled = main.Compile();
+    started = main.StartMaster();
+    blocks = cardasim_block_page(kCard, 1).size();
+    ranOnCard = cardasim_units(kCard).master_running;
+    h.Advance(ClassicWinMain::kPollMs);
+    running = Text(main, "STEdExerciser");
+    h.SavePng(&main, PngPath("vorn2.WinMain.master-running"));
+    main.StopMaster();
+    stoppedOnCard = cardasim_units(kCard).master_running;
+    for (int poll = 0; poll < 5; ++poll) h.Advance(ClassicWinMain::kPollMs);
+    stopped = Text(main, "STEdExerciser");
+  });
+  EXPECT_EQ(compileError, "ERROR: line 3 of the target attributes: \"stop\" is no value of term");
+  EXPECT_EQ(selected, "  t_attr(term = stop);\n");
+  EXPECT_EQ(compiled, 1);
+  EXPECT_EQ(started, 1);
+  EXPECT_EQ(blocks, 1u);
+  EXPECT_TRUE(ranOnCard);
+  EXPECT_EQ(running, "Running...");
+  EXPECT_FALSE(stoppedOnCard);
+  EXPECT_EQ(stopped, "Stopped");
 }
 
 // The target start checks the card's configuration header against the settings: with settings

@@ -210,9 +210,44 @@ TEST_F(HwlaypTest, WhatClassicCardsLackIsRefusedWithTheLibrarysText) {
                              hw_.ConfigControl(CONF_READ, 0, nullptr)})
     EXPECT_STREQ(missing.ErrStr(), "Not supported by the classic card library.");
   const vx_generic_infotype* info = nullptr;
-  e = hw_.DynamicDataGet(VX_PARAM_DATA_MEM, &info, 0, VX_INDEX_SEARCH, nullptr);
+  e = hw_.DynamicDataGet(VX_PARAM_CTBEH, &info, 0, VX_INDEX_SEARCH, nullptr);
   EXPECT_STREQ(e.ErrStr(), "Unknown parameter group");
   EXPECT_TRUE(hw_.TriggerMode(static_cast<vx_triggermodetype>(0), 5).Error()) << "no heartbeat";
+}
+
+// The data memory tasks move bytes to and from the card's memory and fill the whole of it.
+TEST_F(HwlaypTest, DataMemoryTasksReachTheCardsMemory) {
+  open("T4472B");
+  const vx_generic_infotype* info = nullptr;
+  ASSERT_FALSE(hw_.DynamicDataGet(VX_PARAM_DATA_MEM, &info, 0, VX_INDEX_SEARCH, nullptr).Error());
+  ASSERT_EQ(info->size, 0x10000u);
+
+  std::array<uint32_t, 3> words = {0x11223344, 0x55667788, 0x99AABBCC};
+  ASSERT_FALSE(hw_.DataMemControl(DM_WRITE, 0x100, 12, words.data()).Error());
+  std::array<uint32_t, 3> read{};
+  ASSERT_EQ(VornDataMemRead(hw_.handle(), 0x100, 12, read.data()), B_OK);
+  EXPECT_EQ(read, words);
+  read = {};
+  ASSERT_FALSE(hw_.DataMemControl(DM_READ, 0x104, 8, read.data()).Error());
+  EXPECT_EQ(read, (std::array<uint32_t, 3>{0x55667788, 0x99AABBCC, 0}));
+
+  const auto last_word = [&] {
+    uint32_t w = 0;
+    EXPECT_EQ(VornDataMemRead(hw_.handle(), 0xFFFC, 4, &w), B_OK);
+    return w;
+  };
+  ASSERT_FALSE(hw_.DataMemControl(DM_FILL_COUNTER, 0, 0, nullptr).Error());
+  EXPECT_EQ(last_word(), 0x3FFFu) << "the whole memory counts by dwords";
+  ASSERT_FALSE(hw_.DataMemControl(DM_FILL_WALK1, 0, 0, nullptr).Error());
+  EXPECT_EQ(last_word(), 0x80000000u);
+  ASSERT_FALSE(hw_.DataMemControl(DM_FILL_ZERO, 0, 0, nullptr).Error());
+  EXPECT_EQ(last_word(), 0u);
+
+  ErrorClass e = hw_.DataMemControl(DM_READ, 0xFFFC, 8, read.data());
+  ASSERT_TRUE(e.Error());
+  EXPECT_STREQ(e.ErrStr(), "Data memory range beyond the memory");
+  EXPECT_STREQ(hw_.DataMemControl(static_cast<vx_memprogtype>(7), 0, 0, nullptr).ErrStr(),
+               "Wrong Data Memory command.");
 }
 
 // The observer's masks go to the card's mask registers when programmed; its first and

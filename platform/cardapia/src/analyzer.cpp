@@ -17,13 +17,18 @@ constexpr uint32_t kCaptureReads = 3;
 
 void end_capture(Card& c) {
   c.capture_reads = 0;
+  if (c.capture_untriggered) {  // the trace keeps its lines
+    c.trace.triggered = false;
+    return;
+  }
   const uint32_t after = std::min(c.history, c.fig.depth - 1);
   c.trace =
       generate(c.fig, c.fig.depth, c.fig.depth - 1 - after, ++c.seed, c.perf_mode == B_PERFORMANCE);
 }
 
 uint32_t stored_status(const Card& c) {
-  return B_TRCSTAT_TRIGGERED | (c.trace.gap_clocks ? B_TRCSTAT_GAPCLOCKS : 0) |
+  return (c.trace.triggered ? B_TRCSTAT_TRIGGERED : 0) |
+         (c.trace.gap_clocks ? B_TRCSTAT_GAPCLOCKS : 0) |
          (c.trace.performance ? B_TRCSTAT_PERFORMANCE : 0);
 }
 
@@ -35,7 +40,8 @@ b_errtype not_while_running(Card& c) {
 uint32_t file_mode(const Card& c, int mode) {
   const uint32_t mhz = std::min<uint32_t>(c.fig.bus_speed_hz / 1000000, 0xFF);
   return (mode & 8 ? B_WFM_PERFORMANCE : 0) | (c.fig.bus_width == 64 ? B_WFM_64BIT : 0) |
-         B_WFM_TRIGGERED | mhz << B_WFM_MHZ_SHIFT | (c.trace.gap_clocks ? B_WFM_GAPCLOCKS : 0);
+         (c.trace.triggered ? B_WFM_TRIGGERED : 0) | mhz << B_WFM_MHZ_SHIFT |
+         (c.trace.gap_clocks ? B_WFM_GAPCLOCKS : 0);
 }
 
 b_errtype dump(Card& c, const char* file, int32_t before, int32_t after, int (*progress)(int),
@@ -134,6 +140,7 @@ b_errtype VornTracePropDefaultSet(int handle) {
 b_errtype VornTraceRun(int handle) {
   return card_call("VornTraceRun", handle, [](Card& c) {
     c.capture_reads = kCaptureReads;
+    c.capture_untriggered = !c.capture_triggers;
     return B_OK;
   });
 }
@@ -166,6 +173,10 @@ b_errtype VornTraceStatusGet(int handle, b_tracestattype which, uint32_t* value)
         switch (which) {
           case B_TRC_STAT:
             if (c.capture_reads > 0) {
+              if (c.capture_untriggered) {
+                *value = B_TRCSTAT_RUNNING;
+                return B_OK;
+              }
               if (--c.capture_reads > 0) {
                 *value = B_TRCSTAT_RUNNING | (c.capture_reads == 1 ? B_TRCSTAT_TRIGGERED : 0);
                 return B_OK;

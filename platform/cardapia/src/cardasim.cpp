@@ -116,6 +116,13 @@ b_errtype cardasim_trace_generate(int handle, uint32_t lines, uint32_t trigger, 
   });
 }
 
+b_errtype cardasim_capture_triggers(int handle, bool on) {
+  return with_card(handle, [&](Card& c) {
+    c.capture_triggers = on;
+    return B_OK;
+  });
+}
+
 b_errtype cardasim_trace_script(int handle, const std::vector<cardasim_step>& steps,
                                 uint32_t trigger, uint32_t seed, bool performance) {
   return with_card(handle, [&](Card& c) {

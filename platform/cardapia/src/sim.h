@@ -30,6 +30,7 @@ struct Trace {
   uint32_t words = B_TRACE_WORDS_32;
   bool gap_clocks = false;  // idle stretches folded into gap lines with clock counts
   bool performance = false;
+  bool triggered = true;  // false: a capture stopped before its trigger
   std::vector<uint32_t> data;
 };
 
@@ -110,7 +111,9 @@ struct Card {
   uint32_t seed = 1;  // of the next captured trace
   uint32_t perf_mode = 0;
   uint32_t history = 0;
-  uint32_t capture_reads = 0;  // status reads until a started capture ends; 0 idle
+  uint32_t capture_reads = 0;        // status reads until a started capture ends; 0 idle
+  bool capture_triggers = true;      // a capture started now triggers
+  bool capture_untriggered = false;  // the running capture waits for a trigger that never comes
   bool board_reset = false;
   uint32_t baud = 9600;
   std::array<std::string, B_PATT_TERMS> patterns;

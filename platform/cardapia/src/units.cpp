@@ -23,6 +23,30 @@ bool in_data_mem(const Units& u, uint32_t address, uint32_t count) {
   return address <= u.data_mem.size() && count <= u.data_mem.size() - address;
 }
 
+// Word i of a fill pattern; false for a pattern that does not exist.
+bool pattern_word(b_datapatttype pattern, uint32_t value1, uint32_t value2, uint32_t i,
+                  uint32_t& rng, uint32_t& word) {
+  switch (pattern) {
+    case B_DATAPATT_CONST:
+      word = value1;
+      return true;
+    case B_DATAPATT_COUNTER:
+      word = value1 + i * (value2 ? value2 : 1);
+      return true;
+    case B_DATAPATT_WALKBIT0:
+      word = ~(1u << (i % 32));
+      return true;
+    case B_DATAPATT_WALKBIT1:
+      word = 1u << (i % 32);
+      return true;
+    case B_DATAPATT_RANDOM:
+      rng = rng * 1664525u + 1013904223u;
+      word = rng;
+      return true;
+  }
+  return false;
+}
+
 // One configuration cycle of the block properties.
 void config_cycle(Units& u, bool write) {
   const uint32_t address = u.block[B_BLK_BUSADDR];
@@ -229,6 +253,28 @@ b_errtype VornDataMemWrite(int handle, uint32_t address, uint32_t count, const v
         return B_OK;
       },
       address, count, buffer);
+}
+
+b_errtype VornDataMemPatternFill(int handle, uint32_t address, uint32_t count, uint32_t value1,
+                                 uint32_t value2, b_datapatttype pattern) {
+  return card_call(
+      "VornDataMemPatternFill", handle,
+      [&](Card& c) {
+        uint32_t rng = value1, w = 0;
+        if (!pattern_word(pattern, value1, value2, 0, rng, w))
+          return c.fail(B_ERR_BAD_ARGUMENT,
+                        "Fill pattern " + std::to_string(pattern) + " does not exist");
+        if (!in_data_mem(c.units, address, count))
+          return c.fail(B_ERR_RANGE, "Data memory range beyond the memory");
+        rng = value1;
+        for (uint32_t i = 0; i < count / 4; ++i) {
+          pattern_word(pattern, value1, value2, i, rng, w);
+          for (uint32_t b = 0; b < 4; ++b)
+            c.units.data_mem[address + 4 * i + b] = static_cast<uint8_t>(w >> (8 * b));
+        }
+        return B_OK;
+      },
+      address, count, value1, value2, pattern);
 }
 
 b_errtype VornConfRegGet(int handle, uint32_t offset, uint32_t* value) {

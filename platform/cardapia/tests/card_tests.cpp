@@ -187,6 +187,23 @@ TEST_F(cardapiaCard, ACaptureEndsOnTheThirdStatusReadWithAFullTrace) {
   EXPECT_EQ(VornTraceDataRead(a, 65535, 1, line), B_OK);
 }
 
+TEST_F(cardapiaCard, ACaptureThatMustNotTriggerRunsUntilStopped) {
+  const int h = open_offline(B_HW_T4472B);
+  ASSERT_EQ(cardasim_capture_triggers(h, false), B_OK);
+  for (const auto stop : {VornTraceStop, VornAnalyzerStop}) {
+    ASSERT_EQ(VornTraceRun(h), B_OK);
+    for (int read = 0; read < 5; ++read) EXPECT_EQ(trace_status(h), B_TRCSTAT_RUNNING);
+    ASSERT_EQ(stop(h), B_OK);
+    EXPECT_EQ(trace_status(h), 0u) << "stored, without the trigger";
+    EXPECT_EQ(trace_status(h, B_TRC_LINES), 4096u) << "the trace keeps its lines";
+  }
+  ASSERT_EQ(cardasim_capture_triggers(h, true), B_OK);
+  ASSERT_EQ(VornTraceRun(h), B_OK);
+  ASSERT_EQ(VornAnalyzerStop(h), B_OK);
+  EXPECT_EQ(trace_status(h), B_TRCSTAT_TRIGGERED) << "the next capture triggers again";
+  EXPECT_EQ(cardasim_capture_triggers(h + 1, false), B_ERR_INVALID_HANDLE);
+}
+
 class cardapiaDump : public ClassicCardTest {
  protected:
   void SetUp() override {

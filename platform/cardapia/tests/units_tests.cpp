@@ -132,4 +132,50 @@ TEST_F(cardapiaUnits, DecodersKeepAHostCopyUntilProgrammed) {
   EXPECT_EQ(VornDataMemRead(h, 0xFFFC, 8, buffer), B_ERR_RANGE);
 }
 
+TEST_F(cardapiaUnits, DataMemoryFillsWholeDwordsWithAPattern) {
+  struct Case {
+    b_datapatttype pattern;
+    uint32_t value1, value2;
+    std::array<uint32_t, 3> words;
+  };
+  const Case cases[] = {
+      {B_DATAPATT_CONST, 0xCAFE0001, 0, {0xCAFE0001, 0xCAFE0001, 0xCAFE0001}},
+      {B_DATAPATT_COUNTER, 10, 0, {10, 11, 12}},
+      {B_DATAPATT_COUNTER, 10, 5, {10, 15, 20}},
+      {B_DATAPATT_WALKBIT0, 0, 0, {0xFFFFFFFE, 0xFFFFFFFD, 0xFFFFFFFB}},
+      {B_DATAPATT_WALKBIT1, 0, 0, {1, 2, 4}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pattern);
+    std::array<uint32_t, 4> mem{};
+    mem.fill(0x55555555);
+    ASSERT_EQ(VornDataMemWrite(h, 0x200, 16, mem.data()), B_OK);
+    // 14 bytes: the fourth dword is partial and stays.
+    ASSERT_EQ(VornDataMemPatternFill(h, 0x200, 14, c.value1, c.value2, c.pattern), B_OK);
+    ASSERT_EQ(VornDataMemRead(h, 0x200, 16, mem.data()), B_OK);
+    EXPECT_EQ((std::array<uint32_t, 3>{mem[0], mem[1], mem[2]}), c.words);
+    EXPECT_EQ(mem[3], 0x55555555u);
+  }
+
+  std::array<uint32_t, 2> first{}, again{}, other{};
+  const auto random = [&](uint32_t seed, std::array<uint32_t, 2>& out) {
+    ASSERT_EQ(VornDataMemPatternFill(h, 0, 8, seed, 0, B_DATAPATT_RANDOM), B_OK);
+    ASSERT_EQ(VornDataMemRead(h, 0, 8, out.data()), B_OK);
+  };
+  random(7, first);
+  random(7, again);
+  random(8, other);
+  EXPECT_EQ(first, again) << "the seed decides the words";
+  EXPECT_NE(first, other);
+  EXPECT_NE(first[0], first[1]);
+
+  EXPECT_EQ(VornDataMemPatternFill(h, 0xFFF8, 16, 0, 0, B_DATAPATT_CONST), B_ERR_RANGE);
+  EXPECT_EQ(VornDataMemPatternFill(h, 0, 8, 0, 0, static_cast<b_datapatttype>(1)),
+            B_ERR_BAD_ARGUMENT);
+  EXPECT_STREQ(VornLastErrorStringGet(h), "Fill pattern 1 does not exist");
+  std::array<uint32_t, 2> kept{};
+  ASSERT_EQ(VornDataMemRead(h, 0, 8, kept.data()), B_OK);
+  EXPECT_EQ(kept, other) << "a refused fill changes nothing";
+}
+
 }  // namespace

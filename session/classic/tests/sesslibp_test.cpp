@@ -368,6 +368,29 @@ TEST_F(SesslibpTest, CompactControlReachesTheHotSwapControl) {
   session_->rel_handle();
 }
 
+// A capture whose trigger never comes runs until it is stopped and then reads stopped, without
+// the triggered bit; the next capture that triggers shows it again.
+TEST_F(SesslibpTest, AnalyzerStatusOfARunWithoutTrigger) {
+  const int h = session_->hw_handle();
+  session_->rel_handle();
+  ASSERT_EQ(cardasim_capture_triggers(h, false), B_OK);
+  ASSERT_EQ(text(session_->start_la()), "<null>");
+  int status = -1;
+  for (int poll = 0; poll < 4; ++poll) {
+    ASSERT_EQ(session_->la_status(&status), nullptr);
+    EXPECT_EQ(status, 0) << "running, not triggered";
+  }
+  ASSERT_EQ(session_->stop_la(), nullptr);
+  ASSERT_EQ(session_->la_status(&status), nullptr);
+  EXPECT_EQ(status, 1) << "stopped, not triggered";
+
+  ASSERT_EQ(cardasim_capture_triggers(h, true), B_OK);
+  ASSERT_EQ(text(session_->start_la()), "<null>");
+  ASSERT_EQ(session_->stop_la(), nullptr);
+  ASSERT_EQ(session_->la_status(&status), nullptr);
+  EXPECT_EQ(status, 3);
+}
+
 }  // namespace
 
 // The analyzer starts with vorn2's trigger: the capture window's trigger pattern in the
