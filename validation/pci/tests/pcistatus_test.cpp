@@ -109,6 +109,12 @@ TEST_F(PCICardTest, ATriggeredTraceIsSavedIntoTheTraceFolder) {
   FixedClock clock;
   const std::string folder = ::testing::TempDir() + "pcitrace_" + std::to_string(::getpid());
   std::filesystem::create_directories(folder);
+  // The root writes its log and its untitled setup into the working folder.
+  struct WorkIn {
+    std::filesystem::path before = std::filesystem::current_path();
+    explicit WorkIn(const std::string& dir) { std::filesystem::current_path(dir); }
+    ~WorkIn() { std::filesystem::current_path(before); }
+  } workIn(folder);
   const std::string mutex = "TVK_pcicard_" + std::to_string(::getpid());
   TVKClass tvk(mutex.c_str());
   tvk.OfflineMode(true);
