@@ -37,9 +37,9 @@ class OptionScanner {
     }
     const char* argument = m_argv[m_index++];
     const char letter = argument[1];
-    const char* spec = letter == ':' ? nullptr : std::strchr(options, letter);
-    if (!spec) return '?';
-    if (spec[1] == ':') {
+    const char* known = letter == ':' ? nullptr : std::strchr(options, letter);
+    if (!known) return '?';
+    if (known[1] == ':') {  // the option takes a value
       if (argument[2] != '\0') {
         m_value = argument + 2;
       } else if (m_index < m_argc) {
