@@ -214,6 +214,14 @@ BString TVKTestCard::TraceUploadName() {
   return name;
 }
 
+void TVKTestCard::PinOutOfRange() {
+  m_log.GetOStream() << "Parameter 'interruptPin' out of range." << std::endl;
+  m_state = st_ERROR;
+  const BErr error(BErr::es_CARDERROR, "Parameter 'interruptPin' out of range", 0);
+  m_err.Push(error);
+  throw error;
+}
+
 void TVKTestCard::Default() {
   if (m_state == st_EXCLUDED) return;
   Init();

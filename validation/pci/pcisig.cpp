@@ -45,14 +45,6 @@ constexpr Transition kCompletion[] = {
 
 }  // namespace
 
-void TVKPCICard::PinOutOfRange() {
-  m_log.GetOStream() << "Parameter 'interruptPin' out of range." << std::endl;
-  m_state = st_ERROR;
-  const BErr e(BErr::es_CARDERROR, "Parameter 'interruptPin' out of range", 0);
-  m_err.Push(e);
-  throw e;
-}
-
 void TVKPCICard::BARSetup(uint32_t* data, uint32_t* mask) {
   AssertOpen(__LINE__);
   uint32_t td = 0;

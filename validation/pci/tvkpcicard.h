@@ -223,8 +223,6 @@ class TVKPCICard : public TVKTestCard {
   template <class PerLine>
   uint32_t AttributeGroupWalk(uint32_t group, PerLine perLine);
   uint32_t AttributeRead(b_mattrproptype attribute);
-  // The interrupt pin's range error: logged, pushed and thrown.
-  [[noreturn]] void PinOutOfRange();
   // The collecting call: a failure (not cured by a reopen) is pushed into
   // errors alone.
   template <class Call>

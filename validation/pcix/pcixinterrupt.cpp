@@ -33,17 +33,9 @@ constexpr PinCall kDeassert[kLastPin] = {
 
 }  // namespace
 
-void TVKPCIXCard::RefuseParameter() {
-  m_log.GetOStream() << "Parameter 'interruptPin' out of range." << std::endl;
-  m_state = st_ERROR;
-  const BErr error(BErr::es_CARDERROR, "Parameter 'interruptPin' out of range", 0);
-  m_err.Push(error);
-  throw error;
-}
-
 void TVKPCIXCard::InterruptPinSetup(uint8_t pin) {
   RequireOpen(2288);
-  if (pin > kLastPin) RefuseParameter();
+  if (pin > kLastPin) PinOutOfRange();
   uint32_t v = 0;
   Wrapped(2300, "VornXConfRegGet(m_handle, 0x3c, &v)",
           [&](int h) { return VornXConfRegGet(h, kInterruptRegister, &v); });
@@ -61,14 +53,14 @@ void TVKPCIXCard::InterruptPinSetup(uint8_t pin) {
 
 void TVKPCIXCard::AssertInterrupt(uint8_t pin) {
   RequireOpen(2326);
-  if (pin == 0 || pin > kLastPin) RefuseParameter();
+  if (pin == 0 || pin > kLastPin) PinOutOfRange();
   const PinCall& call = kAssert[pin - 1];
   Wrapped(call.line, call.text, [&](int h) { return VornXInterruptGenerate(h, call.value); });
 }
 
 void TVKPCIXCard::DeassertInterrupt(uint8_t pin) {
   RequireOpen(2366);
-  if (pin == 0 || pin > kLastPin) RefuseParameter();
+  if (pin == 0 || pin > kLastPin) PinOutOfRange();
   const PinCall& call = kDeassert[pin - 1];
   Wrapped(call.line, call.text,
           [&](int h) { return VornXStatusClear(h, static_cast<vx_statustype>(call.value)); });

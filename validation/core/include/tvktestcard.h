@@ -192,6 +192,9 @@ class TVKTestCard : public TVKBase, public BPCIConfigAccess, public SigCard {
   // The base knows only the port "any" with number -1.
   virtual bool HasPort(const BString& port, int number) const;
   virtual uint32_t GetDataMemSize() { return 0; }
+  // An interrupt pin out of range, refused before any card call: logged,
+  // state st_ERROR, recorded and thrown alone.
+  [[noreturn]] void PinOutOfRange();
   // Clears the set-up flags and the collected errors.
   void ResetAll();
 

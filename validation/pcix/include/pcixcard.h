@@ -215,9 +215,6 @@ class TVKPCIXCard : public TVKTestCard {
   bool CheckLock(vx_resourcetype res, const char* name, bool& useFlag);
   // Gives back every reference this connection holds on the resource.
   void ResourceUnlock(vx_resourcetype res);
-  // An interrupt pin out of range, refused before any card call: logged,
-  // state st_ERROR, recorded and thrown alone.
-  [[noreturn]] void RefuseParameter();
   // Opens the card report file as the call trace, when zqt.report asks for it.
   void OpenReportFile();
   void CloseReportFile();
