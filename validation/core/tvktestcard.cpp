@@ -214,6 +214,11 @@ BString TVKTestCard::TraceUploadName() {
   return name;
 }
 
+uint32_t TVKTestCard::GetIntAddr(uint32_t busAddress, uint32_t intAddr, uint32_t offset) const {
+  const uint32_t mask = GetDataMemAddrMask();
+  return ((intAddr + (busAddress & mask) + offset) | ((busAddress + offset) & mask)) & ~3u;
+}
+
 void TVKTestCard::PinOutOfRange() {
   m_log.GetOStream() << "Parameter 'interruptPin' out of range." << std::endl;
   m_state = st_ERROR;

@@ -105,11 +105,6 @@ void TVKPCICard::MasterBlockSetup(const BAddress& range) {
   }
 }
 
-uint32_t TVKPCICard::GetIntAddr(uint32_t busAddress, uint32_t intAddr, uint32_t offset) const {
-  const uint32_t mask = m_dataMemInfo ? m_dataMemInfo->addrmask : 0;
-  return ((intAddr + (busAddress & mask) + offset) | ((busAddress + offset) & mask)) & ~3u;
-}
-
 void TVKPCICard::BlockTransferSetup(const BAddress& address, uint32_t byteSize, uint32_t intAddr,
                                     uint32_t cmd, bool compFlag, uint32_t& budget) {
   const uint32_t a = address.Lo();

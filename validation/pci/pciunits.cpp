@@ -166,3 +166,7 @@ void TVKPCICard::PerformanceStatus() {
 }
 
 uint32_t TVKPCICard::GetDataMemSize() { return m_dataMemInfo ? m_dataMemInfo->size : 0; }
+
+uint32_t TVKPCICard::GetDataMemAddrMask() const {
+  return m_dataMemInfo ? m_dataMemInfo->addrmask : 0;
+}

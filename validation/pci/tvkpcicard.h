@@ -95,6 +95,7 @@ class TVKPCICard : public TVKTestCard {
   void TracememoryStop() override;
   bool HasPort(const BString& port, int number) const override;
   uint32_t GetDataMemSize() override;
+  uint32_t GetDataMemAddrMask() const override;
   // Reads the performance counters into the two performance records.
   virtual void PerformanceStatus();
   // Which units take part in the run, each claimed on the card; a unit held
@@ -121,9 +122,6 @@ class TVKPCICard : public TVKTestCard {
                           uint32_t cmd, bool compFlag, uint32_t& budget);
   void BlockLineSetup(uint32_t busAddress, uint32_t byteSize, uint32_t intAddr, uint32_t cmd,
                       uint32_t& budget);
-  // The data-memory address of a bus address: it keeps the bus address's
-  // place inside a unit of the data memory's address mask.
-  uint32_t GetIntAddr(uint32_t busAddress, uint32_t intAddr, uint32_t offset) const;
   void ZQTBlockTransferSetup(const BAddress& address, uint32_t byteSize, uint32_t intAddr,
                              bool write, bool doCompare, uint32_t& budget);
   // Slows the master down to m_bandwidth of the bus through its DELAY

@@ -180,7 +180,6 @@ bool TVKPCIXCard::HasPort(const BString& port, int number) const {
 
 uint32_t TVKPCIXCard::GetDataMemSize() { return m_dataMemInfo ? m_dataMemInfo->size : 0; }
 
-uint32_t TVKPCIXCard::GetIntAddr(uint32_t busaddress, uint32_t intAddr, uint32_t offset) const {
-  const uint32_t mask = m_dataMemInfo ? m_dataMemInfo->addrmask : 0;
-  return (((busaddress & mask) + intAddr + offset) | ((busaddress + offset) & mask)) & ~3u;
+uint32_t TVKPCIXCard::GetDataMemAddrMask() const {
+  return m_dataMemInfo ? m_dataMemInfo->addrmask : 0;
 }

@@ -146,7 +146,7 @@ bool TVKPCIXCard::ConfigAccess(bool write, int bus, const BLocation& location, u
     AwaitExerciser(false);
     check(VornXStatusClear(h, VX_STAT_IABORT));
     check(VornXStatusClear(h, VX_STAT_TABORT));
-    const uint32_t mask = m_dataMemInfo ? m_dataMemInfo->addrmask : 0;
+    const uint32_t mask = GetDataMemAddrMask();
     const uint32_t p = offset & mask;
     const uint32_t size = (p + length + mask) & ~mask;
     check(VornXRIBlockSet(h, 0, VX_RIBLK_BUSCMD,

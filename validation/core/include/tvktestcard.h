@@ -192,6 +192,11 @@ class TVKTestCard : public TVKBase, public BPCIConfigAccess, public SigCard {
   // The base knows only the port "any" with number -1.
   virtual bool HasPort(const BString& port, int number) const;
   virtual uint32_t GetDataMemSize() { return 0; }
+  // The data memory's address mask; 0 without a data memory.
+  virtual uint32_t GetDataMemAddrMask() const { return 0; }
+  // The data-memory address of a bus address: it keeps the bus address's
+  // place inside a unit of the data memory's address mask.
+  uint32_t GetIntAddr(uint32_t busAddress, uint32_t intAddr, uint32_t offset) const;
   // An interrupt pin out of range, refused before any card call: logged,
   // state st_ERROR, recorded and thrown alone.
   [[noreturn]] void PinOutOfRange();

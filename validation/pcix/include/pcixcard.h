@@ -102,6 +102,7 @@ class TVKPCIXCard : public TVKTestCard {
   bool HasPort(const BString& port, int number) const override;
   // 0 before the session is open.
   uint32_t GetDataMemSize() override;
+  uint32_t GetDataMemAddrMask() const override;
   // Locks the resources of the used units (or gives back those of the
   // others), stops and arms them for the run.
   void CardInit() override;
@@ -122,8 +123,6 @@ class TVKPCIXCard : public TVKTestCard {
   // Opens (or re-checks) the session. An open that fails excludes the card
   // and throws nothing; later failures throw.
   void OpenCard();
-  // The data-memory address of a bus address for a block transfer.
-  uint32_t GetIntAddr(uint32_t busaddress, uint32_t intAddr, uint32_t offset) const;
   bool IsExerciserRunning();
 
   // One library call, given the session handle.
