@@ -197,8 +197,6 @@ class TVKPCICard : public TVKTestCard {
   // defaults (with use.zqt, for a master or target in use).
   void MasterZQTDefault();
   void TargetZQTDefault();
-  // A unit off for the run: neither used nor taking part.
-  void SwitchOff(EUnit unit) { m_useUnit[unit] = m_unitArmed[unit] = false; }
   // Locks pattern term n and programs it.
   void PatternTerm(uint32_t term, bool& ok, const char* expression);
   // The performance sequencer of a measure with its two counters' conditions.

@@ -145,8 +145,7 @@ void TVKPCIXCard::PatternTermSetup() {
     } catch (const BErr& e) {
       // The trace memory is left out of the run: a trigger on terms it does
       // not have would be driven without being programmed.
-      m_useUnit[u_TRACEMEMORY] = false;
-      m_unitArmed[u_TRACEMEMORY] = false;
+      SwitchOff(u_TRACEMEMORY);
       m_log.GetOStream() << "Tracememory not used: " << e.GetErrorText() << std::endl;
     }
   }

@@ -27,8 +27,7 @@ bool TVKPCIXCard::AnalyzerStopped() {
   }
   m_log.GetOStream() << "Cannot stop Tracememory: " << failure << std::endl;
   // Out of the run, also for its run and polls: its trigger is not programmed.
-  m_useUnit[u_TRACEMEMORY] = false;
-  m_unitArmed[u_TRACEMEMORY] = false;
+  SwitchOff(u_TRACEMEMORY);
   return false;
 }
 

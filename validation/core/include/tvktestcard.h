@@ -202,6 +202,8 @@ class TVKTestCard : public TVKBase, public BPCIConfigAccess, public SigCard {
   [[noreturn]] void PinOutOfRange();
   // Clears the set-up flags and the collected errors.
   void ResetAll();
+  // A unit off for the run: neither used nor taking part.
+  void SwitchOff(EUnit unit) { m_useUnit[unit] = m_unitArmed[unit] = false; }
 
   int32_t m_portCount = 0;
   int32_t m_curPort = -1;
