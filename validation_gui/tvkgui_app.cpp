@@ -16,7 +16,6 @@ namespace {
 constexpr unsigned kRecentFiles = 6;
 // The version of the validation library this program is built for.
 constexpr char kTvkApiVersion[] = {3, 0, 2, 4};
-constexpr char kHelpContext[] = ">$global_context";
 constexpr char kOpenFilter[] = "TVK Settings Files (*.tkv)|*.tkv||";
 
 std::string HelpTarget(const char* file) {

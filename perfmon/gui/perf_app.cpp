@@ -20,7 +20,6 @@ namespace {
 constexpr unsigned kRecentFiles = 4;
 // The card library this program is built for.
 constexpr vx_vertype kCardLibraryVersion = {3, 0, 0, 6};
-constexpr char kHelpContext[] = ">$global_context";
 constexpr COLORREF kAboutBackground = 0x804000;
 
 std::string ProgramFolder() { return fs::path(AfxGetModuleFileName()).parent_path().string(); }

@@ -7,6 +7,9 @@
 
 class CWnd;
 
+// What follows a compiled help file's name in a help target.
+constexpr char kHelpContext[] = ">$global_context";
+
 // The help desk's pages of the finder and of help on help.
 constexpr unsigned kFinderContext = 256;
 constexpr unsigned kHelpOnHelpContext = 512;
