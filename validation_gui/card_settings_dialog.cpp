@@ -18,10 +18,6 @@ namespace {
 constexpr unsigned kHeaderFormat = DT_CENTER | DT_WORDBREAK;
 constexpr unsigned kCellFormat = DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS;
 
-TVKBase* ObjectOf(const CTvkNodeRef* node) {
-  return node && node->m_node ? node->m_node->m_object : nullptr;
-}
-
 }  // namespace
 
 CCardSettingsDialog::CCardSettingsDialog(const CTvkNodeRef* node, uint32_t flagMask,

@@ -94,7 +94,7 @@ CMainFrame::CMainFrame()
   });
   BindUpdate(ID_GO_ONLINE, [offline](CCmdUI* ui) { ui->Enable(offline()); });
   BindUpdate(ID_INDICATOR_OFFLINE, [offline](CCmdUI* ui) { ui->Enable(offline()); });
-  BindCommand(ID_GUIDED_TOUR, [this] { WinHelp(0, HELP_GUIDED_TOUR); });
+  BindCommand(ID_GUIDED_TOUR, [this] { WinHelp(0, kGuidedTourCommand); });
   BindCommand(ID_OPTIONS, [this] { OnOptions(); });
   BindCommand(ID_STATIC_REPORT, [] { CReportWindow::ShowReport(CReportWindow::kStaticReport); });
   BindCommand(ID_TEST_REPORT, [] { CReportWindow::ShowReport(CReportWindow::kTestReport); });

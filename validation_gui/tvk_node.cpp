@@ -187,6 +187,8 @@ CPropDef* DefinitionsOf(const CTvkNode* node) {
 }
 }  // namespace
 
+TVKBase* ObjectOf(const CTvkNodeRef* ref) { return ref ? ObjectOf(ref->m_node) : nullptr; }
+
 CPropRef CTvkNodeRef::GetProp(const BString& key) const { return CPropRef(key, ObjectOf(m_node)); }
 
 CPropRef CTvkNodeRef::FindProp(const BString& key) const {

@@ -105,3 +105,6 @@ class CTvkNodeRef {
 
   CTvkNode* m_node = nullptr;
 };
+
+// The object a reference shows; null without reference, node or object.
+TVKBase* ObjectOf(const CTvkNodeRef* ref);

@@ -58,8 +58,7 @@ const RuleMaskingIds& TvkRuleMaskingIds() {
 }
 
 void RunRuleMaskingDialog(const CTvkNodeRef* node, CWnd* parent) {
-  TVKBase* object = node && node->m_node ? node->m_node->m_object : nullptr;
-  auto* card = dynamic_cast<TVKTestCard*>(object);
+  auto* card = dynamic_cast<TVKTestCard*>(ObjectOf(node));
   CTvkRuleCard rules(card, node);
   CRuleMaskingDialog dialog(TvkRuleMaskingIds(), card ? &rules : nullptr, parent);
   dialog.DoModal();

@@ -1,7 +1,5 @@
 #include "validation_gui/tvkgui_app.h"
 
-#include <cstring>
-
 #include "service/berr.h"
 #include "validation/tvkapi/tvkapi.h"
 #include "validation_gui/common/splash_window.h"
@@ -18,19 +16,10 @@ namespace {
 constexpr unsigned kRecentFiles = 6;
 // The version of the validation library this program is built for.
 constexpr char kTvkApiVersion[] = {3, 0, 2, 4};
-constexpr char kHelpContext[] = ">$global_context";
 constexpr char kOpenFilter[] = "TVK Settings Files (*.tkv)|*.tkv||";
 
 std::string HelpTarget(const char* file) {
   return DefaultFolder("chm") + "/" + file + kHelpContext;
-}
-
-// The n-th 32-bit word of a help request's data block; 0 without a block.
-uint32_t WordOf(uintptr_t data, int n) {
-  if (!data) return 0;
-  uint32_t word = 0;
-  std::memcpy(&word, reinterpret_cast<const unsigned char*>(data) + 4 * n, sizeof word);
-  return word;
 }
 
 }  // namespace
@@ -85,41 +74,7 @@ std::string CTvkguiApp::UserGuide() { return HelpTarget("TVKUserGuide.chm"); }
 std::string CTvkguiApp::HelpDesk() { return HelpTarget("TVKHelpDesk.chm"); }
 
 void CTvkguiApp::WinHelp(uintptr_t data, unsigned command) {
-  switch (command) {
-    case 0:
-    case HELP_CONTEXT:
-    case HELP_CONTEXTPOPUP:
-      HtmlHelp(m_pMainWnd, MainHelp(), HH_HELP_CONTEXT, data);
-      break;
-    case HELP_INDEX:
-      HtmlHelp(m_pMainWnd, MainHelp(), HH_DISPLAY_INDEX, 0);
-      break;
-    case HELP_HELPONHELP:
-      HtmlHelp(m_pMainWnd, HelpDesk(), HH_HELP_CONTEXT, kHelpOnHelpContext);
-      break;
-    case HELP_CONTEXTMENU:
-    case HELP_WM_HELP:
-      HtmlHelp(m_pMainWnd, MainHelp(), HH_HELP_CONTEXT, WordOf(data, 1));
-      break;
-    case HELP_FINDER:
-      HtmlHelp(m_pMainWnd, HelpDesk(), HH_HELP_CONTEXT, kFinderContext);
-      break;
-    case HELP_SETWINPOS: {
-      if (!data) break;
-      HH_WINTYPE type;
-      HtmlHelp(nullptr, MainHelp(), HH_GET_WIN_TYPE, reinterpret_cast<uintptr_t>(&type));
-      const int x = int(WordOf(data, 1)), y = int(WordOf(data, 2));
-      const int w = int(WordOf(data, 3)), h = int(WordOf(data, 4));
-      type.rcWindowPos = CRect{x, y, x + w - 1, y + h - 1};
-      HtmlHelp(nullptr, MainHelp(), HH_SET_WIN_TYPE, reinterpret_cast<uintptr_t>(&type));
-      break;
-    }
-    case HELP_GUIDED_TOUR:
-      HtmlHelp(m_pMainWnd, UserGuide(), HH_HELP_CONTEXT, HELP_GUIDED_TOUR);
-      break;
-    default:
-      break;
-  }
+  ShowHelp(m_pMainWnd, {MainHelp(), HelpDesk(), UserGuide()}, data, command);
 }
 
 // ---- About box

@@ -1,6 +1,8 @@
 // Resource, command, string and control ids of tvkgui, as its resource tables give them.
 #pragma once
 
+#include "validation_gui/common/help_commands.h"
+
 namespace tvkgui {
 
 // Resources.
@@ -213,11 +215,6 @@ constexpr unsigned IDS_EMPTY_NAME = 61457;
 constexpr unsigned IDS_ZERO_DURATION = 61458;
 constexpr unsigned IDS_RESET_CARD = 61459;
 constexpr unsigned IDS_WAVEFORM_TITLE = 61460;
-
-// Help: the guided tour's context and what help on help and the finder open.
-constexpr unsigned HELP_GUIDED_TOUR = 768;
-constexpr unsigned kHelpOnHelpContext = 512;
-constexpr unsigned kFinderContext = 256;
 
 // The product name: the application's title, its profile's name and the About box's first line.
 inline constexpr char kAppTitle[] = "Marvole T4492A TVK";

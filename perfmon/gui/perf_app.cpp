@@ -1,7 +1,6 @@
 #include "perfmon/gui/perf_app.h"
 
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 
 #include "perfmon/gui/main_frame.h"
@@ -21,16 +20,7 @@ namespace {
 constexpr unsigned kRecentFiles = 4;
 // The card library this program is built for.
 constexpr vx_vertype kCardLibraryVersion = {3, 0, 0, 6};
-constexpr char kHelpContext[] = ">$global_context";
 constexpr COLORREF kAboutBackground = 0x804000;
-
-// The n-th 32-bit word of a help request's data block; 0 without a block.
-uint32_t WordOf(uintptr_t data, int n) {
-  if (!data) return 0;
-  uint32_t word = 0;
-  std::memcpy(&word, reinterpret_cast<const unsigned char*>(data) + 4 * n, sizeof word);
-  return word;
-}
 
 std::string ProgramFolder() { return fs::path(AfxGetModuleFileName()).parent_path().string(); }
 
@@ -135,42 +125,7 @@ std::string CPerfApp::HelpDesk() const {
 }
 
 void CPerfApp::WinHelp(uintptr_t data, unsigned command) {
-  CWnd* owner = m_pMainWnd;
-  switch (command) {
-    case 0:
-    case HELP_CONTEXT:
-    case HELP_CONTEXTPOPUP:
-      HtmlHelp(owner, HelpReference(), HH_HELP_CONTEXT, data);
-      break;
-    case HELP_INDEX:
-      HtmlHelp(owner, HelpReference(), HH_DISPLAY_INDEX, 0);
-      break;
-    case HELP_HELPONHELP:
-      HtmlHelp(owner, HelpDesk(), HH_HELP_CONTEXT, kHelpOnHelpContext);
-      break;
-    case HELP_CONTEXTMENU:
-    case HELP_WM_HELP:
-      HtmlHelp(owner, HelpReference(), HH_HELP_CONTEXT, WordOf(data, 1));
-      break;
-    case HELP_FINDER:
-      HtmlHelp(owner, HelpDesk(), HH_HELP_CONTEXT, kFinderContext);
-      break;
-    case HELP_SETWINPOS: {
-      if (!data) break;
-      HH_WINTYPE type;
-      HtmlHelp(nullptr, HelpReference(), HH_GET_WIN_TYPE, reinterpret_cast<uintptr_t>(&type));
-      const int x = int(WordOf(data, 1)), y = int(WordOf(data, 2));
-      const int w = int(WordOf(data, 3)), h = int(WordOf(data, 4));
-      type.rcWindowPos = CRect{x, y, x + w - 1, y + h - 1};
-      HtmlHelp(nullptr, HelpReference(), HH_SET_WIN_TYPE, reinterpret_cast<uintptr_t>(&type));
-      break;
-    }
-    case kGuidedTourCommand:
-      HtmlHelp(owner, HelpReference(), HH_HELP_CONTEXT, kGuidedTourCommand);
-      break;
-    default:
-      break;
-  }
+  ShowHelp(m_pMainWnd, {HelpReference(), HelpDesk(), HelpReference()}, data, command);
 }
 
 void CPerfApp::OnAppAbout() {

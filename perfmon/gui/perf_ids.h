@@ -1,6 +1,8 @@
 // The resource, command and control ids of perf, and the names its registry and help use.
 #pragma once
 
+#include "validation_gui/common/help_commands.h"
+
 namespace perfgui {
 
 // Resources.
@@ -115,9 +117,6 @@ constexpr unsigned IDC_PROGRESS_PERCENT = 1070;
 constexpr unsigned kHistoryViewId = 0xE901;
 // The help context of the main window (HID_BASE_RESOURCE + IDR_MAINFRAME).
 constexpr unsigned kMainHelpContext = 131200;
-constexpr unsigned kHelpOnHelpContext = 512;
-constexpr unsigned kFinderContext = 256;
-constexpr unsigned kGuidedTourCommand = 768;
 
 // Registry.
 constexpr char kRegistryKey[] = "Marvole";

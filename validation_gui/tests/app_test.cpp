@@ -144,7 +144,7 @@ TEST_F(AppStart, HelpRequestsGoToTheirHelpFileAndContext) {
       {HELP_CONTEXTMENU, uintptr_t(block), mainHelp, HH_HELP_CONTEXT, 0x20064},
       {HELP_WM_HELP, uintptr_t(block), mainHelp, HH_HELP_CONTEXT, 0x20064},
       {HELP_FINDER, 0, desk, HH_HELP_CONTEXT, 256},
-      {HELP_GUIDED_TOUR, 5, guide, HH_HELP_CONTEXT, 768},
+      {kGuidedTourCommand, 5, guide, HH_HELP_CONTEXT, 768},
   };
   for (const Case& c : cases) {
     const size_t before = h.HelpRequests().size();

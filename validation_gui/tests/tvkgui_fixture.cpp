@@ -1,18 +1,10 @@
 #include "validation_gui/tests/tvkgui_fixture.h"
 
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 
 #include "platform/cardapix/cardsim.h"
 #include "validation/core/include/tvkcardlist.h"
 #include "validation/tvkapi/tvkapi.h"
-
-namespace fs = std::filesystem;
 
 const char kDemoTkv[] =
     "# Marvole T4492A/93A Kelvaro Settings File\n"

@@ -1,15 +1,7 @@
 #include "perfmon/gui/tests/perf_fixture.h"
 
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
 #include "perfmon/gui/perf_ids.h"
 #include "platform/afx/afxprofile.h"
-
-namespace fs = std::filesystem;
 
 const vx_vertype* TestApp::LibraryVersion() const {
   return version ? &*version : CPerfApp::LibraryVersion();
