@@ -36,11 +36,7 @@ class CfgBus : public CardTest {
     ASSERT_EQ(VornXStatusClear(h_, VX_STAT_TABORT), VX_OK);
     ASSERT_EQ(VornXExerciserRun(h_), VX_OK);
   }
-  uint32_t status(vx_statustype item) const {
-    uint32_t v = 9;
-    EXPECT_EQ(VornXStatusRead(h_, item, &v), VX_OK);
-    return v;
-  }
+  uint32_t status(vx_statustype item) const { return CardTest::status(h_, item); }
   // Reads a register of a function through data memory, after a marker there.
   uint32_t read(uint32_t device, uint32_t function, uint32_t offset) const {
     const uint8_t marker[4] = {0xFF, 0xFF, 0, 0};

@@ -19,6 +19,13 @@ class CardTest : public ::testing::Test {
     return h;
   }
 
+  // A status figure of the card, read as a caller does.
+  static uint32_t status(int h, vx_statustype item) {
+    uint32_t v = 9;
+    EXPECT_EQ(VornXStatusRead(h, item, &v), VX_OK);
+    return v;
+  }
+
   // Lines of the card's current trace, as the hardware layer reads them.
   static std::vector<uint32_t> read_trace(int h, uint32_t first, uint32_t count) {
     uint32_t bytes = 0;

@@ -14,12 +14,6 @@ std::string WriteFile(const std::string& name, const std::string& text) {
   return path;
 }
 
-uint32_t Status(int h, vx_statustype item) {
-  uint32_t v = 0;
-  EXPECT_EQ(VornXStatusRead(h, item, &v), VX_OK);
-  return v;
-}
-
 TEST_F(cardapixSimFile, PlacesCardsAndOfflineFigures) {
   std::string path = WriteFile("sim_ok.txt",
                                "# demo cards\r\n"
@@ -34,8 +28,8 @@ TEST_F(cardapixSimFile, PlacesCardsAndOfflineFigures) {
   vx_hwtype hw = VX_HW_NONE;
   EXPECT_EQ(VornXGetHWFromHandle(h, &hw), VX_OK);
   EXPECT_EQ(hw, VX_HW_T4475B);
-  EXPECT_EQ(Status(h, VX_STAT_BUSSPEED), 133000000u);
-  EXPECT_EQ(Status(h, VX_STAT_BUSWIDTH), 32u);  // from the offline line before it
+  EXPECT_EQ(status(h, VX_STAT_BUSSPEED), 133000000u);
+  EXPECT_EQ(status(h, VX_STAT_BUSWIDTH), 32u);  // from the offline line before it
   VornXClose(h);
 
   ASSERT_EQ(VornXOpen(&h, VX_PORT_PCI_CONF, 3), VX_OK);
@@ -44,7 +38,7 @@ TEST_F(cardapixSimFile, PlacesCardsAndOfflineFigures) {
   VornXClose(h);
 
   ASSERT_EQ(VornXOpen(&h, VX_PORT_OFFLINE, VX_HW_T4475A), VX_OK);
-  EXPECT_EQ(Status(h, VX_STAT_BUSSPEED), 100000000u);
+  EXPECT_EQ(status(h, VX_STAT_BUSSPEED), 100000000u);
   VornXClose(h);
 }
 

@@ -10,12 +10,6 @@ namespace {
 
 class cardapixTraceData : public CardTest {};
 
-uint32_t status(int h, vx_statustype item) {
-  uint32_t v = 0;
-  EXPECT_EQ(VornXStatusRead(h, item, &v), VX_OK);
-  return v;
-}
-
 TEST_F(cardapixTraceData, StatusFiguresFollowTheTrace) {
   struct Case {
     vx_hwtype hw;

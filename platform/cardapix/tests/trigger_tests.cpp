@@ -22,11 +22,6 @@ class Trigger : public CardTest {
     ASSERT_EQ(VornXTrigProg(h), VX_OK);
     ASSERT_EQ(VornXTraceWrite(h, VX_TRACE_TRIG_HISTORY, 0x20), VX_OK);
   }
-  static uint32_t status(int h, vx_statustype item) {
-    uint32_t v = 9;
-    EXPECT_EQ(VornXStatusRead(h, item, &v), VX_OK);
-    return v;
-  }
   // Starts a capture: its first trigger status read finds it filling its
   // history, whatever the condition.
   static void start(int h) {

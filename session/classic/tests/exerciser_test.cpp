@@ -7,6 +7,7 @@
 
 #include "platform/cardapia/cardasim.h"
 #include "session/classic/exerciser_text.h"
+#include "session/classic/tests/classic_fixture.h"
 #include "session/vornclass.h"
 
 namespace {
@@ -67,26 +68,18 @@ TEST(ExerciserText, FaultsNameTheirLine) {
   }
 }
 
-class ClassicExerciserTest : public ::testing::Test {
+class ClassicExerciserTest : public ClassicSessionTest {
  protected:
   void SetUp() override {
-    cardasim_reset();
-    session_ = std::make_unique<Vornclass>(
-        "NOLOAD", std::make_unique<FunctionPtr>(nullptr, nullptr, nullptr, nullptr, nullptr,
-                                                nullptr, nullptr, nullptr));
+    ClassicSessionTest::SetUp();
     handle_ = session_->hw_handle();
     session_->rel_handle();
-  }
-  void TearDown() override {
-    session_.reset();
-    cardasim_reset();
   }
   void texts(const char* transactions, const char* master, const char* target) {
     ASSERT_EQ(session_->SetVrnProp("MasterTransactions", transactions), nullptr);
     ASSERT_EQ(session_->SetVrnProp("MasterAttributes", master), nullptr);
     ASSERT_EQ(session_->SetVrnProp("TargetAttributes", target), nullptr);
   }
-  std::string text(const char* result) const { return result ? result : "<null>"; }
   std::string compiler_kind() {
     const char* kind = nullptr;
     session_->get_compiler_err(&kind);
@@ -97,7 +90,6 @@ class ClassicExerciserTest : public ::testing::Test {
     return it == line.end() ? 0 : it->second;
   }
 
-  std::unique_ptr<Vornclass> session_;
   int handle_ = 0;
 };
 

@@ -13,36 +13,31 @@
 #include <vector>
 
 #include "platform/cardapia/cardasim.h"
+#include "session/classic/tests/classic_fixture.h"
 #include "session/vornclass.h"
 
 namespace {
 
 constexpr const char* kNotOffered = "Not supported by the classic card library.";
 
-class SesslibpTest : public ::testing::Test {
+class SesslibpTest : public ClassicSessionTest {
  protected:
   void SetUp() override {
-    cardasim_reset();
+    ClassicSessionTest::SetUp();
     dir_ = std::filesystem::temp_directory_path() / ("sesslibp_" + std::to_string(getpid()));
     std::filesystem::create_directories(dir_);
-    session_ = std::make_unique<Vornclass>(
-        "NOLOAD", std::make_unique<FunctionPtr>(nullptr, nullptr, nullptr, nullptr, nullptr,
-                                                nullptr, nullptr, nullptr));
   }
   void TearDown() override {
-    session_.reset();
     std::filesystem::remove_all(dir_);
-    cardasim_reset();
+    ClassicSessionTest::TearDown();
   }
   std::string file(const char* name, const std::string& body) const {
     const std::string path = (dir_ / name).string();
     std::ofstream(path) << body;
     return path;
   }
-  std::string text(const char* result) const { return result ? result : "<null>"; }
 
   std::filesystem::path dir_;
-  std::unique_ptr<Vornclass> session_;
 };
 
 // Loading programs what the classic card keeps (patterns, the trigger
