@@ -63,6 +63,9 @@ class CGenFormView : public CFormView {
 
   const CTvkNodeRef& Node() const { return node_; }
   TVKBase* NodeObject() const { return node_.m_node ? node_.m_node->m_object : nullptr; }
+  // Counts the forms made so far, this one included: tells a new form from the one it replaced,
+  // whose address the new one may well take.
+  unsigned Serial() const { return serial_; }
 
  protected:
   // Renames the object to the field's text when that is a new name no node of the kind has;
@@ -87,6 +90,8 @@ class CGenFormView : public CFormView {
   static void RunTreeCommand(unsigned id);
 
  private:
+  inline static unsigned made_ = 0;
+  const unsigned serial_ = ++made_;
   CTvkNodeRef node_;
   bool modified_ = false;
   bool quiet_ = false;

@@ -47,11 +47,11 @@ TEST_F(MainFrame, TheDetailFormIsReplacedOnlyWhenTheKindChanges) {
       {{"TVK", "S1"}, [](CGenFormView* f) { return !!dynamic_cast<CViewScenario*>(f); }, false},
   };
   for (const Case& c : cases) {
-    CGenFormView* before = Frame()->GetDetailPane();
+    const unsigned before = Frame()->GetDetailPane()->Serial();
     Select(Item(c.path));
     CGenFormView* form = Frame()->GetDetailPane();
     EXPECT_TRUE(c.isForm(form)) << c.path.back();
-    EXPECT_EQ(form == before, c.sameForm) << c.path.back();
+    EXPECT_EQ(form->Serial() == before, c.sameForm) << c.path.back();
     EXPECT_EQ(form->Node().m_node, Tree()->NodeOf(nullptr)) << "shows the node";
     EXPECT_EQ(form->GetDocument(), Doc());
   }
@@ -63,9 +63,9 @@ TEST_F(MainFrame, ARefusedApplyKeepsTheFormAndTheSelection) {
   ASSERT_TRUE(Start({folder.Path("demo.tkv")}));
   ScriptedForm::answer = CGenFormView::kCancelled;
   ASSERT_TRUE(Frame()->m_wndSplitter.ReplaceView(0, 1, RuntimeClass<ScriptedForm>()));
-  CGenFormView* form = Frame()->GetDetailPane();
+  const unsigned form = Frame()->GetDetailPane()->Serial();
   Select(Item({"TVK", "S1", "T1"}));
-  EXPECT_EQ(Frame()->GetDetailPane(), form);
+  EXPECT_EQ(Frame()->GetDetailPane()->Serial(), form);
   EXPECT_EQ(Tree()->NodeOf(nullptr)->m_kind, TK_SET) << "the previous item again";
   EXPECT_EQ(CMainFrame::CurrentDetailKind(), TK_SET);
 
