@@ -7,6 +7,7 @@
 #include "gui/classic/classic_winmain.h"
 #include "gui/shell/about_win.h"
 #include "gui/shell/appframe.h"
+#include "gui/shell/card_stack.h"
 #include "gui/shell/cli_win.h"
 #include "gui/shell/mysec_win.h"
 #include "gui/shell/report_win.h"
@@ -34,6 +35,7 @@
 #include "gui/windows/trigseq_win.h"
 #include "gui/windows/wavedisp_win.h"
 #include "gui/windows/xlister_win.h"
+#include "trace/debugflags.h"
 
 namespace {
 
@@ -96,6 +98,8 @@ ShellVariant MakeVariant() {
   v.layoutSets = kLayoutSets;
   v.versionCheck = [] { return sw_version(kClassicRelease); };
   v.makeChannel = MakeInterpreterChannel;
+  v.cardSession = FrameCardSession;
+  v.setDebug = set_dbg;
   v.handles = kHandles;
   v.refreshOrder = kRefreshOrder;
   v.portTitles = kPortTitles;

@@ -7,7 +7,7 @@
 #include "gui/pcix/pcix_help.h"
 #include "gui/pcix/pcix_signal_model.h"
 #include "gui/shell/appframe.h"
-#include "gui/windows/card_session.h"
+#include "gui/shell/card_session.h"
 #include "gui/windows/pattedit_win.h"
 #include "gui/windows/run_modal.h"
 #include "platform/ndtk/ndmenu.h"

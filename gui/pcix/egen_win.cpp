@@ -6,7 +6,7 @@
 #include "gui/pcix/exe_menu.h"
 #include "gui/pcix/exe_session.h"
 #include "gui/shell/appframe.h"
-#include "gui/windows/card_session.h"
+#include "gui/shell/card_session.h"
 #include "platform/ndtk/ndevent.h"
 #include "platform/ndtk/ndmenu.h"
 #include "platform/ndtk/ndnotify.h"

@@ -4,7 +4,7 @@
 
 #include "gui/pcix/pcix_winmain.h"
 #include "gui/shell/appframe.h"
-#include "gui/windows/card_session.h"
+#include "gui/shell/card_session.h"
 #include "session/vornclass.h"
 
 namespace {

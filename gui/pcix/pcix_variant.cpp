@@ -22,11 +22,13 @@
 #include "gui/pcix/trigseq_win.h"
 #include "gui/shell/about_win.h"
 #include "gui/shell/appframe.h"
+#include "gui/shell/card_stack.h"
 #include "gui/shell/mysec_win.h"
 #include "gui/shell/report_win.h"
 #include "gui/shell/setup_win.h"
 #include "gui/windows/card_jobs.h"
 #include "gui/windows/intgen_win.h"
+#include "trace/debugflags.h"
 
 namespace {
 
@@ -106,6 +108,8 @@ ShellVariant MakeVariant() {
                       nullptr, nullptr, nullptr);
   };
   v.makeChannel = MakeInterpreterChannel;
+  v.cardSession = FrameCardSession;
+  v.setDebug = set_dbg;
   v.handles = kHandles;
   v.refreshOrder = kRefreshOrder;
   v.portTitles = kPortTitles;

@@ -24,6 +24,3 @@ class CommandChannel {
 
 // Makes the program's channel on the absolute host settings path.
 using ChannelFactory = std::function<std::unique_ptr<CommandChannel>(const std::string& iniPath)>;
-
-// The interpreter of the card stack with the frame's host callbacks.
-std::unique_ptr<CommandChannel> MakeInterpreterChannel(const std::string& iniPath);

@@ -6,9 +6,9 @@
 #include <fstream>
 
 #include "gui/shell/appframe.h"
+#include "gui/shell/card_session.h"
 #include "gui/shell/process_win.h"
 #include "gui/shell/vorn2_winmain.h"
-#include "session/vornclass.h"
 
 namespace {
 
@@ -63,11 +63,9 @@ int AppFrame::LoadWaveformFile() {
 }
 
 int AppFrame::SaveWaveformFile(int first, int last) {
-  Vornclass* session = Session();
   uint32_t trigger = 0, lines = 0;
   int flags = 0;
-  if (const char* error =
-          session ? session->trigger_info(&trigger, &lines, &flags) : kNoInterpreter) {
+  if (const char* error = TheCardSession().trigger_info(&trigger, &lines, &flags)) {
     ShowMessage(std::string(error), "OK");
     SetCursorAll(false);
     return 0;
@@ -178,12 +176,12 @@ void* AppFrame::RunPerformanceReset(ProcessWinProcess* progress) {
 
 void AppFrame::GetPciBusInfo(std::string* speed, std::string* width, std::string* geo,
                              int withUnits) {
-  Vornclass* session = Session();
+  CardSession& session = TheCardSession();
   uint32_t value = 0;
   char text[32];
   if (withUnits && geo) *geo = "Geographic address: ";
   if (speed) {
-    if (session && !session->SystemInfo(VX_STAT_BUSSPEED, &value)) {
+    if (!session.SystemInfo(VX_STAT_BUSSPEED, &value)) {
       std::snprintf(text, sizeof text, "%6.3f", value * 1e-6);
       *speed = text;
     } else {
@@ -192,7 +190,7 @@ void AppFrame::GetPciBusInfo(std::string* speed, std::string* width, std::string
     if (withUnits) *speed += " MHz";
   }
   if (width) {
-    if (session && !session->SystemInfo(VX_STAT_BUSWIDTH, &value)) {
+    if (!session.SystemInfo(VX_STAT_BUSWIDTH, &value)) {
       std::snprintf(text, sizeof text, "%2d", int(value));
       *width = text;
     } else {

@@ -2,8 +2,6 @@
 
 #include <cstring>
 
-#include "trace/debugflags.h"
-
 int OptionScanner::Next(int argc, const char* const* argv, const char* letters) {
   if (optind >= argc) return -1;
   ++optind;
@@ -24,7 +22,8 @@ int OptionScanner::Next(int argc, const char* const* argv, const char* letters) 
   return letter;
 }
 
-bool ParseCommandLine(int argc, const char* const* argv, ShellOptions& out) {
+bool ParseCommandLine(int argc, const char* const* argv, ShellOptions& out,
+                      void (*setDebug)(const char* option)) {
   OptionScanner scan;
   for (int letter; (letter = scan.Next(argc, argv, kOptionLetters)) != -1;) {
     // A value-taking option as the last argument has no value: treated as a wrong option.
@@ -35,7 +34,7 @@ bool ParseCommandLine(int argc, const char* const* argv, ShellOptions& out) {
         out.iniNamed = true;
         break;
       case 'd':
-        set_dbg(scan.optarg);
+        if (setDebug) setDebug(scan.optarg);
         break;
       case 'b':
         out.reportFile = scan.optarg;

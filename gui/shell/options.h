@@ -27,7 +27,9 @@ struct OptionScanner {
   int Next(int argc, const char* const* argv, const char* letters);
 };
 
-// Reads the options into out, hands each -d value to the card stack's debug switches, and
-// takes the first argument left as the settings file. False for an unknown option or a value
-// missing after the last option: the caller prints the usage text.
-bool ParseCommandLine(int argc, const char* const* argv, ShellOptions& out);
+// Reads the options into out, hands each -d value to setDebug (the card stack's debug switches,
+// ShellVariant::setDebug; null: nowhere), and takes the first argument left as the settings file.
+// False for an unknown option or a value missing after the last option: the caller prints the
+// usage text.
+bool ParseCommandLine(int argc, const char* const* argv, ShellOptions& out,
+                      void (*setDebug)(const char* option) = nullptr);

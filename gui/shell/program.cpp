@@ -24,7 +24,7 @@ std::string ProgramDir(const char* argv0) {
 
 int ProgramMain(int argc, char** argv, const ShellVariant& variant) {
   ShellOptions options;
-  if (!ParseCommandLine(argc, argv, options)) {
+  if (!ParseCommandLine(argc, argv, options, variant.setDebug)) {
     std::fputs(kUsageText, stdout);
     return 1;
   }

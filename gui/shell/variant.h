@@ -1,4 +1,4 @@
-// What one GUI program puts into the shared shell: its layout set, its interpreter, its version
+// What one GUI program puts into the shared shell: its layout set, its card stack, its version
 // check, its window handles and main window, and the few texts in which the programs differ.
 // The shell asks this table wherever the programs differ, never the program's name.
 #pragma once
@@ -12,6 +12,7 @@
 #include "gui/shell/channel.h"
 #include "gui/shell/winhandle.h"
 
+class CardSession;
 class NDWin;
 class ProcessWinProcess;
 struct CardConfigForm;
@@ -64,6 +65,11 @@ struct ShellVariant {
   // mismatch text to show.
   std::function<const char*()> versionCheck;
   ChannelFactory makeChannel;
+  // The card session calls of the shell and the windows (TheCardSession) on the channel's
+  // interpreter.
+  CardSession& (*cardSession)() = nullptr;
+  // The card stack's debug switches, which each -d option of the command line goes to.
+  void (*setDebug)(const char* option) = nullptr;
   // Construction and destruction order; the main window's handle first.
   std::span<const HandleRow> handles;
   // The windows RefreshAll asks, in order, after the card settings changed as a whole.

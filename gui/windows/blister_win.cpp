@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "gui/shell/appframe.h"
+#include "gui/shell/card_session.h"
 #include "gui/shell/print.h"
 #include "gui/shell/process_win.h"
 #include "gui/shell/qrmhelp.h"
@@ -19,7 +20,6 @@
 #include "platform/ndtk/ndmenu.h"
 #include "platform/ndtk/ndnotify.h"
 #include "platform/ndtk/ndwidgets.h"
-#include "session/vornclass.h"
 
 namespace {
 
@@ -56,23 +56,18 @@ enum Menu {
 
 // The trace figures from the session; false on an error or without one.
 bool TraceFigures(uint32_t* trigger, uint32_t* lines) {
-  Vornclass* session = TheFrame->Session();
   int flags = 0;
-  return session && !session->trigger_info(trigger, lines, &flags);
+  return !TheCardSession().trigger_info(trigger, lines, &flags);
 }
 
 // Lines first .. first + count - 1 (0-based) of the bus cycle lister; empty where none.
 struct LineBlock {
   std::vector<char*> rows;
   const char* error = nullptr;
-  LineBlock(uint32_t first, uint32_t count) : rows(count, nullptr) {
-    Vornclass* session = TheFrame->Session();
-    error = session ? session->read_buscycle_lister(first, count, rows.data()) : kNoInterpreter;
-  }
-  ~LineBlock() {
-    if (Vornclass* session = TheFrame->Session())
-      session->erase_lister(rows.data(), uint32_t(rows.size()));
-  }
+  LineBlock(uint32_t first, uint32_t count)
+      : rows(count, nullptr),
+        error(TheCardSession().read_buscycle_lister(first, count, rows.data())) {}
+  ~LineBlock() { TheCardSession().erase_lister(rows.data(), uint32_t(rows.size())); }
   LineBlock(const LineBlock&) = delete;
   LineBlock& operator=(const LineBlock&) = delete;
 };

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "gui/shell/appframe.h"
+#include "gui/shell/card_session.h"
 #include "gui/shell/mode_win.h"
-#include "gui/windows/card_session.h"
 #include "platform/ndtk/ndmenu.h"
 #include "platform/ndtk/ndnotify.h"
 

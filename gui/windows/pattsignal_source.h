@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "gui/shell/card_session.h"
 #include "gui/widgets/gridsource.h"
-#include "gui/windows/card_session.h"
 #include "gui/windows/pattern_text.h"
 
 // What differs between the card families' signal models.

@@ -5,12 +5,12 @@
 #include <string_view>
 
 #include "gui/shell/appframe.h"
+#include "gui/shell/card_session.h"
 #include "gui/shell/print.h"
 #include "gui/windows/perf_settings.h"
 #include "platform/ndtk/ndchart.h"
 #include "platform/ndtk/ndmenu.h"
 #include "platform/ndtk/ndnotify.h"
-#include "session/vornclass.h"
 
 namespace {
 
@@ -144,9 +144,8 @@ void P_displWinPDisplay::ShowChart(size_t i) {
   auto* chart = static_cast<NDChart*>(GetNamedWgt(c.widget));
   int count = 0, valid = 0;
   double* session = nullptr;
-  Vornclass* s = TheFrame->Session();
   if (const char* error =
-          s ? s->performance_chartdata(c.kind, &count, &session, &valid) : kNoInterpreter) {
+          TheCardSession().performance_chartdata(c.kind, &count, &session, &valid)) {
     ShowMessage(std::string(error), "OK");
     TheFrame->SetCursorAll(false);
   }

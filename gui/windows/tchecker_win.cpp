@@ -4,8 +4,8 @@
 #include <cstdlib>
 
 #include "gui/shell/appframe.h"
+#include "gui/shell/card_session.h"
 #include "gui/shell/qrmhelp.h"
-#include "gui/windows/card_session.h"
 #include "gui/windows/tc_session.h"
 #include "platform/ndtk/ndlbox.h"
 #include "platform/ndtk/ndmenu.h"

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "gui/shell/appframe.h"
+#include "gui/shell/card_session.h"
 #include "gui/shell/print.h"
 #include "gui/shell/qrmhelp.h"
 #include "gui/widgets/wave_display.h"
@@ -15,7 +16,6 @@
 #include "platform/ndtk/ndnotify.h"
 #include "platform/ndtk/ndsarea.h"
 #include "platform/ndtk/ndwidgets.h"
-#include "session/vornclass.h"
 
 namespace {
 
@@ -129,9 +129,7 @@ WavedispWinWaveDisp::WavedispWinWaveDisp() : NDWin("wavedisp", "WinWaveDisp", nu
     SetWgtNfyHandler(GetNamedWgt(t.name), NDNfy::Pressed,
                      [this, id = t.id](NDWgt*, NDEvent*) { ToolButton(id); });
   if (!TheFrame->traceUploaded) TheFrame->StopAnalyzer(0);
-  Vornclass* session = TheFrame->Session();
-  dig_data_access* source = session ? session->waveclass() : nullptr;
-  if (source)
+  if (dig_data_access* source = TheCardSession().waveclass())
     display_ = std::make_unique<waveform_display>(this, kX, kY, kW, kH, source, 0, SendForAnswer);
 }
 

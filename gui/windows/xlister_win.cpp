@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "gui/shell/appframe.h"
+#include "gui/shell/card_session.h"
 #include "gui/shell/print.h"
 #include "gui/shell/process_win.h"
 #include "gui/shell/qrmhelp.h"
@@ -14,7 +15,6 @@
 #include "platform/ndtk/ndmenu.h"
 #include "platform/ndtk/ndnotify.h"
 #include "platform/ndtk/ndwidgets.h"
-#include "session/vornclass.h"
 
 namespace {
 
@@ -120,13 +120,14 @@ const char* WinXlisterHandle::TriggerInfo(uint32_t* trigger, uint32_t* lines) {
 
 const char* WinXlisterHandle::ReadRows(uint32_t line, uint32_t count, int forward,
                                        std::vector<std::optional<std::string>>* slots) {
-  Vornclass* session = TheFrame->Session();
-  if (!session) return nullptr;
+  // Without a session the rows stay empty, and that is no error.
+  if (!TheFrame->Session()) return nullptr;
+  CardSession& session = TheCardSession();
   std::vector<char*> rows(count, nullptr);
-  const char* error = session->read_transaction_lister(line, count, forward, rows.data());
+  const char* error = session.read_transaction_lister(line, count, forward, rows.data());
   for (uint32_t i = 0; i < count; ++i)
     if (rows[i]) (*slots)[i] = rows[i];
-  session->erase_lister(rows.data(), count);
+  session.erase_lister(rows.data(), count);
   return error;
 }
 

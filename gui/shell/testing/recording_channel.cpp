@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "gui/shell/card_stack.h"
+
 class RecordingChannel : public CommandChannel {
  public:
   RecordingChannel(ChannelRecorder& recorder, std::unique_ptr<CommandChannel> inner)

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "gui/shell/card_stack.h"
 #include "gui/shell/program.h"
 #include "gui/shell/report_win.h"
 #include "platform/ndtk/ndmenu.h"
@@ -39,6 +40,7 @@ ShellVariant TestVariant(ChannelRecorder& recorder, bool interpreter) {
   ShellVariant v;
   v.versionCheck = [] { return static_cast<const char*>(nullptr); };
   v.makeChannel = recorder.Factory(interpreter);
+  v.cardSession = FrameCardSession;
   v.handles = kHandles;
   v.refreshOrder = kRefresh;
   v.portTitles = kPorts;
@@ -95,7 +97,7 @@ int RunMainWindow(ndtest::Harness& h, const ShellVariant& variant, const std::st
   });
   args.insert(args.begin() + 1, {"-p", "t.ini"});
   ShellOptions options;
-  if (!ParseCommandLine(int(args.size()), args.data(), options)) return -1;
+  if (!ParseCommandLine(int(args.size()), args.data(), options, variant.setDebug)) return -1;
   options.programDir = dir + "/bin";
   return RunProgram(variant, options);
 }

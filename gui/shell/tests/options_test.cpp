@@ -55,11 +55,11 @@ TEST(OptionsTest, EachDebugOptionIsHandedOn) {
   const uint32_t before = dbg_flag;
   const char* once[] = {"vornx", "-d", "set"};
   ShellOptions o;
-  ASSERT_TRUE(ParseCommandLine(3, once, o));
+  ASSERT_TRUE(ParseCommandLine(3, once, o, set_dbg));
   const uint32_t set = dbg_flag ^ before;
   EXPECT_NE(set, 0u);
   const char* twice[] = {"vornx", "-d", "set", "-dset"};
-  ASSERT_TRUE(ParseCommandLine(4, twice, o));
+  ASSERT_TRUE(ParseCommandLine(4, twice, o, set_dbg));
   EXPECT_EQ(dbg_flag ^ before, set) << "the second -d set toggles the option back";
   dbg_flag = before;
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <regex>
 
+#include "gui/shell/card_stack.h"
+
 // The frame's channel: records, then answers from the kit's script or tables, or runs on the
 // interpreter.
 class KitChannel : public CommandChannel {
@@ -176,4 +178,32 @@ const char* CardWindowKit::signal_table(unsigned long mask, std::vector<SignalRo
   if (cardStack_) return FrameCardSession().signal_table(mask, rows);
   *rows = signalTables[mask];
   return nullptr;
+}
+
+const char* CardWindowKit::trigger_info(uint32_t* trigger, uint32_t* lines, int* flags) {
+  return FrameCardSession().trigger_info(trigger, lines, flags);
+}
+
+const char* CardWindowKit::read_buscycle_lister(uint32_t first, uint32_t count, char** rows) {
+  return FrameCardSession().read_buscycle_lister(first, count, rows);
+}
+
+const char* CardWindowKit::read_transaction_lister(uint32_t line, uint32_t count, int forward,
+                                                   char** rows) {
+  return FrameCardSession().read_transaction_lister(line, count, forward, rows);
+}
+
+const char* CardWindowKit::erase_lister(char** rows, uint32_t count) {
+  return FrameCardSession().erase_lister(rows, count);
+}
+
+dig_data_access* CardWindowKit::waveclass() { return FrameCardSession().waveclass(); }
+
+const char* CardWindowKit::SystemInfo(vx_statustype kind, uint32_t* value) {
+  return FrameCardSession().SystemInfo(kind, value);
+}
+
+const char* CardWindowKit::performance_chartdata(int chart, int* count, double** values,
+                                                 int* valid) {
+  return FrameCardSession().performance_chartdata(chart, count, values, valid);
 }

@@ -18,8 +18,8 @@
 #include <tuple>
 #include <vector>
 
+#include "gui/shell/card_session.h"
 #include "gui/shell/channel.h"
-#include "gui/windows/card_session.h"
 
 class CardWindowKit : public CardSession {
  public:
@@ -67,6 +67,15 @@ class CardWindowKit : public CardSession {
                               vx_trigcondtype cond, uint32_t line, std::string* text,
                               uint32_t* value) override;
   const char* signal_table(unsigned long mask, std::vector<SignalRow>* rows) override;
+  // The trace, bus and chart calls go to the frame's session as they are, unrecorded.
+  const char* trigger_info(uint32_t* trigger, uint32_t* lines, int* flags) override;
+  const char* read_buscycle_lister(uint32_t first, uint32_t count, char** rows) override;
+  const char* read_transaction_lister(uint32_t line, uint32_t count, int forward,
+                                      char** rows) override;
+  const char* erase_lister(char** rows, uint32_t count) override;
+  dig_data_access* waveclass() override;
+  const char* SystemInfo(vx_statustype kind, uint32_t* value) override;
+  const char* performance_chartdata(int chart, int* count, double** values, int* valid) override;
 
  private:
   friend class KitChannel;
