@@ -58,7 +58,9 @@ class TVKPool : public ::TVKPool {
   void UpdateSettings(TVKPropSection& section) override { TVKBase::UpdateSettings(section); }
   void SaveSettings(TVKPropSection& section) override { TVKBase::SaveSettings(section); }
 
-  // Closes the selected card and opens the one at index; ignored outside the list.
+  // Closes the selected card and opens the one at index; ignored outside the list. A rebuild
+  // of the members (a mode switch, a file) selects the same card again when it is still there,
+  // else the card last chosen in the new mode.
   void Select(int index);
   TVKTestCard* GetSelected() const;
   int GetSelectedIndex() const { return m_selected; }
@@ -81,8 +83,10 @@ class TVKPool : public ::TVKPool {
   bool StopOnError() override { return false; }
 
  private:
-  // The selection moved into the list (or none without members), its card opened.
-  void ClampSelection();
+  // The selection after the members were rebuilt (none without members), its card opened.
+  void SelectAfterRebuild(const BString& previous);
+  // The member with the ID; -1 without one.
+  int IndexOf(const BString& id) const;
 
   TVKPropSection m_settings;
   BString m_fileName;
@@ -90,6 +94,8 @@ class TVKPool : public ::TVKPool {
   bool m_bInitialised = false;
   bool m_bOffline = false;
   int m_selected = -1;
+  // The ID of the card last selected online [0] and offline [1].
+  BString m_chosen[2];
   ProgressCallback m_pfnProgress = nullptr;
 };
 
