@@ -5,6 +5,7 @@
 // callback the program installs.
 #pragma once
 
+#include <cstdint>
 #include <iosfwd>
 
 #include "perfmon/testcard.h"
@@ -70,6 +71,12 @@ class TVKPool : public ::TVKPool {
   int Count() const { return m_childList ? m_childList->Count() : 0; }
   TVKTestCard* At(int index) const;
 
+  // A trace upload is refused while the disk that would take the file has less free space
+  // than this, in bytes.
+  static constexpr uint64_t kDefaultUploadFreeSpace = uint64_t{512} << 20;
+  void SetUploadFreeSpace(uint64_t bytes) { m_uploadFreeSpace = bytes; }
+  uint64_t UploadFreeSpace() const { return m_uploadFreeSpace; }
+
   void SetProgressCallback(ProgressCallback callback) { m_pfnProgress = callback; }
   bool ProgressStart(const char* text);
   bool ProgressStep(int percent);
@@ -97,6 +104,7 @@ class TVKPool : public ::TVKPool {
   // The ID of the card last selected online [0] and offline [1].
   BString m_chosen[2];
   ProgressCallback m_pfnProgress = nullptr;
+  uint64_t m_uploadFreeSpace = kDefaultUploadFreeSpace;
 };
 
 }  // namespace perf

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
+#include <utility>
 
 #include "perfmon/gui/perf_doc.h"
 #include "perfmon/gui/perf_ids.h"
@@ -135,8 +136,28 @@ void CMainFrame::OnDestroy() {
   CFrameWnd::OnDestroy();
 }
 
+bool CMainFrame::Busy() const { return Doc() && Doc()->IsBusy(); }
+
 void CMainFrame::OnTimer(unsigned) {
-  if (CPerfDoc* doc = Doc()) doc->OnTick();
+  CPerfDoc* doc = Doc();
+  if (!doc || doc->IsBusy()) return;
+  doc->OnTick();
+  if (std::exchange(m_bStopAfterTick, false)) OnStop();
+  if (std::exchange(m_bCloseAfterTick, false)) OnClose();
+}
+
+void CMainFrame::OnClose() {
+  if (Busy()) {
+    m_bStopAfterTick = m_bCloseAfterTick = true;
+    return;
+  }
+  CFrameWnd::OnClose();
+}
+
+bool CMainFrame::OnCmdMsg(unsigned id, AfxCmd kind, CCmdUI* ui) {
+  if (!Busy() || id == ID_STOP) return CFrameWnd::OnCmdMsg(id, kind, ui);
+  if (kind == AfxCmd::Update) ui->Enable(false);
+  return kind == AfxCmd::Update;
 }
 
 void CMainFrame::OnRun() {
@@ -156,6 +177,10 @@ void CMainFrame::OnRun() {
 void CMainFrame::OnStop() {
   CPerfDoc* doc = Doc();
   if (!doc || !doc->IsRunning()) return;
+  if (doc->IsBusy()) {
+    m_bStopAfterTick = true;
+    return;
+  }
   try {
     doc->Stop();
   } catch (const BErr&) {

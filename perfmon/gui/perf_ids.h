@@ -126,6 +126,8 @@ constexpr char kDataDir[] = "DataDir";
 constexpr char kWindowSize[] = "WindowSize";
 constexpr char kWindowPos[] = "WindowPos";
 constexpr char kWindowMaximized[] = "WindowMaximized";
+// Free disk space, in MB, below which a trace upload is refused.
+constexpr char kUploadMinFreeMB[] = "UploadMinFreeMB";
 
 // The caption of every message box of the program.
 constexpr char kMessageCaption[] = "Marvole T4463 Message";
