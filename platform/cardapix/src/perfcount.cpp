@@ -43,12 +43,22 @@ uint32_t enabled_bytes(const uint32_t* w, bool mode2) {
 
 bool idle(const uint32_t* w) { return label_of(w, VX_SIG_bstate) <= 1; }
 
-// A transaction of another master: none of the card's units takes part.
+void put_label(uint32_t* w, vx_sigtype code, uint32_t value) {
+  const vx_trace_label* l = vx_trace_label_of(code);
+  const uint32_t mask = ((1u << l->width) - 1) << (l->pos % 32);
+  w[l->pos / 32] = (w[l->pos / 32] & ~mask) | (value << (l->pos % 32) & mask);
+}
+
+// A transaction of another master: none of the card's units takes part. The
+// other masters are 32-bit agents that leave the top byte lane off, so their
+// data phases move fewer bytes than the card's and the bus's efficiency differs
+// from the card's.
 void as_other_master(uint32_t* w) {
-  for (vx_sigtype unit : {VX_SIG_ri_act, VX_SIG_ct_act, VX_SIG_ci_act, VX_SIG_rt_act}) {
-    const vx_trace_label* l = vx_trace_label_of(unit);
-    w[l->pos / 32] &= ~(1u << (l->pos % 32));
-  }
+  for (vx_sigtype unit : {VX_SIG_ri_act, VX_SIG_ct_act, VX_SIG_ci_act, VX_SIG_rt_act})
+    put_label(w, unit, 0);
+  if (label_of(w, VX_SIG_bstate) != 8) return;
+  put_label(w, VX_SIG_xact_tran64, 0);
+  put_label(w, VX_SIG_CBE3_0, label_of(w, VX_SIG_CBE3_0) | 0x8);
 }
 
 // The sequencer of one measure as the card holds it.

@@ -71,6 +71,7 @@ TEST_F(Perf, TheCountersCountWhatTheMeasuresWereProgrammedFor) {
 
   // This card's share: only the clocks its units take part in, which other masters' traffic
   // on the bus leaves well below the whole bus's and changing from one interval to the next.
+  // Their narrower data phases move fewer bytes a clock than the card's.
   measure(h, 1, "obs0 && !obs1 ", "!obs3 && !obs1 ");
   std::vector<double> shares;
   for (int i = 0; i < 20; ++i) {
@@ -81,6 +82,7 @@ TEST_F(Perf, TheCountersCountWhatTheMeasuresWereProgrammedFor) {
     EXPECT_GT(card.a, whole.a / 5) << i;
     EXPECT_LT(card.a, whole.a * 9 / 10) << i;
     shares.push_back(double(card.b) / double(whole.b));
+    EXPECT_GT(double(card.a) / double(card.b), 1.1 * double(whole.a) / double(whole.b)) << i;
   }
   const auto [least, most] = std::minmax_element(shares.begin(), shares.end());
   EXPECT_GT(*most - *least, 0.2);
