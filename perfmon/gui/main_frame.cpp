@@ -22,8 +22,8 @@ const unsigned kIndicators[CMainFrame::kPanes] = {
 // Widths of the text panes 0-4, each widened to its longest text in the program's font: the
 // extremes of both sequencers, the trace memory's and the protocol checker's states.
 constexpr int kPaneWidths[] = {60, 170, 170, 100, 100};
-constexpr const char* kLongestTexts[] = {"", "u 100/100%, e 100/100%, t 100/100%",
-                                         "cu 100/100%, ce 100/100%, ct 100/100%",
+constexpr const char* kLongestTexts[] = {"", "max/min: u 100/100%, e 100/100%, t 100/100%",
+                                         "max/min: cu 100/100%, ce 100/100%, ct 100/100%",
                                          "Stopped, Triggered, Full", "Protocol Error"};
 
 // The commands that wait while a measurement runs.

@@ -136,6 +136,7 @@ void CPerfDoc::SetTitle(const std::string& title) {
 void CPerfDoc::Run() {
   CWaitCursor wait;
   try {
+    m_bMeasured = false;
     UpdateAllViews(nullptr, kHintRunStart);
     perf::TVKTestCard* card = SelectedCard();
     if (!card) throw BErr(BErr::es_CARDNOTFOUND, kNoCardSelected, 0);
@@ -171,6 +172,7 @@ void CPerfDoc::OnTick() {
     error = e;
   }
   m_bBusy = false;
+  m_bMeasured = true;
   if (error) ShowError(*error);
   UpdateAllViews(nullptr, kHintTick);
 }

@@ -42,6 +42,8 @@ class CPerfDoc : public CDocument {
   // True while the selected card works through a tick: its progress window may deliver input
   // then, which must not reach the card or the document.
   bool IsBusy() const { return m_bBusy; }
+  // A tick has measured since the last Run (or ever).
+  bool HasMeasured() const { return m_bMeasured; }
   // The timer period in milliseconds, within what the Options dialog accepts.
   unsigned GetMeasureInterval();
   bool IsRunning() const { return m_bRunning; }
@@ -72,5 +74,6 @@ class CPerfDoc : public CDocument {
   perf::TVKPool m_pool;
   bool m_bRunning = false;
   bool m_bBusy = false;
+  bool m_bMeasured = false;
   std::string m_strBaseTitle;
 };

@@ -121,6 +121,9 @@ constexpr unsigned kMainHelpContext = 131200;
 // Registry.
 constexpr char kRegistryKey[] = "Marvole";
 constexpr char kAppName[] = "T4463 Ratemon";
+// The label of the status bar's extremes of a sequencer.
+constexpr char kExtremesLabel[] = "max/min: ";
+
 constexpr char kSettings[] = "Settings";
 constexpr char kDataDir[] = "DataDir";
 constexpr char kWindowSize[] = "WindowSize";
