@@ -100,6 +100,14 @@ TEST_F(Screens, TheMainWindowAfterAMinuteOfMeasuringTheSimulatedCard) {
   Frame()->MoveWindow({0, 0, 480, 420});
   h.Pump();
   Save(h, *Frame(), PngPath("online_history_narrow"));
+  Frame()->MoveWindow({0, 0, 360, 300});
+  h.Pump();
+  Save(h, *Frame(), PngPath("online_history_small"));
+  Frame()->MoveWindow({0, 0, 640, 250});
+  h.Pump();
+  Save(h, *Frame(), PngPath("online_history_short"));
+  Frame()->MoveWindow({0, 0, 480, 420});
+  h.Pump();
   ASSERT_TRUE(h.Command(ID_VIEW_BARGRAPH));
   Save(h, *Frame(), PngPath("online_bargraph_narrow"));
 }
