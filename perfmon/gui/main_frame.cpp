@@ -32,6 +32,9 @@ constexpr unsigned kIdleOnly[] = {ID_FILE_NEW,          ID_FILE_OPEN,       ID_F
                                   ID_FILE_PRINT_SETUP,  ID_SELECT_TESTCARD, ID_SETUP_TESTCARD,
                                   ID_SETUP_MEASUREMENT, ID_OPTIONS};
 
+// The ids the recent-file entries of the File menu may take.
+constexpr unsigned kMaxRecentFiles = 16;
+
 // "%d,%d" of a registry text; false for an empty or unreadable one.
 bool ReadPair(const std::string& text, int& a, int& b) {
   return !text.empty() && std::sscanf(text.c_str(), "%d,%d", &a, &b) == 2;
@@ -155,6 +158,13 @@ void CMainFrame::OnClose() {
 }
 
 bool CMainFrame::OnCmdMsg(unsigned id, AfxCmd kind, CCmdUI* ui) {
+  // A recent file would replace the document under the run, like File Open.
+  const bool recent = id >= ID_FILE_MRU_FILE1 && id < ID_FILE_MRU_FILE1 + kMaxRecentFiles;
+  const bool running = Doc() && Doc()->IsRunning();
+  if (recent && running) {
+    if (kind == AfxCmd::Update) ui->Enable(false);
+    return kind == AfxCmd::Update;
+  }
   if (!Busy() || id == ID_STOP) return CFrameWnd::OnCmdMsg(id, kind, ui);
   if (kind == AfxCmd::Update) ui->Enable(false);
   return kind == AfxCmd::Update;
@@ -171,6 +181,9 @@ void CMainFrame::OnRun() {
   if (m_nTimer) KillTimer(m_nTimer);
   m_nTimer = SetTimer(kTimerId, doc->GetMeasureInterval());
   if (!m_nTimer) ShowError(BErr(BErr::es_FATAL, "Cannot start Timer", 0));
+  // Where the values go, as the option's name alone may be relative.
+  if (perf::TVKTestCard* card = doc->SelectedCard(); card && !card->ReportPath().empty())
+    SetMessageText(kReportFileMessage + card->ReportPath());
 }
 
 // A failed stop has been shown by the document; the run is over all the same.

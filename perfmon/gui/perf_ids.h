@@ -123,6 +123,8 @@ constexpr char kRegistryKey[] = "Marvole";
 constexpr char kAppName[] = "T4463 Ratemon";
 // The label of the status bar's extremes of a sequencer.
 constexpr char kExtremesLabel[] = "max/min: ";
+// The message pane at the start of a run that writes a report file, before its full path.
+constexpr char kReportFileMessage[] = "Report file: ";
 
 constexpr char kSettings[] = "Settings";
 constexpr char kDataDir[] = "DataDir";
