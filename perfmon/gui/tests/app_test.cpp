@@ -207,6 +207,7 @@ TEST_F(Document, SaveAsProposesTheDocumentsNameAndTheTitleDecoratesItOnce) {
       QThread::msleep(10);
     }
     dialog->grab().save(QString::fromStdString(PngPath("save_as")));
+    EXPECT_TRUE(SaveScreen("save_as_screen", {Frame()->GetSafeHwnd(), dialog}));
     auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
     ASSERT_NE(name, nullptr);
     proposed = name->text().toStdString();

@@ -388,6 +388,8 @@ TEST_F(SelectTestcard, AnAddedCardHasItsOwnSettingsAndTheChoiceSurvivesARoundTri
     EXPECT_EQ(row(dlg.List(), 2), "#002|T4475A_DEEP|Offline|471041|Unknown");
     EXPECT_NE(dlg.List().GetItemState(1, LVIS_SELECTED), 0u);
     h.SavePng(dlg, PngPath("select_testcard_round_trip"));
+    EXPECT_TRUE(SaveScreen("select_testcard_round_trip_screen",
+                           {Frame()->GetSafeHwnd(), dlg.GetSafeHwnd()}));
     dynamic_cast<CDialog&>(w).EndDialog(IDCANCEL);
   });
   ASSERT_TRUE(h.Command(ID_SELECT_TESTCARD));

@@ -1,5 +1,9 @@
 #include "perfmon/gui/tests/perf_fixture.h"
 
+#include <QImage>
+#include <QPainter>
+#include <QWidget>
+
 #include "perfmon/gui/perf_ids.h"
 #include "platform/afx/afxprofile.h"
 
@@ -53,6 +57,18 @@ std::vector<std::string> PerfTest::TakeMessages() {
 
 std::string PerfTest::PngPath(const std::string& name) const {
   return std::string(PERF_PNG_DIR) + "/" + name + ".png";
+}
+
+bool PerfTest::SaveScreen(const std::string& name, const std::vector<QWidget*>& windows) const {
+  QImage screen(1280, 1024, QImage::Format_RGB32);
+  screen.fill(QColor(0, 128, 128));
+  QPainter painter(&screen);
+  for (QWidget* w : windows) {
+    if (!w) return false;
+    painter.drawPixmap(w->window()->geometry().topLeft(), w->window()->grab());
+  }
+  painter.end();
+  return screen.save(QString::fromStdString(PngPath(name)), "PNG");
 }
 
 std::string PerfTest::Profile(const char* entry) const {

@@ -167,9 +167,13 @@ TEST_F(Progress, CancelIsAnsweredAtTheNextStepAndTheBarStays) {
 }
 
 TEST_F(Progress, ATriggerWritesTheTraceWithTheWindowMoving) {
+  h.SetScreen(1280, 1024);
   perf::TVKPCIXCard& card = UploadingCard();
   Record([&](int percent) {
-    if (percent == 50 && g_pProgressDlg) h.SavePng(*g_pProgressDlg, PngPath("progress"));
+    if (percent != 50 || !g_pProgressDlg) return;
+    h.SavePng(*g_pProgressDlg, PngPath("progress"));
+    EXPECT_TRUE(
+        SaveScreen("progress_screen", {Frame()->GetSafeHwnd(), g_pProgressDlg->GetSafeHwnd()}));
   });
   ASSERT_EQ(cardsim_trace_set(card.Handle(), 4096, 1024, true, 1), VX_OK);
   Tick();
