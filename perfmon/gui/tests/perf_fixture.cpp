@@ -87,3 +87,20 @@ std::vector<std::string> PerfTest::TakeDrawing() {
   lines.swap(h.Drawing());
   return lines;
 }
+
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define PERF_THREAD_CHECKED 1
+#endif
+#endif
+#if defined(__SANITIZE_THREAD__) || defined(PERF_THREAD_CHECKED)
+// Qt is not built for the thread checker: its image and painting work on its own pool threads
+// synchronises through locks the checker cannot see. What Qt and the image libraries it calls
+// do inside themselves is left unchecked; the program's own code still is.
+extern "C" const char* __tsan_default_suppressions() {
+  return "called_from_lib:libQt6Core.so.6\n"
+         "called_from_lib:libQt6Gui.so.6\n"
+         "called_from_lib:libQt6Widgets.so.6\n"
+         "called_from_lib:libpng16.so.16\n";
+}
+#endif
