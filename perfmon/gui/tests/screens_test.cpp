@@ -97,17 +97,15 @@ TEST_F(Screens, TheMainWindowAfterAMinuteOfMeasuringTheSimulatedCard) {
   ASSERT_TRUE(h.Command(ID_VIEW_HISTORY));
   h.Pump();
   Save(h, *Frame(), PngPath("online_history"));
-  Frame()->MoveWindow({0, 0, 480, 420});
-  h.Pump();
-  Save(h, *Frame(), PngPath("online_history_narrow"));
-  Frame()->MoveWindow({0, 0, 360, 300});
-  h.Pump();
-  Save(h, *Frame(), PngPath("online_history_small"));
-  Frame()->MoveWindow({0, 0, 640, 250});
-  h.Pump();
-  Save(h, *Frame(), PngPath("online_history_short"));
-  Frame()->MoveWindow({0, 0, 480, 420});
-  h.Pump();
+  const struct {
+    int width, height;
+    const char* name;
+  } smaller[] = {{360, 300, "small"}, {640, 250, "short"}, {480, 420, "narrow"}};
+  for (const auto& size : smaller) {
+    Frame()->MoveWindow({0, 0, size.width, size.height});
+    h.Pump();
+    Save(h, *Frame(), PngPath(std::string("online_history_") + size.name));
+  }
   ASSERT_TRUE(h.Command(ID_VIEW_BARGRAPH));
   Save(h, *Frame(), PngPath("online_bargraph_narrow"));
 }
