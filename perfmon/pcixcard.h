@@ -97,6 +97,8 @@ class TVKPCIXCard : public TVKTestCard {
   void ReadCounters(uint32_t measure, double counters[3]);
   void TracememoryStatus();
   BString TraceFileName() const;
+  // Empty when the disk that takes the file has room for an upload, else why not.
+  BString UploadRefusal(const BString& file) const;
   void ObserverStatus();
   void WriteReportLine();
 
@@ -115,6 +117,10 @@ class TVKPCIXCard : public TVKTestCard {
   BString m_protocolText;
   // Resources this connection locked, in unit order; only these are unlocked.
   bool m_locked[u_COUNT] = {};
+  // An upload was refused for want of disk space, and said so (once until one goes ahead).
+  bool m_uploadRefused = false;
+  // The refusal this tick says, thrown once the tick is done.
+  BErr m_refusal;
 
   static TVKPCIXCard* s_uploadCard;
 };

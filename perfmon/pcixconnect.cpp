@@ -192,6 +192,10 @@ void TVKPCIXCard::OpenCard() {
       m_serialNumber = m_device.serial;
       port = m_device.port;
       number = static_cast<int32_t>(m_device.portnum);
+      // A card made offline has no connection of its own yet: it is the offline port's card.
+      if (!m_prop.Exists(pConnectionPort)) m_prop[pConnectionPort] = static_cast<uint32_t>(port);
+      if (!m_prop.Exists(pConnectionPortnum))
+        m_prop[pConnectionPortnum] = static_cast<uint32_t>(number);
     } else {
       if (m_portIndex < 0) {
         const vx_porttype wanted = m_prop.Exists(pConnectionPort)
@@ -245,6 +249,9 @@ void TVKPCIXCard::OpenCard() {
 
 void TVKPCIXCard::ReadLocation() {
   if (IsOfflineMode()) {
+    // A card made offline sits nowhere yet; it shows so, as the dialogs read it.
+    if (!m_prop.Exists(pCardLocation))
+      m_prop[pCardLocation] = static_cast<const BString>(BLocation());
     m_location = BString(m_prop[pCardLocation]);
     m_internal = false;
     m_location.SetBusWidth(64);

@@ -3,8 +3,13 @@
 // checker's violated rules.
 #include <sys/stat.h>
 
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
 #include "perfmon/pcixcard.h"
 #include "perfmon/perfkeys.h"
+#include "perfmon/pool.h"
 #include "platform/hostclock/hostclock.h"
 
 namespace perf {
@@ -20,6 +25,8 @@ bool FileExists(const char* path) {
   struct stat st {};
   return ::stat(path, &st) == 0;
 }
+
+constexpr uint64_t kMegabyte = uint64_t{1} << 20;
 
 }  // namespace
 
@@ -42,6 +49,11 @@ TVKBase::EState TVKPCIXCard::UpdateStatus() {
   }
   BErr::DbgPrint("UpdateStatus (%s <%s>) returns %ld\n", static_cast<const char*>(Name()),
                  static_cast<const char*>(m_ID), static_cast<long>(m_state.load()));
+  if (m_refusal) {
+    const BErr refusal = m_refusal;
+    m_refusal.Clear();
+    throw refusal;
+  }
   return m_state;
 }
 
@@ -105,6 +117,25 @@ BString TVKPCIXCard::TraceFileName() const {
   return file;
 }
 
+BString TVKPCIXCard::UploadRefusal(const BString& file) const {
+  const auto* pool = dynamic_cast<const TVKPool*>(GetParent());
+  const uint64_t keep = pool ? pool->UploadFreeSpace() : TVKPool::kDefaultUploadFreeSpace;
+  std::filesystem::path folder =
+      std::filesystem::path(static_cast<const char*>(file)).parent_path();
+  if (folder.empty()) folder = ".";
+  std::error_code ec;
+  const std::filesystem::space_info disk = std::filesystem::space(folder, ec);
+  // A disk that cannot be asked is left to the dump, which reports what goes wrong.
+  if (ec || disk.available >= keep) return "";
+  BString text;
+  text.Format(
+      "Trace memory not saved to %s: its disk has %llu MB free, less than the %llu MB kept "
+      "free. The trace stays in the card until there is room.",
+      static_cast<const char*>(file), static_cast<unsigned long long>(disk.available / kMegabyte),
+      static_cast<unsigned long long>(keep / kMegabyte));
+  return text;
+}
+
 void TVKPCIXCard::TracememoryStatus() {
   if (!m_active[u_TRACEMEMORY]) return;
   const bool upload = static_cast<bool>(m_prop[pUploadTrace]);
@@ -125,6 +156,12 @@ void TVKPCIXCard::TracememoryStatus() {
   }
   if (!upload) return;
   const BString fname = TraceFileName();
+  // The trace stays in the card, triggered, until the disk has room for it again.
+  if (const BString refusal = UploadRefusal(fname); refusal.Length() > 0) {
+    if (!std::exchange(m_uploadRefused, true)) m_refusal = BErr(BErr::es_TEXT, refusal, 0);
+    return;
+  }
+  m_uploadRefused = false;
   Checked("VornXTraceStop(m_handle)", __LINE__, [&] { return VornXTraceStop(m_handle); });
   BString message;
   message.Format("Saving Trace Memory to file %s", static_cast<const char*>(fname));

@@ -37,6 +37,7 @@ void TVKPCIXCard::PerformanceRun() {
 void TVKPCIXCard::TracememoryRun() {
   if (!m_active[u_TRACEMEMORY]) return;
   m_triggerSeen = false;
+  m_uploadRefused = false;
   Checked("VornXTraceRun(m_handle)", __LINE__, [&] { return VornXTraceRun(m_handle); });
 }
 

@@ -136,6 +136,8 @@ void TVKPool::FileLoad(const char* fileName, bool offline) {
 }
 
 void TVKPool::Init() {
+  const TVKTestCard* before = GetSelected();
+  const BString previous = before ? before->GetID() : BString();
   m_prop.DiscardProps();
   DiscardList();
   m_settings.CheckOut(this, m_prop);
@@ -145,22 +147,31 @@ void TVKPool::Init() {
   try {
     InitList(&m_settings);
   } catch (const BErr&) {
-    ClampSelection();
+    SelectAfterRebuild(previous);
     UnlockAll();
     throw;
   }
-  ClampSelection();
+  SelectAfterRebuild(previous);
   UnlockAll();
 }
 
-void TVKPool::ClampSelection() {
+int TVKPool::IndexOf(const BString& id) const {
+  for (int i = 0; id.Length() > 0 && i < Count(); ++i)
+    if (At(i)->GetID() == id) return i;
+  return -1;
+}
+
+void TVKPool::SelectAfterRebuild(const BString& previous) {
   const int count = Count();
   if (count == 0) {
     m_selected = -1;
     return;
   }
-  // The members are new: the remembered index names one of them, opened here.
-  const int index = m_selected < 0 ? 0 : m_selected >= count ? count - 1 : m_selected;
+  // The members are new: the card selected before, when it is still there, else the one last
+  // chosen in this mode, else the remembered index moved into the list; opened here.
+  int index = IndexOf(previous);
+  if (index < 0) index = IndexOf(m_chosen[m_bOffline]);
+  if (index < 0) index = m_selected < 0 ? 0 : m_selected >= count ? count - 1 : m_selected;
   m_selected = -1;
   Select(index);
 }
@@ -229,6 +240,7 @@ void TVKPool::Select(int index) {
   if (TVKTestCard* old = At(m_selected)) old->CloseCard();
   card->OpenCard();
   m_selected = index;
+  m_chosen[m_bOffline] = card->GetID();
 }
 
 TVKTestCard* TVKPool::GetSelected() const { return At(m_selected); }

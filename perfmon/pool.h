@@ -5,6 +5,7 @@
 // callback the program installs.
 #pragma once
 
+#include <cstdint>
 #include <iosfwd>
 
 #include "perfmon/testcard.h"
@@ -58,7 +59,9 @@ class TVKPool : public ::TVKPool {
   void UpdateSettings(TVKPropSection& section) override { TVKBase::UpdateSettings(section); }
   void SaveSettings(TVKPropSection& section) override { TVKBase::SaveSettings(section); }
 
-  // Closes the selected card and opens the one at index; ignored outside the list.
+  // Closes the selected card and opens the one at index; ignored outside the list. A rebuild
+  // of the members (a mode switch, a file) selects the same card again when it is still there,
+  // else the card last chosen in the new mode.
   void Select(int index);
   TVKTestCard* GetSelected() const;
   int GetSelectedIndex() const { return m_selected; }
@@ -67,6 +70,12 @@ class TVKPool : public ::TVKPool {
   void RemoveAt(int index);
   int Count() const { return m_childList ? m_childList->Count() : 0; }
   TVKTestCard* At(int index) const;
+
+  // A trace upload is refused while the disk that would take the file has less free space
+  // than this, in bytes.
+  static constexpr uint64_t kDefaultUploadFreeSpace = uint64_t{512} << 20;
+  void SetUploadFreeSpace(uint64_t bytes) { m_uploadFreeSpace = bytes; }
+  uint64_t UploadFreeSpace() const { return m_uploadFreeSpace; }
 
   void SetProgressCallback(ProgressCallback callback) { m_pfnProgress = callback; }
   bool ProgressStart(const char* text);
@@ -81,8 +90,10 @@ class TVKPool : public ::TVKPool {
   bool StopOnError() override { return false; }
 
  private:
-  // The selection moved into the list (or none without members), its card opened.
-  void ClampSelection();
+  // The selection after the members were rebuilt (none without members), its card opened.
+  void SelectAfterRebuild(const BString& previous);
+  // The member with the ID; -1 without one.
+  int IndexOf(const BString& id) const;
 
   TVKPropSection m_settings;
   BString m_fileName;
@@ -90,7 +101,10 @@ class TVKPool : public ::TVKPool {
   bool m_bInitialised = false;
   bool m_bOffline = false;
   int m_selected = -1;
+  // The ID of the card last selected online [0] and offline [1].
+  BString m_chosen[2];
   ProgressCallback m_pfnProgress = nullptr;
+  uint64_t m_uploadFreeSpace = kDefaultUploadFreeSpace;
 };
 
 }  // namespace perf

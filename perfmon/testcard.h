@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iosfwd>
 #include <memory>
+#include <string>
 
 #include "platform/cardapix/vx_params.h"
 #include "service/blocation.h"
@@ -63,6 +64,8 @@ class TVKTestCard : public TVKBase {
   virtual const BString Ping() { return "*** Ping is not available here ***"; }
   virtual const BString TracememoryStatusText();
   virtual const BString ProtocolStatusText();
+  // The full path of the report file a run writes; empty while none is written.
+  const std::string& ReportPath() const { return m_reportPath; }
   virtual const BString CardLibraryVersion() { return "UNKNOWN"; }
   // The observer becomes active; es_CARDERROR "Observer is excluded from
   // run" when it is not in use.
@@ -153,6 +156,7 @@ class TVKTestCard : public TVKBase {
 
   std::ofstream m_reportFile;
   BString m_reportName;
+  std::string m_reportPath;
   int64_t m_reportStart = 0;  // milliseconds of the steady clock
   uint32_t m_reportSeparator = 1;
   // The report option taken when performance started: "True" writes.
