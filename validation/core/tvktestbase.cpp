@@ -75,10 +75,31 @@ void TVKTestBase::Check(BErr& errors) {
                     function->minCards, function->maxCards);
         errors.Push(BErr(BErr::es_FATAL, text, 0));
       }
+      CheckTransfer(function->flags, errors);
     }
     TVKBase::Check(errors);
   } catch (const BErr& e) {
     errors.Push(e);
+  }
+}
+
+void TVKTestBase::CheckTransfer(uint32_t flags, BErr& errors) {
+  BString text;
+  if ((flags & TF_ADDRESS) && CheckProp(pAddress)) {
+    // An unreadable address throws its own error.
+    const BAddress address(static_cast<const char*>(m_prop[pAddress]));
+    if ((flags & TF_ADDRSPACE) && CheckProp(pAddressSpace) &&
+        static_cast<uint32_t>(address.Space()) != static_cast<uint32_t>(m_prop[pAddressSpace])) {
+      text.Format("%s %s: Address %s is not in address space %s", static_cast<const char*>(Name()),
+                  static_cast<const char*>(m_ID), static_cast<const char*>(m_prop[pAddress]),
+                  static_cast<const char*>(m_prop[pAddressSpace]));
+      errors.Push(BErr(BErr::es_FATAL, text, 0));
+    }
+  }
+  if ((flags & TF_SIZE) && CheckProp(pSize) && static_cast<uint32_t>(m_prop[pSize]) == 0) {
+    text.Format("%s %s: Size of 0 bytes, nothing to transfer", static_cast<const char*>(Name()),
+                static_cast<const char*>(m_ID));
+    errors.Push(BErr(BErr::es_FATAL, text, 0));
   }
 }
 

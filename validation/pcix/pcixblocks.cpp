@@ -114,6 +114,11 @@ void TVKPCIXCard::RequesterBlkSetup(const BAddress& transfer) {
       BlockTransferSetup(transfer, size, base2, readCmd, true, offset, kPassLimit);
     }
   }
+  if (!useZqt) {
+    // The permutation library counts the lines it programs; plain lines are counted here.
+    Wrapped(3718, "VornXRIGenSet(m_handle, VX_RIGEN_NUMBLK, offset)",
+            [offset](int h) { return VornXRIGenSet(h, VX_RIGEN_NUMBLK, offset); });
+  }
   m_unitArmed[u_MASTER] = true;
 }
 

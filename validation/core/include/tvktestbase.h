@@ -90,6 +90,10 @@ class TVKTestBase : public TVKThread {
   static TVKBase* Make(TVKBase* parent);
   static const bool ms_registered;
 
+  // The transfer the function's flags name: an address in the test's address
+  // space, a size of at least one byte.
+  void CheckTransfer(uint32_t flags, BErr& errors);
+
   // Run-clock milliseconds when the cards were started; -1 while they start.
   std::atomic<int64_t> m_startTime{0};
   uint32_t m_duration = 0;

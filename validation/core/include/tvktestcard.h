@@ -98,7 +98,8 @@ class TVKTestCard : public TVKBase, public BPCIConfigAccess, public SigCard {
   virtual void ResetFactoryDefault() {}
   virtual const BString Ping() { return "*** Ping is not available here ***"; }
   // Arm the master for the test at address; throw es_CARDERROR "Master is
-  // excluded from run" without use.master.
+  // excluded from run" without use.master, es_TESTERROR "No bytes to
+  // transfer" for an address of size 0.
   virtual void MasterWRCSetup(const BAddress& address) { MasterSetup(mm_WRC, address); }
   virtual void MasterReadSetup(const BAddress& address) { MasterSetup(mm_READ, address); }
   virtual void MasterWriteSetup(const BAddress& address) { MasterSetup(mm_WRITE, address); }

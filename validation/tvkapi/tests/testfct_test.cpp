@@ -194,6 +194,63 @@ TEST_F(Bench, ProcessorSideAndBuffers) {
   EXPECT_NE(ErrorOf([] { sysmemread_init(nullptr); }).find("testlib: test"), std::string::npos);
 }
 
+// A test that moves data gives the card the size it was set to.
+TEST_F(Bench, MemoryTestsTransferTheirSize) {
+  struct Case {
+    const char* function;
+    void (*init)(TVKTestBase*);
+    const char* call;
+  };
+  const Case cases[] = {
+      {pSysMemRead, sysmemread_init, "MasterReadSetup <MEM:000b8000\\h> size 8192"},
+      {pCard2SysMemUser, card2sysmemuser_init, "MasterWRCSetup <MEM:000b8000\\h> size 8192"},
+      {pCard2SysMem, card2sysmem_init, "MasterWRCSetup <MEM:00100000\\h> size 8192"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string id = "K" + std::to_string(++n);
+    DemoCard* card = Card(id.c_str());
+    BErr errors;
+    TVKTestBase* test = Test(("T" + id).c_str(), c.function, id.c_str(), errors);
+    test->GetPropA(pSize) = "8192";
+    c.init(test);
+    EXPECT_EQ(card->Calls().back(), c.call) << c.function;
+  }
+}
+
+// Run refuses a transfer that cannot take place before anything starts.
+TEST_F(Bench, TheCheckRefusesATransferThatCannotRun) {
+  struct Case {
+    const char* key;
+    const char* value;
+    const char* error;  // null: none
+  };
+  const Case cases[] = {
+      {pSize, "0", "Size of 0 bytes, nothing to transfer"},
+      {pSize, "1", nullptr},
+      {pAddressSpace, "io", "Address <MEM:000b8000\\h> is not in address space io"},
+      {pAddressSpace, "mem", nullptr},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string id = "K" + std::to_string(++n);
+    Card(id.c_str());
+    BErr errors;
+    TVKTestBase* test = Test(("T" + id).c_str(), pSysMemRead, id.c_str(), errors);
+    test->GetPropA(pAddress) = "<MEM:000b8000\\h>";
+    test->GetPropA(c.key) = c.value;
+    test->Check(errors);
+    test->UnlockAll();
+    const std::string text = std::string(errors.GetErrorText());
+    if (c.error) {
+      EXPECT_NE(text.find("Test T" + id + ": " + c.error), std::string::npos)
+          << c.key << " " << c.value << ": " << text;
+    } else {
+      EXPECT_FALSE(errors) << c.key << " " << c.value << ": " << text;
+    }
+  }
+}
+
 TEST_F(Bench, PreparationLimitsTheBandwidth) {
   struct Case {
     const char* function;
