@@ -13,7 +13,7 @@ namespace {
 
 constexpr char kSource[] = "testbase";
 
-int64_t NowSeconds() { return TVKClock::Get().NowMs() / 1000; }
+int64_t NowMs() { return TVKClock::Get().NowMs(); }
 
 // Seconds as a time of day, "%H:%M:%S".
 BString TimeOfDay(uint32_t seconds) {
@@ -172,7 +172,7 @@ void TVKTestBase::RunLoop() {
         if (!card->Lock(this, true)) throw AlreadyUsed(card);
         card->Run();
       }
-      m_startTime = NowSeconds();
+      m_startTime = NowMs();
     }
     const EState state = m_state;
     if (!RequestStop() && (state == st_RUNNING || state == st_STARTED)) Suspend();
@@ -188,7 +188,8 @@ void TVKTestBase::RunLoop() {
 
 TVKBase::EState TVKTestBase::UpdateStatus() {
   const int64_t started = m_startTime;
-  const int64_t elapsed = started >= 0 ? NowSeconds() - started : 0;
+  // Whole seconds from the milliseconds, as the scenario counts its own.
+  const int64_t elapsed = started >= 0 ? (NowMs() - started) / 1000 : 0;
   const BString elapsedText = TVKElapsedText(static_cast<double>(elapsed));
   EState state = TVKBase::UpdateStatus();
   if (state == st_RUNNING) {

@@ -192,11 +192,14 @@ void TVKTestCard::TracememoryRun() {
 }
 
 void TVKTestCard::TriggerOccurred() {
+  const bool stop = StopOnError();
   if (!m_triggerReported) {
     m_log.GetOStream() << "Tracememory trigger occurred" << std::endl;
     m_triggerReported = true;
+    // The reason the card ends the run in error.
+    if (stop) m_err.Push(BErr(BErr::es_TESTERROR, "Tracememory trigger occurred", 0));
   }
-  if (StopOnError()) {
+  if (stop) {
     BErr::DbgPrint("Stopping card because trigger occurred\n");
     m_state = st_ERROR;
   }

@@ -179,7 +179,8 @@ class TVKTestCard : public TVKBase, public BPCIConfigAccess, public SigCard {
   virtual void PerformanceRun() {}
   virtual void TracememoryRun();
   // A trace memory that triggered: reported once until the next run or
-  // upload; with stop on error the card ends in error.
+  // upload; with stop on error the card ends in error, the trigger its
+  // runtime error.
   void TriggerOccurred();
   // The file name of a trace upload, before the folder: the upload file
   // setting (else "AnalyzerTrace"), the card number and the host time.

@@ -158,6 +158,10 @@ TEST_F(PcixTracememory, StopOnErrorStopsTheCard) {
   card.UpdateStatus();
   EXPECT_EQ(card.Status(), TVKBase::st_ERROR);
   EXPECT_NE(debug.str().find("Stopping card because trigger occurred\n"), std::string::npos);
+  // The card says why it ended the run, once.
+  card.SetState(TVKBase::st_RUNNING);
+  card.UpdateStatus();
+  EXPECT_STREQ(card.GetErr().GetErrorText(), "Test Error: Tracememory trigger occurred");
 }
 
 TEST_F(PcixTracememory, TheUploadedTraceReadsBack) {

@@ -58,6 +58,15 @@ void DemoCard::BandwidthSet(double fraction) {
   Record(text.str());
 }
 
+void DemoCard::CardSetup() {
+  Record("CardSetup");
+  if (!m_setupError) return;
+  const BErr error(BErr::es_CARDERROR, m_setupError, 0);
+  m_err.Push(error);
+  SetState(st_ERROR);
+  throw error;
+}
+
 void DemoCard::Run() {
   m_runThread = std::this_thread::get_id();
   TVKTestCard::Run();

@@ -323,6 +323,36 @@ TEST_F(Bench, ATestEndsAtThePollAfterItsDuration) {
   test->UnlockAll();
 }
 
+// A test without start delay is as far into its time as its scenario, also
+// when the run starts between two whole seconds of the clock.
+TEST_F(Bench, TestAndScenarioCountTheSameTime) {
+  ManualClock clock;
+  Card("K1");
+  TVKTestBase* test = Test(pProtocolCheck, "K1");
+  TVKList scenarios(&m_root, T_SCENARIO);
+  auto* scenario = static_cast<TVKScenario*>(TVKBase::New(&m_root, T_SCENARIO));
+  scenarios.Insert(scenario, false);
+  scenario->GetPropA(pItemList) = "T1";
+  BErr bound;
+  scenario->InitWithList(bound, &m_tests);
+  clock.Advance(1500);
+  scenario->Run();
+  while (scenario->UpdateStatus() != TVKBase::st_RUNNING) std::this_thread::yield();
+  LogOf(scenario);
+  LogOf(test);
+  for (int64_t step : {900, 200, 1000}) {
+    clock.Advance(step);
+    scenario->UpdateStatus();
+    const std::string scenarioLine = LogOf(scenario);
+    const std::string testLine = LogOf(test);
+    ASSERT_EQ(scenarioLine.rfind("time into scenario is ", 0), 0u) << scenarioLine;
+    ASSERT_EQ(testLine.rfind("time into test is ", 0), 0u) << testLine;
+    EXPECT_EQ(scenarioLine.substr(22), testLine.substr(18)) << clock.NowMs();
+  }
+  scenario->Stop();
+  scenario->UnlockAll();
+}
+
 TEST_F(Bench, ScenariosBindTheirTests) {
   BErr errors;
   TVKTestBase* t1 = Test("T1", pBusload, nullptr, errors);
