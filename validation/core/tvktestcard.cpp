@@ -66,6 +66,19 @@ const DebugRule& RuleAt(uint32_t dwIndex) {
   return dbgOnly[dwIndex];
 }
 
+// A card made without a model is one of the default of card.model, by the
+// driver of its family.
+TVKBase* NewDefaultCard(TVKBase* parent) {
+  for (const PropDefEntry* entry = CPropDef::ms_GlobalPropDefs; entry->key; ++entry) {
+    if (BString::StrIEq(entry->key, pCardModel)) {
+      return TVKTestCard::New(parent, entry->defaultSetting);
+    }
+  }
+  return nullptr;
+}
+
+const bool kDefaultCardRegistered = (TVKBase::RegisterFactory(T_TESTCARD, &NewDefaultCard), true);
+
 }  // namespace
 
 const char* const TVKTestCard::ms_useprops[u_COUNT] = {pUseMaster, pUseTarget, pUseTracememory,

@@ -15,11 +15,11 @@ std::string AddressText(const BAddress& address) {
 
 }  // namespace
 
-DemoCard::Registration::Registration() {
-  RegisterFactory(T_TESTCARD, [](TVKBase* parent) -> TVKBase* { return new DemoCard(parent); });
-}
+DemoCard::Registration::Registration()
+    : replaced(RegisterFactory(T_TESTCARD,
+                               [](TVKBase* parent) -> TVKBase* { return new DemoCard(parent); })) {}
 
-DemoCard::Registration::~Registration() { RegisterFactory(T_TESTCARD, nullptr); }
+DemoCard::Registration::~Registration() { RegisterFactory(T_TESTCARD, replaced); }
 
 void DemoCard::GetAddress(int space, int prefetch, BAddress& address) {
   Record("GetAddress " + std::to_string(space) + " " + std::to_string(prefetch));

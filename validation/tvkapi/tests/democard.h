@@ -21,6 +21,7 @@ class DemoCard : public TVKTestCard {
   struct Registration {
     Registration();
     ~Registration();
+    Factory replaced;
   };
 
   void GetAddress(int space, int prefetch, BAddress& address) override;

@@ -110,4 +110,36 @@ TEST_F(MixedRun, OnePcixAndOneClassicCardRunTheDemoScenario) {
   }
 }
 
+// A card section without card.model is a card of the default model, made by
+// the library's own drivers; the cards after it load as well.
+TEST_F(MixedRun, ACardWithoutModelIsOfTheDefaultModel) {
+  TVKBase::RegisterFactory(T_TESTCARD, m_cards.replaced);  // the library's, as a host has it
+  Write("models.tkv",
+        "# Marvole T4492A/93A Kelvaro Settings File\n"
+        "[Testcard A]\n"
+        "[Testcard B]\n" +
+            std::string(kOfflinePcixCard) + "[Testcard C]\ncard.model = \"T4473A\"\n");
+  TVKClass& root = Root();
+  CommandLine({"-l", Path("models.tkv"), "-o"});
+  const TVKList& cards = *root.GetCardList();
+  ASSERT_EQ(cards.Count(), 3) << cards.GetObjectIdList();
+  struct Case {
+    const char* id;
+    TVKTestCard::ECardType family;
+    const char* model;
+  };
+  for (const Case& c :
+       {Case{"A", TVKTestCard::CT_PCI, "T4474A"}, Case{"B", TVKTestCard::CT_PCIX, "T4475A"},
+        Case{"C", TVKTestCard::CT_PCI, "T4473A"}}) {
+    auto* card = static_cast<TVKTestCard*>(cards[c.id]);
+    ASSERT_NE(card, nullptr) << c.id;
+    EXPECT_EQ(card->CardType(), c.family) << c.id;
+    EXPECT_STREQ(card->GetPropA(pCardModel), c.model) << c.id;
+  }
+  auto* made = static_cast<TVKTestCard*>(root.CreateObject(T_TESTCARD));
+  EXPECT_EQ(made->CardType(), TVKTestCard::CT_PCI);
+  EXPECT_STREQ(made->GetPropA(pCardModel), "T4474A");
+  EXPECT_EQ(cards.Count(), 4);
+}
+
 }  // namespace
