@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/hostpath/hostpath.h"
 #include "validation/core/include/tvklist.h"
 #include "validation/core/include/tvkplatform.h"
 #include "validation/core/include/tvkpolicy.h"
@@ -150,7 +151,7 @@ void TVKClass::Init() {
     m_log.GetOStream() << Banner('#', kProduct) << std::endl;
     m_log.GetOStream() << "Log file opened at " << CurrentTimeStr(nullptr) << std::endl;
   } catch (const BErr& e) {
-    m_log.GetOStream() << "Error opening log file " << logName << std::endl;
+    m_log.GetOStream() << "Error opening log file " << HostPath(logName) << std::endl;
     m_log.GetOStream() << "  log will not be saved!" << std::endl;
     errors.Push(e);
   }
