@@ -15,13 +15,12 @@
 #include "validation/core/include/tvkscenario.h"
 #include "validation/core/include/tvkselect.h"
 #include "validation/core/include/tvktestbase.h"
+#include "validation/core/include/tvkversion.h"
 
 namespace {
 
 constexpr char kSource[] = "tvkclass";
 constexpr char kProduct[] = "Marvole Kelvaro";
-constexpr char kLibraryVersion[] = "3.00.2.4";
-constexpr char kHostVersion[] = "3.00.2.5";
 constexpr char kUntitled[] = "untitled.tkv";
 constexpr char kUsage[] =
     "TVK Command line options:\n\n\td\t: use default settings (one scenario, one test)\n\tl "
@@ -114,7 +113,7 @@ TVKClass::TVKClass(const char* logMutexName)
       m_testPool(this, T_TEST),
       m_cardPool(this, T_TESTCARD),
       m_logMutex(logMutexName) {
-  m_prop[pVersionTvk] = kLibraryVersion;
+  m_prop[pVersionTvk] = kTVKLibraryVersionText.data();
   m_log.GetOStream() << kProduct << std::endl;
   m_log.GetOStream() << "Log file opened at " << CurrentTimeStr(nullptr) << std::endl;
   m_childList = new TVKList(this, T_SCENARIO);
@@ -379,8 +378,8 @@ std::ostream& TVKClass::StaticReport(std::ostream& os) {
     return true;
   };
   if (section(pReportStaticSoftwareinfo, "Software Information")) {
-    os << "TVK GUI Version:\t\t" << kHostVersion << '\n';
-    os << "TvkAPI Dll Version:\t" << kLibraryVersion << '\n';
+    os << "TVK GUI Version:\t\t" << kTVKHostVersionText.data() << '\n';
+    os << "TvkAPI Dll Version:\t" << kTVKLibraryVersionText.data() << '\n';
   }
   if (section(pReportStaticSysteminfo, "System Information")) TVKPlatformInfo(os);
   if (section(pReportStaticScenario, "Scenarios")) {
