@@ -163,6 +163,15 @@ SigTestParams SigParams(TVKTestBase* test) {
 
 }  // namespace
 
+bool UserTransfer(TVKTestBase* test, BAddress& range) {
+  const STestFct* function = test->GetTestFct();
+  if (!function || (function->init != sysmemread_init && function->init != card2sysmemuser_init)) {
+    return false;
+  }
+  range = Transfer(test);
+  return true;
+}
+
 void sysmemread_init(TVKTestBase* test) {
   Entering("sysmemread_init");
   TVKTestCard* card = FirstCard(test);

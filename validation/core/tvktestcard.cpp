@@ -10,8 +10,11 @@
 #include "platform/cardapix/cardapix.h"
 #include "platform/hostclock/hostclock.h"
 #include "validation/core/include/propkeys.h"
+#include "validation/core/include/testlib.h"
+#include "validation/core/include/tvkclass.h"
 #include "validation/core/include/tvklist.h"
 #include "validation/core/include/tvkpolicy.h"
+#include "validation/core/include/tvktestbase.h"
 
 namespace {
 
@@ -286,6 +289,29 @@ bool TVKTestCard::HasPort(const BString& port, int number) const {
 int TVKTestCard::GetAddress(BAddress::EAddressSpace, int, BAddress&) {
   if (!m_useUnit[u_TARGET]) return -1;
   throw TVKAssertion(kSource, "(\"You should never be here\", V_FALSE)", __LINE__);
+}
+
+bool TVKTestCard::CheckMasterTests(BString* text) {
+  const TVKClass* root = GetTVKClass();
+  const TVKList* tests = root ? root->GetTestList() : nullptr;
+  BErr errors;
+  for (int i = 0; tests && i < tests->Count(); ++i) {
+    auto* test = static_cast<TVKTestBase*>((*tests)[i]);
+    try {
+      BAddress range;
+      TVKList& cards = test->GetCardList();
+      if (cards.Count() == 0 || cards[0] != this || !UserTransfer(test, range)) continue;
+      BErr found;
+      test->CheckTransfer(test->GetTestFct()->flags, found);
+      if (!found) CheckMasterRange(range, found);
+      if (found) errors.Push(found);
+    } catch (const BErr& e) {
+      errors.Push(e);
+    }
+  }
+  if (!errors) return true;
+  if (text) *text = *text + "\n" + errors.GetErrorText();
+  return false;
 }
 
 bool TVKTestCard::CheckZQT(uint32_t, BString* text) {

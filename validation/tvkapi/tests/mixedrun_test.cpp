@@ -234,4 +234,49 @@ TEST_F(MixedRun, ACardThatFailsGivesItsReason) {
   EXPECT_EQ(log.find("No test errors found."), std::string::npos) << log;
 }
 
+// Check Syntax answers for the transfers the card's tests give its master
+// too: what the run would refuse, it does not pass.
+TEST_F(MixedRun, CheckSyntaxFailsForATransferThatCannotRun) {
+  struct Case {
+    const char* card;
+    const char* zqt;
+    const char* size;
+    uint32_t flags;       // the master's or the target's settings
+    const char* failure;  // null: passes
+  };
+  const Case cases[] = {
+      {"C1", "True", "4096", 0x20, nullptr},
+      {"C1", "True", "4", 0x20,
+       "Card Error: End Address (<MEM:000b8004\\h>) must be on ADB boundary!"},
+      {"C1", "False", "4", 0x20, "ZQT not configured\nCard Error: End Address (<MEM:000b8004\\h>)"},
+      {"C1", "True", "0", 0x20, "Test T1: Size of 0 bytes, nothing to transfer"},
+      {"C1", "True", "4", 0x40, nullptr},
+      {"C3", "True", "0", 0x20, "Test T3: Size of 0 bytes, nothing to transfer"},
+      {"C3", "False", "0", 0x20, "ZQT not configured\nFatal Error: Test T3: Size of 0 bytes"},
+      {"C3", "False", "4", 0x20, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.card) + " zqt " + c.zqt + " size " + c.size);
+    m_root.reset();
+    std::string setup = kRoadSetup;
+    const std::string size = std::string("size = \"") + c.size + "\"";
+    for (size_t at = 0; (at = setup.find("size = \"4096\"", at)) != std::string::npos;) {
+      setup.replace(at, 13, size);
+      at += size.size();
+    }
+    Write("road.tkv", WithCardLines(setup, c.card, std::string("use.zqt = \"") + c.zqt + "\"\n"));
+    TVKClass& root = Root();
+    CommandLine({"-l", Path("road.tkv"), "-o"});
+    auto* card = static_cast<TVKTestCard*>((*root.GetCardList())[c.card]);
+    ASSERT_NE(card, nullptr);
+    BString text;
+    const bool passed = card->CheckZQT(c.flags, &text);
+    const std::string found(text);
+    EXPECT_EQ(passed, c.failure == nullptr) << found;
+    if (c.failure) {
+      EXPECT_NE(found.find(c.failure), std::string::npos) << found;
+    }
+  }
+}
+
 }  // namespace
