@@ -14,7 +14,7 @@ cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEB
   -DCMAKE_C_FLAGS_DEBUG=-g1 -DVORN_TSAN=ON -DVORN_TESTS=ON \
   -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache
 cmake --build build/tsan -j "$jobs" --target "${targets[@]}"
-export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/cmake/tsan.supp"
 export QT_QPA_PLATFORM=offscreen
 for target in "${targets[@]}"; do
   "build/tsan/bin/$target"
