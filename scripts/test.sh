@@ -24,4 +24,5 @@ export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir build/test --output-on-failure -j "$jobs"
+JOBS=$jobs bash scripts/shuffle.sh build/test
 bash scripts/tsan.sh

@@ -40,7 +40,7 @@ bool CTvkDialogSizer::OnInitDialog() {
   const int cy = app->GetProfileInt(m_section, kSizeY, normal.Height());
   const bool iconic = app->GetProfileInt(m_section, kIconic, 0) != 0;
   const bool maximized = app->GetProfileInt(m_section, kMaximized, 0) != 0;
-  wp.rcNormalPosition = CRect(x, y, x + cx, y + cy);
+  wp.rcNormalPosition = CRect{x, y, x + cx, y + cy};
   wp.flags = 0;
   if (iconic) {
     wp.showCmd = SW_SHOWMINIMIZED;

@@ -74,7 +74,7 @@ CountsetWinCountSet::CountsetWinCountSet() : NDWin("countset", "WinCountSet", nu
   const std::pair<const char*, bool> titles[] = {{"STEdPerfSeqTitleCtrA", true},
                                                  {"STEdPerfSeqTitleCtrB", false}};
   for (const auto& [name, first] : titles)
-    SetWgtNfyHandler(GetNamedWgt(name), NDNfy::Key, [this, first](NDWgt* w, NDEvent* ev) {
+    SetWgtNfyHandler(GetNamedWgt(name), NDNfy::Key, [this, first = first](NDWgt* w, NDEvent* ev) {
       if (ev->KbUserGetKey() != NDKey::Enter) return;
       ev->MarkHandled();
       Measure& m = measures_[size_t(shown_)];
@@ -83,7 +83,7 @@ CountsetWinCountSet::CountsetWinCountSet() : NDWin("countset", "WinCountSet", nu
   const std::pair<const char*, bool Measure::*> boxes[] = {
       {"CButBytenableCount", &Measure::byteEnable}, {"CButAccu", &Measure::accumulate}};
   for (const auto& [name, flag] : boxes)
-    SetWgtNfyHandler(GetNamedWgt(name), NDNfy::Pressed, [this, flag](NDWgt* w, NDEvent*) {
+    SetWgtNfyHandler(GetNamedWgt(name), NDNfy::Pressed, [this, flag = flag](NDWgt* w, NDEvent*) {
       measures_[size_t(shown_)].*flag = static_cast<NDButton*>(w)->QueryValue();
     });
   SetWgtNfyHandler(GetNamedWgt("RButRelativeValue"), NDNfy::Pressed,

@@ -170,7 +170,7 @@ TracesetWinTraceSet::TracesetWinTraceSet(WinTraceSetHandle& handle)
       {"CBoxCommandT", &PerfPair::direction}};
   for (const auto& [name, field] : choices) {
     NDWgt* box = GetNamedWgt(name);
-    SetWgtNfyHandler(box, NDNfy::Choice, [this, box, field](NDWgt*, NDEvent*) {
+    SetWgtNfyHandler(box, NDNfy::Choice, [this, box, field = field](NDWgt*, NDEvent*) {
       const std::string text = box->QueryText();
       if (!text.empty()) WritePair(field, text);
     });

@@ -336,6 +336,7 @@ TEST_F(TextEditTest, FindSelectsTheNextMatchWithoutRegardToCase) {
   EditWinEdit* w = Open(WinKind::MasterAttrEditor);
   w->Field()->SetInsertPos(0);
   Within("edit.WinFind", [&](NDWin* f) {
+    f->GetNamedWgt("STEdFind")->SetText("");  // the program's search text of an earlier test
     h.Type(f, "STEdFind", "m_Attr");
     h.SavePng(f, PngPath("edit.WinFind"));
     h.Press(f, "PButOK");

@@ -168,25 +168,36 @@ TEST_F(cardapixOpen, DummyAndCallbacksAreKept) {
 
 }  // namespace
 
-// A unit is locked on the card, whichever port reaches it; cards of two
-// models lock their own units.
+// A unit is locked on the card: two cards of one model, offline or on a
+// port, lock their own units; a unit another program holds is refused and
+// named by that program's port.
 TEST_F(cardapixOpen, UnitsAreLockedPerCard) {
-  const int a = open_offline(VX_HW_T4475A);
-  const int b = open_offline(VX_HW_T4475B);
-  ASSERT_NE(a, b);
-  EXPECT_EQ(VornXResourceLock(a, VX_RES_EXERCISER), VX_OK);
-  EXPECT_EQ(VornXResourceLock(b, VX_RES_EXERCISER), VX_OK);
-  // The first card again, over USB.
+  int a = VX_NO_HANDLE, b = VX_NO_HANDLE, usb = VX_NO_HANDLE;
+  ASSERT_EQ(VornXOpen(&a, VX_PORT_OFFLINE, 0x73000u | VX_HW_T4475A), VX_OK);
+  ASSERT_EQ(VornXOpen(&b, VX_PORT_OFFLINE, 0x52000u | VX_HW_T4475A), VX_OK);
   cardsim_place_card(VX_PORT_USB, 1, cardsim_figures{});
-  int usb = VX_NO_HANDLE;
   ASSERT_EQ(VornXOpen(&usb, VX_PORT_USB, 1), VX_OK);
-  EXPECT_EQ(VornXResourceLock(usb, VX_RES_EXERCISER), VX_ERR_RESOURCE_LOCKED);
+  for (int h : {a, b, usb}) EXPECT_EQ(VornXResourceLock(h, VX_RES_EXERCISER), VX_OK) << h;
+  EXPECT_EQ(VornXResourceLock(a, VX_RES_EXERCISER), VX_ERR_RESOURCE_OWN_LOCK);
+
   uint32_t count = 0;
   vx_porttype port = VX_PORT_UNKNOWN;
-  ASSERT_EQ(VornXResourceIsLocked(usb, VX_RES_EXERCISER, &count, &port), VX_OK);
-  EXPECT_EQ(count, 1u);
-  EXPECT_EQ(port, VX_PORT_OFFLINE);
-  EXPECT_EQ(VornXResourceUnlock(b, VX_RES_EXERCISER), VX_OK);
+  ASSERT_EQ(VornXResourceUnlock(b, VX_RES_EXERCISER), VX_OK);
+  ASSERT_EQ(VornXResourceIsLocked(b, VX_RES_EXERCISER, &count, &port), VX_OK);
+  EXPECT_EQ(count, 0u);
   ASSERT_EQ(VornXResourceIsLocked(a, VX_RES_EXERCISER, &count, &port), VX_OK);
-  EXPECT_EQ(port, VX_PORT_CURRENT) << "the other card's unlock leaves it";
+  EXPECT_EQ(count, 2u) << "the other card's unlock leaves it";
+  EXPECT_EQ(port, VX_PORT_CURRENT);
+
+  ASSERT_EQ(cardsim_resource_lock(b, VX_RES_PERFORMANCE, 1, VX_PORT_FASTHIF), VX_OK);
+  EXPECT_EQ(VornXResourceLock(b, VX_RES_PERFORMANCE), VX_ERR_RESOURCE_LOCKED);
+  EXPECT_EQ(VornXResourceUnlock(b, VX_RES_PERFORMANCE), VX_ERR_BAD_ARGUMENT);
+  ASSERT_EQ(VornXResourceIsLocked(b, VX_RES_PERFORMANCE, &count, &port), VX_OK);
+  EXPECT_EQ(count, 1u);
+  EXPECT_EQ(port, VX_PORT_FASTHIF);
+  EXPECT_EQ(VornXResourceLock(a, VX_RES_PERFORMANCE), VX_OK);
+  ASSERT_EQ(cardsim_resource_lock(b, VX_RES_PERFORMANCE, 0, VX_PORT_FASTHIF), VX_OK);
+  EXPECT_EQ(VornXResourceLock(b, VX_RES_PERFORMANCE), VX_OK);
+  EXPECT_EQ(cardsim_resource_lock(VX_NO_HANDLE, VX_RES_PERFORMANCE, 1, VX_PORT_USB),
+            VX_ERR_INVALID_HANDLE);
 }
