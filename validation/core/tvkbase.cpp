@@ -343,8 +343,9 @@ TVKBase* TVKBase::New(TVKBase* parent, ETVKObjectType type) {
   return factory ? factory(parent) : nullptr;
 }
 
-void TVKBase::RegisterFactory(ETVKObjectType type, Factory factory) {
-  if (std::atomic<Factory>* slot = FactorySlot(type)) slot->store(factory);
+TVKBase::Factory TVKBase::RegisterFactory(ETVKObjectType type, Factory factory) {
+  std::atomic<Factory>* slot = FactorySlot(type);
+  return slot ? slot->exchange(factory) : nullptr;
 }
 
 ETVKObjectType TVKBase::GetObjectTypeByName(const BString& name) {

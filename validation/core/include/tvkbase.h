@@ -118,8 +118,9 @@ class TVKBase {
   // An object of the type for parent, made by the type's registered
   // factory; null for a type without one. The caller owns it.
   static TVKBase* New(TVKBase* parent, ETVKObjectType type);
-  // Registers (or with null removes) the factory of a type.
-  static void RegisterFactory(ETVKObjectType type, Factory factory);
+  // Registers (or with null removes) the factory of a type; answers the one it replaces, so
+  // that a stand-in can put it back.
+  static Factory RegisterFactory(ETVKObjectType type, Factory factory);
   // The type of the first name equal to name ignoring case ("unknown"
   // included); else the assertion ("Unknown Type of object", 0).
   static ETVKObjectType GetObjectTypeByName(const BString& name);
