@@ -208,6 +208,8 @@ bool CDialog::BuildWindow(QWidget* parentWidget, bool child) {
     return false;
   }
   if (!child) CenterWindow();
+  // A page made under a tab that shows already is not shown with it.
+  if (child) w->show();
   SendInitialSize();
   OnInitDialog();
   if (!child && GetSafeHwnd()) {
