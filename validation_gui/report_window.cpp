@@ -189,13 +189,16 @@ void CReportWindow::LoadLog(bool whole) {
   std::ostringstream added;
   // What the log held so far is shown whole; later ticks add only what comes after it.
   root_->GetNewLog(added);
+  // The newest line shows, unless the user has scrolled up to read.
+  const bool follow = whole || m_text.GetScrollPos(SB_VERT) >= m_text.GetScrollLimit(SB_VERT);
   if (whole) {
     m_text.SetWindowText(root_->Log().GetString());
-    return;
+  } else {
+    if (added.str().empty()) return;
+    m_text.SetSel(m_text.GetTextLength(), -1);
+    m_text.ReplaceSel(added.str());
   }
-  if (added.str().empty()) return;
-  m_text.SetSel(m_text.GetTextLength(), -1);
-  m_text.ReplaceSel(added.str());
+  if (follow) m_text.LineScroll(m_text.GetLineCount());
 }
 
 void CReportWindow::ShowState(const char* text, COLORREF textColor, COLORREF background) {

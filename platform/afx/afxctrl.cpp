@@ -1,6 +1,7 @@
 #include "platform/afx/afxctrl.h"
 
 #include <QAbstractButton>
+#include <QAbstractTextDocumentLayout>
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
@@ -11,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QSaveFile>
+#include <QScrollBar>
 #include <QSlider>
 #include <QStyle>
 #include <QStyleOptionSlider>
@@ -373,6 +375,22 @@ void CRichEditCtrl::SetSel(long start, long end) {
 
 void CRichEditCtrl::ReplaceSel(const std::string& text) {
   if (QTextEdit* t = Rich(GetSafeHwnd())) t->textCursor().insertText(Q(text));
+}
+
+int CRichEditCtrl::GetLineCount() const {
+  const QTextEdit* t = Rich(GetSafeHwnd());
+  return t ? t->document()->lineCount() : 0;
+}
+
+void CRichEditCtrl::LineScroll(int lines) {
+  QTextEdit* t = Rich(GetSafeHwnd());
+  if (!t) return;
+  // The layout is made as far as the text goes, so that the bar knows the whole text.
+  t->document()->documentLayout()->documentSize();
+  QScrollBar* bar = t->verticalScrollBar();
+  const int line = t->fontMetrics().lineSpacing();
+  bar->setValue(int(
+      std::clamp<int64_t>(bar->value() + int64_t(lines) * line, bar->minimum(), bar->maximum())));
 }
 
 bool CRichEditCtrl::StreamInFile(const std::string& path) {

@@ -207,6 +207,34 @@ TEST_F(ReportWindow, OpensAndSavesReportFilesAndTheLogGoesOnInTheSavedOne) {
                                                      folder.Path("no/such/folder/x.txt")});
 }
 
+// The live report shows the newest line as the log grows, unless the user has scrolled up to
+// read; back at the end it follows again.
+TEST_F(ReportWindow, TheTestReportFollowsTheNewestLineUnlessScrolledUp) {
+  FormTest::StartDemo();
+  CReportWindow::ShowReport(CReportWindow::kTestReport);
+  h.Pump();
+  CRichEditCtrl& text = Window().m_text;
+  const auto grow = [&](int lines) {
+    for (int i = 0; i < lines; ++i) Root()->Log().GetOStream() << "log line " << i << '\n';
+    Root()->Log().GetOStream().flush();
+    h.Advance(1000);
+  };
+  grow(200);
+  ASSERT_GT(text.GetScrollLimit(SB_VERT), 0) << "more lines than the window shows";
+  EXPECT_EQ(text.GetScrollPos(SB_VERT), text.GetScrollLimit(SB_VERT)) << "at the newest line";
+  grow(50);
+  EXPECT_EQ(text.GetScrollPos(SB_VERT), text.GetScrollLimit(SB_VERT)) << "followed";
+
+  text.LineScroll(-20);
+  const int read = text.GetScrollPos(SB_VERT);
+  ASSERT_LT(read, text.GetScrollLimit(SB_VERT));
+  grow(50);
+  EXPECT_EQ(text.GetScrollPos(SB_VERT), read) << "stays where the user reads";
+  text.LineScroll(text.GetLineCount());
+  grow(50);
+  EXPECT_EQ(text.GetScrollPos(SB_VERT), text.GetScrollLimit(SB_VERT)) << "follows again";
+}
+
 // The log shown is the setup's: Clear empties both; the window shows what comes after.
 TEST_F(ReportWindow, ClearEmptiesTheSetupsLogInTheTestReport) {
   FormTest::StartDemo();
