@@ -198,10 +198,16 @@ void CMainFrame::SetDocumentModified() {
 }
 
 // The tree's state pictures follow a run, once more when it has ended; the command states
-// follow in the idle update after the timer.
+// follow in the idle update after the timer. A run that ended in error brings the test
+// report, which says why, also when its window was closed.
 void CMainFrame::OnTimer(unsigned id) {
   if (id != kPollTimer || !Doc()) return;
   const bool running = Doc()->IsRunning();
   if ((running || polledRun_) && GetLeftView()) GetLeftView()->RefreshStates();
   polledRun_ = running;
+  if (Doc()->TakeEndedRun() && Doc()->Engine().State() == TVKBase::st_ERROR) {
+    const CReportWindow* report = CReportWindow::Current();
+    if (!report || report->Mode() != CReportWindow::kTestReport)
+      CReportWindow::ShowReport(CReportWindow::kTestReport);
+  }
 }

@@ -114,8 +114,9 @@ void CTvkguiDoc::OnFileNew() {
 void CTvkguiDoc::Run() {
   if (!ApplyChanges(false)) return;
   if (!SelectRoot()) return;
-  engine_.Run();
-  if (!IsRunning()) return;
+  // A run that fails while it sets the cards up may have ended already; its report says why.
+  if (!engine_.Run()) return;
+  runStarted_ = true;
   runStart_ = CTime::GetCurrentTime();
   elapsed_ = CTimeSpan(0);
   UpdateAllViews(nullptr, HINT_RUN_STARTED);
@@ -143,6 +144,12 @@ bool CTvkguiDoc::CanRun() {
   return (state == TVKBase::st_IDLE || state == TVKBase::st_STOPPED ||
           state == TVKBase::st_ERROR) &&
          !engine_.IsOfflineMode();
+}
+
+bool CTvkguiDoc::TakeEndedRun() {
+  if (!runStarted_ || IsRunning()) return false;
+  runStarted_ = false;
+  return true;
 }
 
 CTimeSpan CTvkguiDoc::GetElapsed() {

@@ -100,6 +100,33 @@ TEST_F(ReportWindow, FollowsARunFromItsStartToItsEnd) {
   EXPECT_TRUE(h.SavePng(Window(), PngPath("tvkgui.ReportWindow.TestReport")));
 }
 
+// The user hears of a run that ends in error even when the report window was closed during
+// the run: its end brings the test report back; a run that ends well brings nothing.
+TEST_F(ReportWindow, ARunThatEndsInErrorBringsTheReportBack) {
+  FormTest::StartDemo();
+  auto* card = static_cast<DemoCard*>((*Root()->GetCardList())["C2"]);
+  for (const int errors : {2, 0}) {
+    card->m_reportErrors = errors;
+    ASSERT_TRUE(h.Command(ID_RUN));
+    ASSERT_NE(CReportWindow::Current(), nullptr);
+    Window().OnClose();
+    h.Pump();
+    ASSERT_TRUE(WaitForState(errors ? TVKBase::st_ERROR : TVKBase::st_STOPPED));
+    h.Advance(2000);
+    if (!errors) {
+      EXPECT_EQ(CReportWindow::Current(), nullptr);
+      break;
+    }
+    ASSERT_NE(CReportWindow::Current(), nullptr);
+    EXPECT_EQ(Window().Mode(), CReportWindow::kTestReport);
+    EXPECT_EQ(Field(), "TVK Error !");
+    EXPECT_NE(Window().m_text.GetWindowText().find("Found total of 2 test errors"),
+              std::string::npos);
+    Window().OnClose();
+    h.Pump();
+  }
+}
+
 // One window: every way of showing a report switches it, restored and raised; the frame's
 // report commands wait until it is closed.
 TEST_F(ReportWindow, ThereIsOneWindowThatEveryCommandSwitches) {
