@@ -1,6 +1,7 @@
 // Resource, command, string and control ids of tvkgui, as its resource tables give them.
 #pragma once
 
+#include "platform/afx/afxbase.h"
 #include "validation_gui/common/help_commands.h"
 
 namespace tvkgui {
@@ -230,11 +231,15 @@ inline constexpr char kDirWaveforms[] = "DirWaveforms";
 inline constexpr char kReportView[] = "ReportView";
 inline constexpr char kAlwaysTop[] = "alwaysTop";
 inline constexpr char kBigMsg[] = "BigMsg";
+// The main frame's placement, kept as the resizable dialogs keep theirs.
+inline constexpr char kMainFrame[] = "MainFrame";
 
 // Registers every resource of the program; once per process is enough, again does no harm.
 void RegisterResources();
 // The templates of the detail forms and the card-number icons (form_templates.cpp).
 void RegisterFormResources();
+// The size in pixels that shows every detail form whole.
+CSize FormSize();
 // The selection dialog's template and its two arrow icons (selection_dialog_res.cpp).
 void RegisterSelectionResources();
 // The templates, menus and icon of the report window and the dialogs (dialog_templates.cpp).

@@ -34,9 +34,10 @@ BString B(const std::string& text) { return BString(text.c_str()); }
 }  // namespace
 
 CViewTest::CViewTest() : CGenFormView(IDD_TEST_FORM) {
-  for (unsigned id : {IDC_FORM_CAPTION, IDC_TEST_FUNCTION_TEXT, IDC_TEST_CARDS, IDC_TEST_CARD_GROUP,
-                      IDC_TEST_DESCRIPTION})
+  for (unsigned id : {IDC_FORM_CAPTION, IDC_TEST_FUNCTION_TEXT, IDC_TEST_DESCRIPTION})
     AddAnchor(id, CAnchorLayout::kStretchRight);
+  for (unsigned id : {IDC_TEST_CARDS, IDC_TEST_CARD_GROUP})
+    AddAnchor(id, CAnchorLayout::kStretchRight | CAnchorLayout::kStretchDown);
   AddAnchor(IDC_TEST_SELECT, CAnchorLayout::kMoveRight);
   AddAnchor(IDC_TEST_EXTENDED, CAnchorLayout::kMoveRight);
   BindNotify(IDC_TEST_NAME, EN_KILLFOCUS, [this](AfxNotify&) { ValidateNameField(m_name); });

@@ -340,6 +340,35 @@ int CListCtrl::GetColumnCount() const {
   return l ? l->columnCount() : 0;
 }
 
+int CListCtrl::GetColumnWidth(int col) const {
+  const QTableWidget* l = List(GetSafeHwnd());
+  return l && col >= 0 && col < l->columnCount() ? l->columnWidth(col) : 0;
+}
+
+bool CListCtrl::SetColumnWidth(int col, int width) {
+  QTableWidget* l = List(GetSafeHwnd());
+  if (!l || col < 0 || col >= l->columnCount()) return false;
+  QHeaderView* header = l->horizontalHeader();
+  const bool last = col == l->columnCount() - 1;
+  if (width == LVSCW_AUTOSIZE_USEHEADER && last) {
+    header->setSectionResizeMode(col, QHeaderView::Stretch);
+    return true;
+  }
+  header->setSectionResizeMode(col, QHeaderView::Interactive);
+  if (width == LVSCW_AUTOSIZE_USEHEADER)
+    l->resizeColumnToContents(col);
+  else
+    l->setColumnWidth(col, width);
+  return true;
+}
+
+int CListCtrl::GetCountPerPage() const {
+  const QTableWidget* l = List(GetSafeHwnd());
+  if (!l) return 0;
+  const int row = l->verticalHeader()->defaultSectionSize();
+  return row > 0 ? l->viewport()->height() / row : 0;
+}
+
 int CListCtrl::InsertItem(int index, const std::string& text, int image) {
   QTableWidget* l = List(GetSafeHwnd());
   if (!l || l->columnCount() == 0) return -1;
