@@ -20,6 +20,7 @@ namespace {
 
 constexpr COLORREF kTransparent = RGB(255, 0, 255);
 constexpr char kNoObject[] = "Unknown";
+constexpr char kPingAnswered[] = " answers.";
 constexpr uint32_t kTreeStyles = TVS_HASBUTTONS | TVS_EDITLABELS;
 
 // What a kind's popup menu loses and which of its items the kind's rule enables.
@@ -523,7 +524,10 @@ void CLeftView::OnPing() {
   auto* card = node ? dynamic_cast<TVKTestCard*>(node->m_object) : nullptr;
   if (!card) return;
   const BString text = card->Ping();
-  if (text.Length() > 0) AfxMessageBox(static_cast<const char*>(text));
+  // An empty answer is the card's: it answered.
+  AfxMessageBox(text.Length() > 0
+                    ? std::string(static_cast<const char*>(text))
+                    : std::string(static_cast<const char*>(card->GetID())) + kPingAnswered);
 }
 
 void CLeftView::OnPrint() {

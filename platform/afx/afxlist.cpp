@@ -3,6 +3,7 @@
 #include <QAbstractItemDelegate>
 #include <QEvent>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -312,8 +313,63 @@ void AfxSetupList(QTableWidget* list, uint32_t style) {
 }
 
 namespace {
+
 QTableWidget* List(QWidget* w) { return qobject_cast<QTableWidget*>(w); }
+
+// The text over the area of a list without rows; it follows the rows and the area's size.
+class EmptyText : public QLabel {
+ public:
+  explicit EmptyText(QTableWidget* list) : QLabel(list->viewport()), list_(list) {
+    setObjectName(kName);
+    setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    setWordWrap(true);
+    setForegroundRole(QPalette::PlaceholderText);
+    setMargin(list->verticalHeader()->defaultSectionSize() / 2);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    list->viewport()->installEventFilter(this);
+    QAbstractItemModel* model = list->model();
+    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+      connect(model, signal, this, [this] { Follow(); });
+    connect(model, &QAbstractItemModel::modelReset, this, [this] { Follow(); });
+  }
+  static EmptyText* Of(const QTableWidget* list) {
+    return list ? list->viewport()->findChild<EmptyText*>(kName, Qt::FindDirectChildrenOnly)
+                : nullptr;
+  }
+  void Follow() {
+    setGeometry(list_->viewport()->rect());
+    setVisible(!text().isEmpty() && list_->rowCount() == 0);
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == list_->viewport() && event->type() == QEvent::Resize) Follow();
+    return false;
+  }
+
+ private:
+  static constexpr const char* kName = "afxEmptyText";
+  QTableWidget* list_;
+};
+
 }  // namespace
+
+void CListCtrl::SetEmptyText(const std::string& text) {
+  QTableWidget* l = List(GetSafeHwnd());
+  if (!l) return;
+  EmptyText* label = EmptyText::Of(l);
+  if (!label) label = new EmptyText(l);
+  label->setText(Q(text));
+  label->Follow();
+}
+
+std::string CListCtrl::GetEmptyText() const {
+  const EmptyText* label = EmptyText::Of(List(GetSafeHwnd()));
+  return label ? label->text().toStdString() : std::string();
+}
+
+bool CListCtrl::IsEmptyTextShown() const {
+  const EmptyText* label = EmptyText::Of(List(GetSafeHwnd()));
+  return label && !label->isHidden();
+}
 
 int CListCtrl::InsertColumn(int col, const std::string& heading, int format, int width) {
   QTableWidget* l = List(GetSafeHwnd());

@@ -92,6 +92,10 @@ class CListCtrl : public CWnd {
   void SetExtendedStyle(unsigned style);
   unsigned GetExtendedStyle() const;
   void ModifyStyle(uint32_t remove, uint32_t add);  // LVS_SINGLESEL, LVS_NOSORTHEADER
+  // A text the list shows in its area while it has no rows ("" shows none).
+  void SetEmptyText(const std::string& text);
+  std::string GetEmptyText() const;
+  bool IsEmptyTextShown() const;
 };
 
 constexpr int TVSIL_NORMAL = 0;

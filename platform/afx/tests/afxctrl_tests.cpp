@@ -243,6 +243,24 @@ TEST_F(ControlTest, AListsLastColumnFillsTheListAsItIsResized) {
   EXPECT_FALSE(list.SetColumnWidth(2, 50));
 }
 
+TEST_F(ControlTest, AListWithoutRowsShowsItsEmptyText) {
+  CListCtrl& list = *static_cast<CListCtrl*>(panel.GetDlgItem(IDC_LIST));
+  list.InsertColumn(0, "Name");
+  EXPECT_FALSE(list.IsEmptyTextShown()) << "no text set";
+  list.SetEmptyText("Nothing found");
+  EXPECT_EQ(list.GetEmptyText(), "Nothing found");
+  EXPECT_TRUE(list.IsEmptyTextShown());
+  list.InsertItem(0, "one");
+  EXPECT_FALSE(list.IsEmptyTextShown());
+  list.DeleteItem(0);
+  EXPECT_TRUE(list.IsEmptyTextShown());
+  list.InsertItem(0, "one");
+  list.DeleteAllItems();
+  EXPECT_TRUE(list.IsEmptyTextShown());
+  list.SetEmptyText("");
+  EXPECT_FALSE(list.IsEmptyTextShown());
+}
+
 TEST_F(ControlTest, AListControlsOwnHandlerCanKeepANotificationFromItsParent) {
   struct Rows : CListCtrl {
     Rows() {
