@@ -258,6 +258,8 @@ std::ostream& TVKBase::FinalReport(std::ostream& os, int& errors) {
     os << '\n' << SeparatorStr('-', Title(*child)) << '\n' << "Test results:" << '\n';
     int childErrors = 0;
     child->FinalReport(os, childErrors);
+    // A failure that no counter of the child took in still is one.
+    if (childErrors == 0 && child->RunFailed()) childErrors = 1;
     errors += childErrors;
   }
   return os;

@@ -3,6 +3,7 @@
 #include "validation/core/include/tvkpolicy.h"
 
 #include "validation/core/include/propdef.h"
+#include "validation/core/include/tvkversion.h"
 
 const TVKBuildPolicy& TVKPolicy() {
   static const TVKBuildPolicy policy = {
@@ -46,7 +47,7 @@ const PropDefEntry CPropDef::ms_GlobalPropDefs[] = {
     {pReportStaticTestcard, pt_BOOL, ct_CHECK, 0x1100000, nullptr, nullptr, "Report Testcard Details?", "Include Testcard Information on Report?", "true", 0, 0},
     {pItemList, pt_STRING, ct_EDIT, 0x700001, nullptr, nullptr, "Items", "Comma-delimited list of the items included", "Item0", 0, 0},
     {pOffline, pt_BOOL, ct_CHECK, 0x100002, nullptr, nullptr, "Offline?", "Run TVK in Offline Mode?", "false", 0, 0},
-    {pVersionTvk, pt_STRING, ct_SHOW, 0x100002, nullptr, nullptr, "TVK Version", "", "3.00.2.4", 0, 0},
+    {pVersionTvk, pt_STRING, ct_SHOW, 0x100002, nullptr, nullptr, "TVK Version", "", kTVKLibraryVersionText.data(), 0, 0},
     {pIdentifier, pt_ENUM, ct_CHOICE, 0x1100000, nullptr, kIdentifierNames, "Identify Cards by", "How Testcards are referenced", "Connection", 0, 0},
     {pActionOnError, pt_ENUM, ct_CHOICE, 0x1100000, nullptr, kActionOnErrorNames, "Action on Error", "Behavior when errors are found", "Stop", 0, 0},
     {pIntervalQuery, pt_DWORD, ct_EDIT, 0x1100000, nullptr, nullptr, "Query Interval", "Number of seconds between querying status", "3", 0, 0},

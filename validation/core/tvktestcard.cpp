@@ -10,8 +10,11 @@
 #include "platform/cardapix/cardapix.h"
 #include "platform/hostclock/hostclock.h"
 #include "validation/core/include/propkeys.h"
+#include "validation/core/include/testlib.h"
+#include "validation/core/include/tvkclass.h"
 #include "validation/core/include/tvklist.h"
 #include "validation/core/include/tvkpolicy.h"
+#include "validation/core/include/tvktestbase.h"
 
 namespace {
 
@@ -65,6 +68,19 @@ const DebugRule& RuleAt(uint32_t dwIndex) {
   }
   return dbgOnly[dwIndex];
 }
+
+// A card made without a model is one of the default of card.model, by the
+// driver of its family.
+TVKBase* NewDefaultCard(TVKBase* parent) {
+  for (const PropDefEntry* entry = CPropDef::ms_GlobalPropDefs; entry->key; ++entry) {
+    if (BString::StrIEq(entry->key, pCardModel)) {
+      return TVKTestCard::New(parent, entry->defaultSetting);
+    }
+  }
+  return nullptr;
+}
+
+const bool kDefaultCardRegistered = (TVKBase::RegisterFactory(T_TESTCARD, &NewDefaultCard), true);
 
 }  // namespace
 
@@ -192,11 +208,14 @@ void TVKTestCard::TracememoryRun() {
 }
 
 void TVKTestCard::TriggerOccurred() {
+  const bool stop = StopOnError();
   if (!m_triggerReported) {
     m_log.GetOStream() << "Tracememory trigger occurred" << std::endl;
     m_triggerReported = true;
+    // The reason the card ends the run in error.
+    if (stop) m_err.Push(BErr(BErr::es_TESTERROR, "Tracememory trigger occurred", 0));
   }
-  if (StopOnError()) {
+  if (stop) {
     BErr::DbgPrint("Stopping card because trigger occurred\n");
     m_state = st_ERROR;
   }
@@ -270,6 +289,29 @@ bool TVKTestCard::HasPort(const BString& port, int number) const {
 int TVKTestCard::GetAddress(BAddress::EAddressSpace, int, BAddress&) {
   if (!m_useUnit[u_TARGET]) return -1;
   throw TVKAssertion(kSource, "(\"You should never be here\", V_FALSE)", __LINE__);
+}
+
+bool TVKTestCard::CheckMasterTests(BString* text) {
+  const TVKClass* root = GetTVKClass();
+  const TVKList* tests = root ? root->GetTestList() : nullptr;
+  BErr errors;
+  for (int i = 0; tests && i < tests->Count(); ++i) {
+    auto* test = static_cast<TVKTestBase*>((*tests)[i]);
+    try {
+      BAddress range;
+      TVKList& cards = test->GetCardList();
+      if (cards.Count() == 0 || cards[0] != this || !UserTransfer(test, range)) continue;
+      BErr found;
+      test->CheckTransfer(test->GetTestFct()->flags, found);
+      if (!found) CheckMasterRange(range, found);
+      if (found) errors.Push(found);
+    } catch (const BErr& e) {
+      errors.Push(e);
+    }
+  }
+  if (!errors) return true;
+  if (text) *text = *text + "\n" + errors.GetErrorText();
+  return false;
 }
 
 bool TVKTestCard::CheckZQT(uint32_t, BString* text) {

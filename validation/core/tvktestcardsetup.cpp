@@ -99,6 +99,8 @@ bool TVKTestCard::Identifies(uint32_t identifier, TVKPropSection& section) {
 
 void TVKTestCard::MasterSetup(EMasterMode mode, const BAddress& address) {
   if (!m_useUnit[u_MASTER]) throw Excluded("Master");
+  // An empty transfer would run as a master that moves nothing.
+  if (address.Size() == 0) throw BErr(BErr::es_TESTERROR, "No bytes to transfer", 0);
   m_unitArmed[u_MASTER] = true;
   m_masterMode = mode;
   m_masterAddress = address;

@@ -53,7 +53,7 @@ bool TVKPCICard::CheckZQT(uint32_t flags, BString* text) {
   BErr collected;
   if (!m_prop[pUseZqt]) {
     if (text) *text = "ZQT not configured";
-    return result;
+    return !(flags & kCheckMaster) || CheckMasterTests(text);
   }
   TVKZqtGuard guard;
   try {
@@ -97,6 +97,7 @@ bool TVKPCICard::CheckZQT(uint32_t flags, BString* text) {
       if (text) *text = e.GetErrorText();
     }
   }
+  if (flags & kCheckMaster) result = CheckMasterTests(text) && result;
   return result;
 }
 

@@ -66,10 +66,10 @@ void TVKPCIXCard::OpenReportFile() {
   root->MakeFilePath(TVKClass::FT_TKV, name);
   auto file = std::make_unique<std::ofstream>(HostPath(name), std::ios::trunc);
   if (!*file) {
-    m_log.GetOStream() << "WARNING: Cannot open report file " << name << std::endl;
+    m_log.GetOStream() << "WARNING: Cannot open report file " << HostPath(name) << std::endl;
     return;
   }
-  m_log.GetOStream() << "Writing report to file " << name << std::endl;
+  m_log.GetOStream() << "Writing report to file " << HostPath(name) << std::endl;
   *file << "Card report generated at " << CurrentTimeStr(nullptr) << std::endl;
   m_reportFile = std::move(file);
   m_trace = m_reportFile.get();

@@ -49,11 +49,19 @@ const PcixModel* FindPcixModel(const char* name) {
 }
 
 const PropStrList kPcixPortNames[] = {
-    {"RS232", VX_PORT_RS232},       {"Serial", VX_PORT_RS232},
-    {"Fast Host", VX_PORT_FASTHIF}, {"fasthost", VX_PORT_FASTHIF},
-    {"fhif", VX_PORT_FASTHIF},      {"USB", VX_PORT_USB},
-    {"PCI", VX_PORT_PCI_CONF},      {"PCI Config", VX_PORT_PCI_CONF},
-    {"Offline", VX_PORT_OFFLINE},   {nullptr, 0},
+    {"RS232", VX_PORT_RS232},
+    {"Serial", VX_PORT_RS232},
+    {"Fast Host", VX_PORT_FASTHIF},
+    {"fasthost", VX_PORT_FASTHIF},
+    {"fhif", VX_PORT_FASTHIF},
+    {"USB", VX_PORT_USB},
+    {"PCI", VX_PORT_PCI_CONF},
+    {"PCI Config", VX_PORT_PCI_CONF},
+    {"Offline", VX_PORT_OFFLINE},
+    {"Parallel", VX_PORT_PARALLEL},
+    {"PCI I/O", VX_PORT_PCI_IO},
+    {"Production", VX_PORT_PRODUCTION},
+    {nullptr, 0},
 };
 
 const PropDefEntry kConnectionPortDef = {pConnectionPort,

@@ -3,6 +3,7 @@
 // captured trace to a file, after which capturing starts again.
 #include <ostream>
 
+#include "platform/hostpath/hostpath.h"
 #include "validation/core/include/propkeys.h"
 #include "validation/core/include/tvkclass.h"
 #include "validation/pcix/include/pcixcard.h"
@@ -97,7 +98,7 @@ void TVKPCIXCard::TracememoryStatus() {
   TVKClass* root = GetTVKClass();
   if (!root) throw Assertion("myClass", 4452);
   root->MakeFilePath(TVKClass::FT_WFM, fname);
-  m_log.GetOStream() << "Saving Analyzer Trace to file " << fname << std::endl;
+  m_log.GetOStream() << "Saving Analyzer Trace to file " << HostPath(fname) << std::endl;
   Wrapped(4458, "VornXTraceDump(m_handle, (char *) (const char *) fname)",
           [&](int h) { return VornXTraceDump(h, fname); });
   m_triggerReported = false;

@@ -98,7 +98,8 @@ class TVKTestCard : public TVKBase, public BPCIConfigAccess, public SigCard {
   virtual void ResetFactoryDefault() {}
   virtual const BString Ping() { return "*** Ping is not available here ***"; }
   // Arm the master for the test at address; throw es_CARDERROR "Master is
-  // excluded from run" without use.master.
+  // excluded from run" without use.master, es_TESTERROR "No bytes to
+  // transfer" for an address of size 0.
   virtual void MasterWRCSetup(const BAddress& address) { MasterSetup(mm_WRC, address); }
   virtual void MasterReadSetup(const BAddress& address) { MasterSetup(mm_READ, address); }
   virtual void MasterWriteSetup(const BAddress& address) { MasterSetup(mm_WRITE, address); }
@@ -123,6 +124,8 @@ class TVKTestCard : public TVKBase, public BPCIConfigAccess, public SigCard {
   // check a started or running card refuses. State 3 during, 2 after, 5 on
   // failure.
   virtual void DoConfigScan(BPCIBus* bus, bool check);
+  // The card's permutation settings for the units the flags select; the
+  // drivers add CheckMasterTests when the master is among them.
   virtual bool CheckZQT(uint32_t flags, BString* text);
   // The master's share of the bus, 0.0 to 1.0; else es_TESTERROR "Illegal
   // setting for Bandwidth".
@@ -178,7 +181,8 @@ class TVKTestCard : public TVKBase, public BPCIConfigAccess, public SigCard {
   virtual void PerformanceRun() {}
   virtual void TracememoryRun();
   // A trace memory that triggered: reported once until the next run or
-  // upload; with stop on error the card ends in error.
+  // upload; with stop on error the card ends in error, the trigger its
+  // runtime error.
   void TriggerOccurred();
   // The file name of a trace upload, before the folder: the upload file
   // setting (else "AnalyzerTrace"), the card number and the host time.
@@ -192,6 +196,14 @@ class TVKTestCard : public TVKBase, public BPCIConfigAccess, public SigCard {
   // The base knows only the port "any" with number -1.
   virtual bool HasPort(const BString& port, int number) const;
   virtual uint32_t GetDataMemSize() { return 0; }
+  // Whether the master can move what the tests give it: every test whose
+  // first card this is and that gives it a range of its own is checked, its
+  // address and size (TVKTestBase::CheckTransfer) and the range by the
+  // driver's CheckMasterRange. False when one fails; the errors' texts are
+  // added to text on lines of their own.
+  bool CheckMasterTests(BString* text);
+  // The driver's rules for a range its master is to move.
+  virtual void CheckMasterRange(const BAddress&, BErr&) {}
   // The data memory's address mask; 0 without a data memory.
   virtual uint32_t GetDataMemAddrMask() const { return 0; }
   // The data-memory address of a bus address: it keeps the bus address's

@@ -68,8 +68,8 @@ class CardList : public ::testing::Test {
          {TVKTestCard::CT_PCI, TVKTestCard::CT_PCI2, TVKTestCard::CT_PCIX}) {
       TVKTestCard::RegisterModelFactory(family, &ModelCard);
     }
-    TVKBase::RegisterFactory(T_TESTCARD,
-                             [](TVKBase* parent) -> TVKBase* { return new FakeCard(parent); });
+    m_replaced = TVKBase::RegisterFactory(
+        T_TESTCARD, [](TVKBase* parent) -> TVKBase* { return new FakeCard(parent); });
     TVKCardList::RegisterClassicFactory(&ClassicCard);
     TVKCardList::RegisterPCIXFactory(&PcixCard);
   }
@@ -78,7 +78,7 @@ class CardList : public ::testing::Test {
          {TVKTestCard::CT_PCI, TVKTestCard::CT_PCI2, TVKTestCard::CT_PCIX}) {
       TVKTestCard::RegisterModelFactory(family, nullptr);
     }
-    TVKBase::RegisterFactory(T_TESTCARD, nullptr);
+    TVKBase::RegisterFactory(T_TESTCARD, m_replaced);
     TVKCardList::RegisterClassicFactory(nullptr);
     TVKCardList::RegisterPCIXFactory(nullptr);
     cardasim_reset();
@@ -94,6 +94,8 @@ class CardList : public ::testing::Test {
     return static_cast<TVKTestCard*>(list[index]);
   }
   static std::string Ids(const TVKList& list) { return std::string(list.GetObjectIdList()); }
+
+  TVKBase::Factory m_replaced = nullptr;
 };
 
 TEST_F(CardList, OfflineEachCardSectionMakesACardOfItsModel) {

@@ -44,6 +44,31 @@ TEST_F(PCICardTest, TheFrameworkMakesItForClassicModelsAndScannedCards) {
             "Bus 2 Device 3 Function 0");
 }
 
+// Every port a scan can report names the card's connection.port, so no
+// scanned card is lost from the list.
+TEST_F(PCICardTest, EveryPortKindHasItsName) {
+  struct Case {
+    b_porttype port;
+    const char* name;
+  };
+  const Case cases[] = {
+      {B_PORT_RS232, "RS232"}, {B_PORT_PARALLEL, "Parallel"}, {B_PORT_FASTHIF, "Fast Host"},
+      {B_PORT_PCI, "PCI"},     {B_PORT_PCI_IO, "PCI I/O"},
+  };
+  uint32_t n = 0;
+  for (const Case& c : cases) {
+    ++n;
+    Scanned(c.port, n, ("S" + std::to_string(n)).c_str());
+  }
+  CardRoot online;
+  TVKCardList list(&online);
+  EXPECT_EQ(ErrorOf([&] { list.InitList(nullptr); }), "no error");
+  ASSERT_EQ(list.Count(), static_cast<int>(std::size(cases)));
+  for (int i = 0; i < list.Count(); ++i) {
+    EXPECT_STREQ(list[i]->GetPropA(pConnectionPort), cases[i].name);
+  }
+}
+
 TEST_F(PCICardTest, AScannedCardWithoutSerialNumberOpensAtOnce) {
   const b_device_data record = Scanned(B_PORT_RS232, 2, "INVALID");
   cardasim_log_clear();

@@ -102,6 +102,8 @@ class TVKPCIXCard : public TVKTestCard {
   bool HasPort(const BString& port, int number) const override;
   // 0 before the session is open.
   uint32_t GetDataMemSize() override;
+  // Memory ranges start and end on the allowable disconnect boundary.
+  void CheckMasterRange(const BAddress& range, BErr& errors) override;
   uint32_t GetDataMemAddrMask() const override;
   // Locks the resources of the used units (or gives back those of the
   // others), stops and arms them for the run.

@@ -49,6 +49,30 @@ TEST_F(PcixCard, AScannedRecordOpensAtOnceOnlyWithoutASerialNumber) {
   EXPECT_EQ(unread.Status(), TVKBase::st_IDLE);
 }
 
+// Every port a scan can report names the card's connection.port.
+TEST_F(PcixCard, EveryPortKindHasItsName) {
+  struct Case {
+    vx_porttype port;
+    const char* name;
+  };
+  const Case cases[] = {
+      {VX_PORT_RS232, "RS232"},       {VX_PORT_PARALLEL, "Parallel"},
+      {VX_PORT_FASTHIF, "Fast Host"}, {VX_PORT_PCI_CONF, "PCI"},
+      {VX_PORT_PCI_IO, "PCI I/O"},    {VX_PORT_USB, "USB"},
+      {VX_PORT_OFFLINE, "Offline"},   {VX_PORT_PRODUCTION, "Production"},
+  };
+  for (const Case& c : cases) {
+    std::string made;
+    const std::string error = ErrorOf([&] {
+      TestPcixCard card(&m_root, Record("S1", c.port, 2));
+      made = static_cast<const char*>(card.Props()[pConnectionPort]);
+      EXPECT_TRUE(card.HasNamedPort(c.name, 2)) << c.name;
+    });
+    EXPECT_EQ(error, "no error") << c.name;
+    EXPECT_EQ(made, c.name);
+  }
+}
+
 TEST_F(PcixCard, CardsOfOneSerialNumberMergeAndPreferTheirFastestPort) {
   auto first = std::make_unique<TestPcixCard>(&m_root, Record("S1", VX_PORT_USB, 3));
   TestPcixCard* second = new TestPcixCard(&m_root, Record("S1", VX_PORT_PCI_CONF, 0x0218));
@@ -64,7 +88,8 @@ TEST_F(PcixCard, CardsOfOneSerialNumberMergeAndPreferTheirFastestPort) {
   EXPECT_TRUE(first->HasNamedPort("PCI Config", 0x0218));
   EXPECT_FALSE(first->HasNamedPort("USB", 7));
   EXPECT_TRUE(first->HasNamedPort("usb", 3));
-  EXPECT_FALSE(first->HasNamedPort("Parallel", -1)) << "no such name";
+  EXPECT_FALSE(first->HasNamedPort("Parallel", -1)) << "no such port";
+  EXPECT_FALSE(first->HasNamedPort("Centronics", -1)) << "no such name";
   EXPECT_FALSE(first->HasNamedPort("RS232", -1)) << "the USB port stands in for it";
   EXPECT_NE(ErrorOf([&] { first->Merge(&other); }).find("pcixcard: *this == *other"),
             std::string::npos);

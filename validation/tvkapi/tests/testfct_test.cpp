@@ -194,6 +194,63 @@ TEST_F(Bench, ProcessorSideAndBuffers) {
   EXPECT_NE(ErrorOf([] { sysmemread_init(nullptr); }).find("testlib: test"), std::string::npos);
 }
 
+// A test that moves data gives the card the size it was set to.
+TEST_F(Bench, MemoryTestsTransferTheirSize) {
+  struct Case {
+    const char* function;
+    void (*init)(TVKTestBase*);
+    const char* call;
+  };
+  const Case cases[] = {
+      {pSysMemRead, sysmemread_init, "MasterReadSetup <MEM:000b8000\\h> size 8192"},
+      {pCard2SysMemUser, card2sysmemuser_init, "MasterWRCSetup <MEM:000b8000\\h> size 8192"},
+      {pCard2SysMem, card2sysmem_init, "MasterWRCSetup <MEM:00100000\\h> size 8192"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string id = "K" + std::to_string(++n);
+    DemoCard* card = Card(id.c_str());
+    BErr errors;
+    TVKTestBase* test = Test(("T" + id).c_str(), c.function, id.c_str(), errors);
+    test->GetPropA(pSize) = "8192";
+    c.init(test);
+    EXPECT_EQ(card->Calls().back(), c.call) << c.function;
+  }
+}
+
+// Run refuses a transfer that cannot take place before anything starts.
+TEST_F(Bench, TheCheckRefusesATransferThatCannotRun) {
+  struct Case {
+    const char* key;
+    const char* value;
+    const char* error;  // null: none
+  };
+  const Case cases[] = {
+      {pSize, "0", "Size of 0 bytes, nothing to transfer"},
+      {pSize, "1", nullptr},
+      {pAddressSpace, "io", "Address <MEM:000b8000\\h> is not in address space io"},
+      {pAddressSpace, "mem", nullptr},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string id = "K" + std::to_string(++n);
+    Card(id.c_str());
+    BErr errors;
+    TVKTestBase* test = Test(("T" + id).c_str(), pSysMemRead, id.c_str(), errors);
+    test->GetPropA(pAddress) = "<MEM:000b8000\\h>";
+    test->GetPropA(c.key) = c.value;
+    test->Check(errors);
+    test->UnlockAll();
+    const std::string text = std::string(errors.GetErrorText());
+    if (c.error) {
+      EXPECT_NE(text.find("Test T" + id + ": " + c.error), std::string::npos)
+          << c.key << " " << c.value << ": " << text;
+    } else {
+      EXPECT_FALSE(errors) << c.key << " " << c.value << ": " << text;
+    }
+  }
+}
+
 TEST_F(Bench, PreparationLimitsTheBandwidth) {
   struct Case {
     const char* function;
@@ -264,6 +321,36 @@ TEST_F(Bench, ATestEndsAtThePollAfterItsDuration) {
   EXPECT_EQ(LogOf(test), "Test <T1> finished.\n elapsed time is 11 s\n");
   EXPECT_EQ(test->GetErr()(), BErr::es_PASSED);
   test->UnlockAll();
+}
+
+// A test without start delay is as far into its time as its scenario, also
+// when the run starts between two whole seconds of the clock.
+TEST_F(Bench, TestAndScenarioCountTheSameTime) {
+  ManualClock clock;
+  Card("K1");
+  TVKTestBase* test = Test(pProtocolCheck, "K1");
+  TVKList scenarios(&m_root, T_SCENARIO);
+  auto* scenario = static_cast<TVKScenario*>(TVKBase::New(&m_root, T_SCENARIO));
+  scenarios.Insert(scenario, false);
+  scenario->GetPropA(pItemList) = "T1";
+  BErr bound;
+  scenario->InitWithList(bound, &m_tests);
+  clock.Advance(1500);
+  scenario->Run();
+  while (scenario->UpdateStatus() != TVKBase::st_RUNNING) std::this_thread::yield();
+  LogOf(scenario);
+  LogOf(test);
+  for (int64_t step : {900, 200, 1000}) {
+    clock.Advance(step);
+    scenario->UpdateStatus();
+    const std::string scenarioLine = LogOf(scenario);
+    const std::string testLine = LogOf(test);
+    ASSERT_EQ(scenarioLine.rfind("time into scenario is ", 0), 0u) << scenarioLine;
+    ASSERT_EQ(testLine.rfind("time into test is ", 0), 0u) << testLine;
+    EXPECT_EQ(scenarioLine.substr(22), testLine.substr(18)) << clock.NowMs();
+  }
+  scenario->Stop();
+  scenario->UnlockAll();
 }
 
 TEST_F(Bench, ScenariosBindTheirTests) {
