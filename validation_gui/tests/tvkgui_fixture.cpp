@@ -31,9 +31,7 @@ bool TestApp::CheckLibraryVersion(BErr& errors) {
 }
 
 DemoDrivers::DemoDrivers()
-    : testCard_(TVKBase::RegisterFactory(
-          T_TESTCARD, [](TVKBase* parent) -> TVKBase* { return new DemoCard(parent); })),
-      scanned_(TVKCardList::RegisterPCIXFactory([](TVKBase* owner, const vx_device_data& record) {
+    : scanned_(TVKCardList::RegisterPCIXFactory([](TVKBase* owner, const vx_device_data& record) {
         TVKTestCard* card = new DemoCard(owner);
         card->SetID(record.serial);
         return card;
@@ -49,7 +47,6 @@ DemoDrivers::DemoDrivers()
 DemoDrivers::~DemoDrivers() {
   cardsim_reset();
   TVKCardList::RegisterPCIXFactory(scanned_);
-  TVKBase::RegisterFactory(T_TESTCARD, testCard_);
 }
 
 TvkguiTest::TvkguiTest(bool demoDrivers) {

@@ -50,7 +50,7 @@ class DemoDrivers {
   DemoDrivers& operator=(const DemoDrivers&) = delete;
 
  private:
-  TVKBase::Factory testCard_;
+  DemoCard::Registration testCard_;
   TVKCardList::PCIXFactory scanned_;
 };
 
