@@ -21,7 +21,8 @@ constexpr char kNoneConfigured[] = "<None Configured>";
 CTvkguiDoc::CTvkguiDoc() {
   BindCommand(ID_FILE_SAVE, [this] { OnFileSave(ID_FILE_SAVE); });
   BindCommand(ID_FILE_SAVE_AS, [this] { OnFileSave(ID_FILE_SAVE_AS); });
-  BindCommand(ID_APPLY, [this] { ApplyChanges(false); });
+  // Apply is the user's answer already: it writes the form without asking.
+  BindCommand(ID_APPLY, [this] { ApplyChanges(true); });
   BindCommand(ID_FILE_NEW, [this] { OnFileNew(); });
   BindUpdate(ID_FILE_SAVE, [this](CCmdUI* ui) { ui->Enable(IsModified()); });
   BindUpdate(ID_APPLY, [](CCmdUI* ui) {
