@@ -323,6 +323,8 @@ void Harness::SetModuleFile(const std::string& path) { AfxTestHooks().moduleFile
 
 void Harness::FailTimers(bool on) { AfxTestHooks().failTimers = on; }
 
+void Harness::SetNoPrinter(bool on) { AfxTestHooks().noPrinter = on; }
+
 bool Harness::SavePng(CWnd& wnd, const std::string& path) {
   QWidget* w = wnd.GetSafeHwnd();
   return w && w->grab().save(Q(path), "PNG");

@@ -95,6 +95,8 @@ class Harness : public AfxClock, public HostClock {
   void SetScreen(int width, int height);
   void SetModuleFile(const std::string& path);
   void FailTimers(bool on);
+  // No printer is installed: a print says so, a shell print fails.
+  void SetNoPrinter(bool on);
 
   // Renders the window into a PNG file.
   bool SavePng(CWnd& wnd, const std::string& path);
