@@ -1,7 +1,6 @@
 #include "platform/afx/afxctrl.h"
 
 #include <QAbstractButton>
-#include <QAbstractTextDocumentLayout>
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
@@ -385,8 +384,7 @@ int CRichEditCtrl::GetLineCount() const {
 void CRichEditCtrl::LineScroll(int lines) {
   QTextEdit* t = Rich(GetSafeHwnd());
   if (!t) return;
-  // The layout is made as far as the text goes, so that the bar knows the whole text.
-  t->document()->documentLayout()->documentSize();
+  AfxSettleText(t);
   QScrollBar* bar = t->verticalScrollBar();
   const int line = t->fontMetrics().lineSpacing();
   bar->setValue(int(

@@ -558,14 +558,17 @@ void CWnd::UpdateWindow() {
   if (widget_) ClientWidget()->repaint();
 }
 
+void AfxSettleText(const QTextEdit* text) {
+  QAbstractTextDocumentLayout* layout = text->document()->documentLayout();
+  emit layout->documentSizeChanged(layout->documentSize());
+}
+
 namespace {
 
 const QScrollBar* ScrollBarOf(const QWidget* w, int bar) {
   const auto* area = qobject_cast<const QAbstractScrollArea*>(w);
   if (!area) return nullptr;
-  // A text lays itself out bit by bit; the bars know the whole text once it has.
-  if (const auto* text = qobject_cast<const QTextEdit*>(w))
-    text->document()->documentLayout()->documentSize();
+  if (const auto* text = qobject_cast<const QTextEdit*>(w)) AfxSettleText(text);
   return bar == SB_HORZ ? area->horizontalScrollBar() : area->verticalScrollBar();
 }
 
@@ -579,6 +582,10 @@ int CWnd::GetScrollPos(int bar) const {
 int CWnd::GetScrollLimit(int bar) const {
   const QScrollBar* b = ScrollBarOf(widget_, bar);
   return b ? b->maximum() : 0;
+}
+
+void CWnd::SetScrollPos(int bar, int pos) {
+  if (QScrollBar* b = const_cast<QScrollBar*>(ScrollBarOf(widget_, bar))) b->setValue(pos);
 }
 
 void CWnd::SetCapture() {

@@ -206,6 +206,8 @@ class CWnd : public CCmdTarget {
   // position it takes (the last page shows); 0 for a window without one.
   int GetScrollPos(int bar) const;
   int GetScrollLimit(int bar) const;
+  // Moves the bar, and the view it scrolls, to the position (kept within its range).
+  void SetScrollPos(int bar, int pos);
   void SetCapture();  // every mouse move comes here until ReleaseCapture
   static void ReleaseCapture();
   static CPoint GetCursorPos();

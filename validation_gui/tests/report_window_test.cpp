@@ -240,17 +240,25 @@ TEST_F(ReportWindow, TheTestReportFollowsTheNewestLineUnlessScrolledUp) {
   FormTest::StartDemo();
   CReportWindow::ShowReport(CReportWindow::kTestReport);
   h.Pump();
+  Menu(ID_EDIT_CLEAR);  // short lines only, until the wide one below
   CRichEditCtrl& text = Window().m_text;
   const auto grow = [&](int lines) {
     for (int i = 0; i < lines; ++i) Root()->Log().GetOStream() << "log line " << i << '\n';
     Root()->Log().GetOStream().flush();
-    h.Advance(1000);
+    Window().LoadLog(false);  // as each tick of a run does
+    h.Pump();
   };
   grow(200);
   ASSERT_GT(text.GetScrollLimit(SB_VERT), 0) << "more lines than the window shows";
   EXPECT_EQ(text.GetScrollPos(SB_VERT), text.GetScrollLimit(SB_VERT)) << "at the newest line";
   grow(50);
   EXPECT_EQ(text.GetScrollPos(SB_VERT), text.GetScrollLimit(SB_VERT)) << "followed";
+  // A line wider than the window brings the horizontal bar, which takes height of its own.
+  ASSERT_EQ(text.GetScrollLimit(SB_HORZ), 0);
+  Root()->Log().GetOStream() << std::string(400, '+') << '\n';
+  grow(1);
+  ASSERT_GT(text.GetScrollLimit(SB_HORZ), 0);
+  EXPECT_EQ(text.GetScrollPos(SB_VERT), text.GetScrollLimit(SB_VERT)) << "followed past the bar";
 
   text.LineScroll(-20);
   const int read = text.GetScrollPos(SB_VERT);
