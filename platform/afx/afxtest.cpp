@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QSlider>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -198,6 +200,14 @@ void Harness::Click(CWnd& wnd, unsigned id) {
   auto* b = qobject_cast<QAbstractButton*>(Control(wnd, id));
   if (!b) throw std::runtime_error("control " + std::to_string(id) + " is no button");
   b->click();
+}
+
+void Harness::ClickTab(CWnd& sheet, int index) {
+  auto* tabs = sheet.GetSafeHwnd() ? sheet.GetSafeHwnd()->findChild<QTabWidget*>() : nullptr;
+  if (!tabs || index < 0 || index >= tabs->count())
+    throw std::runtime_error("no tab " + std::to_string(index));
+  QTabBar* bar = tabs->tabBar();
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
 }
 
 void Harness::Type(CWnd& wnd, unsigned id, const std::string& text) {

@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QTabWidget>
 #include <QWidget>
 #include <filesystem>
 
@@ -202,8 +201,7 @@ TEST_F(DialogTest, ASheetMakesPagesWhenShownAndAPageCanRefuseToBeLeft) {
     EXPECT_EQ(sheet.GetPage(1)->GetSafeHwnd(), nullptr) << "not shown yet";
     EXPECT_TRUE(sheet.GetPage(0)->GetDlgItem(IDC_AUTOSAVE)->IsWindowVisible());
     h.Click(*sheet.GetPage(0), IDC_AUTOSAVE);
-    // A click on the tab of the other page.
-    sheet.GetSafeHwnd()->findChild<QTabWidget*>()->setCurrentIndex(1);
+    h.ClickTab(sheet, 1);
     ASSERT_EQ(sheet.GetActiveIndex(), 1);
     CPropertyPage& folders = *sheet.GetPage(1);
     // Made while the sheet shows, the page shows its controls as the first page does.
