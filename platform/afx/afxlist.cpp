@@ -10,6 +10,7 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QTreeWidget>
+#include <algorithm>
 
 #include "platform/afx/afxdc.h"
 #include "platform/afx/afxpriv.h"
@@ -135,19 +136,30 @@ QTreeWidgetItem* Item(HTREEITEM h) {
 }
 HTREEITEM Handle(QTreeWidgetItem* i) { return reinterpret_cast<HTREEITEM>(i); }
 
-// How the next selection change of a tree came about.
+// How the next selection change of a tree came about; the width of its column.
 class TreeState : public QObject {
  public:
-  explicit TreeState(QTreeWidget* tree) : QObject(tree) {}
+  explicit TreeState(QTreeWidget* tree) : QObject(tree), tree_(tree) {}
   unsigned action = TVC_UNKNOWN;
   bool quiet = false;
 
+  // Labels are not cut: the column is as wide as the widest label shown, at least as the tree;
+  // a wider one scrolls the tree sideways, as the tree control does.
+  void FitColumn() {
+    tree_->resizeColumnToContents(0);
+    tree_->setColumnWidth(0, std::max(tree_->columnWidth(0), tree_->viewport()->width()));
+  }
+
  protected:
-  bool eventFilter(QObject*, QEvent* ev) override {
+  bool eventFilter(QObject* watched, QEvent* ev) override {
     if (ev->type() == QEvent::MouseButtonPress) action = TVC_BYMOUSE;
     if (ev->type() == QEvent::KeyPress) action = TVC_BYKEYBOARD;
+    if (ev->type() == QEvent::Resize && watched == tree_->viewport()) FitColumn();
     return false;
   }
+
+ private:
+  QTreeWidget* tree_;
 };
 
 TreeState* StateOf(QTreeWidget* tree) { return HelperOf<TreeState>(tree); }
@@ -584,6 +596,7 @@ void CListCtrl::ModifyStyle(uint32_t remove, uint32_t add) {
 void AfxSetupTree(QTreeWidget* tree, uint32_t style) {
   tree->setHeaderHidden(true);
   tree->setColumnCount(1);
+  tree->header()->setStretchLastSection(false);
   tree->setSelectionMode(QAbstractItemView::SingleSelection);
   tree->setIconSize(QSize(16, 16));
   tree->setItemDelegate(new LabelDelegate(tree));
@@ -591,6 +604,12 @@ void AfxSetupTree(QTreeWidget* tree, uint32_t style) {
   auto* state = new TreeState(tree);
   tree->installEventFilter(state);
   tree->viewport()->installEventFilter(state);
+  for (auto signal : {&QTreeWidget::itemExpanded, &QTreeWidget::itemCollapsed})
+    QObject::connect(tree, signal, state, [state] { state->FitColumn(); });
+  QAbstractItemModel* model = tree->model();
+  for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+    QObject::connect(model, signal, state, [state] { state->FitColumn(); });
+  QObject::connect(model, &QAbstractItemModel::dataChanged, state, [state] { state->FitColumn(); });
   tree->setRootIsDecorated(style & TVS_HASBUTTONS);
   tree->setEditTriggers((style & TVS_EDITLABELS)
                             ? QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked

@@ -256,7 +256,9 @@ void Harness::ClickItem(CTreeCtrl& tree, HTREEITEM item) {
   auto* t = qobject_cast<QTreeWidget*>(tree.GetSafeHwnd());
   if (!t || !ItemOf(item)) throw std::runtime_error("no tree item");
   t->scrollToItem(ItemOf(item));
-  QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualItemRect(ItemOf(item)).center());
+  // The middle of what shows of the item: a wide label may reach past the tree's right edge.
+  const QRect r = t->visualItemRect(ItemOf(item)) & t->viewport()->rect();
+  QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, r.center());
 }
 
 void Harness::RightClickItem(CTreeCtrl& tree, HTREEITEM item) {

@@ -332,6 +332,21 @@ TEST_F(ControlTest, ATreeTellsSelectionsLabelEditsAndDeletions) {
   EXPECT_EQ(tree.GetCount(), 0u);
 }
 
+// A label wider than the tree is not cut: the tree scrolls sideways to it, once it shows.
+TEST_F(ControlTest, ATreeScrollsSidewaysToALabelWiderThanItself) {
+  CTreeCtrl& tree = *static_cast<CTreeCtrl*>(panel.GetDlgItem(IDC_TREE));
+  const HTREEITEM root = tree.InsertItem("root", 0, 0);
+  const HTREEITEM wide = tree.InsertItem(std::string(80, 'W'), 0, 0, root);
+  h.Pump();
+  EXPECT_EQ(tree.GetScrollLimit(SB_HORZ), 0) << "the wide label is folded away";
+  tree.Expand(root, TVE_EXPAND);
+  h.Pump();
+  EXPECT_GT(tree.GetScrollLimit(SB_HORZ), 0);
+  tree.DeleteItem(wide);
+  h.Pump();
+  EXPECT_EQ(tree.GetScrollLimit(SB_HORZ), 0);
+}
+
 TEST_F(ControlTest, ATreeTellsWhereOnAnItemAPointIs) {
   CTreeCtrl& tree = *static_cast<CTreeCtrl*>(panel.GetDlgItem(IDC_TREE));
   CImageList images;
