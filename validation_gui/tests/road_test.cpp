@@ -146,31 +146,43 @@ TEST_F(Road, ANewSetupRunsOnTwoPcixCardsAndAClassicOneAndReopensAsSaved) {
   EXPECT_EQ(Frame()->GetWindowText(), "road.tkv - Marvole T4492A TVK");
 }
 
-// A card that fails in the run: the report window comes with "TVK Error !" and the reason, the
-// card's log from its form names it too.
+// A card that fails while the run sets it up or while it runs: the report window comes with
+// "TVK Error !" and the reason, and the card's log from its form names it too.
 TEST_F(Road, ACardThatFailsSaysWhy) {
   h.SetScreen(1280, 1024);
-  ASSERT_TRUE(Start());
-  BuildScenario();
-  cardasim_fault("VornMasterBlockPageRun", B_ERR_RANGE, true);
-  CReportWindow& report = RunToItsEnd();
-  EXPECT_EQ(Root()->Status(), TVKBase::st_ERROR);
-  const std::string reason(Root()->GetRunError());
-  EXPECT_EQ(reason.rfind("Testcard <Testcard 1>: Card Error: ", 0), 0u) << reason;
-  EXPECT_EQ(report.m_state.GetWindowText(), "TVK Error !");
-  const std::string cardError = reason.substr(reason.find("Card Error: "));
-  EXPECT_TRUE(Shows(report, cardError.substr(0, cardError.find('\n')))) << cardError;
-  EXPECT_TRUE(Shows(report, "Scenario failed, 1 errors found."));
-  EXPECT_TRUE(AtItsEnd(report));
-  EXPECT_TRUE(h.SavePng(report, PngPath("tvkgui.Road.ReportFailed")));
+  struct Case {
+    const char* call;  // of the classic card, failing from the start
+    const char* picture;
+  };
+  const Case cases[] = {{"VornMasterBlockPropSet", "tvkgui.Road.ReportFailedSetUp"},
+                        {"VornMasterBlockPageRun", "tvkgui.Road.ReportFailed"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.call);
+    ASSERT_TRUE(Start());
+    BuildScenario();
+    cardasim_fault(c.call, B_ERR_RANGE, true);
+    CReportWindow& report = RunToItsEnd();
+    EXPECT_EQ(Root()->Status(), TVKBase::st_ERROR);
+    const std::string reason(Root()->GetRunError());
+    EXPECT_EQ(reason.rfind("Testcard <Testcard 1>: Card Error: ", 0), 0u) << reason;
+    EXPECT_NE(reason.find(std::string("injected fault in ") + c.call), std::string::npos) << reason;
+    const std::string cardError = reason.substr(reason.find("Card Error: "));
+    const std::string shown = cardError.substr(0, cardError.find('\n'));
+    EXPECT_EQ(report.m_state.GetWindowText(), "TVK Error !");
+    EXPECT_TRUE(Shows(report, shown)) << shown;
+    EXPECT_TRUE(Shows(report, "Scenario failed, 1 errors found."));
+    EXPECT_TRUE(AtItsEnd(report));
+    EXPECT_TRUE(h.SavePng(report, PngPath(c.picture)));
 
-  auto& form = Show<CViewCard>({"TVK", "Scenario 1", "Test 1", "Testcard 1"});
-  h.Click(form, IDC_CARD_LOG);
-  EXPECT_EQ(report.Mode(), CReportWindow::kCardLog);
-  EXPECT_NE(report.m_text.GetWindowText().find(cardError.substr(0, cardError.find('\n'))),
-            std::string::npos)
-      << report.m_text.GetWindowText();
-  EXPECT_TRUE(TakeMessages().empty());
+    auto& form = Show<CViewCard>({"TVK", "Scenario 1", "Test 1", "Testcard 1"});
+    h.Click(form, IDC_CARD_LOG);
+    EXPECT_EQ(report.Mode(), CReportWindow::kCardLog);
+    EXPECT_NE(report.m_text.GetWindowText().find(shown), std::string::npos)
+        << report.m_text.GetWindowText();
+    EXPECT_TRUE(TakeMessages().empty());
+    Stop();
+    cardasim_fault_clear();
+  }
 }
 
 // Ping Card says that the card answered.
