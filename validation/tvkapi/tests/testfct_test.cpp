@@ -40,6 +40,23 @@ class Bench : public ::testing::Test {
     EXPECT_FALSE(errors) << errors.GetErrorText();
     return test;
   }
+  // The n-th case of a table: the test "TK<n>" of the function on a card "K<n>" of its own.
+  TVKTestBase* OnCardOfItsOwn(int n, const char* function, DemoCard*& card) {
+    const std::string id = "K" + std::to_string(n);
+    card = Card(id.c_str());
+    BErr errors;
+    TVKTestBase* test = Test(("T" + id).c_str(), function, id.c_str(), errors);
+    EXPECT_FALSE(errors) << errors.GetErrorText();
+    return test;
+  }
+  // A scenario of the tests named by items (none when null), bound to them.
+  TVKScenario* Scenario(const char* items, BErr& bound) {
+    auto* scenario = static_cast<TVKScenario*>(TVKBase::New(&m_root, T_SCENARIO));
+    m_scenarios.Insert(scenario, false);
+    if (items) scenario->GetPropA(pItemList) = items;
+    scenario->InitWithList(bound, &m_tests);
+    return scenario;
+  }
   static std::string LogOf(TVKBase* object) {
     std::ostringstream text;
     object->GetNewLog(text);
@@ -50,6 +67,7 @@ class Bench : public ::testing::Test {
   TestRoot m_root;
   TVKList m_cards{&m_root, T_TESTCARD};
   TVKList m_tests{&m_root, T_TEST};
+  TVKList m_scenarios{&m_root, T_SCENARIO};
 };
 
 TEST(TestFunctions, TheTable) {
@@ -208,10 +226,8 @@ TEST_F(Bench, MemoryTestsTransferTheirSize) {
   };
   int n = 0;
   for (const Case& c : cases) {
-    const std::string id = "K" + std::to_string(++n);
-    DemoCard* card = Card(id.c_str());
-    BErr errors;
-    TVKTestBase* test = Test(("T" + id).c_str(), c.function, id.c_str(), errors);
+    DemoCard* card = nullptr;
+    TVKTestBase* test = OnCardOfItsOwn(++n, c.function, card);
     test->GetPropA(pSize) = "8192";
     c.init(test);
     EXPECT_EQ(card->Calls().back(), c.call) << c.function;
@@ -233,17 +249,16 @@ TEST_F(Bench, TheCheckRefusesATransferThatCannotRun) {
   };
   int n = 0;
   for (const Case& c : cases) {
-    const std::string id = "K" + std::to_string(++n);
-    Card(id.c_str());
-    BErr errors;
-    TVKTestBase* test = Test(("T" + id).c_str(), pSysMemRead, id.c_str(), errors);
+    DemoCard* card = nullptr;
+    TVKTestBase* test = OnCardOfItsOwn(++n, pSysMemRead, card);
     test->GetPropA(pAddress) = "<MEM:000b8000\\h>";
     test->GetPropA(c.key) = c.value;
+    BErr errors;
     test->Check(errors);
     test->UnlockAll();
     const std::string text = std::string(errors.GetErrorText());
     if (c.error) {
-      EXPECT_NE(text.find("Test T" + id + ": " + c.error), std::string::npos)
+      EXPECT_NE(text.find("Test TK" + std::to_string(n) + ": " + c.error), std::string::npos)
           << c.key << " " << c.value << ": " << text;
     } else {
       EXPECT_FALSE(errors) << c.key << " " << c.value << ": " << text;
@@ -264,10 +279,8 @@ TEST_F(Bench, PreparationLimitsTheBandwidth) {
   };
   int n = 0;
   for (const Case& c : cases) {
-    const std::string cardId = "K" + std::to_string(++n);
-    DemoCard* card = Card(cardId.c_str());
-    BErr errors;
-    TVKTestBase* test = Test(("T" + cardId).c_str(), c.function, cardId.c_str(), errors);
+    DemoCard* card = nullptr;
+    TVKTestBase* test = OnCardOfItsOwn(++n, c.function, card);
     if (c.bandwidth) test->GetPropA(pBandwidth) = c.bandwidth;
     test->PrepareRun();
     const Calls calls = card->Calls();
@@ -329,12 +342,8 @@ TEST_F(Bench, TestAndScenarioCountTheSameTime) {
   ManualClock clock;
   Card("K1");
   TVKTestBase* test = Test(pProtocolCheck, "K1");
-  TVKList scenarios(&m_root, T_SCENARIO);
-  auto* scenario = static_cast<TVKScenario*>(TVKBase::New(&m_root, T_SCENARIO));
-  scenarios.Insert(scenario, false);
-  scenario->GetPropA(pItemList) = "T1";
   BErr bound;
-  scenario->InitWithList(bound, &m_tests);
+  TVKScenario* scenario = Scenario("T1", bound);
   clock.Advance(1500);
   scenario->Run();
   while (scenario->UpdateStatus() != TVKBase::st_RUNNING) std::this_thread::yield();
@@ -362,12 +371,8 @@ TEST_F(Bench, ScenariosBindTheirTests) {
   t1->GetPropA(pDuration) = "60";
   t3->GetPropA(pStartTimeOffset) = "0";
   t3->GetPropA(pDuration) = "30";
-  TVKList scenarios(&m_root, T_SCENARIO);
-  auto* scenario = static_cast<TVKScenario*>(TVKBase::New(&m_root, T_SCENARIO));
-  scenarios.Insert(scenario, false);
-  scenario->GetPropA(pItemList) = "T1,T2.T3";
   BErr bound;
-  scenario->InitWithList(bound, &m_tests);
+  TVKScenario* scenario = Scenario("T1,T2.T3", bound);
   EXPECT_FALSE(bound);
   EXPECT_EQ(scenario->GetChildList()->GetObjectIdList(), "T1,T2,T3");
   EXPECT_FALSE(t3->IsLocked());
@@ -378,10 +383,8 @@ TEST_F(Bench, ScenariosBindTheirTests) {
   EXPECT_STREQ(bound.GetErrorText(), "Test not found: T9");
   EXPECT_EQ(scenario->GetTotalDuration(), 70);
 
-  auto* empty = static_cast<TVKScenario*>(TVKBase::New(&m_root, T_SCENARIO));
-  scenarios.Insert(empty, false);
   BErr check;
-  empty->InitWithList(check, &m_tests);
+  TVKScenario* empty = Scenario(nullptr, check);
   empty->Check(check);
   EXPECT_NE(std::string(check.GetErrorText()).find("Scenario Scenario: No tests configured"),
             std::string::npos);
