@@ -22,9 +22,13 @@ BErr ScanFailed(const char* text) {
 
 }  // namespace
 
-void TVKCardList::RegisterClassicFactory(ClassicFactory factory) { g_classic = factory; }
+TVKCardList::ClassicFactory TVKCardList::RegisterClassicFactory(ClassicFactory factory) {
+  return g_classic.exchange(factory);
+}
 
-void TVKCardList::RegisterPCIXFactory(PCIXFactory factory) { g_pcix = factory; }
+TVKCardList::PCIXFactory TVKCardList::RegisterPCIXFactory(PCIXFactory factory) {
+  return g_pcix.exchange(factory);
+}
 
 void TVKCardList::BuildList() {
   if (!m_owner) return;

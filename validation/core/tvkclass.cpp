@@ -434,6 +434,9 @@ TVKBase* TVKClass::CreateObject(ETVKObjectType type) {
       if (!tempObject) break;
       m_testPool.InsertObject(tempObject);
       tempObject->Default();
+      // A new test runs, and is saved with, the function its definition defaults to.
+      static_cast<TVKTestBase*>(tempObject)
+          ->SetTestFct(tempObject->GetPropDefs()->GetDefaultSettingByName(pFunction));
       m_modified = true;
       break;
     case T_TESTCARD:

@@ -20,9 +20,10 @@ class TVKCardList : public TVKList {
 
   using ClassicFactory = TVKTestCard* (*)(TVKBase* owner, const b_device_data& record);
   using PCIXFactory = TVKTestCard* (*)(TVKBase* owner, const vx_device_data& record);
-  // Registers (or with null removes) the driver of a library's records.
-  static void RegisterClassicFactory(ClassicFactory factory);
-  static void RegisterPCIXFactory(PCIXFactory factory);
+  // Registers (or with null removes) the driver of a library's records; answers the one it
+  // replaces.
+  static ClassicFactory RegisterClassicFactory(ClassicFactory factory);
+  static PCIXFactory RegisterPCIXFactory(PCIXFactory factory);
 
  protected:
   // Online: both scans (a failing scan throws es_CARDERROR with the

@@ -265,6 +265,8 @@ TEST_F(RootRun, Editing) {
   TVKBase* test = root.CreateObject(T_TEST);
   EXPECT_EQ(test->GetID(), "Test 1");
   EXPECT_STREQ(test->GetPropA(pDuration), "60") << "with its defaults";
+  ASSERT_TRUE(test->CheckProp(pFunction)) << "saved with its function, it loads again";
+  EXPECT_STREQ(test->GetPropA(pFunction), pSysMemRead);
   EXPECT_EQ(root.CreateObject(T_SCENARIO)->GetID(), "Scenario 1");
   EXPECT_NE(ErrorOf([&] { root.CreateObject(T_POOL); }).find("tempObject != NULL"),
             std::string::npos);
