@@ -172,7 +172,7 @@ void CMainFrame::Place() {
   const CSize screen{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
   const CSize size{std::min(rect.Width(), screen.cx), std::min(rect.Height(), screen.cy)};
   const CPoint at{(screen.cx - size.cx) / 2, (screen.cy - size.cy) / 2};
-  MoveWindow(CRect(at.x, at.y, at.x + size.cx, at.y + size.cy));
+  MoveWindow(CRect{at.x, at.y, at.x + size.cx, at.y + size.cy});
   RestorePlacement(*this, kMainFrame);
   // The frame is shown later with the application's show command; a frame closed minimised opens
   // as it was before.

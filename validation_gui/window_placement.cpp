@@ -22,7 +22,7 @@ void RestorePlacement(CWnd& window, const std::string& section) {
   const int cy = app->GetProfileInt(section, kSizeY, normal.Height());
   const bool iconic = app->GetProfileInt(section, kIconic, 0) != 0;
   const bool maximized = app->GetProfileInt(section, kMaximized, 0) != 0;
-  wp.rcNormalPosition = CRect(x, y, x + cx, y + cy);
+  wp.rcNormalPosition = CRect{x, y, x + cx, y + cy};
   wp.flags = 0;
   if (iconic) {
     wp.showCmd = SW_SHOWMINIMIZED;
