@@ -214,7 +214,7 @@ void PciLister::bus_cycle_row(uint32_t line, uint32_t trigger) {
     case B_STATE_ADDR: {
       if (state == B_STATE_DAC_HI) row_->append("HI", kAdText);
       const uint32_t command = signal(B_SIG_BUSCMD, line);
-      if (command == 13) break;
+      if (command == kDualAddressCommand) break;
       if (!command_text(command))
         put(kCommands, "Reserved %-3x", static_cast<unsigned>(signal(B_SIG_CBE3_0, line)));
       if (command >= 2) {

@@ -1,14 +1,16 @@
 // The lister engine of the card generation whose trace carries decoded
 // bus-state labels: bus-cycle rows (lister type 10) and transaction rows
 // (type 11) formatted from the decoded labels, with its own protocol
-// checker: thirteen small state machines and the per-line and parity rules,
-// each broken rule adding the card's two texts of the rule to the row.
+// checker: the rule machines of trace/pci/pci_machines.h and the per-line
+// and parity rules, each broken rule adding the card's two texts of the
+// rule to the row.
 #pragma once
 
 #include <cstdint>
 
 #include "hwlayer/errorclass.h"
 #include "platform/cardapia/b_trace.h"
+#include "trace/pci/pci_machines.h"
 
 class Data_Container;
 class Fld_Array;
@@ -32,8 +34,6 @@ class PciLister {
   // first transaction listing.
   char* const* transaction_titles() const { return titles_; }
 
-  static constexpr int kMachines = 13;
-
  private:
   // Signal values of one line; control signals 0 when asserted.
   struct Signals {
@@ -41,13 +41,6 @@ class PciLister {
     uint32_t frame = 1, irdy = 1, trdy = 1, devsel = 1, stop = 1;
     uint32_t sdone = 1, sbo = 1, req64 = 1, ack64 = 1;
   };
-  // What the machines step on for one line.
-  struct MachineInput {
-    uint32_t frame, frame_before, irdy, trdy, devsel, stop, stop_before, lock;
-    uint32_t state, command, cbe, ad;
-    uint32_t interrupts[4];
-  };
-
   // The value of a kind at a line; 0 when it cannot be read.
   uint32_t signal(int kind, uint32_t line);
   void forget_lines();
@@ -55,18 +48,18 @@ class PciLister {
   uint32_t state_at(uint32_t line) { return signal(B_SIG_BSTATE, line); }
   // printf-formatted text appended to a field of the current row.
   void put(int field, const char* format, ...) __attribute__((format(printf, 3, 4)));
-  void report_rule(int n);
+  void report_rule(PciRule n);
   void reset_rules();
   void sample_signals(uint32_t line);
-  MachineInput machine_input(uint32_t line);
+  MachineInput machine_input(uint32_t line, bool valid);
   // The first line at or before `line` from offset `from` back whose state
   // is in `wanted` (a bit per state); false when the search stops first.
   bool resync_line(uint32_t line, uint32_t from, uint32_t wanted, uint32_t* found, uint32_t* ended);
   void run_rules(uint32_t line, bool valid);
-  // Steps the machines of the mask (a bit per machine) that are running.
-  void step_first_group(const MachineInput& in, uint32_t line, bool valid, bool now, uint32_t mask);
-  void step_m5(const MachineInput& in, bool now);
-  void step_m7(const MachineInput& in, bool now);
+  bool machine_off(int machine) const;
+  // Steps the machines first .. end - 1 of the mask (a bit per machine)
+  // that are running.
+  void step_machines(const MachineInput& in, bool now, uint32_t mask, int first, int end);
   void check_line(uint32_t line);
   void check_parity(uint32_t line);
   // The rule checks of one line, reports into the current row.
@@ -94,7 +87,7 @@ class PciLister {
   uint32_t lines_ = 0;
   int gap_mode_ = 0;
   uint32_t cache_line_ = 16;
-  int machines_[kMachines] = {};
+  int machines_[kPciMachines] = {};
   uint8_t target_waits_ = 0, master_waits_ = 0;
   // The sampled line and the line before it.
   Signals now_, before_;

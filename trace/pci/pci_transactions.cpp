@@ -169,7 +169,7 @@ void PciLister::transaction_rows(uint32_t first, uint32_t end, uint32_t trigger,
       start_address(line, ad);
       if (listed) {
         const uint32_t command = signal(B_SIG_BUSCMD, line);
-        if (command != 13) {
+        if (command != kDualAddressCommand) {
           if (const char* name = pci_command_name(command)) {
             row_->append(name, kTxCommands);
           } else {

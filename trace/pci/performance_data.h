@@ -29,7 +29,6 @@ class PerformanceData {
   // the maximum on.
   static constexpr int kIntLatencyMax = 16384;
   static constexpr int kIntLatencyBuckets = 16;
-  static constexpr double kMinBusSpeed = 0.1;  // MHz; below it nothing is timed
 
   // The object holds large tables: keep it on the heap.
   PerformanceData(LogicAnalyzer* la, Prop* card_settings);
