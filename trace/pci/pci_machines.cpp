@@ -2,6 +2,8 @@
 // line breaks.
 #include "trace/pci/pci_machines.h"
 
+#include <utility>
+
 namespace {
 
 // The address phases and the decode wait after them.
@@ -399,7 +401,7 @@ int devsel(int state, MachineStep& s) {
 }  // namespace
 
 // clang-format off
-const PciMachineRow kPciMachineTable[kPciMachines] = {
+constexpr PciMachineRow kPciMachineTable[kPciMachines] = {
     {MW_OFF,  MW_IDLE,  kAtBreak,     master_wait},
     {LK_OFF,  LK_FREE,  kAtBreak,     lock},
     {SF_OFF,  SF_WATCH, kAtAnyStart,  stop_frame},
@@ -415,3 +417,34 @@ const PciMachineRow kPciMachineTable[kPciMachines] = {
     {DV_OFF,  DV_IDLE,  kAtIdleBreak, devsel},
 };
 // clang-format on
+
+namespace {
+
+template <int I>
+void step_one(int* states, uint32_t mask, const MachineInput& in, bool now, uint8_t& target_waits,
+              uint8_t& master_waits, LineSteps& out) {
+  constexpr PciMachineRow row = kPciMachineTable[I];
+  if (!((mask >> I) & 1) || states[I] == row.off) return;
+  MachineStep s{in, now, target_waits, master_waits};
+  states[I] = row.step(states[I], s);
+  if (states[I] == row.off) out.off |= 1u << I;
+  for (int r = 0; r < s.reported; ++r) out.rules[out.reported++] = {s.rules[r], I};
+  for (int r = 0; r < s.replay_reported; ++r)
+    out.replay_rules[out.replay_reported++] = {s.replay_rules[r], I};
+}
+
+template <int... I>
+void step_each(std::integer_sequence<int, I...>, int* states, uint32_t mask, const MachineInput& in,
+               bool now, uint8_t& target_waits, uint8_t& master_waits, LineSteps& out) {
+  (step_one<I>(states, mask, in, now, target_waits, master_waits, out), ...);
+}
+
+}  // namespace
+
+void step_machines(int* states, uint32_t mask, const MachineInput& in, bool now,
+                   uint8_t& target_waits, uint8_t& master_waits, LineSteps& out) {
+  out.reported = out.replay_reported = 0;
+  out.off = 0;
+  step_each(std::make_integer_sequence<int, kPciMachines>(), states, mask, in, now, target_waits,
+            master_waits, out);
+}

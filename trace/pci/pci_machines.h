@@ -84,6 +84,7 @@ enum PciMachine : int {
   kDevselMachine,       // DEVSEL# from the address phase to the end of the transaction
   kPciMachines
 };
+constexpr uint32_t kAllMachines = (1u << kPciMachines) - 1;
 
 // The states of each machine; _OFF is the state it keeps until it is
 // resynchronised.
@@ -146,11 +147,20 @@ struct MachineStep {
   uint8_t& master_waits;
   PciRule rules[2] = {};
   int reported = 0;
+  // The reports the same step would make in replay.
+  PciRule replay_rules[2] = {};
+  int replay_reported = 0;
 
   void report(PciRule rule) {
-    if (now) report_in_replay(rule);
+    if (now) add(rule);
   }
   void report_in_replay(PciRule rule) {
+    if (replay_reported < 2) replay_rules[replay_reported++] = rule;
+    add(rule);
+  }
+
+ private:
+  void add(PciRule rule) {
     if (reported < 2) rules[reported++] = rule;
   }
 };
@@ -171,3 +181,23 @@ struct PciMachineRow {
 };
 
 extern const PciMachineRow kPciMachineTable[kPciMachines];
+
+// The steps of the machines on one line: their reports in step order, the
+// reports the same steps would make in replay, and the machines that
+// turned off.
+struct LineSteps {
+  struct Report {
+    PciRule rule;
+    int machine;
+  };
+  Report rules[2 * kPciMachines];
+  int reported = 0;
+  Report replay_rules[2 * kPciMachines];
+  int replay_reported = 0;
+  uint32_t off = 0;  // a bit per machine
+};
+
+// Steps each machine of `mask` (a bit per machine) that is not off, in the
+// table's order.
+void step_machines(int* states, uint32_t mask, const MachineInput& in, bool now,
+                   uint8_t& target_waits, uint8_t& master_waits, LineSteps& out);

@@ -24,9 +24,25 @@ constexpr bool one_of(uint32_t value, std::initializer_list<uint32_t> set) {
 constexpr uint32_t kFirstGroupStart = bit(B_STATE_IDLE) | bit(B_STATE_DAC_LO) | bit(B_STATE_ADDR);
 constexpr uint32_t kSecondGroupStart = bit(B_STATE_IDLE);
 constexpr uint32_t kWriteInvalidate = 15;
-// The machines that resynchronise at an idle line step after the others.
-constexpr int kSecondGroup = kInterruptMachine;
-constexpr uint32_t kAllMachines = (1u << kPciMachines) - 1;
+// The machines in two groups: those that resynchronise at an idle line
+// step after the others.
+struct MachineGroup {
+  int first, end;
+  uint32_t starts;     // the states of the resynchronisation line, a bit per state
+  uint32_t mask;       // a bit per machine
+  uint32_t any_start;  // the machines that start without a break before
+};
+MachineGroup group_of(int first, int end, uint32_t starts) {
+  MachineGroup g{first, end, starts, 0, 0};
+  for (int i = first; i < end; ++i) {
+    const MachineStart start = kPciMachineTable[i].start;
+    g.mask |= 1u << i;
+    if (start != kAtBreak && start != kAtIdleBreak) g.any_start |= 1u << i;
+  }
+  return g;
+}
+const MachineGroup kGroups[2] = {group_of(0, kInterruptMachine, kFirstGroupStart),
+                                 group_of(kInterruptMachine, kPciMachines, kSecondGroupStart)};
 
 // A mismatch of an I/O access's byte enables with AD[1:0] of its address.
 bool io_enables_wrong(uint32_t ad, uint32_t cbe) {
@@ -45,70 +61,125 @@ bool io_enables_wrong(uint32_t ad, uint32_t cbe) {
 }  // namespace
 
 void PciLister::report_rule(PciRule n) {
-  const b_param_infotype* p = nullptr;
-  if (VornParamInfoGet(card_->handle(), B_PARAM_OBSRULES, static_cast<uint32_t>(n), 0, &p,
-                       B_ID_SEARCH) != B_OK ||
-      !p)
+  const b_param_infotype** kept = n >= 0 && n < kRuleTexts ? &rule_texts_[n] : nullptr;
+  const b_param_infotype* p = kept ? *kept : nullptr;
+  if (!p && (VornParamInfoGet(card_->handle(), B_PARAM_OBSRULES, static_cast<uint32_t>(n), 0, &p,
+                              B_ID_SEARCH) != B_OK ||
+             !p))
     return;
+  if (kept) *kept = p;
   row_->append(p->name, kRulesB);
   row_->append(p->description, kRulesC);
 }
 
 void PciLister::reset_rules() {
   for (int i = 0; i < kPciMachines; ++i) machines_[i] = kPciMachineTable[i].off;
+  off_ = kAllMachines;
   target_waits_ = master_waits_ = 0;
 }
 
+void PciLister::read_signals(Signals& s, uint32_t line) {
+  const uint32_t* words = cache_ ? cache_->line_words(line) : nullptr;
+  const auto get = [&](int kind) { return words ? views_[kind].of(words) : signal(kind, line); };
+  s.ad = get(B_SIG_AD32);
+  s.ad_hi = get(B_SIG_AD64);
+  s.cbe = get(B_SIG_CBE3_0);
+  s.cbe_hi = get(B_SIG_CBE7_4);
+  s.frame = get(B_SIG_FRAME);
+  s.irdy = get(B_SIG_IRDY);
+  s.trdy = get(B_SIG_TRDY);
+  s.devsel = get(B_SIG_DEVSEL);
+  s.stop = get(B_SIG_STOP);
+  s.sdone = get(B_SIG_SDONE);
+  s.sbo = get(B_SIG_SBO);
+  s.req64 = get(B_SIG_REQ64);
+  s.ack64 = get(B_SIG_ACK64);
+  s.perr = get(B_SIG_PERR);
+  s.state = get(B_SIG_BSTATE);
+  s.command = get(B_SIG_BUSCMD);
+  s.no64 = get(B_SIG_NO64);
+  s.lock = get(B_SIG_LOCK);
+  for (int n = 0; n < 4; ++n) s.interrupts[n] = get(B_SIG_INTA + n);
+  s.gap = get(B_SIG_GAP) == 1;
+}
+
 void PciLister::sample_signals(uint32_t line) {
-  auto read = [&](Signals& s, uint32_t at) {
-    s.ad_hi = signal(B_SIG_AD64, at);
-    s.cbe = signal(B_SIG_CBE3_0, at);
-    s.cbe_hi = signal(B_SIG_CBE7_4, at);
-    s.frame = signal(B_SIG_FRAME, at);
-    s.irdy = signal(B_SIG_IRDY, at);
-    s.trdy = signal(B_SIG_TRDY, at);
-    s.devsel = signal(B_SIG_DEVSEL, at);
-    s.stop = signal(B_SIG_STOP, at);
-    s.sdone = signal(B_SIG_SDONE, at);
-    s.sbo = signal(B_SIG_SBO, at);
-    s.req64 = signal(B_SIG_REQ64, at);
-    s.ack64 = signal(B_SIG_ACK64, at);
-  };
-  read(now_, line);
-  now_.ad = signal(B_SIG_AD32, line);
-  perr_ = signal(B_SIG_PERR, line);
-  state_ = state_at(line);
-  command_ = signal(B_SIG_BUSCMD, line);
-  no64_ = signal(B_SIG_NO64, line);
-  gap_ = gap_at(line);
+  // The line sampled before is this line's line before.
+  const bool follows = line > 0 && sampled_ == static_cast<int64_t>(line) - 1;
+  if (follows) before_ = now_;
+  read_signals(now_, line);
+  sampled_ = line;
+  perr_ = now_.perr;
+  state_ = now_.state;
+  command_ = now_.command;
+  no64_ = now_.no64;
+  gap_ = now_.gap;
   if (line == 0) {
     before_ = Signals();
     address_before_ = valid_ = false;
   } else {
-    read(before_, line - 1);
-    const bool gap_before = gap_mode_ && gap_at(line - 1);
-    const uint32_t state_before = state_at(line - 1);
+    if (!follows) read_signals(before_, line - 1);
+    const bool gap_before = gap_mode_ && before_.gap;
     gap_ = gap_ || gap_before;
-    address_before_ = address_state(state_before);
-    valid_ = !gap_ && state_before != 0 && !gap_before;
+    address_before_ = address_state(before_.state);
+    valid_ = !gap_ && before_.state != 0 && !gap_before;
   }
   if (gap_) reset_rules();
+  // What the machines step on at this line, kept for the replays.
+  InputSlot& slot = inputs_[line % kKeptInputs];
+  slot.line = line;
+  MachineInput& in = slot.in;
+  in.frame = now_.frame;
+  in.irdy = now_.irdy;
+  in.trdy = now_.trdy;
+  in.devsel = now_.devsel;
+  in.stop = now_.stop;
+  in.lock = now_.lock;
+  in.state = now_.state;
+  in.command = now_.command;
+  in.cbe = now_.cbe;
+  for (int n = 0; n < 4; ++n) in.interrupts[n] = now_.interrupts[n];
+  in.frame_before = line > 0 ? before_.frame : 1;
+  in.stop_before = line > 0 ? before_.stop : 1;
+  in.reserved_order = false;
+  slot.reserved_order = false;
+  if (line > 0 && one_of(in.command, {6, 7, 12, 15})) {
+    if (before_.state == B_STATE_ADDR) {
+      slot.reserved_order = before_.ad & 1;
+    } else if (before_.state == B_STATE_DAC_HI && line >= 2 && !before_.gap &&
+               !(gap_mode_ && gap_at(line - 2))) {
+      slot.reserved_order = signal(B_SIG_AD32, line - 2) & 1;
+    }
+  }
 }
 
 // `valid` is the listed line's: a replayed line is judged by it.
-MachineInput PciLister::machine_input(uint32_t line, bool valid) {
+const MachineInput& PciLister::machine_input(uint32_t line, bool valid) {
+  InputSlot& slot = inputs_[line % kKeptInputs];
+  if (slot.line != line) {
+    slot.line = line;
+    slot.in = decode_input(line, &slot.reserved_order);
+  }
+  slot.in.reserved_order = valid && slot.reserved_order;
+  return slot.in;
+}
+
+MachineInput PciLister::decode_input(uint32_t line, bool* reserved_order) {
   MachineInput in{};
-  in.frame = signal(B_SIG_FRAME, line);
-  in.irdy = signal(B_SIG_IRDY, line);
-  in.trdy = signal(B_SIG_TRDY, line);
-  in.devsel = signal(B_SIG_DEVSEL, line);
-  in.stop = signal(B_SIG_STOP, line);
-  in.lock = signal(B_SIG_LOCK, line);
-  in.state = state_at(line);
-  in.command = signal(B_SIG_BUSCMD, line);
-  in.cbe = signal(B_SIG_CBE3_0, line);
-  for (int n = 0; n < 4; ++n) in.interrupts[n] = signal(B_SIG_INTA + n, line);
-  // No line before the first: deasserted.
+  const uint32_t* words = cache_ ? cache_->line_words(line) : nullptr;
+  const auto get = [&](int kind) { return words ? views_[kind].of(words) : signal(kind, line); };
+  in.frame = get(B_SIG_FRAME);
+  in.irdy = get(B_SIG_IRDY);
+  in.trdy = get(B_SIG_TRDY);
+  in.devsel = get(B_SIG_DEVSEL);
+  in.stop = get(B_SIG_STOP);
+  in.lock = get(B_SIG_LOCK);
+  in.state = get(B_SIG_BSTATE);
+  in.command = get(B_SIG_BUSCMD);
+  in.cbe = get(B_SIG_CBE3_0);
+  for (int n = 0; n < 4; ++n) in.interrupts[n] = get(B_SIG_INTA + n);
+  // No line before the first: deasserted. The line before may take the
+  // place of this line's page.
   in.frame_before = in.stop_before = 1;
   if (line > 0) {
     in.frame_before = signal(B_SIG_FRAME, line - 1);
@@ -116,91 +187,138 @@ MachineInput PciLister::machine_input(uint32_t line, bool valid) {
   }
   // The burst order is AD[1:0] of the address, the low address of a dual
   // address cycle two lines back.
-  in.reserved_order = false;
-  if (valid && one_of(in.command, {6, 7, 12, 15}) && line > 0) {
+  in.reserved_order = *reserved_order = false;
+  if (one_of(in.command, {6, 7, 12, 15}) && line > 0) {
     const uint32_t before = state_at(line - 1);
     if (before == B_STATE_ADDR) {
-      in.reserved_order = signal(B_SIG_AD32, line - 1) & 1;
+      *reserved_order = signal(B_SIG_AD32, line - 1) & 1;
     } else if (before == B_STATE_DAC_HI && line >= 2 && !gap_at(line - 1) &&
                !(gap_mode_ && gap_at(line - 2))) {
-      in.reserved_order = signal(B_SIG_AD32, line - 2) & 1;
+      *reserved_order = signal(B_SIG_AD32, line - 2) & 1;
     }
   }
   return in;
 }
 
-bool PciLister::resync_line(uint32_t line, uint32_t from, uint32_t wanted, uint32_t* found,
-                            uint32_t* ended) {
-  for (uint32_t k = from;; ++k) {
-    *ended = std::min(k, line);
-    if (k > line) return false;
-    const uint32_t at = line - k;
-    const uint32_t state = state_at(at);
-    if (state == 0 || gap_at(at)) return false;
-    if (state < 32 && (wanted & bit(state))) {
-      *found = k;
-      return true;
+// A search from the line after the last one's start ends where that one
+// ended unless this line ends it.
+bool PciLister::resync_line(uint32_t start, uint32_t wanted, Resync& last, uint32_t* at) {
+  if (last.start != start) {
+    const bool next = last.start >= 0 && last.start + 1 == start;
+    const Resync before = last;
+    last.start = start;
+    last.found = false;
+    for (uint32_t a = start;; --a) {
+      // The sampled line and the one before it are at hand.
+      const bool sampled = a == sampled_;
+      const uint32_t state = sampled ? now_.state : state_at(a);
+      if (state == 0 || (sampled ? now_.gap : gap_at(a))) break;
+      if (state < 32 && (wanted & bit(state))) {
+        last.found = true;
+        last.at = a;
+        // A start the machines can trust: the resynchronisation line
+        // follows a gap or a line out of sync.
+        last.broken = a > 0 && ((gap_mode_ && gap_at(a - 1)) || state_at(a - 1) == 0);
+        break;
+      }
+      if (a == 0 || (gap_mode_ && (sampled ? before_.gap : gap_at(a - 1)))) break;
+      if (next) {
+        // Lines up to a - 1 were searched from there.
+        last.found = before.found;
+        last.at = before.at;
+        last.broken = before.broken;
+        break;
+      }
     }
-    if (k < line && gap_mode_ && gap_at(at - 1)) return false;
   }
+  *at = last.at;
+  return last.found;
 }
 
-bool PciLister::machine_off(int machine) const {
-  return machines_[machine] == kPciMachineTable[machine].off;
-}
-
-void PciLister::step_machines(const MachineInput& in, bool now, uint32_t mask, int first, int end) {
-  for (int i = first; i < end; ++i) {
-    if (!((mask >> i) & 1) || machine_off(i)) continue;
-    MachineStep s{in, now, target_waits_, master_waits_};
-    machines_[i] = kPciMachineTable[i].step(machines_[i], s);
-    for (int r = 0; r < s.reported; ++r) report_rule(s.rules[r]);
-  }
+void PciLister::forget_lines() {
+  for (InputSlot& slot : inputs_) slot.line = -1;
+  for (Resync& r : resync_) r = Resync();
+  for (GroupRun& run : runs_) run.on = false;
+  sampled_ = -1;
 }
 
 void PciLister::run_rules(uint32_t line, bool valid) {
-  // A start the machines can trust: the resynchronisation line follows a
-  // gap or a line out of sync.
-  auto after_break = [&](uint32_t k) {
-    if (k >= line) return false;
-    const uint32_t before = line - k - 1;
-    return (gap_mode_ && gap_at(before)) || state_at(before) == 0;
-  };
   // Machines that are off start at the resynchronisation line of their
   // group and replay the lines since silently; running machines step on
-  // this line only. Nothing steps while FRAME# after STOP# is off.
-  struct Resync {
-    bool found = false;
-    uint32_t k = 0;          // lines back to the resynchronisation line
-    uint32_t restarted = 0;  // a bit per machine
-  };
-  auto resync = [&](int first, int end, uint32_t from, uint32_t wanted) {
-    Resync r;
-    bool any_off = false;
-    for (int i = first; i < end; ++i) any_off = any_off || machine_off(i);
-    uint32_t ended = 0;
-    if (!any_off || !resync_line(line, from, wanted, &r.k, &ended)) return Resync{};
-    r.found = true;
-    const bool broken = after_break(r.k);
-    for (int i = first; i < end; ++i) {
-      const PciMachineRow& row = kPciMachineTable[i];
-      const bool at_break = row.start == kAtBreak || row.start == kAtIdleBreak;
-      if (!machine_off(i) || (at_break && !broken)) continue;
-      machines_[i] = row.start_state;
-      r.restarted |= 1u << i;
+  // this line only. The second group looks back from the first group's
+  // line when there was one.
+  uint32_t from = 0;
+  for (int g = 0; g < 2; ++g) {
+    const MachineGroup& group = kGroups[g];
+    uint32_t at = 0, restarted = 0;
+    const bool found =
+        (off_ & group.mask) != 0 && resync_line(line - from, group.starts, resync_[g], &at);
+    if (found) {
+      restarted = off_ & group.mask & (resync_[g].broken ? ~0u : group.any_start);
+      for (int i = group.first; i < group.end; ++i)
+        if ((restarted >> i) & 1) machines_[i] = kPciMachineTable[i].start_state;
+      off_ &= ~restarted;
     }
-    return r;
+    step_group(g, line, valid, found ? line - at : 0, restarted);
+    from = found ? line - at : 0;
+  }
+}
+
+// Nothing steps while FRAME# after STOP# is off.
+void PciLister::step_group(int g, uint32_t line, bool valid, uint32_t back, uint32_t restarted) {
+  const MachineGroup& group = kGroups[g];
+  GroupRun& run = runs_[g];
+  LineSteps steps;
+  // Steps the running machines of a mask; the reports of a replay go into the run's.
+  const auto step = [&](uint32_t mask, const MachineInput& in, bool now) {
+    mask &= ~off_;
+    if (!mask) return;
+    step_machines(machines_, mask, in, now, target_waits_, master_waits_, steps);
+    off_ |= steps.off;
+    for (int r = 0; r < steps.reported; ++r) report_rule(steps.rules[r].rule);
+    if (!run.on) return;
+    for (int r = 0; r < steps.replay_reported; ++r)
+      if ((run.mask >> steps.replay_rules[r].machine) & 1)
+        run.replayed.push_back(steps.replay_rules[r].rule);
   };
-  auto replay = [&](int first, int end, const Resync& r) {
-    for (uint32_t j = (r.restarted ? r.k : 0) + 1; j-- > 0 && !machine_off(kStopFrameMachine);)
-      step_machines(machine_input(line - j, valid), j == 0, j == 0 ? kAllMachines : r.restarted,
-                    first, end);
-  };
-  const Resync first = resync(0, kSecondGroup, 0, kFirstGroupStart);
-  replay(0, kSecondGroup, first);
-  // The second group looks back from the first group's line when there was one.
-  replay(kSecondGroup, kPciMachines,
-         resync(kSecondGroup, kPciMachines, first.found ? first.k : 0, kSecondGroupStart));
+  constexpr uint32_t kWaits = 1u << kTargetWaitsMachine, kMasterWaits = 1u << kMasterWaitsMachine;
+  if (restarted && !machine_off(kStopFrameMachine)) {
+    const uint32_t first = line - back;
+    if (run.on && run.first == first && run.mask == restarted && run.valid == valid &&
+        run.next == line && (!(restarted & kWaits) || target_waits_ == run.target_waits) &&
+        (!(restarted & kMasterWaits) || master_waits_ == run.master_waits)) {
+      // The machines ran on every line since: the replay would end where they are.
+      for (int i = group.first; i < group.end; ++i)
+        if ((restarted >> i) & 1) machines_[i] = run.states[i];
+      if (restarted & kWaits) target_waits_ = run.now_target_waits;
+      if (restarted & kMasterWaits) master_waits_ = run.now_master_waits;
+      for (PciRule r : run.replayed) report_rule(r);
+    } else {
+      run.on = true;
+      run.first = first;
+      run.mask = restarted;
+      run.valid = valid;
+      run.next = line;
+      run.target_waits = target_waits_;
+      run.master_waits = master_waits_;
+      run.replayed.clear();
+      for (uint32_t j = back; j > 0 && !machine_off(kStopFrameMachine); --j)
+        step(restarted, machine_input(line - j, valid), false);
+    }
+  }
+  if (machine_off(kStopFrameMachine) || (run.on && (run.next != line || run.valid != valid)))
+    run.on = false;
+  if (machine_off(kStopFrameMachine)) return;
+  step(group.mask, machine_input(line, valid), true);
+  if (!run.on) return;
+  if (off_ & run.mask) {
+    run.on = false;
+    return;
+  }
+  for (int i = group.first; i < group.end; ++i) run.states[i] = machines_[i];
+  run.now_target_waits = target_waits_;
+  run.now_master_waits = master_waits_;
+  run.next = line + 1;
 }
 
 void PciLister::check_line(uint32_t line) {
