@@ -10,26 +10,6 @@ namespace {
 constexpr int kDigits = 21;
 }  // namespace
 
-LongZ LongZ::operator+(LongZ v) const {
-  LongZ sum(*this);
-  sum += v;
-  return sum;
-}
-
-LongZ LongZ::operator-(LongZ v) const {
-  const uint32_t borrow = lsw_ < v.lsw_ ? 1u : 0u;
-  return LongZ(msw_ - v.msw_ - borrow, lsw_ - v.lsw_);
-}
-
-LongZ LongZ::operator|(LongZ v) const { return LongZ(msw_ | v.msw_, lsw_ | v.lsw_); }
-
-bool LongZ::operator==(LongZ v) const { return msw_ == v.msw_ && lsw_ == v.lsw_; }
-bool LongZ::operator!=(LongZ v) const { return !(*this == v); }
-bool LongZ::operator<(LongZ v) const { return msw_ != v.msw_ ? msw_ < v.msw_ : lsw_ < v.lsw_; }
-bool LongZ::operator<=(LongZ v) const { return !(v < *this); }
-bool LongZ::operator>(LongZ v) const { return v < *this; }
-bool LongZ::operator>=(LongZ v) const { return !(*this < v); }
-
 // Adds the decimal digits of n into the digit array from position pos up;
 // digits may exceed 9 until the caller carries.
 void LongZ::addj(uint32_t n, int pos) {

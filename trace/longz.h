@@ -39,28 +39,38 @@ class LongZ {
   operator double() const { return msw_ * 4294967296.0 + lsw_; }
   operator char*() { return print(); }
 
-  LongZ& operator+=(LongZ v) {
+  LongZ& operator+=(const LongZ& v) {
     lsw_ += v.lsw_;
     msw_ += v.msw_ + (lsw_ < v.lsw_ ? 1u : 0u);
     return *this;
   }
-  LongZ& operator++() { return *this += LongZ(1u); }
+  LongZ& operator++() {
+    msw_ += ++lsw_ == 0 ? 1u : 0u;
+    return *this;
+  }
   LongZ operator++(int) {
     LongZ old(*this);
     ++*this;
     return old;
   }
 
-  LongZ operator+(LongZ v) const;
-  LongZ operator-(LongZ v) const;  // wraps modulo 2^64
-  LongZ operator|(LongZ v) const;
+  LongZ operator+(const LongZ& v) const {
+    LongZ sum(*this);
+    sum += v;
+    return sum;
+  }
+  // Wraps modulo 2^64.
+  LongZ operator-(const LongZ& v) const {
+    return LongZ(msw_ - v.msw_ - (lsw_ < v.lsw_ ? 1u : 0u), lsw_ - v.lsw_);
+  }
+  LongZ operator|(const LongZ& v) const { return LongZ(msw_ | v.msw_, lsw_ | v.lsw_); }
 
-  bool operator==(LongZ v) const;
-  bool operator!=(LongZ v) const;
-  bool operator<(LongZ v) const;
-  bool operator<=(LongZ v) const;
-  bool operator>(LongZ v) const;
-  bool operator>=(LongZ v) const;
+  bool operator==(const LongZ& v) const { return msw_ == v.msw_ && lsw_ == v.lsw_; }
+  bool operator!=(const LongZ& v) const { return !(*this == v); }
+  bool operator<(const LongZ& v) const { return msw_ != v.msw_ ? msw_ < v.msw_ : lsw_ < v.lsw_; }
+  bool operator<=(const LongZ& v) const { return !(v < *this); }
+  bool operator>(const LongZ& v) const { return v < *this; }
+  bool operator>=(const LongZ& v) const { return !(*this < v); }
 
   char* print();      // unsigned decimal
   char* print_hex();  // 16 hex digits, msw first

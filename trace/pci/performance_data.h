@@ -102,4 +102,7 @@ class PerformanceData {
   void select_pair();
   // Hands one record to every pair in use.
   void count_pairs(perform_data_type& record, p_state_type phase, p_term_type term);
+  // Every pair in use takes its share of the ledger.
+  void settle_pairs();
+  PairLedger ledger_;
 };

@@ -73,8 +73,15 @@ p_term_type PerformanceData::DetectTermination(int frame, int devsel, int stop, 
 
 void PerformanceData::count_pairs(perform_data_type& r, p_state_type phase, p_term_type term) {
   const int m_count = master_count, t_count = target_count;
+  // Between address phases a pair may leave the record to the ledger.
+  const bool address = r.state == 2 || r.state == 3;
   const auto count = [&](int m, int t, p_override_type how) {
-    return pairs[m][t].count(r, phase, term, how);
+    MasterTargetPair& p = pairs[m][t];
+    if (!address && p.may_skip(r, term)) return p.hit;
+    p.catch_up(ledger_);
+    const int hit = p.count(r, phase, term, how);
+    p.took(r, phase);
+    return hit;
   };
   int hits[kRecords] = {};
   int all_hits = 0;
@@ -103,6 +110,12 @@ void PerformanceData::count_pairs(perform_data_type& r, p_state_type phase, p_te
     count(m_count - 2, t_count - 1, sum > 0 ? P_OVERRIDE_NEVER : P_OVERRIDE_ANY);
   }
   count(m_count - 1, t_count - 1, P_OVERRIDE_ANY);
+  ledger_.add(r, phase);
+}
+
+void PerformanceData::settle_pairs() {
+  for (int m = 0; m < master_count; ++m)
+    for (int t = 0; t < target_count; ++t) pairs[m][t].catch_up(ledger_);
 }
 
 const char* PerformanceData::restart_and_calc(int continue_run, int32_t* aborted, Prop*) {
@@ -142,6 +155,10 @@ const char* PerformanceData::restart_and_calc(int continue_run, int32_t* aborted
   bool address_seen = false;
   LongZ tx_addr, tx_wait, tx_data, tx_data64, tx_refused, tx_bytes;
 
+  ledger_ = PairLedger();
+  for (int m = 0; m < master_count; ++m)
+    for (int t = 0; t < target_count; ++t) pairs[m][t].join(ledger_);
+
   perform_data_type r;
   r.state = 1;
   r.int_bits = 0xF;
@@ -156,6 +173,7 @@ const char* PerformanceData::restart_and_calc(int continue_run, int32_t* aborted
       remaining = 0;
       if (aborted) *aborted = 1;
     } else if (rc != 0) {
+      settle_pairs();
       total_clocks = LongZ();
       return kUploadError;
     }
@@ -273,5 +291,6 @@ const char* PerformanceData::restart_and_calc(int continue_run, int32_t* aborted
     if (end.at_address && address_seen && address == end.address && command == end.command) break;
     prev_arb_bits = r.arb_bits;
   }
+  settle_pairs();
   return nullptr;
 }
