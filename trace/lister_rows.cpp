@@ -1,6 +1,7 @@
 #include "trace/lister_rows.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 
@@ -48,6 +49,7 @@ void Fld_Array::clear() {
     f.length = 0;
   }
   touched_count_ = 0;
+  with_text_ = 0;
 }
 
 // The text after a blank or "+" when the field has text, else in place of it.
@@ -68,6 +70,7 @@ void Fld_Array::join(Field& f, char separator, const char* text, size_t length) 
   f.length = static_cast<uint32_t>(at + length);
   f.set = true;
   touch(f);
+  mark(f);
 }
 
 void Fld_Array::insert(char* text, int field) {
@@ -82,6 +85,7 @@ void Fld_Array::insert(char* text, int field) {
   f.room = text ? f.length + 1 : 0;
   f.set = text != nullptr;
   touch(f);
+  mark(f);
 }
 
 void Fld_Array::append(const char* text, int field) {
@@ -126,12 +130,22 @@ void Fld_Array::excel_line(std::string& out) const {
 }
 
 void Fld_Array::pure_into(std::string& out) const {
-  for (int i = 0; i < count_; ++i) {
-    if (fields_[i].length > 0) {
-      out.append(fields_[i].text, fields_[i].length);
-      out += ' ';
-    }
-  }
+  // The fields with text in order: the first 64 by their bits.
+  const auto each = [&](auto&& take) {
+    for (uint64_t bits = with_text_; bits != 0; bits &= bits - 1)
+      take(fields_[std::countr_zero(bits)]);
+    for (int i = 64; i < count_; ++i)
+      if (fields_[i].length > 0) take(fields_[i]);
+  };
+  size_t length = 0;
+  each([&](const Field& f) { length += f.length + 1; });
+  size_t at = out.size();
+  out.resize(at + length);
+  each([&](const Field& f) {
+    std::memcpy(out.data() + at, f.text, f.length);
+    at += f.length;
+    out[at++] = ' ';
+  });
 }
 
 const char* Fld_Array::keep(const std::string& line) {

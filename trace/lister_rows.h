@@ -69,6 +69,12 @@ class Fld_Array {
   void excel_line(std::string& out) const;
   const char* keep(const std::string& line);
 
+  // The fields of the first 64 with text, a bit each.
+  uint64_t with_text_ = 0;
+  void mark(const Field& f) {
+    const int i = static_cast<int>(&f - fields_);
+    if (i < 64) with_text_ = (with_text_ & ~(uint64_t{1} << i)) | (uint64_t{f.length > 0} << i);
+  }
   Field* fields_;
   int* touched_;  // the fields set since the last clear, touched_count_ of them
   int touched_count_ = 0;

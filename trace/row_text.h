@@ -1,8 +1,10 @@
-// Numbers of lister rows written straight into a buffer, the characters
-// printf gives for the same conversions; each returns the end of what it
-// wrote, without a terminating zero.
+// Numbers and texts of lister rows written straight into a buffer, the
+// characters printf gives for the same conversions. The number writers
+// return the end of what they wrote, without a terminating zero.
 #pragma once
 
+#include <cstdarg>
+#include <cstddef>
 #include <cstdint>
 
 namespace row_text {
@@ -42,5 +44,11 @@ inline char* signed_number(char* at, int64_t value, int width = 0) {
   while (n > 0) *at++ = digits[--n];
   return at;
 }
+
+// vsnprintf into out (room bytes, always terminated); the length written.
+// The conversions of the listers' texts (d i u x X c s, the flags - and 0,
+// a width, the length modifiers l and ll) are written directly, any other
+// format goes to vsnprintf.
+int format(char* out, size_t room, const char* format, va_list args);
 
 }  // namespace row_text

@@ -75,9 +75,9 @@ void PciLister::put(int field, const char* format, ...) {
   char text[256];
   va_list args;
   va_start(args, format);
-  std::vsnprintf(text, sizeof text, format, args);
+  const int length = row_text::format(text, sizeof text, format, args);
   va_end(args);
-  row_->append(text, field);
+  row_->append(text, static_cast<size_t>(length), field);
 }
 
 void PciLister::new_row(const Fld_Array* kept) {

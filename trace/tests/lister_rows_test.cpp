@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -109,6 +111,52 @@ TEST(RowText, NumbersAsPrintfWritesThem) {
     std::snprintf(expected, sizeof expected, "%lld", static_cast<long long>(v));
     EXPECT_EQ(text(b, row_text::signed_number(b, v)), expected);
   }
+}
+
+std::string Formatted(size_t room, const char* format, ...) {
+  std::vector<char> out(room + 1, '#');
+  va_list args;
+  va_start(args, format);
+  const int n = row_text::format(out.data(), room, format, args);
+  va_end(args);
+  EXPECT_EQ(static_cast<size_t>(n), std::strlen(out.data())) << format;
+  return out.data();
+}
+
+std::string Printed(size_t room, const char* format, ...) {
+  std::vector<char> out(room + 1, '#');
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(out.data(), room, format, args);
+  va_end(args);
+  return out.data();
+}
+
+// The listers' texts as vsnprintf writes them, cut to the room like it.
+TEST(RowText, FormatsAsVsnprintf) {
+#define SAME(room, ...) EXPECT_EQ(Formatted(room, __VA_ARGS__), Printed(room, __VA_ARGS__))
+  for (const int v : {0, 7, -7, 42, 12345, -12345, 123456, INT32_MIN, INT32_MAX}) {
+    SCOPED_TRACE(v);
+    SAME(64, "%5d:", v);
+    SAME(64, "%d|%i|%-6d|%06d", v, v, v, v);
+    SAME(64, "%08x %x %02x %03x %1x %X %-3x|", v, v, v, v, v, v, v);
+    SAME(64, "%u %10u", v, v);
+    SAME(64, "%5ld: %08lx %10lu %02lx %1lx", static_cast<long>(v), static_cast<unsigned long>(v),
+         static_cast<unsigned long>(v), static_cast<unsigned long>(v),
+         static_cast<unsigned long>(v));
+    SAME(64, "%lld %llx", static_cast<long long>(v) * 100000,
+         static_cast<unsigned long long>(v) << 20);
+  }
+  SAME(64, "%s %s Compl = (%x,%x,%x)", "RT", "  ", 1, 2, 3);
+  SAME(64, "[%5s|%-5s|%s]", "ab", "ab", "");
+  SAME(64, "%c%c 100%% \\d", 'o', 'k');
+  SAME(64, "    WAIT = %d\\d  ", 3);
+  SAME(64, "%6.1fns %.3s %+d %#x", 12.25, "abcdef", 5, 255);  // left to vsnprintf
+  SAME(8, "%s", "longer than the room");
+  SAME(8, "%08x%08x", 0xdeadbeefu, 0x1u);
+  SAME(1, "%d", 5);
+  SAME(6, "ab%5dcd", 1);
+#undef SAME
 }
 
 struct FormatCase {
