@@ -22,6 +22,7 @@ void LongZ::addj(uint32_t n, int pos) {
 // buffer serves as a little-endian decimal digit array, multiplied by 65536
 // before each group is added.
 char* LongZ::print() {
+  printed_ = true;
   if (msw_ == 0 && lsw_ == 0) {
     std::strcpy(text_, "0");
     return text_;
@@ -53,6 +54,7 @@ char* LongZ::print() {
 }
 
 char* LongZ::print_hex() {
+  printed_ = true;
   std::snprintf(text_, kTextSize, "%08" PRIx32 "%08" PRIx32, msw_, lsw_);
   return text_;
 }

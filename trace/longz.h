@@ -23,12 +23,18 @@ class LongZ {
     lsw_ = 0;
   }
 
-  // Assignment takes the other's text along with its value.
+  // Assignment takes the other's text along with its value; the text of
+  // one that never printed is empty.
   LongZ& operator=(const LongZ& o) {
     if (this != &o) {
       msw_ = o.msw_;
       lsw_ = o.lsw_;
-      for (int i = 0; i < kTextSize; ++i) text_[i] = o.text_[i];
+      if (o.printed_) {
+        for (int i = 0; i < kTextSize; ++i) text_[i] = o.text_[i];
+        printed_ = true;
+      } else if (printed_) {
+        text_[0] = '\0';
+      }
     }
     return *this;
   }
@@ -76,7 +82,7 @@ class LongZ {
   char* print_hex();  // 16 hex digits, msw first
 
  private:
-  static constexpr int kTextSize = 24;
+  static constexpr int kTextSize = 23;
 
   static uint32_t pair(char hi, char lo) {
     const auto widen = [](char ch) {
@@ -89,5 +95,8 @@ class LongZ {
 
   uint32_t msw_;
   uint32_t lsw_;
-  char text_[kTextSize] = {};
+  // The text is written when the value prints: a counter that never prints
+  // costs no text.
+  char text_[kTextSize];
+  bool printed_ = false;
 };

@@ -69,6 +69,8 @@ ErrorClass Data_Container::reset_trace() {
   }
   hot_lines_ = 0;
   ring_ = 0;
+  // The views of a scan are of the last trace's lines.
+  scan_fast_ = scan_gaps_fast_ = false;
   return e;
 }
 

@@ -133,9 +133,10 @@ class Data_Container {
     LabelView phase, label9, be_lo, term, cmd, tran64, ad, label4, devsel, irdy, trdy;
     LabelView interrupts[4];
     LabelView be_hi, req64, ack64;
+    LabelView gap, gap_length, overflow;
   } scan_views_;
-  // Every label the records read is in the line: records read by view.
-  bool scan_fast_ = false;
-  int scan_words_ = 0;
+  // Every label the records (and the gap lines) read is in the line: they
+  // read by view.
+  bool scan_fast_ = false, scan_gaps_fast_ = false;
   char progress_text_[96] = {};
 };

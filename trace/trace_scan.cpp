@@ -82,7 +82,11 @@ void Data_Container::begin_scan(uint32_t start) {
   v.ad = view_of(scan_.ad, 0);
   for (int n = 0; n < 4; ++n) v.interrupts[n] = view_of(scan_.interrupts[n], 1);
   scan_fast_ = fast && !chunks_.empty();
-  scan_words_ = chunks_.empty() ? 0 : chunks_[0].words;
+  fast = scan_.gap >= 0;
+  v.gap = view_of(scan_.gap, 0);
+  v.gap_length = view_of(scan_.gap_length, 0);
+  v.overflow = view_of(scan_.overflow, 0);
+  scan_gaps_fast_ = fast && !chunks_.empty();
 }
 
 // A label the trace lacks reads as its given value without failing.
@@ -99,19 +103,25 @@ int Data_Container::read_or(int label, uint32_t line, uint32_t absent, uint32_t*
 int Data_Container::fold_gaps(perform_data_type* record, int* folded) {
   int status = 0;
   while (cursor_ < lines_) {
-    uint32_t gap = 0;
-    if ((status = lookup(scan_.gap, cursor_, &gap)) != 0) return status;
-    if (gap != 1) break;
+    uint32_t gap = 0, length = 0, more = 0;
+    const bool overflow = support_ & kGapOverflowLabel;
+    if (const uint32_t* words = scan_gaps_fast_ ? line_words(cursor_) : nullptr) {
+      gap = scan_views_.gap.of(words);
+      if (gap != 1) break;
+      length = scan_views_.gap_length.of(words);
+      more = overflow ? scan_views_.overflow.of(words) : length == 0;
+    } else {
+      if ((status = lookup(scan_.gap, cursor_, &gap)) != 0) return status;
+      if (gap != 1) break;
+      if ((status = read_or(scan_.gap_length, cursor_, 0, &length)) != 0) return status;
+      if (overflow) {
+        if ((status = read_or(scan_.overflow, cursor_, 0, &more)) != 0) return status;
+      } else {
+        more = length == 0;
+      }
+    }
     record->phase = 1;
     record->term = 0;
-    uint32_t length = 0;
-    if ((status = read_or(scan_.gap_length, cursor_, 0, &length)) != 0) return status;
-    uint32_t more = 0;
-    if (support_ & kGapOverflowLabel) {
-      if ((status = read_or(scan_.overflow, cursor_, 0, &more)) != 0) return status;
-    } else {
-      more = length == 0;
-    }
     ++cursor_;
     ++*folded;
     if (!more) {
@@ -156,9 +166,7 @@ int Data_Container::next_record(perform_data_type* record, int* folded, int uplo
 
   const uint32_t line = cursor_;
   int failed = 0;
-  const uint32_t* words = scan_fast_ && !chunks_.empty() && chunks_[0].words == scan_words_
-                              ? line_words(line)
-                              : nullptr;
+  const uint32_t* words = scan_fast_ ? line_words(line) : nullptr;
   if (words) {
     const ScanViews& v = scan_views_;
     const auto get = [&](const LabelView& view) { return static_cast<int32_t>(view.of(words)); };
