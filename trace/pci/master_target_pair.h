@@ -97,6 +97,9 @@ class MasterTargetPair {
   // address phases while it follows no transaction, nor at an idle record
   // that ends none.
   bool join(PairLedger& ledger);
+  // A pair with a hit, or outside the ledger, may look at a record before
+  // the next address phase.
+  bool watching() const { return ledger_group_ < 0 || hit; }
   bool may_skip(const perform_data_type& r, p_term_type term) const {
     return ledger_group_ >= 0 && (!hit || (r.state == 1 && term == P_TERM_NONE));
   }

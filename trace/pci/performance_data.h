@@ -105,4 +105,13 @@ class PerformanceData {
   // Every pair in use takes its share of the ledger.
   void settle_pairs();
   PairLedger ledger_;
+  // The pairs that look at the records until the next address phase, with
+  // their tests.
+  struct Looking {
+    int m, t;
+    p_override_type how;
+  };
+  Looking looking_[kRecords * kRecords];
+  int looking_count_ = 0;
+  bool looking_valid_ = false;
 };

@@ -73,14 +73,31 @@ p_term_type PerformanceData::DetectTermination(int frame, int devsel, int stop, 
 
 void PerformanceData::count_pairs(perform_data_type& r, p_state_type phase, p_term_type term) {
   const int m_count = master_count, t_count = target_count;
-  // Between address phases a pair may leave the record to the ledger.
+  // Between address phases the hits stay, and with them the test each
+  // pair gets: only the pairs that follow a transaction, or that are
+  // outside the ledger, look at a record, and they may leave it to the
+  // ledger too.
   const bool address = r.state == 2 || r.state == 3;
-  const auto count = [&](int m, int t, p_override_type how) {
-    MasterTargetPair& p = pairs[m][t];
-    if (!address && p.may_skip(r, term)) return p.hit;
+  const auto look = [&](MasterTargetPair& p, p_override_type how) {
     p.catch_up(ledger_);
     const int hit = p.count(r, phase, term, how);
     p.took(r, phase);
+    return hit;
+  };
+  if (!address && looking_valid_) {
+    for (int i = 0; i < looking_count_; ++i) {
+      MasterTargetPair& p = pairs[looking_[i].m][looking_[i].t];
+      if (!p.may_skip(r, term)) look(p, looking_[i].how);
+    }
+    ledger_.add(r, phase);
+    return;
+  }
+  looking_count_ = 0;
+  looking_valid_ = true;
+  const auto count = [&](int m, int t, p_override_type how) {
+    MasterTargetPair& p = pairs[m][t];
+    const int hit = address || !p.may_skip(r, term) ? look(p, how) : p.hit;
+    if (p.watching()) looking_[looking_count_++] = {m, t, how};
     return hit;
   };
   int hits[kRecords] = {};
@@ -158,6 +175,7 @@ const char* PerformanceData::restart_and_calc(int continue_run, int32_t* aborted
   ledger_ = PairLedger();
   for (int m = 0; m < master_count; ++m)
     for (int t = 0; t < target_count; ++t) pairs[m][t].join(ledger_);
+  looking_valid_ = false;
 
   perform_data_type r;
   r.state = 1;
