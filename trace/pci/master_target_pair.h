@@ -93,15 +93,20 @@ class MasterTargetPair {
   // The run's ledger: a pair joins it at the start of a run (false when its
   // masks find no room, and it looks at every record), takes its share of
   // the records it did not look at before it looks at one, and counts the
-  // record it looked at as taken. A pair need not look at a record between
-  // address phases while it follows no transaction, nor at an idle record
-  // that ends none.
+  // record it looked at as taken. A pair need not look at a record while it
+  // follows no transaction and the record starts none for it, nor at an
+  // idle record that ends none.
   bool join(PairLedger& ledger);
   // A pair with a hit, or outside the ledger, may look at a record before
   // the next address phase.
   bool watching() const { return ledger_group_ < 0 || hit; }
   bool may_skip(const perform_data_type& r, p_term_type term) const {
     return ledger_group_ >= 0 && (!hit || (r.state == 1 && term == P_TERM_NONE));
+  }
+  // At an address phase: a pair that follows no transaction and gets none
+  // takes the record as one between address phases.
+  bool may_skip_address(const perform_data_type& r, p_override_type how) const {
+    return ledger_group_ >= 0 && !hit && !attributed(r, how);
   }
   void catch_up(const PairLedger& ledger) {
     if (taken_records_ != ledger.records) take_share(ledger);

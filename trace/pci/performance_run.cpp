@@ -96,7 +96,8 @@ void PerformanceData::count_pairs(perform_data_type& r, p_state_type phase, p_te
   looking_valid_ = true;
   const auto count = [&](int m, int t, p_override_type how) {
     MasterTargetPair& p = pairs[m][t];
-    const int hit = address || !p.may_skip(r, term) ? look(p, how) : p.hit;
+    const bool skip = address ? p.may_skip_address(r, how) : p.may_skip(r, term);
+    const int hit = skip ? p.hit : look(p, how);
     if (p.watching()) looking_[looking_count_++] = {m, t, how};
     return hit;
   };

@@ -251,7 +251,7 @@ TEST_F(PairTest, TheLedgerGivesTheFiguresOfCountingEveryRecord) {
                                       P_TERM_TARGET_ABORT, P_TERM_DISCONNECT_A, P_TERM_DISCONNECT_B,
                                       P_TERM_DISCONNECT_1, P_TERM_DISCONNECT_2};
     prev_arb_bits = 0;
-    int skipped_with_open_retries = 0;
+    int skipped_with_open_retries = 0, skipped_addresses = 0;
     for (int i = 0; i < 20000; ++i) {
       const int state = 1 + static_cast<int>(next(8));
       // A few addresses, so that retries come back to theirs.
@@ -268,7 +268,9 @@ TEST_F(PairTest, TheLedgerGivesTheFiguresOfCountingEveryRecord) {
       const p_term_type term = next(6) == 0 ? kTerms[next(8)] : P_TERM_NONE;
       pair_.count(r, phase, term, how);
       const bool address = state == 2 || state == 3;
-      if (address || !lazy.may_skip(r, term)) {
+      const bool skip = address ? lazy.may_skip_address(r, how) : lazy.may_skip(r, term);
+      skipped_addresses += address && skip ? 1 : 0;
+      if (!skip) {
         lazy.catch_up(ledger);
         lazy.count(r, phase, term, how);
         lazy.took(r, phase);
@@ -314,6 +316,8 @@ TEST_F(PairTest, TheLedgerGivesTheFiguresOfCountingEveryRecord) {
     EXPECT_EQ(a.hit, b.hit);
     EXPECT_EQ(a.data_phases, b.data_phases);
     EXPECT_GT(skipped_with_open_retries, 1000);
+    // Every pair but the one any transaction belongs to skips some.
+    EXPECT_EQ(skipped_addresses > 20, how != P_OVERRIDE_ANY) << skipped_addresses;
     for (int k = 0; k < MasterTargetPair::kRetrySlots; ++k) {
       EXPECT_EQ(a.retry_slots[k].active, b.retry_slots[k].active) << k;
       EXPECT_EQ(U(a.retry_slots[k].clocks), U(b.retry_slots[k].clocks)) << k;
