@@ -92,6 +92,7 @@ void MasterTargetPair::reset() {
   for (retry_data_type& s : retry_slots) s = retry_data_type();
   open_retries_ = 0;
   ledger_group_ = -1;
+  ledger_ = nullptr;
   phase = 0;
   cur_addr = 0;
   cur_cmd = 0;
@@ -275,12 +276,19 @@ void MasterTargetPair::completed(p_override_type how) {
 int MasterTargetPair::count(perform_data_type& r, p_state_type run_phase, p_term_type term,
                             p_override_type how) {
   const LongZ c = r.clocks;
-  total_clocks += c;
-  if (open_retries_ > 0) {
-    for (retry_data_type& s : retry_slots)
-      if (s.active && !(run_phase == P_STATE_DATA && s.address == cur_addr)) s.clocks += c;
-  }
   const bool address_phase = r.state == 2 || r.state == 3;
+  // A pair in the ledger leaves its clocks to it until its address
+  // changes or a retry opens or closes.
+  if (!ledger_ || address_phase || term != P_TERM_NONE) {
+    if (ledger_) settle(*ledger_);
+    total_clocks += c;
+    if (open_retries_ > 0) {
+      for (retry_data_type& s : retry_slots)
+        if (s.active && !(run_phase == P_STATE_DATA && s.address == cur_addr)) s.clocks += c;
+    }
+    settled_clocks_ += as_u64(c);
+    settled_data_clocks_ += run_phase == P_STATE_DATA ? as_u64(c) : 0;
+  }
   if (address_phase) hit = attributed(r, how);
   if (r.state != 0 && r.state != 1 && !hit) arbitration(r, tx_req_busy_clocks);
 
@@ -443,19 +451,37 @@ void PairLedger::add(const perform_data_type& r, p_state_type run_phase) {
 bool MasterTargetPair::join(PairLedger& ledger) {
   ledger_group_ = ledger.group_of(master ? master->req_mask : 0, master ? master->gnt_mask : 0);
   taken_ = ledger_group_ >= 0 ? ledger.masks[ledger_group_] : PairLedger::Arbitration();
+  ledger_ = ledger_group_ >= 0 ? &ledger : nullptr;
   taken_records_ = ledger.records;
-  taken_clocks_ = ledger.clocks;
-  taken_data_clocks_ = ledger.data_clocks;
   taken_idle_records_ = ledger.idle_records;
+  settled_clocks_ = ledger.clocks;
+  settled_data_clocks_ = ledger.data_clocks;
   return ledger_group_ >= 0;
+}
+
+// Open retries count every clock but those of data phases at their own
+// address.
+void MasterTargetPair::settle(const PairLedger& ledger) {
+  const uint64_t clocks = ledger.clocks - settled_clocks_;
+  if (clocks == 0) return;
+  total_clocks += LongZ(static_cast<uint32_t>(clocks >> 32), static_cast<uint32_t>(clocks));
+  if (open_retries_ > 0) {
+    const uint64_t data = ledger.data_clocks - settled_data_clocks_;
+    for (retry_data_type& s : retry_slots) {
+      if (!s.active) continue;
+      const uint64_t v = s.address == cur_addr ? clocks - data : clocks;
+      s.clocks += LongZ(static_cast<uint32_t>(v >> 32), static_cast<uint32_t>(v));
+    }
+  }
+  settled_clocks_ = ledger.clocks;
+  settled_data_clocks_ = ledger.data_clocks;
 }
 
 // The records since the pair looked last lie between two address phases:
 // the pair's hit and address stayed as they are, and with a hit they are
 // idle records that end no transaction. An idle record ends the pair's
 // phase; without a hit the others count as arbitration outside its
-// transaction. Open retries count every clock but those of data phases at
-// their own address.
+// transaction.
 void MasterTargetPair::take_share(const PairLedger& ledger) {
   if (ledger_group_ < 0) return;
   const auto z = [](uint64_t v) {
@@ -467,13 +493,6 @@ void MasterTargetPair::take_share(const PairLedger& ledger) {
     idle[k] = now.idle[k] - taken_.idle[k];
     busy[k] = hit ? 0 : now.busy[k] - taken_.busy[k];
   }
-  const uint64_t clocks = ledger.clocks - taken_clocks_;
-  total_clocks += z(clocks);
-  if (open_retries_ > 0) {
-    const uint64_t data = ledger.data_clocks - taken_data_clocks_;
-    for (retry_data_type& s : retry_slots)
-      if (s.active) s.clocks += z(s.address == cur_addr ? clocks - data : clocks);
-  }
   if (ledger.idle_records != taken_idle_records_) {
     phase = 0;
     data_phases = 0;
@@ -484,18 +503,14 @@ void MasterTargetPair::take_share(const PairLedger& ledger) {
   tx_gnt_clocks += z(idle[2] + busy[2]);
   taken_ = now;
   taken_records_ = ledger.records;
-  taken_clocks_ = ledger.clocks;
-  taken_data_clocks_ = ledger.data_clocks;
   taken_idle_records_ = ledger.idle_records;
 }
 
 // What the ledger adds for the record, taken already.
-void MasterTargetPair::took(const perform_data_type& r, p_state_type run_phase) {
+void MasterTargetPair::took(const perform_data_type& r) {
   if (ledger_group_ < 0) return;
   const uint64_t c = as_u64(r.clocks);
   ++taken_records_;
-  taken_clocks_ += c;
-  taken_data_clocks_ += run_phase == P_STATE_DATA ? c : 0;
   const bool idle = r.state == 1;
   taken_idle_records_ += idle ? 1 : 0;
   (idle ? taken_.idle

@@ -18,9 +18,9 @@
 class Prop;
 
 // What every pair of a run takes alike from a record, summed over the
-// records so far: a pair that need not look at a record (it follows no
-// transaction and holds no open retry) takes its share of these sums when
-// it looks next.
+// records so far: a pair that need not look at a record takes its share of
+// these sums when it looks next, and its clocks when its address changes or
+// one of its retries opens or closes.
 struct PairLedger {
   // The records by the arbitration of a master's request and grant masks:
   // no request, a request without grant, a grant; idle records and the
@@ -111,7 +111,10 @@ class MasterTargetPair {
   void catch_up(const PairLedger& ledger) {
     if (taken_records_ != ledger.records) take_share(ledger);
   }
-  void took(const perform_data_type& r, p_state_type run_phase);
+  // The ledger's clocks into the total and the open retries, at the end
+  // of a run and before they are read.
+  void settle(const PairLedger& ledger);
+  void took(const perform_data_type& r);
 
   // A zero divisor gives the figure's no-data value.
   double throughput(double seconds) const;  // MB per second
@@ -204,8 +207,12 @@ class MasterTargetPair {
   // The ledger's sums this pair has taken.
   int ledger_group_ = -1;
   PairLedger::Arbitration taken_;
-  uint64_t taken_records_ = 0, taken_clocks_ = 0, taken_data_clocks_ = 0, taken_idle_records_ = 0;
+  uint64_t taken_records_ = 0, taken_idle_records_ = 0;
   void take_share(const PairLedger& ledger);
+  // The ledger's clocks this pair has counted into its total and its open
+  // retries.
+  const PairLedger* ledger_ = nullptr;
+  uint64_t settled_clocks_ = 0, settled_data_clocks_ = 0;
 };
 
 // Enabled bytes of a data record: the zero bits of C/BE#[3:0], and of

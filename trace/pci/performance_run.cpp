@@ -81,7 +81,7 @@ void PerformanceData::count_pairs(perform_data_type& r, p_state_type phase, p_te
   const auto look = [&](MasterTargetPair& p, p_override_type how) {
     p.catch_up(ledger_);
     const int hit = p.count(r, phase, term, how);
-    p.took(r, phase);
+    p.took(r);
     return hit;
   };
   if (!address && looking_valid_) {
@@ -133,7 +133,10 @@ void PerformanceData::count_pairs(perform_data_type& r, p_state_type phase, p_te
 
 void PerformanceData::settle_pairs() {
   for (int m = 0; m < master_count; ++m)
-    for (int t = 0; t < target_count; ++t) pairs[m][t].catch_up(ledger_);
+    for (int t = 0; t < target_count; ++t) {
+      pairs[m][t].catch_up(ledger_);
+      pairs[m][t].settle(ledger_);
+    }
 }
 
 const char* PerformanceData::restart_and_calc(int continue_run, int32_t* aborted, Prop*) {

@@ -273,7 +273,7 @@ TEST_F(PairTest, TheLedgerGivesTheFiguresOfCountingEveryRecord) {
       if (!skip) {
         lazy.catch_up(ledger);
         lazy.count(r, phase, term, how);
-        lazy.took(r, phase);
+        lazy.took(r);
       } else {
         for (const retry_data_type& slot : pair_.retry_slots)
           if (slot.active) {
@@ -285,6 +285,7 @@ TEST_F(PairTest, TheLedgerGivesTheFiguresOfCountingEveryRecord) {
       prev_arb_bits = r.arb_bits;
     }
     lazy.catch_up(ledger);
+    lazy.settle(ledger);
 
     const MasterTargetPair &a = pair_, &b = lazy;
     for (LongZ MasterTargetPair::*v : {&MasterTargetPair::total_clocks,
