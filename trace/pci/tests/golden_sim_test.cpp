@@ -3,12 +3,10 @@
 // with and without gap lines, and the performance run's report and bus
 // activity lines, so that any change of what a long trace lists shows as a
 // diff.
-#include <cstdlib>
-#include <ctime>
 
-#include "platform/hostclock/hostclock.h"
 #include "trace/pci/tests/decoded_fixture.h"
 #include "trace/pci/tests/perf_fixture.h"
+#include "trace/pci/tests/report_fixture.h"
 #include "trace/tests/golden.h"
 
 namespace {
@@ -130,53 +128,13 @@ INSTANTIATE_TEST_SUITE_P(Traces, GeneratedCuts,
                          ::testing::Values(kTraces[0], kTraces[1], kTraces[4]),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// 24 March, 14:05 UTC.
-class FixedClock : public HostClock {
- public:
-  std::time_t now() override { return 1711289100; }
-};
-
-class GoldenGeneratedRun : public PerfTest {
- protected:
-  GoldenGeneratedRun() {
-    setenv("TZ", "UTC", 1);
-    tzset();
-    HostClock::set(&clock_);
-  }
-  ~GoldenGeneratedRun() override { HostClock::set(nullptr); }
-  FixedClock clock_;
-};
+class GoldenGeneratedRun : public PerfTest, public UtcClock {};
 
 // The performance run over a generated performance trace with two masters
 // and two targets, every part of the report on.
 TEST_F(GoldenGeneratedRun, ReportAndBusActivity) {
-  for (const char* key : {"GeneralInformationSet",
-                          "GeneralInformationBase",
-                          "BasicBusStat",
-                          "Throughput",
-                          "Efficiency",
-                          "EfficiencyChart",
-                          "Efficiency64Bit",
-                          "Utilization",
-                          "UtilizationChart",
-                          "OrderedList",
-                          "Interrupt",
-                          "InterruptChart",
-                          "MPStatBase",
-                          "MPBusUsage",
-                          "MPBusOccupation",
-                          "MPDataPhase",
-                          "MPTimeOverhead",
-                          "MPCommandUsage",
-                          "MPCommandTerm",
-                          "MPWaitHisto",
-                          "MPBurstLength",
-                          "MPEfficiency",
-                          "MPEfficiencyChart",
-                          "MPTermination",
-                          "MPTermBurstChart",
-                          "MPLatencyChart"})
-    card_.set(("PerfSetup.Report." + std::string(key)).c_str(), "TRUE");
+  SetKeys(card_, kReportKeys);
+  SetKeys(card_, kPairKeys);
   card_.set("PerfSetup.MasterSet.Master1", "CPU,3,3");
   card_.set("PerfSetup.MasterSet.Master2", "DMA,5,5");
   card_.set("PerfSetup.TargetSet.Target1", "RAM,10000000,00800000,MEM");
