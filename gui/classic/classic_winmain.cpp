@@ -3,13 +3,13 @@
 #include <strings.h>
 
 #include "gui/classic/classic_session.h"
+#include "gui/classic/constart_win.h"
+#include "gui/classic/countset_win.h"
 #include "gui/shell/appframe.h"
 #include "gui/shell/cardconf_win.h"
 #include "gui/shell/mode_win.h"
 #include "gui/shell/qrmhelp.h"
 #include "gui/shell/splash_win.h"
-#include "gui/windows/constart_win.h"
-#include "gui/windows/countset_win.h"
 #include "platform/ndtk/ndevent.h"
 #include "platform/ndtk/ndlook.h"
 #include "platform/ndtk/ndmenu.h"

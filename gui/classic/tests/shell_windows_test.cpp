@@ -4,8 +4,8 @@
 #include <QGroupBox>
 
 #include "gui/classic/tests/classic_fixture.h"
+#include "gui/classic/trigseq_win.h"
 #include "gui/shell/cardconf_win.h"
-#include "gui/windows/trigseq_win.h"
 #include "platform/cardapia/cardasim.h"
 #include "platform/ndtk/ndwidgets.h"
 
