@@ -6,11 +6,11 @@
 #include "gui/classic/capture_win.h"
 #include "gui/classic/cfgspace_win.h"
 #include "gui/classic/classic_cardconf.h"
+#include "gui/classic/classic_constart.h"
 #include "gui/classic/classic_runopt.h"
 #include "gui/classic/classic_session.h"
 #include "gui/classic/classic_winmain.h"
 #include "gui/classic/compci_win.h"
-#include "gui/classic/constart_win.h"
 #include "gui/classic/countdis_win.h"
 #include "gui/classic/exercise_win.h"
 #include "gui/classic/pabout_win.h"
@@ -64,7 +64,7 @@ constexpr HandleRow kHandles[] = {
     {WinKind::RunOpt,           "runopt.WinRunOpt",     MakeHandle<WinRunOptHandle<ClassicRunOpt>>},
     {WinKind::About,            "abou.WinAbout",        MakeHandle<WinAboutHandle>},
     {WinKind::CfgSpace,         "cfgspace.WinCfgSpace", MakeHandle<classic::WinCfgSpaceHandle>},
-    {WinKind::ConStart,         "constart.WinConStart", MakeHandle<classic::WinConStartHandle>},
+    {WinKind::ConStart,         "constart.WinConStart", MakeHandle<WinConStartHandle<ClassicConStart>>},
     {WinKind::IntGen,           "intgen.WinIntGen",     MakeHandle<WinClassHandle<IntgenWinIntGen>>},
     {WinKind::CPci,             "compci.WinCPci",       MakeHandle<WinCPciHandle>},
     {WinKind::TDecode,          "tdecode.WinTDecode",   MakeHandle<classic::WinTDecodeHandle>},

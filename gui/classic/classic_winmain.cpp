@@ -3,7 +3,6 @@
 #include <strings.h>
 
 #include "gui/classic/classic_session.h"
-#include "gui/classic/constart_win.h"
 #include "gui/classic/countset_win.h"
 #include "gui/shell/appframe.h"
 #include "gui/shell/cardconf_win.h"
@@ -314,7 +313,7 @@ void ClassicWinMain::MenuChoice(int id) {
       FirmwareUpdate();
       break;
     case 126:
-      classic::ConstartWinConStart::Run();
+      TheFrame->PopUp(WinKind::ConStart);
       break;
     case 132:
       StopMaster();

@@ -2,7 +2,6 @@
 
 #include <strings.h>
 
-#include "gui/classic/constart_win.h"
 #include "gui/shell/appframe.h"
 #include "gui/shell/mode_win.h"
 #include "gui/shell/pcibus_win.h"
@@ -64,7 +63,7 @@ ExerciseWinExercise::ExerciseWinExercise() : NDWin("exercise", "WinExercise", nu
       if (WinHandle* h = TheFrame->Handle(kind)) h->PopUp();
     });
   SetWgtNfyHandler(GetNamedWgt("PButCondStart"), NDNfy::Pressed,
-                   [](NDWgt*, NDEvent*) { classic::ConstartWinConStart::Run(); });
+                   [](NDWgt*, NDEvent*) { TheFrame->PopUp(WinKind::ConStart); });
   SetWgtNfyHandler(GetNamedWgt("PButPCIBus"), NDNfy::Pressed,
                    [](NDWgt*, NDEvent*) { PcibusWinPciBus::Open(); });
 }

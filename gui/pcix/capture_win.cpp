@@ -120,8 +120,9 @@ CaptureWinCapture::CaptureWinCapture()
                      [this, i](NDWgt*, NDEvent*) { Edit(i); });
   }
   SetWgtNfyHandler(this, NDNfy::Init, &CaptureWinCapture::OnInit);
-  SetWgtNfyHandler(this, NDNfy::MenuChoice,
-                   [this](NDWgt*, NDEvent*) { HelpAboutMenu(this, QueryMBar()->ChosenGetId()); });
+  SetWgtNfyHandler(this, NDNfy::MenuChoice, [this](NDWgt*, NDEvent*) {
+    ChooseStandardMenu(*this, kHelpAboutMenu, QueryMBar()->ChosenGetId());
+  });
   SetWgtNfyHandler(this, NDNfy::WinTerminate, [this](NDWgt*, NDEvent*) { ModalReturn(nullptr); });
   SetWgtNfyHandler(GetNamedWgt("RButImmediate"), NDNfy::Pressed,
                    [this](NDWgt*, NDEvent*) { SelectTrigger(false); });

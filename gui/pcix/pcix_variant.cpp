@@ -3,11 +3,11 @@
 #include "cmdlang/version_check.h"
 #include "gui/pcix/capture_win.h"
 #include "gui/pcix/cfgspace_win.h"
-#include "gui/pcix/constart_win.h"
 #include "gui/pcix/edit_win.h"
 #include "gui/pcix/egen_win.h"
 #include "gui/pcix/pcix_cardconf.h"
 #include "gui/pcix/pcix_cli.h"
+#include "gui/pcix/pcix_constart.h"
 #include "gui/pcix/pcix_dataedit.h"
 #include "gui/pcix/pcix_listers.h"
 #include "gui/pcix/pcix_pcibus.h"
@@ -64,7 +64,7 @@ constexpr HandleRow kHandles[] = {
     {WinKind::ExerciserStatus, "runopt.WinCompareStatus", MakeHandle<CompareStatusHandle>},
     {WinKind::About,           "abou.WinAbout",            MakeHandle<WinAboutHandle>},
     {WinKind::CfgSpace,        "cfgspace.WinCfgSpace",     MakeHandle<WinCfgSpaceHandle>},
-    {WinKind::ConStart,        "constart.WinConStart",     MakeHandle<WinConStartHandle>},
+    {WinKind::ConStart,        "constart.WinConStart",     MakeHandle<WinConStartHandle<PcixConStart>>},
     {WinKind::TDecode,         "tdecode.WinTDecode",       MakeHandle<WinTDecodeHandle>},
     {WinKind::IntGen,          "intgen.WinIntGen",         MakeHandle<WinClassHandle<IntgenWinIntGen>>},
     {WinKind::TraceSet,        "traceset.WinTraceSet",     MakeHandle<PcixTraceSetHandle>},

@@ -71,8 +71,9 @@ TrigseqWinTrigSeq::TrigseqWinTrigSeq(const TrigSeqContext* context)
       triggerPoint_(this, static_cast<NDRangeWgt*>(GetNamedWgt("SlidrTriggerpoint")),
                     static_cast<NDTArea*>(GetNamedWgt("TAreaPercentage"))) {
   SetWgtNfyHandler(this, NDNfy::Init, &TrigseqWinTrigSeq::OnInit);
-  SetWgtNfyHandler(this, NDNfy::MenuChoice,
-                   [this](NDWgt*, NDEvent*) { HelpAboutMenu(this, QueryMBar()->ChosenGetId()); });
+  SetWgtNfyHandler(this, NDNfy::MenuChoice, [this](NDWgt*, NDEvent*) {
+    ChooseStandardMenu(*this, kHelpAboutMenu, QueryMBar()->ChosenGetId());
+  });
   SetWgtNfyHandler(this, NDNfy::WinTerminate, [this](NDWgt*, NDEvent*) { ModalReturn(nullptr); });
   SetWgtNfyHandler(GetNamedWgt("PButOK"), NDNfy::Pressed, [this](NDWgt*, NDEvent*) {
     if (CheckCounters() && Write()) ModalReturn(this);

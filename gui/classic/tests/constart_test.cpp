@@ -1,16 +1,14 @@
-#include "gui/classic/constart_win.h"
+#include "gui/classic/classic_constart.h"
 #include "gui/classic/tests/classic_window_test.h"
 #include "gui/windows/pattedit_win.h"
 #include "platform/ndtk/ndwin.h"
 
 namespace {
 
-using classic::ConstartWinConStart;
-
 // clang-format off
 constexpr HandleRow kHandles[] = {
     {WinKind::Main,     "vorn2.WinMain",        MakeHandle<MainWinHandle>},
-    {WinKind::ConStart, "constart.WinConStart", MakeHandle<classic::WinConStartHandle>},
+    {WinKind::ConStart, "constart.WinConStart", MakeHandle<WinConStartHandle<ClassicConStart>>},
 };
 // clang-format on
 
@@ -53,7 +51,7 @@ TEST_F(ClassicConStartTest, TheDelayIsWrittenBeforeItsChoice) {
     kit.ClearTranscript();
     h.Press(w, "PButOK");
   });
-  ConstartWinConStart::Run();
+  ConstartWinConStart::Run<ClassicConStart>();
   EXPECT_EQ(kit.Transcript(),
             (Texts{"SetVrnProp(property=\"ConditionalStart\",value=\"Pattern\")",
                    "SetVrnProp(property=\"ConditionalStart.Delay.ClockCycles\",value=\"100\")",
@@ -77,11 +75,11 @@ TEST_F(ClassicConStartTest, ClockCyclesAreCheckedWithoutRounding) {
     Within(ConstartWinConStart::kFullName, [&](NDWin* w) {
       w->GetNamedWgt("STEdCycles")->SetText(c.typed);
       if (!c.after) h.AnswerAlert("Invalid value for Clock Cycles", 1);
-      EXPECT_EQ(static_cast<ConstartWinConStart*>(w)->CheckCycles(), c.after != nullptr);
+      EXPECT_EQ(static_cast<ClassicConStart*>(w)->CheckCycles(), c.after != nullptr);
       EXPECT_EQ(TextOf(w, "STEdCycles"), c.after ? c.after : c.typed);
       h.Press(w, "PButCancel");
     });
-    ConstartWinConStart::Run();
+    ConstartWinConStart::Run<ClassicConStart>();
   }
   EXPECT_EQ(h.Alerts()[0],
             "ERROR: Invalid value for Clock Cycles!\nValid range is between 0 and 65535.");
@@ -97,7 +95,7 @@ TEST_F(ClassicConStartTest, ARefreshReadsTheSettingsAgain) {
     EXPECT_EQ(TextOf(w, "STEdCycles"), "42");
     h.Press(w, "PButCancel");
   });
-  ConstartWinConStart::Run();
+  ConstartWinConStart::Run<ClassicConStart>();
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "gui/classic/constart_win.h"
+#include "gui/classic/classic_constart.h"
 
 #include <strings.h>
 
@@ -8,19 +8,17 @@
 #include "gui/classic/clock_cycles.h"
 #include "gui/shell/appframe.h"
 #include "gui/windows/card_props.h"
-#include "gui/windows/pattedit_win.h"
-#include "gui/windows/run_modal.h"
+#include "gui/windows/pattsignal_source.h"
 #include "platform/ndtk/ndevent.h"
-#include "platform/ndtk/ndmenu.h"
 #include "platform/ndtk/ndnotify.h"
 #include "platform/ndtk/ndwidgets.h"
 
-namespace classic {
-
 namespace {
 
-constexpr long kCondStartKind = 2;
-constexpr int kMenuAbout = 103;
+constexpr ConstartWinConStart::Term kTerms[] = {
+    {"Master Conditional Start", "STEdPattern", "PButEditPatt"}};
+const ConstartWinConStart::Form kForm{kClassicSignalModel, 2, kTerms, true, {.about = 103}};
+
 constexpr unsigned long kMax16 = 65535;
 constexpr const char* kRefusal32 =
     "ERROR: Invalid value for Clock Cycles!\nValid range is between 0 and 4294967295 (32 Bit).";
@@ -42,32 +40,11 @@ constexpr std::pair<const char*, const char*> kHelp[] = {
 
 }  // namespace
 
-void* ConstartWinConStart::Run() { return RunModal(new ConstartWinConStart); }
-
-NDWin* WinConStartHandle::Open() {
-  ConstartWinConStart::Run();
-  return nullptr;
-}
-
-void WinConStartHandle::Refresh() {
-  if (auto* w = dynamic_cast<ConstartWinConStart*>(Window())) w->ReadProps();
-}
-
-ConstartWinConStart::ConstartWinConStart() : NDWin("constart", "WinConStart", nullptr) {
-  SetWgtNfyHandler(this, NDNfy::Init, &ConstartWinConStart::OnInit);
-  SetWgtNfyHandler(this, NDNfy::MenuChoice, [this](NDWgt*, NDEvent*) {
-    if (QueryMBar()->ChosenGetId() == kMenuAbout) TheFrame->PopUp(WinKind::About);
-  });
-  SetWgtNfyHandler(this, NDNfy::WinTerminate, [this](NDWgt*, NDEvent*) { ModalReturn(nullptr); });
-  SetWgtNfyHandler(GetNamedWgt("PButOK"), NDNfy::Pressed, &ConstartWinConStart::OnOk);
-  SetWgtNfyHandler(GetNamedWgt("PButCancel"), NDNfy::Pressed,
-                   [this](NDWgt*, NDEvent*) { ModalReturn(nullptr); });
+ClassicConStart::ClassicConStart() : ConstartWinConStart(kForm) {
   SetWgtNfyHandler(GetNamedWgt("RButImmediate"), NDNfy::Pressed,
                    [this](NDWgt*, NDEvent*) { SelectStart(false); });
   SetWgtNfyHandler(GetNamedWgt("RButPattern"), NDNfy::Pressed,
                    [this](NDWgt*, NDEvent*) { SelectStart(true); });
-  SetWgtNfyHandler(GetNamedWgt("PButEditPatt"), NDNfy::Pressed,
-                   [this](NDWgt*, NDEvent*) { Edit(); });
   SetWgtNfyHandler(GetNamedWgt("STEdCycles"), NDNfy::Key, [this](NDWgt*, NDEvent* ev) {
     if (ev->KbUserGetKey() != NDKey::Enter) return;
     ev->MarkHandled();
@@ -75,17 +52,7 @@ ConstartWinConStart::ConstartWinConStart() : NDWin("constart", "WinConStart", nu
   });
 }
 
-void ConstartWinConStart::OnInit(NDWgt* w, NDEvent* ev) {
-  DefNfy(w, NDNfy::Init, ev);
-  ReadProps();
-  GetNamedWgt("STEdPattern")
-      ->SetText(
-          PatteditWinPattEdit::Convert(kClassicSignalModel, kCondStartKind, pattern_).display);
-  SetHelp();
-  TheFrame->SetWinTitle(this, 0);
-}
-
-void ConstartWinConStart::ReadProps() {
+void ClassicConStart::Read() {
   SelectStart(strcasecmp(ReadVrnProp("ConditionalStart").c_str(), "Pattern") == 0);
   const bool clock = strcasecmp(ReadVrnProp("ConditionalStart.Delay").c_str(), "Clock") == 0;
   static_cast<NDButton*>(GetNamedWgt(clock ? "RButClockDelay" : "RButNo"))->SetValue(true);
@@ -94,13 +61,13 @@ void ConstartWinConStart::ReadProps() {
   pattern_ = ReadVrnProp("ConditionalStart.Patterns");
 }
 
-void ConstartWinConStart::SelectStart(bool pattern) {
+void ClassicConStart::SelectStart(bool pattern) {
   static_cast<NDButton*>(GetNamedWgt(pattern ? "RButPattern" : "RButImmediate"))->SetValue(true);
   for (const char* name : {"PanelWait", "STEdPattern", "PButEditPatt"})
     GetNamedWgt(name)->SetEnabled(pattern);
 }
 
-bool ConstartWinConStart::CheckCycles() {
+bool ClassicConStart::CheckCycles() {
   auto* field = static_cast<NDSTEd*>(GetNamedWgt("STEdCycles"));
   const std::string text = field->QueryText();
   const bool wide = TheFrame->hw.meta[0] != 0;
@@ -120,18 +87,8 @@ bool ConstartWinConStart::CheckCycles() {
   return false;
 }
 
-void ConstartWinConStart::Edit() {
-  std::string pattern, display;
-  if (!PatteditWinPattEdit::Run(kClassicSignalModel, kCondStartKind, pattern_, &pattern, &display,
-                                "Master Conditional Start", true))
-    return;
-  SelectStart(true);
-  GetNamedWgt("STEdPattern")->SetText(display);
-  pattern_ = pattern;
-}
-
-void ConstartWinConStart::OnOk(NDWgt*, NDEvent*) {
-  if (!CheckCycles()) return;
+bool ClassicConStart::Write() {
+  if (!CheckCycles()) return false;
   auto checked = [this](const char* name) {
     return static_cast<NDButton*>(GetNamedWgt(name))->QueryValue();
   };
@@ -141,14 +98,12 @@ void ConstartWinConStart::OnOk(NDWgt*, NDEvent*) {
   WriteVrnProp("ConditionalStart.Delay.ClockCycles", std::to_string(cycles));
   WriteVrnProp("ConditionalStart.Delay", checked("RButClockDelay") ? "Clock" : "No");
   WriteVrnProp("ConditionalStart.Patterns", pattern_);
-  ModalReturn(nullptr);
+  return true;
 }
 
-void ConstartWinConStart::SetHelp() {
+void ClassicConStart::Opened() {
   for (const auto& [name, text] : kHelp) GetNamedWgt(name)->SetHelpStr(text);
   GetNamedWgt("RButClockDelay")
       ->SetHelpStr(std::string(kDelayHelp) +
                    (TheFrame->hw.meta[0] ? "4294967295 (32 Bit)" : "65535 (16 Bit)"));
 }
-
-}  // namespace classic
