@@ -1,12 +1,11 @@
-// Menu entries the card windows share.
+// The menu of vorn2's capture and trigger sequencer windows: the window's help page, the about
+// window, and an entry which says that the mode window opens only after this window closed.
 #pragma once
 
-class NDWin;
+#include "gui/shell/standard_menu.h"
 
-namespace classic {
+inline constexpr StandardMenu kCaptureMenu{.help = 111, .about = 112};
+inline constexpr int kCaptureMenuMode = 101;
 
-// The menu of the classic capture and trigger sequencer windows: 101 says that the mode window
-// opens only after this window closed, 111 the window's help page, 112 the about window.
-void CaptureMenu(NDWin* win, int id);
-
-}  // namespace classic
+// What the mode entry says, for id kCaptureMenuMode.
+void ShowCaptureMenuMode(int id);

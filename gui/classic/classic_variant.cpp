@@ -3,8 +3,8 @@
 #include "cmdlang/version_check.h"
 #include "gui/classic/analyzer_win.h"
 #include "gui/classic/busact_win.h"
-#include "gui/classic/capture_win.h"
 #include "gui/classic/cfgspace_win.h"
+#include "gui/classic/classic_capture.h"
 #include "gui/classic/classic_cardconf.h"
 #include "gui/classic/classic_constart.h"
 #include "gui/classic/classic_runopt.h"
@@ -53,7 +53,7 @@ constexpr HandleRow kHandles[] = {
     {WinKind::MasterAttrEditor, "edit.WinEdit",         MakeHandle<MasterAttrEditorHandle>},
     {WinKind::TargetAttrEditor, "edit.WinEdit",         MakeHandle<TargetAttrEditorHandle>},
     {WinKind::DataEdit,         "dataedit.WinDataEdit", MakeHandle<WinDataEditHandle>},
-    {WinKind::Capture,          "capture.WinCapture",   MakeHandle<classic::WinCaptureHandle>},
+    {WinKind::Capture,          "capture.WinCapture",   MakeHandle<WinCaptureHandle<ClassicCapture>>},
     {WinKind::ProtChek,         "protchek.WinProtChek", MakeHandle<WinProtChekHandle>},
     {WinKind::TChecker,         "tchecker.WinTChecker", MakeHandle<WinTCheckerHandle>},
     {WinKind::DebugOutput,      "report.WinReport",     MakeHandle<DebugOutputHandle>},

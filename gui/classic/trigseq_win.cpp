@@ -113,8 +113,10 @@ TrigseqWinTrigSeq::TrigseqWinTrigSeq(const TrigSeqContext* context)
       triggerPoint_(this, static_cast<NDRangeWgt*>(GetNamedWgt("SlidrTriggerpoint")),
                     static_cast<NDTArea*>(GetNamedWgt("TAreaPercentage"))) {
   SetWgtNfyHandler(this, NDNfy::Init, &TrigseqWinTrigSeq::OnInit);
-  SetWgtNfyHandler(this, NDNfy::MenuChoice,
-                   [this](NDWgt*, NDEvent*) { CaptureMenu(this, QueryMBar()->ChosenGetId()); });
+  SetWgtNfyHandler(this, NDNfy::MenuChoice, [this](NDWgt*, NDEvent*) {
+    const int id = QueryMBar()->ChosenGetId();
+    if (!ChooseStandardMenu(*this, kCaptureMenu, id)) ShowCaptureMenuMode(id);
+  });
   SetWgtNfyHandler(this, NDNfy::WinTerminate, [this](NDWgt*, NDEvent*) { ModalReturn(nullptr); });
   SetWgtNfyHandler(GetNamedWgt("PButOK"), NDNfy::Pressed, [this](NDWgt*, NDEvent*) {
     if (!CheckPreload()) return;

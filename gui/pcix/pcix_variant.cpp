@@ -1,10 +1,10 @@
 #include "gui/pcix/pcix_variant.h"
 
 #include "cmdlang/version_check.h"
-#include "gui/pcix/capture_win.h"
 #include "gui/pcix/cfgspace_win.h"
 #include "gui/pcix/edit_win.h"
 #include "gui/pcix/egen_win.h"
+#include "gui/pcix/pcix_capture.h"
 #include "gui/pcix/pcix_cardconf.h"
 #include "gui/pcix/pcix_cli.h"
 #include "gui/pcix/pcix_constart.h"
@@ -51,7 +51,7 @@ constexpr HandleRow kHandles[] = {
     {WinKind::Edit2,           "edit.WinEdit",             MakeHandle<ExeTableEditorHandle>},
     {WinKind::Edit3,           "edit.WinEdit",             MakeHandle<ExeTableEditorHandle>},
     {WinKind::Edit4,           "edit.WinEdit",             MakeHandle<ExeTableEditorHandle>},
-    {WinKind::Capture,         "capture.WinCapture",       MakeHandle<WinCaptureHandle>},
+    {WinKind::Capture,         "capture.WinCapture",       MakeHandle<WinCaptureHandle<PcixCapture>>},
     {WinKind::ProtChek,        "protchek.WinProtChek",     MakeHandle<PcixProtChekHandle>},
     {WinKind::DebugOutput,     "report.WinReport",         MakeHandle<DebugOutputHandle>},
     {WinKind::MessageLog,      "report.WinReport",         MakeHandle<MessageLogHandle>},

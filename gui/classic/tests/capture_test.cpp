@@ -1,12 +1,10 @@
-#include "gui/classic/capture_win.h"
+#include "gui/classic/classic_capture.h"
 #include "gui/classic/tests/classic_window_test.h"
 #include "gui/windows/pattedit_win.h"
 #include "platform/ndtk/ndwidgets.h"
 #include "platform/ndtk/ndwin.h"
 
 namespace {
-
-using classic::CaptureWinCapture;
 
 constexpr uint32_t kTriggerModes = 1u << 8, kPerformanceUnit = 1u << 2, kAnalyzerUnit = 1u;
 
@@ -43,7 +41,7 @@ TEST_F(ClassicCaptureTest, WithoutAnswersTheWindowShowsItsDefaults) {
                                  "mode window from the setup menu."}));
     h.Press(w, "PButCancel");
   });
-  CaptureWinCapture::Run();
+  CaptureWinCapture::Run<ClassicCapture>();
   // clang-format off
   EXPECT_EQ(kit.Transcript(), (Texts{
       "GetVrnProp(property=\"Capture.Trigger\")",
@@ -78,7 +76,7 @@ TEST_F(ClassicCaptureTest, OkWritesTheTenSettingsInOrderAndReopeningShowsThem) {
     kit.ClearTranscript();
     h.Press(w, "PButOK");
   });
-  CaptureWinCapture::Run();
+  CaptureWinCapture::Run<ClassicCapture>();
   // clang-format off
   EXPECT_EQ(kit.Transcript(), (Texts{
       "SetVrnProp(property=\"Capture.Trigger\",value=\"Pattern\")",
@@ -100,7 +98,7 @@ TEST_F(ClassicCaptureTest, OkWritesTheTenSettingsInOrderAndReopeningShowsThem) {
     EXPECT_TRUE(Checked(w, "CButSupWait"));
     h.Press(w, "PButCancel");
   });
-  CaptureWinCapture::Run();
+  CaptureWinCapture::Run<ClassicCapture>();
 }
 
 TEST_F(ClassicCaptureTest, ClockCyclesFollowTheCardsCounterWidth) {
@@ -121,11 +119,11 @@ TEST_F(ClassicCaptureTest, ClockCyclesFollowTheCardsCounterWidth) {
     Within(CaptureWinCapture::kFullName, [&](NDWin* w) {
       w->GetNamedWgt("STEdCycles")->SetText(c.typed);
       if (!c.after) h.AnswerAlert("Invalid value for Clock Cycles", 1);
-      EXPECT_EQ(static_cast<CaptureWinCapture*>(w)->CheckCycles(), c.after != nullptr) << c.typed;
+      EXPECT_EQ(static_cast<ClassicCapture*>(w)->CheckCycles(), c.after != nullptr) << c.typed;
       EXPECT_EQ(TextOf(w, "STEdCycles"), c.after ? c.after : c.typed) << c.typed;
       h.Press(w, "PButCancel");
     });
-    CaptureWinCapture::Run();
+    CaptureWinCapture::Run<ClassicCapture>();
   }
   EXPECT_EQ(h.Alerts().size(), 4u);
   EXPECT_EQ(h.Alerts()[0],
@@ -140,7 +138,7 @@ TEST_F(ClassicCaptureTest, CancelAfterAnEditWritesNothing) {
     kit.ClearTranscript();
     h.Press(w, "PButCancel");
   });
-  CaptureWinCapture::Run();
+  CaptureWinCapture::Run<ClassicCapture>();
   EXPECT_TRUE(kit.Transcript().empty());
 }
 
@@ -155,7 +153,7 @@ TEST_F(ClassicCaptureTest, TheCaptureModeFollowsTheUnitsAndTheTriggerMode) {
     EXPECT_EQ(TextOf(w, "STEdCaptureMode"), "Performance");
     h.Press(w, "PButCancel");
   });
-  CaptureWinCapture::Run();
+  CaptureWinCapture::Run<ClassicCapture>();
   kit.Answer("GetTriggerMode()", "Standard", std::nullopt, true);
   Within(CaptureWinCapture::kFullName, [&](NDWin* w) {
     EXPECT_TRUE(Shown(w, "PanelTriggerpoint"));
@@ -163,7 +161,7 @@ TEST_F(ClassicCaptureTest, TheCaptureModeFollowsTheUnitsAndTheTriggerMode) {
     EXPECT_EQ(TextOf(w, "STEdCaptureMode"), "Standard");
     h.Press(w, "PButCancel");
   });
-  CaptureWinCapture::Run();
+  CaptureWinCapture::Run<ClassicCapture>();
 }
 
 }  // namespace

@@ -1,35 +1,27 @@
-#include "gui/pcix/capture_win.h"
+#include "gui/pcix/pcix_capture.h"
 
 #include <strings.h>
 
 #include <cstdlib>
+#include <vector>
 
 #include "gui/pcix/pcix_help.h"
 #include "gui/pcix/pcix_signal_model.h"
 #include "gui/shell/appframe.h"
 #include "gui/shell/card_session.h"
-#include "gui/windows/pattedit_win.h"
-#include "gui/windows/run_modal.h"
-#include "platform/ndtk/ndmenu.h"
 #include "platform/ndtk/ndnotify.h"
 #include "platform/ndtk/ndwidgets.h"
 
 namespace {
 
-struct PatternSlot {
-  vx_patttype term;
-  long kind;
-  const char* title;
-  const char* field;
-  const char* edit;
-};
 enum { kBus, kObs, kStorage };
 // clang-format off
-constexpr PatternSlot kPatterns[] = {
-    {VX_PATT_BUS0, kBusSignals,      "Trigger", "STEdBus0",    "PButEditBus0"},
-    {VX_PATT_OBS3, kObserverSignals, "Trigger", "STEdObs",     "PButEditObs"},
-    {VX_PATT_OBS0, kStorageSignals,  "Storage", "STEdPattern", "PButEdit"},
+constexpr CaptureWinCapture::Pattern kPatterns[] = {
+    {kBusSignals,      "Trigger", "STEdBus0",    "PButEditBus0"},
+    {kObserverSignals, "Trigger", "STEdObs",     "PButEditObs"},
+    {kStorageSignals,  "Storage", "STEdPattern", "PButEdit"},
 };
+constexpr vx_patttype kCardTerms[] = {VX_PATT_BUS0, VX_PATT_OBS3, VX_PATT_OBS0};
 
 // The toggles of the trigger page, in the order they are read and written.
 constexpr std::pair<const char*, const char*> kTermToggles[] = {
@@ -94,6 +86,8 @@ constexpr std::pair<const char*, int> kBusCommands[] = {
 };
 // clang-format on
 
+const CaptureWinCapture::Form kForm{kPcixSignalModel, kPatterns, false, kHelpAboutMenu};
+
 constexpr const char* kNegationHelpBus =
     "If checked, the pattern term is negated.\nThis allows OR-ing of signals, e.g.:\n(IRDY=0 || "
     "TRDY=0) = !(IRDY=1 && TRDY=1)";
@@ -103,43 +97,12 @@ constexpr const char* kNegationHelpObs =
 
 }  // namespace
 
-void* CaptureWinCapture::Run() { return RunModal(new CaptureWinCapture); }
-
-NDWin* WinCaptureHandle::Open() {
-  CaptureWinCapture::Run();
-  return nullptr;
-}
-
-CaptureWinCapture::CaptureWinCapture()
-    : NDWin("capture", "WinCapture", nullptr),
-      triggerPoint_(this, static_cast<NDRangeWgt*>(GetNamedWgt("SlidrTriggerpoint")),
-                    static_cast<NDTArea*>(GetNamedWgt("TAreaPercentage"))) {
-  for (int i = 0; i < 3; ++i) {
-    patternFields_[i] = static_cast<NDSTEd*>(GetNamedWgt(kPatterns[i].field));
-    SetWgtNfyHandler(GetNamedWgt(kPatterns[i].edit), NDNfy::Pressed,
-                     [this, i](NDWgt*, NDEvent*) { Edit(i); });
-  }
-  SetWgtNfyHandler(this, NDNfy::Init, &CaptureWinCapture::OnInit);
-  SetWgtNfyHandler(this, NDNfy::MenuChoice, [this](NDWgt*, NDEvent*) {
-    ChooseStandardMenu(*this, kHelpAboutMenu, QueryMBar()->ChosenGetId());
-  });
-  SetWgtNfyHandler(this, NDNfy::WinTerminate, [this](NDWgt*, NDEvent*) { ModalReturn(nullptr); });
-  SetWgtNfyHandler(GetNamedWgt("RButImmediate"), NDNfy::Pressed,
-                   [this](NDWgt*, NDEvent*) { SelectTrigger(false); });
-  SetWgtNfyHandler(GetNamedWgt("RButPattern"), NDNfy::Pressed,
-                   [this](NDWgt*, NDEvent*) { SelectTrigger(true); });
-  SetWgtNfyHandler(GetNamedWgt("RButAll"), NDNfy::Pressed,
-                   [this](NDWgt*, NDEvent*) { SelectStorage(false); });
-  SetWgtNfyHandler(GetNamedWgt("RButSelected"), NDNfy::Pressed,
-                   [this](NDWgt*, NDEvent*) { SelectStorage(true); });
+PcixCapture::PcixCapture() : CaptureWinCapture(kForm) {
   for (const Term& t : kTerms)
     SetWgtNfyHandler(GetNamedWgt(t.box), NDNfy::Pressed, [this](NDWgt*, NDEvent*) { ShowTerms(); });
   for (const char* name : {"CButNotPattBus", "CButNotPattObs", "CButNotPattSQ"})
     SetWgtNfyHandler(GetNamedWgt(name), NDNfy::Pressed,
                      [this](NDWgt* w, NDEvent*) { ShowNegation(w); });
-  SetWgtNfyHandler(GetNamedWgt("PButOK"), NDNfy::Pressed, &CaptureWinCapture::OnOk);
-  SetWgtNfyHandler(GetNamedWgt("PButCancel"), NDNfy::Pressed,
-                   [this](NDWgt*, NDEvent*) { ModalReturn(nullptr); });
   auto fill = [this](const char* box, auto& entries) {
     auto* b = static_cast<NDCBox*>(GetNamedWgt(box));
     b->ClearElements();
@@ -153,26 +116,13 @@ CaptureWinCapture::CaptureWinCapture()
   }
 }
 
-NDButton* CaptureWinCapture::Button(const char* name) const {
-  return static_cast<NDButton*>(GetNamedWgt(name));
-}
-
-void CaptureWinCapture::OnInit(NDWgt* w, NDEvent* ev) {
-  DefNfy(w, NDNfy::Init, ev);
+void PcixCapture::Read() {
   ReadTrigger();
   ReadStorage();
   GetNamedWgt("CButNotPattSQ")->SetVisible(false);
-  static constexpr long kKinds[] = {kBusSignals, kObserverSignals, kStorageSignals};
-  for (int i = 0; i < 3; ++i) {
-    patternFields_[i]->SetEnabled(false);
-    patternFields_[i]->SetText(
-        PatteditWinPattEdit::Convert(kPcixSignalModel, kKinds[i], patterns_[i]).display);
-  }
-  SetHelp();
-  TheFrame->SetWinTitle(this, 0);
 }
 
-void CaptureWinCapture::ReadTrigger() {
+void PcixCapture::ReadTrigger() {
   SelectTrigger(strcasecmp(ReadVrnProp("Capture.Trigger").c_str(), "Pattern") == 0);
   triggerPoint_.Read();
   for (const auto& [key, box] : kTermToggles) ReadToggle(Button(box), key, false);
@@ -180,7 +130,7 @@ void CaptureWinCapture::ReadTrigger() {
   ShowNegation(GetNamedWgt("CButNotPattObs"));
   // A failed read keeps that text empty and skips the other.
   for (int i : {kBus, kObs})
-    if (!CheckSessionError(TheCardSession().pattern_get(kPatterns[i].term, &patterns_[i]))) break;
+    if (!CheckSessionError(TheCardSession().pattern_get(kCardTerms[i], &PatternText(i)))) break;
   ShowTerms();
   for (const Choice& c : kChoices) {
     const std::string v = ReadVrnProp(c.key);
@@ -193,54 +143,36 @@ void CaptureWinCapture::ReadTrigger() {
   }
 }
 
-void CaptureWinCapture::ReadStorage() {
+void PcixCapture::ReadStorage() {
   SelectStorage(strcasecmp(ReadVrnProp("Capture.Storage").c_str(), "Selected") == 0);
   ReadToggle(Button("CButSupIdle"), "Capture.Storage.SuppressIdle.Enabled", false);
   ReadToggle(Button("CButSupWait"), "Capture.Storage.SuppressWait.Enabled", false);
   ReadToggle(Button("CButNotPattSQ"), "Capture.Storage.NotPattSQ.Enabled", false);
   ShowNegation(GetNamedWgt("CButNotPattSQ"));
-  patterns_[kStorage] = ReadVrnProp("Capture.Storage.Patterns");
+  PatternText(kStorage) = ReadVrnProp("Capture.Storage.Patterns");
   TheFrame->CheckCmdError();
 }
 
-void CaptureWinCapture::ShowTerms() {
+void PcixCapture::EnableTrigger(bool pattern) {
+  for (const auto& [key, box] : kTermToggles) GetNamedWgt(box)->SetEnabled(pattern);
+}
+
+void PcixCapture::ShowTerms() {
   for (const Term& t : kTerms) {
     const bool on = Button(t.box)->QueryValue();
     for (const char* d : t.dependents) GetNamedWgt(d)->SetVisible(on);
   }
 }
 
-void CaptureWinCapture::SelectTrigger(bool pattern) {
-  Button(pattern ? "RButPattern" : "RButImmediate")->SetValue(true);
-  for (const auto& [key, box] : kTermToggles) GetNamedWgt(box)->SetEnabled(pattern);
-}
-
-void CaptureWinCapture::SelectStorage(bool selected) {
-  Button(selected ? "RButSelected" : "RButAll")->SetValue(true);
-  GetNamedWgt("PanelSelected")->SetEnabled(selected);
-}
-
-void CaptureWinCapture::ShowNegation(NDWgt* box) {
+void PcixCapture::ShowNegation(NDWgt* box) {
   box->SetText(static_cast<NDButton*>(box)->QueryValue() ? "!" : "");
 }
 
-void CaptureWinCapture::Edit(int which) {
-  const PatternSlot& p = kPatterns[which];
-  std::string pattern, display;
-  if (!PatteditWinPattEdit::Run(kPcixSignalModel, p.kind, patterns_[which], &pattern, &display,
-                                p.title, true))
-    return;
-  patternFields_[which]->SetText(display);
-  patterns_[which] = pattern;
-}
+bool PcixCapture::Write() { return WriteTrigger() && WriteStorage(); }
 
-void CaptureWinCapture::OnOk(NDWgt*, NDEvent*) {
-  if (WriteTrigger() && WriteStorage()) ModalReturn(nullptr);
-}
-
-bool CaptureWinCapture::WriteTrigger() {
+bool PcixCapture::WriteTrigger() {
   for (int i : {kBus, kObs})
-    if (!CheckSessionError(TheCardSession().pattern_set(kPatterns[i].term, patterns_[i])))
+    if (!CheckSessionError(TheCardSession().pattern_set(kCardTerms[i], PatternText(i))))
       return false;
   WriteVrnProp("Capture.Trigger", Button("RButPattern")->QueryValue() ? "Pattern" : "Immediate");
   triggerPoint_.Write();
@@ -251,18 +183,19 @@ bool CaptureWinCapture::WriteTrigger() {
   return true;
 }
 
-bool CaptureWinCapture::WriteStorage() {
+bool PcixCapture::WriteStorage() {
   WriteVrnProp("Capture.Storage", Button("RButSelected")->QueryValue() ? "Selected" : "All");
   WriteVrnPropBool("Capture.Storage.SuppressWait.Enabled", Button("CButSupWait")->QueryValue());
   WriteVrnPropBool("Capture.Storage.SuppressIdle.Enabled", Button("CButSupIdle")->QueryValue());
   WriteVrnPropBool("Capture.Storage.NotPattSQ.Enabled", Button("CButNotPattSQ")->QueryValue());
-  const std::string& storage = patterns_[kStorage];
-  if (!CheckSessionError(TheCardSession().pattern_set(VX_PATT_OBS0, storage))) return false;
+  const std::string& storage = PatternText(kStorage);
+  if (!CheckSessionError(TheCardSession().pattern_set(kCardTerms[kStorage], storage)))
+    return false;
   WriteVrnProp("Capture.Storage.Patterns", storage);
   return TheFrame->CheckCmdError() != 0;
 }
 
-void CaptureWinCapture::SetHelp() {
+void PcixCapture::Opened() {
   GetNamedWgt("CButNotPattBus")->SetHelpStr(kNegationHelpBus);
   GetNamedWgt("CButNotPattObs")->SetHelpStr(kNegationHelpObs);
   GetNamedWgt("CButNotPattSQ")->SetHelpStr(kNegationHelpObs);

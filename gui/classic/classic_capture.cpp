@@ -1,4 +1,4 @@
-#include "gui/classic/capture_win.h"
+#include "gui/classic/classic_capture.h"
 
 #include <strings.h>
 
@@ -7,29 +7,20 @@
 #include "gui/classic/card_menus.h"
 #include "gui/classic/clock_cycles.h"
 #include "gui/shell/appframe.h"
-#include "gui/windows/pattedit_win.h"
-#include "gui/windows/run_modal.h"
+#include "gui/windows/pattsignal_source.h"
 #include "platform/ndtk/ndevent.h"
-#include "platform/ndtk/ndmenu.h"
 #include "platform/ndtk/ndnotify.h"
 #include "platform/ndtk/ndwidgets.h"
 
-namespace classic {
-
 namespace {
 
-struct PatternSlot {
-  const char* key;
-  long kind;
-  const char* title;
-  const char* panel;
-};
 enum { kTrigger, kStorage };
 // clang-format off
-constexpr PatternSlot kPatterns[] = {
-    {"Capture.Trigger.Patterns", 0, "Trigger", "PanelPattern"},
-    {"Capture.Storage.Patterns", 1, "Storage", "PanelSelected"},
+constexpr CaptureWinCapture::Pattern kPatterns[] = {
+    {0, "Trigger", "PanelPattern.STEdPattern",  "PanelPattern.PButEdit"},
+    {1, "Storage", "PanelSelected.STEdPattern", "PanelSelected.PButEdit"},
 };
+constexpr const char* kPatternKeys[] = {"Capture.Trigger.Patterns", "Capture.Storage.Patterns"};
 constexpr std::pair<const char*, const char*> kHelp[] = {
     {"PanelTriggerpoint", "Sets the triggerpoint with respect\nto the current size of the tracememory.\nDefault is 50%."},
     {"STEdCaptureMode",   "You can change the Capture Mode in Setup->Mode window on the analyzer page."},
@@ -45,6 +36,8 @@ constexpr std::pair<const char*, const char*> kHelp[] = {
     {"CButSupWait",       "If checked, Wait cycles will not be stored."},
 };
 // clang-format on
+const CaptureWinCapture::Form kForm{kClassicSignalModel, kPatterns, true, kCaptureMenu};
+
 constexpr const char* kCyclesHelp32 = "You can enter any valid 32 Bit integer in decimal.";
 constexpr const char* kCyclesHelp16 =
     "You can enter any valid 16 Bit integer in decimal.\nAfter pressing RETURN or OK the entered "
@@ -64,66 +57,21 @@ bool Is(const std::string& value, const char* text) { return strcasecmp(value.c_
 
 }  // namespace
 
-void* CaptureWinCapture::Run() { return RunModal(new CaptureWinCapture); }
-
-NDWin* WinCaptureHandle::Open() {
-  CaptureWinCapture::Run();
-  return nullptr;
-}
-
-CaptureWinCapture::CaptureWinCapture()
-    : NDWin("capture", "WinCapture", nullptr),
-      triggerPoint_(this, static_cast<NDRangeWgt*>(GetNamedWgt("SlidrTriggerpoint")),
-                    static_cast<NDTArea*>(GetNamedWgt("TAreaPercentage"))) {
-  SetWgtNfyHandler(this, NDNfy::Init, &CaptureWinCapture::OnInit);
-  SetWgtNfyHandler(this, NDNfy::MenuChoice,
-                   [this](NDWgt*, NDEvent*) { CaptureMenu(this, QueryMBar()->ChosenGetId()); });
-  SetWgtNfyHandler(this, NDNfy::WinTerminate, [this](NDWgt*, NDEvent*) { ModalReturn(nullptr); });
-  SetWgtNfyHandler(GetNamedWgt("RButImmediate"), NDNfy::Pressed,
-                   [this](NDWgt*, NDEvent*) { SelectTrigger(false); });
-  SetWgtNfyHandler(GetNamedWgt("RButPattern"), NDNfy::Pressed,
-                   [this](NDWgt*, NDEvent*) { SelectTrigger(true); });
-  SetWgtNfyHandler(GetNamedWgt("RButAll"), NDNfy::Pressed,
-                   [this](NDWgt*, NDEvent*) { SelectStorage(false); });
-  SetWgtNfyHandler(GetNamedWgt("RButSelected"), NDNfy::Pressed,
-                   [this](NDWgt*, NDEvent*) { SelectStorage(true); });
-  for (int i = 0; i < 2; ++i)
-    SetWgtNfyHandler(GetNamedWgt(std::string(kPatterns[i].panel) + ".PButEdit"), NDNfy::Pressed,
-                     [this, i](NDWgt*, NDEvent*) { Edit(i); });
+ClassicCapture::ClassicCapture() : CaptureWinCapture(kForm) {
   SetWgtNfyHandler(GetNamedWgt("STEdCycles"), NDNfy::Key, [this](NDWgt*, NDEvent* ev) {
     if (ev->KbUserGetKey() != NDKey::Enter) return;
     ev->MarkHandled();
     CheckCycles();
   });
-  SetWgtNfyHandler(GetNamedWgt("PButOK"), NDNfy::Pressed, &CaptureWinCapture::OnOk);
-  SetWgtNfyHandler(GetNamedWgt("PButCancel"), NDNfy::Pressed,
-                   [this](NDWgt*, NDEvent*) { ModalReturn(nullptr); });
 }
 
-NDButton* CaptureWinCapture::Button(const char* name) const {
-  return static_cast<NDButton*>(GetNamedWgt(name));
-}
-
-void CaptureWinCapture::OnInit(NDWgt* w, NDEvent* ev) {
-  DefNfy(w, NDNfy::Init, ev);
+void ClassicCapture::Read() {
   ReadTrigger();
   ReadStorage();
   ReadToggle(Button("CButInterruptStat"), "Capture.Storage.Performance.Interrupts.Enabled", true);
-  // The window keeps the texts as read; only their display texts come from the editor.
-  for (int i = 0; i < 2; ++i)
-    GetNamedWgt(std::string(kPatterns[i].panel) + ".STEdPattern")
-        ->SetText(PatteditWinPattEdit::Convert(kClassicSignalModel, kPatterns[i].kind, patterns_[i])
-                      .display);
-  SetHelp();
-  GetNamedWgt("PanelPairs")->SetEnabled(false);
-  GetNamedWgt("PanelPairs")->SetVisible(false);
-  Button("CButWaitStat")->SetValue(true);
-  GetNamedWgt("CButWaitStat")->SetEnabled(false);
-  GetNamedWgt("CButWaitStat")->SetVisible(false);
-  TheFrame->SetWinTitle(this, 0);
 }
 
-void CaptureWinCapture::ReadTrigger() {
+void ClassicCapture::ReadTrigger() {
   SelectTrigger(Is(ReadVrnProp("Capture.Trigger"), "Pattern"));
   Button(Is(ReadVrnProp("Capture.Trigger.Pattern.Occurence"), "Heartbeat") ? "RButNotOccur"
                                                                            : "RButOccurOnce")
@@ -148,18 +96,18 @@ void CaptureWinCapture::ReadTrigger() {
         break;
     }
   }
-  patterns_[kTrigger] = ReadVrnProp(kPatterns[kTrigger].key);
+  PatternText(kTrigger) = ReadVrnProp(kPatternKeys[kTrigger]);
 }
 
-void CaptureWinCapture::ReadStorage() {
+void ClassicCapture::ReadStorage() {
   SelectStorage(Is(ReadVrnProp("Capture.Storage"), "Selected"));
   ReadToggle(Button("CButSupIdle"), "Capture.Storage.SuppressIdle.Enabled", false);
   ReadToggle(Button("CButSupWait"), "Capture.Storage.SuppressWait.Enabled", false);
   SetCaptureMode();
-  patterns_[kStorage] = ReadVrnProp(kPatterns[kStorage].key);
+  PatternText(kStorage) = ReadVrnProp(kPatternKeys[kStorage]);
 }
 
-void CaptureWinCapture::SetCaptureMode() {
+void ClassicCapture::SetCaptureMode() {
   NDWgt* performance = GetNamedWgt("PanelPerformance");
   NDWgt* mode = GetNamedWgt("STEdCaptureMode");
   auto standard = [&] {
@@ -194,17 +142,7 @@ void CaptureWinCapture::SetCaptureMode() {
   }
 }
 
-void CaptureWinCapture::SelectTrigger(bool pattern) {
-  Button(pattern ? "RButPattern" : "RButImmediate")->SetValue(true);
-  GetNamedWgt("PanelPattern")->SetEnabled(pattern);
-}
-
-void CaptureWinCapture::SelectStorage(bool selected) {
-  Button(selected ? "RButSelected" : "RButAll")->SetValue(true);
-  GetNamedWgt("PanelSelected")->SetEnabled(selected);
-}
-
-bool CaptureWinCapture::CheckCycles() {
+bool ClassicCapture::CheckCycles() {
   auto* field = static_cast<NDSTEd*>(GetNamedWgt("STEdCycles"));
   const std::string text = field->QueryText();
   if (TheFrame->hw.meta[0]) {
@@ -225,18 +163,8 @@ bool CaptureWinCapture::CheckCycles() {
   return true;
 }
 
-void CaptureWinCapture::Edit(int which) {
-  const PatternSlot& p = kPatterns[which];
-  std::string pattern, display;
-  if (!PatteditWinPattEdit::Run(kClassicSignalModel, p.kind, patterns_[which], &pattern, &display,
-                                p.title, true))
-    return;
-  GetNamedWgt(std::string(p.panel) + ".STEdPattern")->SetText(display);
-  patterns_[which] = pattern;
-}
-
-void CaptureWinCapture::OnOk(NDWgt*, NDEvent*) {
-  if (!CheckCycles()) return;
+bool ClassicCapture::Write() {
+  if (!CheckCycles()) return false;
   WriteVrnProp("Capture.Trigger", Button("RButPattern")->QueryValue() ? "Pattern" : "Immediate");
   WriteVrnProp("Capture.Trigger.Pattern.Occurence",
                Button("RButNotOccur")->QueryValue() ? "Heartbeat" : "Once");
@@ -244,19 +172,28 @@ void CaptureWinCapture::OnOk(NDWgt*, NDEvent*) {
       uint32_t(std::strtoul(GetNamedWgt("STEdCycles")->QueryText().c_str(), nullptr, 10));
   WriteVrnProp("Capture.Trigger.Pattern.Occurence.Cycles", std::to_string(cycles));
   triggerPoint_.Write();
-  WriteVrnProp(kPatterns[kTrigger].key, patterns_[kTrigger]);
+  WriteVrnProp(kPatternKeys[kTrigger], PatternText(kTrigger));
   WriteVrnProp("Capture.Storage", Button("RButSelected")->QueryValue() ? "Selected" : "All");
   WriteVrnPropBool("Capture.Storage.SuppressWait.Enabled", Button("CButSupWait")->QueryValue());
   WriteVrnPropBool("Capture.Storage.SuppressIdle.Enabled", Button("CButSupIdle")->QueryValue());
-  WriteVrnProp(kPatterns[kStorage].key, patterns_[kStorage]);
+  WriteVrnProp(kPatternKeys[kStorage], PatternText(kStorage));
   WriteVrnPropBool("Capture.Storage.Performance.Interrupts.Enabled",
                    Button("CButInterruptStat")->QueryValue());
-  ModalReturn(nullptr);
+  return true;
 }
 
-void CaptureWinCapture::SetHelp() {
+void ClassicCapture::Opened() {
   for (const auto& [name, text] : kHelp) GetNamedWgt(name)->SetHelpStr(text);
   GetNamedWgt("STEdCycles")->SetHelpStr(TheFrame->hw.meta[0] ? kCyclesHelp32 : kCyclesHelp16);
+  GetNamedWgt("PanelPairs")->SetEnabled(false);
+  GetNamedWgt("PanelPairs")->SetVisible(false);
+  Button("CButWaitStat")->SetValue(true);
+  GetNamedWgt("CButWaitStat")->SetEnabled(false);
+  GetNamedWgt("CButWaitStat")->SetVisible(false);
 }
 
-}  // namespace classic
+void ClassicCapture::OtherMenu(int id) { ShowCaptureMenuMode(id); }
+
+void ClassicCapture::EnableTrigger(bool pattern) {
+  GetNamedWgt("PanelPattern")->SetEnabled(pattern);
+}
