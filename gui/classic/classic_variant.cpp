@@ -9,6 +9,7 @@
 #include "gui/classic/classic_constart.h"
 #include "gui/classic/classic_runopt.h"
 #include "gui/classic/classic_session.h"
+#include "gui/classic/classic_trigseq.h"
 #include "gui/classic/classic_winmain.h"
 #include "gui/classic/compci_win.h"
 #include "gui/classic/countdis_win.h"
@@ -17,7 +18,6 @@
 #include "gui/classic/tchecker_win.h"
 #include "gui/classic/tdecode_handle.h"
 #include "gui/classic/textedit_win.h"
-#include "gui/classic/trigseq_win.h"
 #include "gui/shell/about_win.h"
 #include "gui/shell/appframe.h"
 #include "gui/shell/card_stack.h"
@@ -75,7 +75,7 @@ constexpr HandleRow kHandles[] = {
     {WinKind::PAbout,           "p_about.WinPAbout",    MakeHandle<WinPAboutHandle>},
     {WinKind::BusAct,           "p_busact.WinBusAct",   MakeHandle<WinBusActHandle>},
     {WinKind::MySec,            "mysec.WinMySec",       MakeHandle<MysecHandle>},
-    {WinKind::TrigSeq,          "trigseq.WinTrigSeq",   MakeHandle<TrigSeqHandle<classic::TrigseqWinTrigSeq>>},
+    {WinKind::TrigSeq,          "trigseq.WinTrigSeq",   MakeHandle<TrigSeqHandle<ClassicTrigSeq>>},
 };
 constexpr WinKind kRefreshOrder[] = {
     WinKind::Main,             WinKind::Setup,            WinKind::Exercise,

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <optional>
 
+#include "gui/classic/classic_trigseq.h"
 #include "gui/classic/countdis_win.h"
-#include "gui/classic/trigseq_win.h"
 #include "gui/shell/appframe.h"
 #include "gui/windows/perf_settings.h"
 #include "gui/windows/run_modal.h"
@@ -69,7 +69,7 @@ CountsetWinCountSet::CountsetWinCountSet() : NDWin("countset", "WinCountSet", nu
   SetWgtNfyHandler(GetNamedWgt("PButSequencer"), NDNfy::Pressed, [this](NDWgt*, NDEvent*) {
     const TrigSeqContext context{Printed("PerfCtrSetup.Settings.Meas%d.", shown_), 0, 1,
                                  uint16_t(4 * shown_ + 4)};
-    classic::TrigseqWinTrigSeq::Run(&context);
+    TrigseqWinTrigSeq::Run<ClassicTrigSeq>(&context);
   });
   const std::pair<const char*, bool> titles[] = {{"STEdPerfSeqTitleCtrA", true},
                                                  {"STEdPerfSeqTitleCtrB", false}};

@@ -189,8 +189,7 @@ bool PcixCapture::WriteStorage() {
   WriteVrnPropBool("Capture.Storage.SuppressIdle.Enabled", Button("CButSupIdle")->QueryValue());
   WriteVrnPropBool("Capture.Storage.NotPattSQ.Enabled", Button("CButNotPattSQ")->QueryValue());
   const std::string& storage = PatternText(kStorage);
-  if (!CheckSessionError(TheCardSession().pattern_set(kCardTerms[kStorage], storage)))
-    return false;
+  if (!CheckSessionError(TheCardSession().pattern_set(kCardTerms[kStorage], storage))) return false;
   WriteVrnProp("Capture.Storage.Patterns", storage);
   return TheFrame->CheckCmdError() != 0;
 }

@@ -15,11 +15,11 @@
 #include "gui/pcix/pcix_protchek.h"
 #include "gui/pcix/pcix_runopt.h"
 #include "gui/pcix/pcix_traceset.h"
+#include "gui/pcix/pcix_trigseq.h"
 #include "gui/pcix/pcix_versions.h"
 #include "gui/pcix/pcix_winmain.h"
 #include "gui/pcix/status_win.h"
 #include "gui/pcix/tdecode_win.h"
-#include "gui/pcix/trigseq_win.h"
 #include "gui/shell/about_win.h"
 #include "gui/shell/appframe.h"
 #include "gui/shell/card_stack.h"
@@ -74,7 +74,7 @@ constexpr HandleRow kHandles[] = {
     {WinKind::PAbout,          "p_about.WinPAbout"},
     {WinKind::BusAct,          "p_busact.WinBusAct"},
     {WinKind::MySec,           "mysec.WinMySec",           MakeHandle<MysecHandle>},
-    {WinKind::TrigSeq,         "trigseq.WinTrigSeq",       MakeHandle<TrigSeqHandle<TrigseqWinTrigSeq>>},
+    {WinKind::TrigSeq,         "trigseq.WinTrigSeq",       MakeHandle<TrigSeqHandle<PcixTrigSeq>>},
 };
 constexpr WinKind kRefreshOrder[] = {
     WinKind::Main,  WinKind::Setup, WinKind::Exercise, WinKind::Analyzer, WinKind::ConStart,

@@ -48,7 +48,7 @@ void CaptureWinCapture::OnInit(NDWgt* w, NDEvent* ev) {
     const Pattern& p = form_.patterns[i];
     NDWgt* field = GetNamedWgt(p.field);
     if (!form_.fieldsEnabled) field->SetEnabled(false);
-    field->SetText(PatteditWinPattEdit::Convert(form_.signals, p.kind, patterns_[i]).display);
+    field->SetText(PatteditWinPattEdit::Convert(form_.signalModel, p.kind, patterns_[i]).display);
   }
   Opened();
   TheFrame->SetWinTitle(this, 0);
@@ -67,8 +67,8 @@ void CaptureWinCapture::SelectStorage(bool selected) {
 void CaptureWinCapture::Edit(int pattern) {
   const Pattern& p = form_.patterns[pattern];
   std::string text, display;
-  if (!PatteditWinPattEdit::Run(form_.signals, p.kind, patterns_[pattern], &text, &display, p.title,
-                                true))
+  if (!PatteditWinPattEdit::Run(form_.signalModel, p.kind, patterns_[pattern], &text, &display,
+                                p.title, true))
     return;
   GetNamedWgt(p.field)->SetText(display);
   patterns_[pattern] = text;

@@ -29,7 +29,7 @@ class CaptureWinCapture : public NDWin {
     const char* edit;
   };
   struct Form {
-    const PatternSignalModel& signals;
+    const PatternSignalModel& signalModel;
     std::span<const Pattern> patterns;
     bool fieldsEnabled;
     StandardMenu menu;

@@ -28,7 +28,7 @@ void ConstartWinConStart::OnInit(NDWgt* w, NDEvent* ev) {
   for (int i = 0; i < int(form_.terms.size()); ++i) {
     NDWgt* field = GetNamedWgt(form_.terms[i].field);
     if (!form_.fieldsEnabled) field->SetEnabled(false);
-    field->SetText(PatteditWinPattEdit::Convert(form_.signals, form_.kind, Pattern(i)).display);
+    field->SetText(PatteditWinPattEdit::Convert(form_.signalModel, form_.kind, Pattern(i)).display);
   }
   Opened();
   TheFrame->SetWinTitle(this, 0);
@@ -36,7 +36,7 @@ void ConstartWinConStart::OnInit(NDWgt* w, NDEvent* ev) {
 
 void ConstartWinConStart::Edit(int term) {
   std::string pattern, display;
-  if (!PatteditWinPattEdit::Run(form_.signals, form_.kind, Pattern(term), &pattern, &display,
+  if (!PatteditWinPattEdit::Run(form_.signalModel, form_.kind, Pattern(term), &pattern, &display,
                                 form_.terms[term].title, true))
     return;
   Edited(term);

@@ -23,7 +23,7 @@ class ConstartWinConStart : public NDWin {
     const char* edit;
   };
   struct Form {
-    const PatternSignalModel& signals;
+    const PatternSignalModel& signalModel;
     long kind;  // the pattern kind of every term
     std::span<const Term> terms;
     bool fieldsEnabled;

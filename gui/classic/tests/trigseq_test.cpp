@@ -1,12 +1,9 @@
+#include "gui/classic/classic_trigseq.h"
 #include "gui/classic/tests/classic_window_test.h"
-#include "gui/classic/trigseq_win.h"
 #include "platform/ndtk/ndmenu.h"
 #include "platform/ndtk/ndwin.h"
 
 namespace {
-
-using classic::TrigSeqSource;
-using classic::TrigseqWinTrigSeq;
 
 std::string Fields(int n) {
   std::string s;
@@ -15,7 +12,7 @@ std::string Fields(int n) {
 }
 
 TEST(ClassicTrigSeqSourceTest, ConditionTextsFillTheCellsLineByLine) {
-  TrigSeqSource s(false);
+  ClassicTrigSeqSource s(false);
   s.Split(Fields(30));
   EXPECT_EQ(s.Cell(3, 6), "27");
   EXPECT_EQ(s.Cell(4, 1), "29");
@@ -38,7 +35,7 @@ class ClassicTrigSeqTest : public ClassicWindowTest {
                            {"b_state", 1, 0, 7, 3, "S0;S1;S2;S3;S4;S5;S6;S7"}};
     Frame();
   }
-  static TrigseqWinTrigSeq* Win(NDWin* w) { return static_cast<TrigseqWinTrigSeq*>(w); }
+  static ClassicTrigSeq* Win(NDWin* w) { return static_cast<ClassicTrigSeq*>(w); }
   TrigSeqContext analyzer{"TriggerSequencer.", 1, 0, 0};
 };
 
@@ -52,7 +49,7 @@ TEST_F(ClassicTrigSeqTest, TheExampleWithOkWritesEverySettingInOrder) {
     kit.ClearTranscript();
     h.Press(w, "PButOK");
   });
-  EXPECT_EQ(TrigseqWinTrigSeq::Run(&analyzer), 1);
+  EXPECT_EQ(TrigseqWinTrigSeq::Run<ClassicTrigSeq>(&analyzer), 1);
   // clang-format off
   EXPECT_EQ(kit.Transcript(), (Texts{
       "SetVrnProp(property=\"TriggerSequencer.Conditions\",value=\"0;0;!pt1;0;0;0;0;0;1;pt1;1;1;0;0;1;1;!pt3;0;pt2;0;0;1;0;pt3;0;1;0;0\")",
@@ -73,7 +70,7 @@ TEST_F(ClassicTrigSeqTest, TheExampleWithOkWritesEverySettingInOrder) {
     kit.ClearTranscript();
     h.Press(w, "PButOK");
   });
-  TrigseqWinTrigSeq::Run(&analyzer);
+  TrigseqWinTrigSeq::Run<ClassicTrigSeq>(&analyzer);
   EXPECT_EQ(kit.Transcript().front(),
             "SetVrnProp(property=\"TriggerSequencer.Conditions\",value=\"\")");
   EXPECT_EQ(kit.props["TriggerSequencer.PreloadValue"], "0");
@@ -99,7 +96,7 @@ TEST_F(ClassicTrigSeqTest, PreloadValuesFollowTheCardsCounterWidth) {
       EXPECT_EQ(TextOf(w, "STEdPreloadValue"), c.after ? c.after : c.typed);
       h.Press(w, "PButCancel");
     });
-    TrigseqWinTrigSeq::Run(&analyzer);
+    TrigseqWinTrigSeq::Run<ClassicTrigSeq>(&analyzer);
   }
   EXPECT_EQ(h.Alerts(), (Texts{"Invalid Preload Value.\nValid values are between 0 and 255.",
                                "Invalid Preload Value.\nValid values are between 0 and 65535.",
@@ -116,7 +113,7 @@ TEST_F(ClassicTrigSeqTest, ATransitionalPt0OpensDisabledAndIsWrittenBack) {
     EXPECT_FALSE(Enabled(w, "PButEditA"));
     h.Press(w, "PButOK");
   });
-  TrigseqWinTrigSeq::Run(&analyzer);
+  TrigseqWinTrigSeq::Run<ClassicTrigSeq>(&analyzer);
   EXPECT_EQ(kit.props["TriggerSequencer.PattPT0.Differential.Enabled"], "TRUE");
   EXPECT_EQ(kit.props["TriggerSequencer.DiffPattPT0"], "T(ALL)");
 }
@@ -139,12 +136,12 @@ TEST_F(ClassicTrigSeqTest, CounterModeLabelsTheMeasurementsTerms) {
     h.SavePng(w, PngPath("trigseq.WinTrigSeq.counter"));
     h.Press(w, "PButCancel");
   });
-  EXPECT_EQ(TrigseqWinTrigSeq::Run(&counter), 0);
+  EXPECT_EQ(TrigseqWinTrigSeq::Run<ClassicTrigSeq>(&counter), 0);
   EXPECT_EQ(kit.props.count("PerfCtrSetup.Settings.Meas1.PattPT1"), 0u);  // Cancel wrote nothing
 
   kit.props["PerfCtrSetup.Settings.Meas1.PreloadValue"] = "0";
   Within(TrigseqWinTrigSeq::kFullName, [&](NDWin* w) { h.Press(w, "PButOK"); });
-  TrigseqWinTrigSeq::Run(&counter);
+  TrigseqWinTrigSeq::Run<ClassicTrigSeq>(&counter);
   EXPECT_EQ(kit.props.count("PerfCtrSetup.Settings.Meas1.Conditions"), 1u);
   EXPECT_EQ(kit.props.count("Capture.Trigger.PreHistory"), 0u)
       << "the analyzer's trigger point stays";
