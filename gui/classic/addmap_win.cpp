@@ -113,7 +113,7 @@ void RefreshConfigSpace() {
   if (WinHandle* h = TheFrame->Handle(WinKind::CfgSpace)) h->Refresh();
 }
 
-classic::WinTDecodeHandle& Handle() { return *classic::TDecodeHandle(); }
+classic::ClassicTDecodeHandle& Handle() { return *classic::TDecodeHandle(); }
 
 }  // namespace
 
@@ -499,7 +499,7 @@ void AddmapWinAddMap::OnMenu(NDWgt*, NDEvent*) {
 }
 
 bool AddmapWinAddMap::AskOnClose() {
-  classic::WinTDecodeHandle& handle = Handle();
+  classic::ClassicTDecodeHandle& handle = Handle();
   if (handle.changed) {
     switch (AddmapMessageClose::Run()) {
       case AddmapMessageClose::kDownload:

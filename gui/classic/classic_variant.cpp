@@ -67,7 +67,7 @@ constexpr HandleRow kHandles[] = {
     {WinKind::ConStart,         "constart.WinConStart", MakeHandle<WinConStartHandle<ClassicConStart>>},
     {WinKind::IntGen,           "intgen.WinIntGen",     MakeHandle<WinClassHandle<IntgenWinIntGen>>},
     {WinKind::CPci,             "compci.WinCPci",       MakeHandle<WinCPciHandle>},
-    {WinKind::TDecode,          "tdecode.WinTDecode",   MakeHandle<classic::WinTDecodeHandle>},
+    {WinKind::TDecode,          "tdecode.WinTDecode",   MakeHandle<classic::ClassicTDecodeHandle>},
     {WinKind::TraceSet,         "traceset.WinTraceSet", MakeHandle<ClassicTraceSetHandle>},
     {WinKind::PReport,          "p_repor.WinPReport",   MakeHandle<ClassicPReportHandle>},
     {WinKind::PDisplay,         "p_displ.WinPDisplay",  MakeHandle<ClassicPDisplayHandle>},

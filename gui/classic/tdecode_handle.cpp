@@ -1,7 +1,7 @@
 #include "gui/classic/tdecode_handle.h"
 
 #include "gui/classic/addmap_win.h"
-#include "gui/classic/tdecode_win.h"
+#include "gui/classic/classic_tdecode.h"
 #include "gui/shell/appframe.h"
 #include "platform/ndtk/ndevent.h"
 #include "platform/ndtk/ndwin.h"
@@ -16,21 +16,23 @@ constexpr const char* kNotCompliant =
 
 }  // namespace
 
-WinTDecodeHandle* TDecodeHandle() { return TheFrame->HandleAs<WinTDecodeHandle>(WinKind::TDecode); }
+ClassicTDecodeHandle* TDecodeHandle() {
+  return TheFrame->HandleAs<ClassicTDecodeHandle>(WinKind::TDecode);
+}
 
-bool WinTDecodeHandle::CurrentKind() { return TheFrame->hw.meta[0] != 0; }
+bool ClassicTDecodeHandle::CurrentKind() { return TheFrame->hw.meta[0] != 0; }
 
-NDWin* WinTDecodeHandle::AnyWindow() {
+NDWin* ClassicTDecodeHandle::AnyWindow() {
   if (NDWin* w = AppFrame::FindTopLevelWin(TdecodeWinTDecode::kFullName)) return w;
   return AppFrame::FindTopLevelWin(AddmapWinAddMap::kFullName);
 }
 
-NDWin* WinTDecodeHandle::Window() const {
+NDWin* ClassicTDecodeHandle::Window() const {
   return AppFrame::FindTopLevelWin(CurrentKind() ? TdecodeWinTDecode::kFullName
                                                  : AddmapWinAddMap::kFullName);
 }
 
-NDWin* WinTDecodeHandle::Open() {
+NDWin* ClassicTDecodeHandle::Open() {
   // The window of the card's former kind closes first, through its own close.
   if (NDWin* stale = AnyWindow()) {
     stale->RequestTerminate();
@@ -39,12 +41,12 @@ NDWin* WinTDecodeHandle::Open() {
   }
   kind_ = CurrentKind();
   kindKnown_ = true;
-  if (kind_) return TdecodeWinTDecode::Open();
+  if (kind_) return TdecodeWinTDecode::Open<ClassicTDecode>();
   changed = downloaded = false;
   return AddmapWinAddMap::Open();
 }
 
-void WinTDecodeHandle::Refresh() {
+void ClassicTDecodeHandle::Refresh() {
   NDWin* open = AnyWindow();
   if (!open) return;
   if (!kindKnown_ || CurrentKind() != kind_) {
@@ -73,7 +75,7 @@ void WinTDecodeHandle::Refresh() {
   closeWithoutQuestions = false;
 }
 
-void WinTDecodeHandle::Close() {
+void ClassicTDecodeHandle::Close() {
   if (NDWin* w = AnyWindow()) w->RequestTerminate();
 }
 

@@ -3,22 +3,17 @@
 // and swaps the windows when the card's kind changed.
 #pragma once
 
-#include "gui/shell/winhandle.h"
+#include "gui/windows/tdecode_win.h"
 
 namespace classic {
 
-class WinTDecodeHandle : public WinHandle {
+class ClassicTDecodeHandle : public ::WinTDecodeHandle {
  public:
-  using WinHandle::WinHandle;
+  using ::WinTDecodeHandle::WinTDecodeHandle;
   // The open decoder window of the card's current kind.
   NDWin* Window() const override;
   void Refresh() override;
   void Close() override;
-
-  bool changed = false;
-  bool downloaded = false;
-  // Set while the handle closes a window itself: that window asks nothing.
-  bool closeWithoutQuestions = false;
 
  protected:
   NDWin* Open() override;
@@ -33,6 +28,6 @@ class WinTDecodeHandle : public WinHandle {
 };
 
 // The program's handle, or null when it has none of this kind.
-WinTDecodeHandle* TDecodeHandle();
+ClassicTDecodeHandle* TDecodeHandle();
 
 }  // namespace classic

@@ -117,7 +117,8 @@ bool PcixTrigSeq::LoadConditions() {
     }
   }
   for (int line = int(lines); line < PcixTrigSeqSource::kLines; ++line)
-    for (int field = 0; field < PcixTrigSeqSource::kFields; ++field) Table().Cell(line, field).clear();
+    for (int field = 0; field < PcixTrigSeqSource::kFields; ++field)
+      Table().Cell(line, field).clear();
   for (const Counter& c : kCounters) {
     uint32_t value = 0;
     if (!Task(TRIGSEQ_GEN_GET, c.gen, VX_TRIGTRAN_STATE, VX_TRIGCOND_X, 0, nullptr, &value))

@@ -42,5 +42,4 @@ class PcixTrigSeq : public TrigseqWinTrigSeq {
   PcixTrigSeqSource& Table() { return static_cast<PcixTrigSeqSource&>(Source()); }
   bool LoadConditions();
   bool LoadPatterns();
-
 };

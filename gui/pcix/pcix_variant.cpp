@@ -14,12 +14,12 @@
 #include "gui/pcix/pcix_perfwin.h"
 #include "gui/pcix/pcix_protchek.h"
 #include "gui/pcix/pcix_runopt.h"
+#include "gui/pcix/pcix_tdecode.h"
 #include "gui/pcix/pcix_traceset.h"
 #include "gui/pcix/pcix_trigseq.h"
 #include "gui/pcix/pcix_versions.h"
 #include "gui/pcix/pcix_winmain.h"
 #include "gui/pcix/status_win.h"
-#include "gui/pcix/tdecode_win.h"
 #include "gui/shell/about_win.h"
 #include "gui/shell/appframe.h"
 #include "gui/shell/card_stack.h"
@@ -65,7 +65,7 @@ constexpr HandleRow kHandles[] = {
     {WinKind::About,           "abou.WinAbout",            MakeHandle<WinAboutHandle>},
     {WinKind::CfgSpace,        "cfgspace.WinCfgSpace",     MakeHandle<WinCfgSpaceHandle>},
     {WinKind::ConStart,        "constart.WinConStart",     MakeHandle<WinConStartHandle<PcixConStart>>},
-    {WinKind::TDecode,         "tdecode.WinTDecode",       MakeHandle<WinTDecodeHandle>},
+    {WinKind::TDecode,         "tdecode.WinTDecode",       MakeHandle<PcixTDecodeHandle>},
     {WinKind::IntGen,          "intgen.WinIntGen",         MakeHandle<WinClassHandle<IntgenWinIntGen>>},
     {WinKind::TraceSet,        "traceset.WinTraceSet",     MakeHandle<PcixTraceSetHandle>},
     {WinKind::PReport,         "p_repor.WinPReport",       MakeHandle<PcixPReportHandle>},

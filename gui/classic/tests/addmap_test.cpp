@@ -16,7 +16,7 @@ using S = DecoderTableSource;
 constexpr HandleRow kHandles[] = {
     {WinKind::Main,     "vorn2.WinMain",        MakeHandle<MainWinHandle>},
     {WinKind::CfgSpace, "cfgspace.WinCfgSpace", MakeHandle<classic::WinCfgSpaceHandle>},
-    {WinKind::TDecode,  "addmap.WinAddMap",     MakeHandle<classic::WinTDecodeHandle>},
+    {WinKind::TDecode,  "addmap.WinAddMap",     MakeHandle<classic::ClassicTDecodeHandle>},
 };
 // clang-format on
 constexpr const char* kPort = "GetIniProp(property=\"TestcardConfig.HostIF.Port\")";
@@ -102,7 +102,7 @@ class AddmapTest : public ClassicWindowTest {
   AddmapWinAddMap* Open() {
     return dynamic_cast<AddmapWinAddMap*>(TheFrame->Handle(WinKind::TDecode)->PopUp());
   }
-  classic::WinTDecodeHandle& Handle() { return *classic::TDecodeHandle(); }
+  classic::ClassicTDecodeHandle& Handle() { return *classic::TDecodeHandle(); }
   bool Sent(const std::string& c) {
     const Texts& t = kit.Transcript();
     return std::find(t.begin(), t.end(), c) != t.end();

@@ -1,20 +1,19 @@
 #include <algorithm>
 #include <map>
 
+#include "gui/classic/classic_tdecode.h"
 #include "gui/classic/tdecode_handle.h"
-#include "gui/classic/tdecode_win.h"
 #include "gui/classic/tests/classic_window_test.h"
 #include "gui/windows/addmap_close.h"
 
 namespace {
 
-using classic::TdecodeWinTDecode;
-using T = classic::TDecodeTableSource;
+using T = classic::ClassicTDecodeSource;
 
 // clang-format off
 constexpr HandleRow kHandles[] = {
     {WinKind::Main,    "vorn2.WinMain",      MakeHandle<MainWinHandle>},
-    {WinKind::TDecode, "tdecode.WinTDecode", MakeHandle<classic::WinTDecodeHandle>},
+    {WinKind::TDecode, "tdecode.WinTDecode", MakeHandle<classic::ClassicTDecodeHandle>},
 };
 // clang-format on
 constexpr const char* kPort = "GetIniProp(property=\"TestcardConfig.HostIF.Port\")";
@@ -97,13 +96,13 @@ class ClassicTDecodeTest : public ClassicWindowTest {
     h.Pump();
     ClassicWindowTest::TearDown();
   }
-  TdecodeWinTDecode* Open() {
-    auto* w = dynamic_cast<TdecodeWinTDecode*>(TheFrame->Handle(WinKind::TDecode)->PopUp());
+  ClassicTDecode* Open() {
+    auto* w = dynamic_cast<ClassicTDecode*>(TheFrame->Handle(WinKind::TDecode)->PopUp());
     EXPECT_NE(w, nullptr);
     h.Pump();
     return w;
   }
-  classic::WinTDecodeHandle& Handle() { return *classic::TDecodeHandle(); }
+  classic::ClassicTDecodeHandle& Handle() { return *classic::TDecodeHandle(); }
   bool Sent(const std::string& c) {
     const Texts& t = kit.Transcript();
     return std::find(t.begin(), t.end(), c) != t.end();
@@ -111,8 +110,8 @@ class ClassicTDecodeTest : public ClassicWindowTest {
 };
 
 TEST_F(ClassicTDecodeTest, TheRebuildReadsTheCompareAnswer) {
-  TdecodeWinTDecode* w = Open();
-  T& s = w->Source();
+  ClassicTDecode* w = Open();
+  T& s = w->Table();
   ASSERT_EQ(s.Rows(), 6);
   const char* titles[] = {"Config", "BAR  0 - LO", "BAR  0 - HI", "BAR  2", "BAR  3", "Exp. ROM"};
   for (int row = 1; row <= 6; ++row) EXPECT_EQ(s.Title(row, false), titles[row - 1]);
@@ -136,8 +135,8 @@ TEST_F(ClassicTDecodeTest, TheRebuildReadsTheCompareAnswer) {
 }
 
 TEST_F(ClassicTDecodeTest, ValueListsAndTheirFilters) {
-  TdecodeWinTDecode* w = Open();
-  T& s = w->Source();
+  ClassicTDecode* w = Open();
+  T& s = w->Table();
   const std::string sizes = s.Choices(4, T::kSize);
   EXPECT_EQ(sizes.substr(0, sizes.find(";32 byte")), "Disabled;16 byte");
   EXPECT_EQ(sizes.substr(sizes.rfind(';') + 1), "4Gbyte");
@@ -150,8 +149,8 @@ TEST_F(ClassicTDecodeTest, ValueListsAndTheirFilters) {
 }
 
 TEST_F(ClassicTDecodeTest, EditsAndTheirDependentCells) {
-  TdecodeWinTDecode* w = Open();
-  T& s = w->Source();
+  ClassicTDecode* w = Open();
+  T& s = w->Table();
   kit.ClearTranscript();
   s.Set(4, T::kEnable, "0");
   s.Set(4, T::kEnable, "1");
@@ -190,7 +189,7 @@ TEST_F(ClassicTDecodeTest, EditsAndTheirDependentCells) {
 }
 
 TEST_F(ClassicTDecodeTest, AFailedDownloadAsksNothingAtClosing) {
-  TdecodeWinTDecode* w = Open();
+  ClassicTDecode* w = Open();
   kit.Answer("TDecoderControl task=download_hw", std::nullopt, "ERROR: card busy");
   h.AnswerAlert("ERROR: card busy", 0);
   h.Press(w, "PButDld");
@@ -199,7 +198,7 @@ TEST_F(ClassicTDecodeTest, AFailedDownloadAsksNothingAtClosing) {
 }
 
 TEST_F(ClassicTDecodeTest, TransfersAndTheCloseQuestion) {
-  TdecodeWinTDecode* w = Open();
+  ClassicTDecode* w = Open();
   kit.ClearTranscript();
   h.Press(w, "PButDld");
   EXPECT_EQ(kit.Transcript()[0], "TDecoderControl task=download_hw");
@@ -232,14 +231,14 @@ TEST_F(ClassicTDecodeTest, TransfersAndTheCloseQuestion) {
 
 TEST_F(ClassicTDecodeTest, OfflineHardwareCellsSayOffline) {
   kit.Answer(kPort, "OFFLINE", std::nullopt, true);
-  TdecodeWinTDecode* w = Open();
+  ClassicTDecode* w = Open();
   EXPECT_EQ(w->Status(), TdecodeWinTDecode::kOffline);
-  EXPECT_EQ(w->Source().Get(2, T::kBaseAddr).value_or("?"), "<offline>");
+  EXPECT_EQ(w->Table().Get(2, T::kBaseAddr).value_or("?"), "<offline>");
   for (const char* b : {"PButDld", "PButDldPU", "PButUpload"}) EXPECT_FALSE(Enabled(w, b)) << b;
 }
 
 TEST_F(ClassicTDecodeTest, ACardKindChangeSwapsTheWindows) {
-  TdecodeWinTDecode* w = Open();
+  ClassicTDecode* w = Open();
   ASSERT_NE(w, nullptr);
   TheFrame->hw.meta[0] = 0;
   kit.Answer("td_info_get(task=\"C_MASK\",offs=16)", "fffff000", std::nullopt, true);

@@ -1,4 +1,4 @@
-#include "gui/pcix/tdecode_source.h"
+#include "gui/pcix/pcix_tdecode_source.h"
 
 #include <strings.h>
 
@@ -56,18 +56,6 @@ bool IsCommandWord(const std::string& part) {
   });
 }
 
-std::vector<std::string> Split(const std::string& text, char separator) {
-  std::vector<std::string> parts;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find(separator, start);
-    if (end == std::string::npos) end = text.size();
-    parts.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-  return parts;
-}
-
 // "count<separator>name,second;name,second;...": at most limit pairs.
 std::vector<std::pair<std::string, std::string>> ParsePairs(const std::string& answer,
                                                             size_t limit) {
@@ -75,7 +63,7 @@ std::vector<std::pair<std::string, std::string>> ParsePairs(const std::string& a
   size_t count = StrToULong(answer.c_str(), &end, 0);
   std::vector<std::pair<std::string, std::string>> pairs;
   if (!end || !*end) return pairs;
-  for (const std::string& entry : Split(end + 1, ';')) {
+  for (const std::string& entry : TDecodeTableSource::Split(end + 1, ';')) {
     if (pairs.size() >= std::min(count, limit)) break;
     const size_t comma = entry.find(',');
     if (comma == std::string::npos) continue;
@@ -107,9 +95,8 @@ uint32_t SizeExponent(const std::string& text) {
   return exponent;
 }
 
-std::optional<std::string> TDecodeTableSource::Task(const char* task,
-                                                    const std::string& designation,
-                                                    const char* prop, const std::string& value) {
+std::optional<std::string> PcixTDecodeSource::Task(const char* task, const std::string& designation,
+                                                   const char* prop, const std::string& value) {
   std::string command = std::string("TDecoderControl task=") + task;
   const std::pair<const char*, std::string> parts[] = {
       {" decoder=", designation}, {" prop=", prop ? prop : ""}, {" value=", value}};
@@ -129,11 +116,11 @@ std::optional<std::string> TDecodeTableSource::Task(const char* task,
   return std::string(CmdAnswer ? CmdAnswer : "");
 }
 
-bool TDecodeTableSource::IsBar(int row) const {
+bool PcixTDecodeSource::IsBar(int row) const {
   return Designation(row).find("bar") != std::string::npos;
 }
 
-void TDecodeTableSource::Rebuild() {
+void PcixTDecodeSource::Rebuild() {
   respectBios_ = ConfigRegTask("CONF_GETRESPECTBIOS", 0) != 0;
   decoders_.clear();
   const std::optional<std::string> info = Task("DEC_INFO");
@@ -164,16 +151,16 @@ void TDecodeTableSource::Rebuild() {
   sink_.ShowMatch(check && StrToULong(check->c_str(), nullptr, 0) == 0);
 }
 
-void TDecodeTableSource::SetState(int row, int column, int state) {
+void PcixTDecodeSource::SetState(int row, int column, int state) {
   int& s = decoders_[row - 1].state[column - 1];
   if (s != kAbsent && s != kReadOnly) s = state;
 }
 
-void TDecodeTableSource::Redraw(int row, int column) {
+void PcixTDecodeSource::Redraw(int row, int column) {
   if (Grid* g = QueryGrid()) g->ReloadCell(row, column);
 }
 
-void TDecodeTableSource::UpdateRow(int row, int editedColumn, bool redraw) {
+void PcixTDecodeSource::UpdateRow(int row, int editedColumn, bool redraw) {
   Decoder& d = decoders_[row - 1];
   int before[kColumns];
   std::copy(std::begin(d.state), std::end(d.state), before);
@@ -184,10 +171,10 @@ void TDecodeTableSource::UpdateRow(int row, int editedColumn, bool redraw) {
     for (int c = 1; c <= kColumns; ++c)
       wanted[c - 1] = c == kBaseAddrColumn ? kEditable : kHighHalf;
   } else {
-    const uint32_t exponent = SizeExponent(Get(row, kSizeColumn));
+    const uint32_t exponent = SizeExponent(Get(row, kSizeColumn).value_or(""));
     if (exponent == 0) d.type = kPlain;
     if (IsBar(row)) {
-      const std::string location = Get(row, kLocationColumn);
+      const std::string location = Get(row, kLocationColumn).value_or("");
       std::fill(std::begin(wanted), std::end(wanted),
                 StartsWith(location, "locationoff") ? int(kOff) : int(kEditable));
       wanted[kLocationColumn - 1] = kEditable;
@@ -226,7 +213,7 @@ void TDecodeTableSource::UpdateRow(int row, int editedColumn, bool redraw) {
       if (c != editedColumn && d.state[c - 1] != before[c - 1]) Redraw(row, c);
 }
 
-std::string TDecodeTableSource::Get(int row, int column) {
+std::optional<std::string> PcixTDecodeSource::Get(int row, int column) {
   if (row < 1 || row > Rows()) return "";
   const int state = CellState(row, column);
   if (state == kEmpty || state == kAbsent || state == kOff) return "";
@@ -245,7 +232,7 @@ std::string TDecodeTableSource::Get(int row, int column) {
   return "";
 }
 
-void TDecodeTableSource::Set(int row, int column, const std::string& text) {
+void PcixTDecodeSource::Set(int row, int column, const std::string& text) {
   if (row < 1 || row > Rows()) return;
   const Column& c = Col(column);
   std::optional<std::string> done;
@@ -263,7 +250,7 @@ void TDecodeTableSource::Set(int row, int column, const std::string& text) {
   sink_.SetCheckResult(1);
 }
 
-void TDecodeTableSource::MinMax(int row, const char* prop, long* min, long* max) {
+void PcixTDecodeSource::MinMax(int row, const char* prop, long* min, long* max) {
   *min = *max = 0;
   const int owner = RowType(row) == kHighHalfRow ? row - 1 : row;
   const std::optional<std::string> answer = Task("DEC_PROPINFO_MINMAX", Designation(owner), prop);
@@ -273,7 +260,7 @@ void TDecodeTableSource::MinMax(int row, const char* prop, long* min, long* max)
   *max = std::strtol(answer->c_str() + comma + 1, nullptr, 0);
 }
 
-std::string TDecodeTableSource::Choices(int row, int column) {
+std::string PcixTDecodeSource::Choices(int row, int column) {
   const Column& c = Col(column);
   if (c.kind == Kind::kSplit) return kSplitChoices;
   if (row < 1 || row > Rows()) return "";
@@ -296,7 +283,7 @@ std::string TDecodeTableSource::Choices(int row, int column) {
   return list;
 }
 
-std::string TDecodeTableSource::Title(int index, bool column) const {
+std::string PcixTDecodeSource::Title(int index, bool column) const {
   if (column) return index >= 1 && index <= kColumns ? Col(index).title : "";
   if (index < 1 || index > Rows()) return "";
   if (RowType(index) == kHighHalfRow) return decoders_[index - 2].title + " - HI";
@@ -305,16 +292,7 @@ std::string TDecodeTableSource::Title(int index, bool column) const {
 
 // ---- the grid ----
 
-void TDecodeTableSource::GetSize(int& rows, int& columns) {
-  rows = Rows();
-  columns = kColumns;
-}
-
-void TDecodeTableSource::GetLabels(int index, std::optional<std::string>& text, int columnTitle) {
-  text = Title(index, columnTitle != 0);
-}
-
-void TDecodeTableSource::GetCellType(int row, int column, int& kind) {
+void PcixTDecodeSource::GetCellType(int row, int column, int& kind) {
   kind = 0;
   if (row > Rows() || CellState(row, column) != kEditable) return;
   if (RowType(row) == kHighHalfRow && column != kBaseAddrColumn) return;
@@ -331,15 +309,7 @@ void TDecodeTableSource::GetCellType(int row, int column, int& kind) {
   }
 }
 
-void TDecodeTableSource::GetListChoices(int row, int column, GridChoices& choices) {
-  choices.list = Choices(row, column);
-}
-
-void TDecodeTableSource::GetBoolChoices(int row, int column, GridChoices& choices) {
-  choices.list = Choices(row, column);
-}
-
-void TDecodeTableSource::GetRange(int row, int column, GridRange& range) {
+void PcixTDecodeSource::GetRange(int row, int column, GridRange& range) {
   if (row < 1 || row > Rows()) return;
   long min = 0, max = 0;
   MinMax(row, RowType(row) == kHighHalfRow ? kHighHalfProp : Col(column).prop, &min, &max);
@@ -349,36 +319,6 @@ void TDecodeTableSource::GetRange(int row, int column, GridRange& range) {
   range.base = 16;
 }
 
-void TDecodeTableSource::GetParams(int row, int column, GridParams& params) {
-  params.text = Get(row, column);
-}
-
-void TDecodeTableSource::GetListValue(int row, int column, GridChoiceValue& value) {
+void PcixTDecodeSource::GetBoolValue(int row, int column, GridChoiceValue& value) {
   value.text = Get(row, column);
-}
-
-void TDecodeTableSource::GetBoolValue(int row, int column, GridChoiceValue& value) {
-  value.text = Get(row, column);
-}
-
-void TDecodeTableSource::GetRangeValue(int row, int column, uint32_t& value) {
-  value = uint32_t(StrToULong(Get(row, column).c_str(), nullptr, 0));
-}
-
-void TDecodeTableSource::SetListValue(int row, int column, const GridChoiceValue& value) {
-  if (value.text) {
-    Set(row, column, *value.text);
-    return;
-  }
-  const std::vector<std::string> entries = Split(Choices(row, column), ';');
-  if (value.index >= 0 && size_t(value.index) < entries.size())
-    Set(row, column, entries[value.index]);
-}
-
-void TDecodeTableSource::SetBoolValue(int row, int column, const GridChoiceValue& value) {
-  Set(row, column, std::to_string(std::max(value.index, 0)));
-}
-
-void TDecodeTableSource::SetRangeValue(int row, int column, uint32_t value) {
-  Set(row, column, std::to_string(value));
 }

@@ -1,4 +1,4 @@
-#include "gui/classic/tdecode_source.h"
+#include "gui/classic/classic_tdecode_source.h"
 
 #include <strings.h>
 
@@ -13,7 +13,7 @@ namespace classic {
 
 namespace {
 
-using T = TDecodeTableSource;
+using T = ClassicTDecodeSource;
 
 struct Kind {
   const char* display;
@@ -58,7 +58,7 @@ bool StartsWith(const std::string& text, const char* prefix) {
   return strncasecmp(text.c_str(), prefix, std::strlen(prefix)) == 0;
 }
 
-std::vector<std::string> Split(const std::string& text, const char* separators) {
+std::vector<std::string> SplitAt(const std::string& text, const char* separators) {
   std::vector<std::string> parts;
   size_t start = 0;
   while (start <= text.size()) {
@@ -72,7 +72,7 @@ std::vector<std::string> Split(const std::string& text, const char* separators) 
 
 // Cuts the entry that is the word (whole entry, any case) out of a ";" list.
 std::string RemoveListEntry(const std::string& list, const char* word) {
-  std::vector<std::string> entries = Split(list, ";");
+  std::vector<std::string> entries = SplitAt(list, ";");
   const auto it = std::find_if(entries.begin(), entries.end(), [&](const std::string& e) {
     return strcasecmp(e.c_str(), word) == 0;
   });
@@ -104,7 +104,7 @@ bool DecoderToken::Has(const char* property) const {
 
 DecoderToken ParseDecoderToken(const std::string& token) {
   DecoderToken t;
-  for (const std::string& word : Split(token, " ,")) {
+  for (const std::string& word : SplitAt(token, " ,")) {
     if (word.empty()) continue;
     if (t.designation.empty())
       t.designation = word;
@@ -172,7 +172,7 @@ void T::Rebuild() {
   }
   for (int k = 0; k < int(std::size(kKinds)); ++k)
     for (int ordinal = 1; ordinal <= counts_[k]; ++ordinal) rows_.push_back(Row{k, ordinal});
-  std::vector<std::string> tokens = Split(*check, ".");
+  std::vector<std::string> tokens = SplitAt(*check, ".");
   if (tokens.size() > kMaxTokens) tokens.resize(kMaxTokens);
   for (const std::string& text : tokens) {
     const DecoderToken token = ParseDecoderToken(text);
@@ -376,15 +376,6 @@ std::string T::Title(int index, bool column) const {
 
 // ---- the grid ----
 
-void T::GetSize(int& rows, int& columns) {
-  rows = Rows();
-  columns = kColumns;
-}
-
-void T::GetLabels(int index, std::optional<std::string>& text, int columnTitle) {
-  text = Title(index, columnTitle != 0);
-}
-
 void T::GetCellType(int row, int column, int& kind) {
   kind = 0;
   if (row > Rows()) return;
@@ -412,14 +403,6 @@ void T::GetCellType(int row, int column, int& kind) {
   }
 }
 
-void T::GetBoolChoices(int row, int column, GridChoices& choices) {
-  choices.list = Choices(row, column);
-}
-
-void T::GetListChoices(int row, int column, GridChoices& choices) {
-  choices.list = Choices(row, column);
-}
-
 void T::GetRange(int row, int column, GridRange& range) {
   if (row < 1 || row > Rows()) return;
   range.minimum = PropNumber(row, column, "MinVal");
@@ -428,34 +411,8 @@ void T::GetRange(int row, int column, GridRange& range) {
   range.base = 16;
 }
 
-void T::GetParams(int row, int column, GridParams& params) { params.text = Get(row, column); }
-
-void T::GetListValue(int row, int column, GridChoiceValue& value) { value.text = Get(row, column); }
-
 void T::GetBoolValue(int row, int column, GridChoiceValue& value) {
   value.index = int(Number(Get(row, column).value_or("0")));
-}
-
-void T::GetRangeValue(int row, int column, uint32_t& value) {
-  value = Number(Get(row, column).value_or("0"));
-}
-
-void T::SetListValue(int row, int column, const GridChoiceValue& value) {
-  if (value.text) {
-    Set(row, column, *value.text);
-    return;
-  }
-  const std::vector<std::string> entries = Split(Choices(row, column), ";");
-  if (value.index >= 0 && size_t(value.index) < entries.size())
-    Set(row, column, entries[value.index]);
-}
-
-void T::SetBoolValue(int row, int column, const GridChoiceValue& value) {
-  Set(row, column, std::to_string(std::max(value.index, 0)));
-}
-
-void T::SetRangeValue(int row, int column, uint32_t value) {
-  Set(row, column, std::to_string(value));
 }
 
 void T::CellChanged(int, int) { sink_.SetCheckResult(1); }

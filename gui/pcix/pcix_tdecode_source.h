@@ -9,26 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "gui/widgets/gridsource.h"
-
-// What the table tells its window.
-class TDecodeStatusSink {
- public:
-  virtual ~TDecodeStatusSink() = default;
-  // After a rebuild: whether the settings match the card.
-  virtual void ShowMatch(bool inSync) = 0;
-  // After an edit: 1, the table no longer matches the card.
-  virtual void SetCheckResult(int result) = 0;
-};
+#include "gui/windows/tdecode_source.h"
 
 // "Disabled", "Enabled", "4Kbyte", "2^45byte".
 std::string SizeText(uint32_t exponent);
 // The exponent of a size text ("64K" 16, "2^45" 45); 0 for "Disabled".
 uint32_t SizeExponent(const std::string& text);
 
-class TDecodeTableSource : public GridSource {
+class PcixTDecodeSource : public TDecodeTableSource {
  public:
-  static constexpr int kColumns = 11;
   static constexpr int kSizeColumn = 2, kSplitColumn = 11, kBaseAddrColumn = 10;
   // Cell states.
   enum : int {
@@ -42,39 +31,25 @@ class TDecodeTableSource : public GridSource {
   // Row types.
   enum : int { kLowHalf = 0, kHighHalfRow = 1, kPlain = 2, kUnseen = 4 };
 
-  explicit TDecodeTableSource(TDecodeStatusSink& sink) : sink_(sink) {}
+  explicit PcixTDecodeSource(TDecodeStatusSink& sink) : TDecodeTableSource(sink) {}
 
-  // Asks the card for its decoders and their properties; the window rebuilds before every full
-  // reload of its grid.
-  void Rebuild();
-  int Rows() const { return int(decoders_.size()); }
+  void Rebuild() override;
+  int Rows() const override { return int(decoders_.size()); }
   int RowType(int row) const { return decoders_[row - 1].type; }
   int CellState(int row, int column) const { return decoders_[row - 1].state[column - 1]; }
   const std::string& Designation(int row) const { return decoders_[row - 1].designation; }
+  // The respect-BIOS switch at the last rebuild.
   bool RespectsBios() const { return respectBios_; }
-  // The cell's text as the grid shows it.
-  std::string Get(int row, int column);
-  // An edit of a cell; text as the grid's cell gives it (a list entry, a number in decimal).
-  void Set(int row, int column, const std::string& text);
-  // The value list of a choice cell, entries separated by ";".
-  std::string Choices(int row, int column);
-  // The title of row (column 0) or column (row 0).
-  std::string Title(int index, bool column) const;
+  bool KeepsBiosProperties() const override { return respectBios_; }
+  // Always a text: "" where the grid shows nothing.
+  std::optional<std::string> Get(int row, int column) override;
+  void Set(int row, int column, const std::string& text) override;
+  std::string Choices(int row, int column) override;
+  std::string Title(int index, bool column) const override;
 
-  void GetSize(int& rows, int& columns) override;
-  void GetSelectionMode(int& mode) override { mode = 3; }
-  void GetLabels(int index, std::optional<std::string>& text, int columnTitle) override;
   void GetCellType(int row, int column, int& kind) override;
-  void GetListChoices(int row, int column, GridChoices& choices) override;
-  void GetBoolChoices(int row, int column, GridChoices& choices) override;
   void GetRange(int row, int column, GridRange& range) override;
-  void GetParams(int row, int column, GridParams& params) override;
-  void GetListValue(int row, int column, GridChoiceValue& value) override;
   void GetBoolValue(int row, int column, GridChoiceValue& value) override;
-  void GetRangeValue(int row, int column, uint32_t& value) override;
-  void SetListValue(int row, int column, const GridChoiceValue& value) override;
-  void SetBoolValue(int row, int column, const GridChoiceValue& value) override;
-  void SetRangeValue(int row, int column, uint32_t value) override;
 
  private:
   struct Decoder {
@@ -94,7 +69,6 @@ class TDecodeTableSource : public GridSource {
   // Minimum and maximum of a property of the row's decoder; 0 and 0 without them.
   void MinMax(int row, const char* prop, long* min, long* max);
 
-  TDecodeStatusSink& sink_;
   std::vector<Decoder> decoders_;
   bool respectBios_ = false;
 };

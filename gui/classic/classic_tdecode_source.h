@@ -9,19 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "gui/widgets/gridsource.h"
+#include "gui/windows/tdecode_source.h"
 
 namespace classic {
-
-// What the table tells its window.
-class TDecodeStatusSink {
- public:
-  virtual ~TDecodeStatusSink() = default;
-  virtual bool IsOffline() = 0;
-  virtual void ShowMatch(bool inSync) = 0;
-  // 1: the table no longer matches the card; 2: the rebuild failed.
-  virtual void SetCheckResult(int result) = 0;
-};
 
 // One "."-separated token of the card's compare answer: words separated by blanks or commas,
 // the decoder's designation first, then the names of the properties it has.
@@ -32,9 +22,8 @@ struct DecoderToken {
 };
 DecoderToken ParseDecoderToken(const std::string& token);
 
-class TDecodeTableSource : public GridSource {
+class ClassicTDecodeSource : public TDecodeTableSource {
  public:
-  static constexpr int kColumns = 11;
   enum Column {
     kEnable = 1,
     kSpeed,
@@ -59,42 +48,35 @@ class TDecodeTableSource : public GridSource {
   };
   enum RowType { kLowHalf = 1, kHighHalf = 2, kPlain = 3, kCustom = 4, kUnseen = 5 };
 
-  explicit TDecodeTableSource(TDecodeStatusSink& sink) : sink_(sink) {}
+  explicit ClassicTDecodeSource(TDecodeStatusSink& sink) : TDecodeTableSource(sink) {}
 
   // "Disabled", "32 byte", "4Kbyte", "1Tbyte"; and back.
   static std::string SizeText(uint32_t exponent);
   static uint32_t SizeExponent(const std::string& text);
 
   // Reads the decoder counts and the card's compare answer.
-  void Rebuild();
+  void Rebuild() override;
   bool FixedBits() const { return fixedBits_; }
-  int Rows() const { return int(rows_.size()); }
+  bool KeepsBiosProperties() const override { return !fixedBits_; }
+  int Rows() const override { return int(rows_.size()); }
   int Type(int row) const { return rows_[row - 1].type; }
   int CellState(int row, int column) const { return rows_[row - 1].state[column - 1]; }
   std::string Designation(int row) const;
-  std::string Title(int index, bool column) const;
+  std::string Title(int index, bool column) const override;
   // The cell's text; nullopt for a column without property and after a mismatch.
-  std::optional<std::string> Get(int row, int column, const char* source = nullptr);
-  void Set(int row, int column, const std::string& text);
-  std::string Choices(int row, int column);
+  std::optional<std::string> Get(int row, int column) override { return Get(row, column, nullptr); }
+  // The same through that task suffix: "VRNPROP" the settings, "PROP" the hardware; null picks
+  // by the cell's state.
+  std::optional<std::string> Get(int row, int column, const char* source);
+  void Set(int row, int column, const std::string& text) override;
+  std::string Choices(int row, int column) override;
   // A settings value of the cell's property: "MinVal", "MaxVal" or "Default"; "empty" when the
   // query fails.
   std::string PropValue(int row, int column, const char* suffix);
 
-  void GetSize(int& rows, int& columns) override;
-  void GetSelectionMode(int& mode) override { mode = 3; }
-  void GetLabels(int index, std::optional<std::string>& text, int columnTitle) override;
   void GetCellType(int row, int column, int& kind) override;
-  void GetBoolChoices(int row, int column, GridChoices& choices) override;
-  void GetListChoices(int row, int column, GridChoices& choices) override;
   void GetRange(int row, int column, GridRange& range) override;
-  void GetParams(int row, int column, GridParams& params) override;
-  void GetListValue(int row, int column, GridChoiceValue& value) override;
   void GetBoolValue(int row, int column, GridChoiceValue& value) override;
-  void GetRangeValue(int row, int column, uint32_t& value) override;
-  void SetListValue(int row, int column, const GridChoiceValue& value) override;
-  void SetBoolValue(int row, int column, const GridChoiceValue& value) override;
-  void SetRangeValue(int row, int column, uint32_t value) override;
   void CellChanged(int row, int column) override;
 
  private:
@@ -113,7 +95,6 @@ class TDecodeTableSource : public GridSource {
   void ResetRow(int row);
   void Reload(int row, int column);
 
-  TDecodeStatusSink& sink_;
   std::vector<Row> rows_;
   int counts_[3] = {};
   bool fixedBits_ = false;
