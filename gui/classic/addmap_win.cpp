@@ -7,7 +7,7 @@
 
 #include "gui/classic/bar_model.h"
 #include "gui/classic/cfgspace_access.h"
-#include "gui/classic/cfgspace_win.h"
+#include "gui/classic/classic_cfgspace.h"
 #include "gui/classic/tdecode_handle.h"
 #include "gui/shell/appframe.h"
 #include "gui/shell/mode_win.h"
@@ -347,7 +347,7 @@ void DecoderTableSource::CellChanged(int, int) {
 AddmapWinAddMap* AddmapWinAddMap::Open() {
   for (;;) {
     bool reset = false;
-    classic::WinCfgSpaceHandle* config = classic::CfgSpaceHandle();
+    classic::ClassicCfgSpaceHandle* config = classic::CfgSpaceHandle();
     if (Online() && config && config->uploadPending) {
       TheFrame->SendCommand("up_down_load_config_space(task=UPLOAD)", 1);
       if (CmdError) {

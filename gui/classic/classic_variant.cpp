@@ -3,9 +3,9 @@
 #include "cmdlang/version_check.h"
 #include "gui/classic/analyzer_win.h"
 #include "gui/classic/busact_win.h"
-#include "gui/classic/cfgspace_win.h"
 #include "gui/classic/classic_capture.h"
 #include "gui/classic/classic_cardconf.h"
+#include "gui/classic/classic_cfgspace.h"
 #include "gui/classic/classic_constart.h"
 #include "gui/classic/classic_runopt.h"
 #include "gui/classic/classic_session.h"
@@ -63,7 +63,7 @@ constexpr HandleRow kHandles[] = {
     {WinKind::Analyzer,         "analyzer.WinAnalyzer", MakeHandle<WinAnalyzerHandle>},
     {WinKind::RunOpt,           "runopt.WinRunOpt",     MakeHandle<WinRunOptHandle<ClassicRunOpt>>},
     {WinKind::About,            "abou.WinAbout",        MakeHandle<WinAboutHandle>},
-    {WinKind::CfgSpace,         "cfgspace.WinCfgSpace", MakeHandle<classic::WinCfgSpaceHandle>},
+    {WinKind::CfgSpace,         "cfgspace.WinCfgSpace", MakeHandle<classic::ClassicCfgSpaceHandle>},
     {WinKind::ConStart,         "constart.WinConStart", MakeHandle<WinConStartHandle<ClassicConStart>>},
     {WinKind::IntGen,           "intgen.WinIntGen",     MakeHandle<WinClassHandle<IntgenWinIntGen>>},
     {WinKind::CPci,             "compci.WinCPci",       MakeHandle<WinCPciHandle>},

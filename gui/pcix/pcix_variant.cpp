@@ -1,11 +1,11 @@
 #include "gui/pcix/pcix_variant.h"
 
 #include "cmdlang/version_check.h"
-#include "gui/pcix/cfgspace_win.h"
 #include "gui/pcix/edit_win.h"
 #include "gui/pcix/egen_win.h"
 #include "gui/pcix/pcix_capture.h"
 #include "gui/pcix/pcix_cardconf.h"
+#include "gui/pcix/pcix_cfgspace.h"
 #include "gui/pcix/pcix_cli.h"
 #include "gui/pcix/pcix_constart.h"
 #include "gui/pcix/pcix_dataedit.h"
@@ -63,7 +63,7 @@ constexpr HandleRow kHandles[] = {
     {WinKind::AnalyzerStatus,  "runopt.WinCompareStatus", MakeHandle<CompareStatusHandle>},
     {WinKind::ExerciserStatus, "runopt.WinCompareStatus", MakeHandle<CompareStatusHandle>},
     {WinKind::About,           "abou.WinAbout",            MakeHandle<WinAboutHandle>},
-    {WinKind::CfgSpace,        "cfgspace.WinCfgSpace",     MakeHandle<WinCfgSpaceHandle>},
+    {WinKind::CfgSpace,        "cfgspace.WinCfgSpace",     MakeHandle<PcixCfgSpaceHandle>},
     {WinKind::ConStart,        "constart.WinConStart",     MakeHandle<WinConStartHandle<PcixConStart>>},
     {WinKind::TDecode,         "tdecode.WinTDecode",       MakeHandle<PcixTDecodeHandle>},
     {WinKind::IntGen,          "intgen.WinIntGen",         MakeHandle<WinClassHandle<IntgenWinIntGen>>},

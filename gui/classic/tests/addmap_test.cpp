@@ -3,7 +3,7 @@
 
 #include "gui/classic/addmap_win.h"
 #include "gui/classic/bar_model.h"
-#include "gui/classic/cfgspace_win.h"
+#include "gui/classic/classic_cfgspace.h"
 #include "gui/classic/tdecode_handle.h"
 #include "gui/classic/tests/classic_window_test.h"
 #include "gui/windows/addmap_close.h"
@@ -15,7 +15,7 @@ using S = DecoderTableSource;
 // clang-format off
 constexpr HandleRow kHandles[] = {
     {WinKind::Main,     "vorn2.WinMain",        MakeHandle<MainWinHandle>},
-    {WinKind::CfgSpace, "cfgspace.WinCfgSpace", MakeHandle<classic::WinCfgSpaceHandle>},
+    {WinKind::CfgSpace, "cfgspace.WinCfgSpace", MakeHandle<classic::ClassicCfgSpaceHandle>},
     {WinKind::TDecode,  "addmap.WinAddMap",     MakeHandle<classic::ClassicTDecodeHandle>},
 };
 // clang-format on

@@ -1,18 +1,19 @@
 #include <algorithm>
 
-#include "gui/classic/cfgspace_win.h"
+#include "gui/classic/cfgspace_access.h"
+#include "gui/classic/classic_cfgspace.h"
 #include "gui/classic/tests/classic_window_test.h"
 #include "gui/windows/addmap_close.h"
 #include "platform/ndtk/ndmenu.h"
 
 namespace {
 
-using classic::CfgspaceWinCfgSpace;
+using classic::ClassicCfgSpace;
 
 // clang-format off
 constexpr HandleRow kHandles[] = {
     {WinKind::Main,     "vorn2.WinMain",        MakeHandle<MainWinHandle>},
-    {WinKind::CfgSpace, "cfgspace.WinCfgSpace", MakeHandle<classic::WinCfgSpaceHandle>},
+    {WinKind::CfgSpace, "cfgspace.WinCfgSpace", MakeHandle<classic::ClassicCfgSpaceHandle>},
 };
 // clang-format on
 constexpr const char* kPort = "GetIniProp(property=\"TestcardConfig.HostIF.Port\")";
@@ -41,13 +42,13 @@ class ClassicCfgSpaceTest : public ClassicWindowTest {
     kit.props[FixedBits("0x10")] = "xxxxx000\\h";
     kit.Answer(GetValue(0x10), "00000008", std::nullopt, true);
   }
-  CfgspaceWinCfgSpace* Open(const char* port = "PCI") {
+  ClassicCfgSpace* Open(const char* port = "PCI") {
     kit.Answer(kPort, port, std::nullopt, true);
-    auto* w = dynamic_cast<CfgspaceWinCfgSpace*>(TheFrame->Handle(WinKind::CfgSpace)->PopUp());
+    auto* w = dynamic_cast<ClassicCfgSpace*>(TheFrame->Handle(WinKind::CfgSpace)->PopUp());
     EXPECT_NE(w, nullptr);
     return w;
   }
-  classic::WinCfgSpaceHandle& Handle() { return *classic::CfgSpaceHandle(); }
+  classic::ClassicCfgSpaceHandle& Handle() { return *classic::CfgSpaceHandle(); }
   bool Sent(const std::string& c) {
     const Texts& t = kit.Transcript();
     return std::find(t.begin(), t.end(), c) != t.end();
@@ -70,7 +71,7 @@ TEST(ClassicCfgSpaceHeaders, TheyMatchInTheWritableBitsUnderEqualMasks) {
 }
 
 TEST_F(ClassicCfgSpaceTest, TheFirstOpeningUploadsTheHeaderAndFillsTheCells) {
-  CfgspaceWinCfgSpace* w = Open();
+  ClassicCfgSpace* w = Open();
   EXPECT_EQ(kit.Transcript()[1], kUpload);
   EXPECT_EQ(w->CellText(5, kValue), "00000008\\h");
   EXPECT_EQ(w->CellText(5, kCapability), "xxxxx000\\h");
@@ -94,7 +95,7 @@ TEST_F(ClassicCfgSpaceTest, AFailedFirstUploadResetsToTheDefaults) {
 }
 
 TEST_F(ClassicCfgSpaceTest, EditsKeepTheFixedBitsAndMergeNewMasks) {
-  CfgspaceWinCfgSpace* w = Open();
+  ClassicCfgSpace* w = Open();
   kit.ClearTranscript();
   EXPECT_TRUE(w->EditCell(5, kValue, "12345678\\h"));
   EXPECT_EQ(TextOf(w, "StatusText"), "Cannot change bits that are fixed in the mask field");
@@ -130,7 +131,7 @@ TEST_F(ClassicCfgSpaceTest, EditsKeepTheFixedBitsAndMergeNewMasks) {
 
 TEST_F(ClassicCfgSpaceTest, ARegisterThatCannotBeReadShowsNoValueAndTakesNoEdit) {
   kit.Answer(GetValue(0x10), std::nullopt, "ERROR: card busy", true);
-  CfgspaceWinCfgSpace* w = Open();
+  ClassicCfgSpace* w = Open();
   EXPECT_EQ(w->CellText(5, kValue), "????????");
   kit.ClearTranscript();
   h.AnswerAlert("ERROR: card busy", kFirst);
@@ -143,7 +144,7 @@ TEST_F(ClassicCfgSpaceTest, ARegisterThatCannotBeReadShowsNoValueAndTakesNoEdit)
 }
 
 TEST_F(ClassicCfgSpaceTest, StatusErrorsAndTheFixedBitsHint) {
-  CfgspaceWinCfgSpace* w = Open();
+  ClassicCfgSpace* w = Open();
   kit.Answer("prim_up_down_load_config_space task=UPLOAD", std::nullopt, "ERROR: hw");
   w->UpdateStatus();
   EXPECT_EQ(TextOf(w, "StatusText"), "Unable to get HW settings: ERROR: hw");
@@ -154,7 +155,7 @@ TEST_F(ClassicCfgSpaceTest, StatusErrorsAndTheFixedBitsHint) {
 }
 
 TEST_F(ClassicCfgSpaceTest, TransfersAndReset) {
-  CfgspaceWinCfgSpace* w = Open();
+  ClassicCfgSpace* w = Open();
   Handle().changed = true;
   kit.Answer("up_down_load_config_space(task=DOWNLOAD)", std::nullopt, "ERROR: no card");
   h.AnswerAlert("ERROR: no card", kFirst);
@@ -178,7 +179,7 @@ TEST_F(ClassicCfgSpaceTest, TransfersAndReset) {
 }
 
 TEST_F(ClassicCfgSpaceTest, OfflineNothingIsAskedOrSent) {
-  CfgspaceWinCfgSpace* w = Open("OFFLINE");
+  ClassicCfgSpace* w = Open("OFFLINE");
   EXPECT_FALSE(Sent(kUpload));
   EXPECT_EQ(TextOf(w, "StatusText"), "Application is offline");
   EXPECT_FALSE(Lit(w, "GreenLED"));
@@ -193,7 +194,7 @@ TEST_F(ClassicCfgSpaceTest, OfflineNothingIsAskedOrSent) {
 }
 
 TEST_F(ClassicCfgSpaceTest, DownloadAndStoreOnClosingRunsThePowerUpSequence) {
-  CfgspaceWinCfgSpace* w = Open();
+  ClassicCfgSpace* w = Open();
   Handle().changed = true;
   kit.props["Mode.Target.RunDownloadsFixedBits.Enabled"] = "TRUE";
   kit.ClearTranscript();

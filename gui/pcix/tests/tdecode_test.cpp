@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <map>
 
-#include "gui/pcix/cfgspace_win.h"
+#include "gui/pcix/pcix_cfgspace.h"
 #include "gui/pcix/pcix_tdecode.h"
 #include "gui/pcix/tests/pcix_window_test.h"
 #include "gui/windows/addmap_close.h"
