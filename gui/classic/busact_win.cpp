@@ -6,8 +6,8 @@
 #include <optional>
 
 #include "gui/shell/appframe.h"
+#include "gui/shell/main_win.h"
 #include "gui/shell/print.h"
-#include "gui/shell/vorn2_winmain.h"
 #include "gui/widgets/grid.h"
 #include "platform/hostpath/hostpath.h"
 #include "platform/ndtk/ndevent.h"
@@ -42,10 +42,10 @@ std::optional<long> BusActHash(int dir, long value) {
 }
 
 void MainStart() {
-  if (auto* m = dynamic_cast<Vorn2WinMain*>(TheFrame->Main().FindMainWin())) m->StartPerformance();
+  if (auto* m = dynamic_cast<MainWin*>(TheFrame->Main().FindMainWin())) m->StartPerformance();
 }
 void MainStop() {
-  if (auto* m = dynamic_cast<Vorn2WinMain*>(TheFrame->Main().FindMainWin())) m->StopPerformance();
+  if (auto* m = dynamic_cast<MainWin*>(TheFrame->Main().FindMainWin())) m->StopPerformance();
 }
 
 }  // namespace

@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "gui/shell/vorn2_winmain.h"
+#include "gui/shell/main_win.h"
 
-class ClassicWinMain : public Vorn2WinMain {
+class ClassicWinMain : public MainWin {
  public:
   static constexpr int kMenuAutoPolling = 1001;
 
@@ -57,7 +57,7 @@ class ClassicWinMain : public Vorn2WinMain {
   int GoOnline();
   int GoOffline();
   // The firmware update on the port the update window chooses.
-  using Vorn2WinMain::FirmwareUpdate;
+  using MainWin::FirmwareUpdate;
   void FirmwareUpdate();
 
  private:

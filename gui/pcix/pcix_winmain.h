@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <string>
 
-#include "gui/shell/vorn2_winmain.h"
+#include "gui/shell/main_win.h"
 
-class PcixWinMain : public Vorn2WinMain {
+class PcixWinMain : public MainWin {
  public:
   static constexpr int kMenuAutoPolling = 1002;
 

@@ -7,8 +7,8 @@
 
 #include "gui/shell/appframe.h"
 #include "gui/shell/card_session.h"
+#include "gui/shell/main_win.h"
 #include "gui/shell/process_win.h"
-#include "gui/shell/vorn2_winmain.h"
 
 namespace {
 
@@ -168,7 +168,7 @@ void* AppFrame::RunPerformanceReset(ProcessWinProcess* progress) {
     return nullptr;
   }
   if (performanceRepeats > 0)
-    if (auto* main = dynamic_cast<Vorn2WinMain*>(Main().FindMainWin());
+    if (auto* main = dynamic_cast<MainWin*>(Main().FindMainWin());
         main && !main->StartPerformance() && IsBatch())
       BatchFail("ERROR: The repeated performance measurement did not start.");
   return this;

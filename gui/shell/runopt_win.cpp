@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "gui/shell/appframe.h"
+#include "gui/shell/main_win.h"
 #include "gui/shell/qrmhelp.h"
-#include "gui/shell/vorn2_winmain.h"
 #include "platform/ndtk/ndmenu.h"
 #include "platform/ndtk/ndnotify.h"
 #include "platform/ndtk/ndwidgets.h"
@@ -21,7 +21,7 @@ constexpr const char* kAnalyzerBox = "CButAnalyzer";
 constexpr const char* kPerformanceBox = "CButPerformance";
 constexpr const char* kClearBox = "CButClearErr";
 
-Vorn2WinMain* MainWin() { return dynamic_cast<Vorn2WinMain*>(TheFrame->Main().FindMainWin()); }
+MainWin* TheMainWin() { return dynamic_cast<MainWin*>(TheFrame->Main().FindMainWin()); }
 
 }  // namespace
 
@@ -31,10 +31,10 @@ RunoptWinRunOpt::RunoptWinRunOpt(const Form& form)
   for (const Option& o : form_.options)
     SetWgtNfyHandler(Box(o.box), NDNfy::Pressed, [this, &o](NDWgt*, NDEvent*) { Clicked(o); });
   SetWgtNfyHandler(GetNamedWgt("PButRun"), NDNfy::Pressed, [](NDWgt*, NDEvent*) {
-    if (Vorn2WinMain* main = MainWin()) main->RunStart();
+    if (MainWin* main = TheMainWin()) main->RunStart();
   });
   SetWgtNfyHandler(GetNamedWgt("PButStop"), NDNfy::Pressed, [](NDWgt*, NDEvent*) {
-    if (Vorn2WinMain* main = MainWin()) main->RunStop();
+    if (MainWin* main = TheMainWin()) main->RunStop();
   });
   SetWgtNfyHandler(this, NDNfy::Init, [this](NDWgt*, NDEvent*) {
     TheFrame->RestoreWinBox(this, kBoxKey, 1);
@@ -135,7 +135,7 @@ void RunoptWinRunOpt::UpdateRunStopHelp() {
   if (form_.respectArbiterHelp)
     GetNamedWgt("CButRespectArbiter")->SetHelpStr(form_.respectArbiterHelp);
   std::string start, stop;
-  if (Vorn2WinMain* main = MainWin()) {
+  if (MainWin* main = TheMainWin()) {
     start = main->RunStartText();
     stop = main->RunStopText();
   }

@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "gui/shell/appframe.h"
-#include "gui/shell/vorn2_winmain.h"
+#include "gui/shell/main_win.h"
 #include "platform/ndtk/ndwin.h"
 
 WinHandle::WinHandle(WinKind kind, std::string fullName)
@@ -40,7 +40,7 @@ void MainWinHandle::SetStatusLine(const std::string& text, const NDColor* colour
 }
 
 void MainWinHandle::RefreshMenus() {
-  if (auto* main = dynamic_cast<Vorn2WinMain*>(FindMainWin())) main->RefreshMenus();
+  if (auto* main = dynamic_cast<MainWin*>(FindMainWin())) main->RefreshMenus();
 }
 
 int MainWinHandle::OpenMainWin() {
@@ -49,7 +49,7 @@ int MainWinHandle::OpenMainWin() {
     ShowMessage(text.c_str(), "OK");
     return 0;
   }
-  auto* main = dynamic_cast<Vorn2WinMain*>(PopUp());
+  auto* main = dynamic_cast<MainWin*>(PopUp());
   if (!main) return 0;
   if (TheFrame->IsBatch()) main->StartBatch();
   // A batch run that failed at once has closed the window already.

@@ -3,8 +3,8 @@
 #include <strings.h>
 
 #include "gui/shell/appframe.h"
+#include "gui/shell/main_win.h"
 #include "gui/shell/print.h"
-#include "gui/shell/vorn2_winmain.h"
 #include "gui/widgets/grid.h"
 #include "gui/windows/card_props.h"
 #include "gui/windows/pattedit_win.h"
@@ -52,7 +52,7 @@ constexpr Tip kTips[] = {
 };
 // clang-format on
 
-Vorn2WinMain* MainWin() { return dynamic_cast<Vorn2WinMain*>(AppFrame::FindTopLevelWin(kMainWin)); }
+MainWin* TheMainWin() { return dynamic_cast<MainWin*>(AppFrame::FindTopLevelWin(kMainWin)); }
 
 void ShowPerfAbout(NDWin*) { TheFrame->PopUp(WinKind::PAbout); }
 
@@ -124,14 +124,14 @@ void WinTraceSetHandle::Refresh() {
 }
 
 void WinTraceSetHandle::StartPerformance() {
-  if (Vorn2WinMain* main = MainWin()) {
+  if (MainWin* main = TheMainWin()) {
     main->StartPerformance();
     resultsCurrent_ = family_.keepsResultsFlag;
   }
 }
 
 void WinTraceSetHandle::StopPerformance() {
-  if (Vorn2WinMain* main = MainWin()) {
+  if (MainWin* main = TheMainWin()) {
     main->StopPerformance();
     resultsCurrent_ = family_.keepsResultsFlag;
   }

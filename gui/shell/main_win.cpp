@@ -1,4 +1,4 @@
-#include "gui/shell/vorn2_winmain.h"
+#include "gui/shell/main_win.h"
 
 #include <strings.h>
 
@@ -34,14 +34,14 @@ std::string AnswerText() { return !CmdError && CmdAnswer ? std::string(CmdAnswer
 
 }  // namespace
 
-Vorn2WinMain::Vorn2WinMain() : NDWin(kModule, kWindow, nullptr) {
-  SetWgtNfyHandler(this, NDNfy::Init, &Vorn2WinMain::OnInit);
-  SetWgtNfyHandler(this, NDNfy::WinTerminate, &Vorn2WinMain::OnTerminate);
-  SetWgtNfyHandler(this, NDNfy::Alarm, &Vorn2WinMain::OnAlarm);
-  SetWgtNfyHandler(this, NDNfy::Key, &Vorn2WinMain::OnKey);
+MainWin::MainWin() : NDWin(kModule, kWindow, nullptr) {
+  SetWgtNfyHandler(this, NDNfy::Init, &MainWin::OnInit);
+  SetWgtNfyHandler(this, NDNfy::WinTerminate, &MainWin::OnTerminate);
+  SetWgtNfyHandler(this, NDNfy::Alarm, &MainWin::OnAlarm);
+  SetWgtNfyHandler(this, NDNfy::Key, &MainWin::OnKey);
 }
 
-void Vorn2WinMain::OnInit(NDWgt*, NDEvent*) {
+void MainWin::OnInit(NDWgt*, NDEvent*) {
   AppFrame& frame = *TheFrame;
   frame.CreateInterpreter();
   frame.ReadDirectories();
@@ -53,7 +53,7 @@ void Vorn2WinMain::OnInit(NDWgt*, NDEvent*) {
   Opened();
 }
 
-bool Vorn2WinMain::MayClose() {
+bool MainWin::MayClose() {
   // Batch mode never rewrites the settings file.
   if (TheFrame->IsBatch() || !TheFrame->IsVrnPropModified()) return true;
   const int answer =
@@ -63,7 +63,7 @@ bool Vorn2WinMain::MayClose() {
   return answer != 2;
 }
 
-void Vorn2WinMain::OnTerminate(NDWgt* w, NDEvent* ev) {
+void MainWin::OnTerminate(NDWgt* w, NDEvent* ev) {
   if (!MayClose()) return;
   AppFrame& frame = *TheFrame;
   frame.CloseTopLevelWins();
@@ -75,7 +75,7 @@ void Vorn2WinMain::OnTerminate(NDWgt* w, NDEvent* ev) {
   DefNfy(w, NDNfy::WinTerminate, ev);
 }
 
-void Vorn2WinMain::OnAlarm(NDWgt*, NDEvent* ev) {
+void MainWin::OnAlarm(NDWgt*, NDEvent* ev) {
   if (ev->AlarmGetData() == kPollAlarm) {
     StopAlarm(kPollAlarm);
     Poll();
@@ -96,7 +96,7 @@ void Vorn2WinMain::OnAlarm(NDWgt*, NDEvent* ev) {
 
 // The word is compared letter by letter, case-sensitive; a wrong letter starts over and is not
 // taken as a new first letter.
-void Vorn2WinMain::OnKey(NDWgt*, NDEvent* ev) {
+void MainWin::OnKey(NDWgt*, NDEvent* ev) {
   const char typed = ev->KbUserGetAsciiChar();
   if (!typed) return;
   if (accessWord_.empty()) {
@@ -113,7 +113,7 @@ void Vorn2WinMain::OnKey(NDWgt*, NDEvent* ev) {
   TheFrame->PopUp(WinKind::MySec);
 }
 
-void Vorn2WinMain::StartBatch() {
+void MainWin::StartBatch() {
   AppFrame& frame = *TheFrame;
   if (cmdLineLoadFailed_) {
     frame.BatchFail("ERROR: The settings file " + *frame.Options().settingsFile +
@@ -127,14 +127,14 @@ void Vorn2WinMain::StartBatch() {
   if (!StartPerformance()) frame.BatchFail("ERROR: The performance measurement did not start.");
 }
 
-void Vorn2WinMain::SetSettingsFile(const std::string& file) {
+void MainWin::SetSettingsFile(const std::string& file) {
   settingsFile_ = file;
   if (NDWgt* w = GetNamedWgt("STEdRunFile"))
     w->SetText(file.empty() ? ""
                             : std::filesystem::path(HostPath(file.c_str())).filename().string());
 }
 
-int Vorn2WinMain::LoadCmdLineVrnFile() {
+int MainWin::LoadCmdLineVrnFile() {
   const std::optional<std::string>& file = TheFrame->Options().settingsFile;
   if (!file) return 0;
   TheFrame->Send(1, "vrn_file_saveload(filename=\"%s\",action=1)", *file);
@@ -149,7 +149,7 @@ int Vorn2WinMain::LoadCmdLineVrnFile() {
   return 1;
 }
 
-int Vorn2WinMain::LoadVrnFile() {
+int MainWin::LoadVrnFile() {
   AppFrame& frame = *TheFrame;
   FileChoice choice;
   choice.prompt = "Load";
@@ -182,7 +182,7 @@ int Vorn2WinMain::LoadVrnFile() {
   return 1;
 }
 
-int Vorn2WinMain::SaveVrnFile() {
+int MainWin::SaveVrnFile() {
   AppFrame& frame = *TheFrame;
   frame.Send(0, "GetIniProp(property=\"%s\")", kBoardKey);
   const std::string board = AnswerText();
@@ -192,7 +192,7 @@ int Vorn2WinMain::SaveVrnFile() {
   return frame.CheckCmdError();
 }
 
-int Vorn2WinMain::SaveVrnFileAs() {
+int MainWin::SaveVrnFileAs() {
   AppFrame& frame = *TheFrame;
   FileChoice choice;
   choice.prompt = "Save As";
@@ -213,14 +213,14 @@ int Vorn2WinMain::SaveVrnFileAs() {
   return 1;
 }
 
-int Vorn2WinMain::Save() {
+int MainWin::Save() {
   if (!settingsFile_.empty()) return SaveVrnFile();
   if (!SaveVrnFileAs()) return 0;
   UpdateTitle();
   return 1;
 }
 
-void Vorn2WinMain::UpdateTitle() {
+void MainWin::UpdateTitle() {
   TheFrame->SendCommand("GetVrnProp(property=\"Main.Title\")");
   std::string label = !CmdError && CmdAnswer ? CmdAnswer : "";
   if (!settingsFile_.empty())
@@ -231,7 +231,7 @@ void Vorn2WinMain::UpdateTitle() {
   SetText(label);
 }
 
-void Vorn2WinMain::HwCheck() {
+void MainWin::HwCheck() {
   const bool polling = IsAutoPolling();
   AllowPolling(false);
   TheFrame->SendCommand("HwCheck()", 1);
@@ -241,7 +241,7 @@ void Vorn2WinMain::HwCheck() {
   SwitchPolling(polling);
 }
 
-void Vorn2WinMain::FirmwareUpdate(const std::string& port, unsigned long number) {
+void MainWin::FirmwareUpdate(const std::string& port, unsigned long number) {
   const int go = ShowMessage(
       "Info for firmware update:\nThe status line may not be updated for a while. THIS IS OK, "
       "DO NOT INTERRUPT !!",

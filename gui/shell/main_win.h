@@ -16,7 +16,7 @@
 
 class MainWinHandle;
 
-class Vorn2WinMain : public NDWin {
+class MainWin : public NDWin {
  public:
   static constexpr const char* kModule = "vorn2";
   static constexpr const char* kWindow = "WinMain";
@@ -116,7 +116,7 @@ class Vorn2WinMain : public NDWin {
   void StartBatch();
 
  protected:
-  Vorn2WinMain();
+  MainWin();
 
   // ---- the poll's parts ----
   // The id of the "Auto Polling" menu item; 0 for none.
