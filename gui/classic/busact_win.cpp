@@ -6,7 +6,6 @@
 #include <optional>
 
 #include "gui/shell/appframe.h"
-#include "gui/shell/main_win.h"
 #include "gui/shell/print.h"
 #include "gui/widgets/grid.h"
 #include "platform/hostpath/hostpath.h"
@@ -41,12 +40,8 @@ std::optional<long> BusActHash(int dir, long value) {
   return StrToLong(CmdAnswer, nullptr, 0);
 }
 
-void MainStart() {
-  if (auto* m = dynamic_cast<MainWin*>(TheFrame->Main().FindMainWin())) m->StartPerformance();
-}
-void MainStop() {
-  if (auto* m = dynamic_cast<MainWin*>(TheFrame->Main().FindMainWin())) m->StopPerformance();
-}
+void MainStart() { TheFrame->Main().StartPerformance(); }
+void MainStop() { TheFrame->Main().StopPerformance(); }
 
 }  // namespace
 

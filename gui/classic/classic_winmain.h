@@ -35,7 +35,7 @@ class ClassicWinMain : public MainWin {
   // The run option's text of the error clearing: with the timing errors on cards that have the
   // timing checker.
   static const char* ClearErrorsText();
-  int StartAnalyzer();
+  int StartAnalyzer() override;
   int StartPerformance() override;
   int StopPerformance() override { return EndPerformance(); }
   int ClearProtocolErrors();

@@ -1,6 +1,5 @@
 #include "gui/pcix/pcix_listers.h"
 
-#include "gui/pcix/pcix_winmain.h"
 #include "gui/shell/appframe.h"
 #include "gui/shell/print.h"
 #include "gui/shell/qrmhelp.h"
@@ -35,15 +34,9 @@ constexpr ListerTool kTools[] = {
 };
 // clang-format on
 
-PcixWinMain* MainWin() { return dynamic_cast<PcixWinMain*>(TheFrame->Main().FindMainWin()); }
+void StartFromMain() { TheFrame->Main().StartAnalyzer(); }
 
-void StartFromMain() {
-  if (PcixWinMain* m = MainWin()) m->StartAnalyzer();
-}
-
-void StopFromMain() {
-  if (PcixWinMain* m = MainWin()) m->StopAnalyzer();
-}
+void StopFromMain() { TheFrame->Main().StopAnalyzer(); }
 
 void Tell(const char* text) {
   ShowMessage(text, "OK");

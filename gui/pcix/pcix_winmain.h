@@ -32,7 +32,7 @@ class PcixWinMain : public MainWin {
   int RunStart() override;
   std::string RunStartText() override { return StartText(ReadRunOptions()); }
   std::string RunStopText() override { return StopText(ReadRunOptions()); }
-  int StartAnalyzer();
+  int StartAnalyzer() override;
   int StartPerformance() override;
   int StopPerformance() override { return EndPerformance(); }
   int StartExerciser();

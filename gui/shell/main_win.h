@@ -101,6 +101,8 @@ class MainWin : public NDWin {
   int RunStop();
   virtual std::string RunStartText() { return ""; }
   virtual std::string RunStopText() { return ""; }
+  // The program's analyzer start; 1 on success.
+  virtual int StartAnalyzer() { return 0; }
   // The analyzer stopped and its trace uploaded; 1.
   int StopAnalyzer();
   virtual int StopExerciser() { return 0; }

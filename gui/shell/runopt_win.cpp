@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "gui/shell/appframe.h"
-#include "gui/shell/main_win.h"
 #include "gui/shell/qrmhelp.h"
 #include "platform/ndtk/ndmenu.h"
 #include "platform/ndtk/ndnotify.h"
@@ -21,8 +20,6 @@ constexpr const char* kAnalyzerBox = "CButAnalyzer";
 constexpr const char* kPerformanceBox = "CButPerformance";
 constexpr const char* kClearBox = "CButClearErr";
 
-MainWin* TheMainWin() { return dynamic_cast<MainWin*>(TheFrame->Main().FindMainWin()); }
-
 }  // namespace
 
 RunoptWinRunOpt::RunoptWinRunOpt(const Form& form)
@@ -30,12 +27,10 @@ RunoptWinRunOpt::RunoptWinRunOpt(const Form& form)
   SetWgtNfyHandler(this, NDNfy::MenuChoice, &RunoptWinRunOpt::OnMenu);
   for (const Option& o : form_.options)
     SetWgtNfyHandler(Box(o.box), NDNfy::Pressed, [this, &o](NDWgt*, NDEvent*) { Clicked(o); });
-  SetWgtNfyHandler(GetNamedWgt("PButRun"), NDNfy::Pressed, [](NDWgt*, NDEvent*) {
-    if (MainWin* main = TheMainWin()) main->RunStart();
-  });
-  SetWgtNfyHandler(GetNamedWgt("PButStop"), NDNfy::Pressed, [](NDWgt*, NDEvent*) {
-    if (MainWin* main = TheMainWin()) main->RunStop();
-  });
+  SetWgtNfyHandler(GetNamedWgt("PButRun"), NDNfy::Pressed,
+                   [](NDWgt*, NDEvent*) { TheFrame->Main().RunStart(); });
+  SetWgtNfyHandler(GetNamedWgt("PButStop"), NDNfy::Pressed,
+                   [](NDWgt*, NDEvent*) { TheFrame->Main().RunStop(); });
   SetWgtNfyHandler(this, NDNfy::Init, [this](NDWgt*, NDEvent*) {
     TheFrame->RestoreWinBox(this, kBoxKey, 1);
     Fill();
@@ -134,11 +129,8 @@ void RunoptWinRunOpt::UpdateRunStopHelp() {
   Box(kClearBox)->SetHelpStr(form_.clearHelp);
   if (form_.respectArbiterHelp)
     GetNamedWgt("CButRespectArbiter")->SetHelpStr(form_.respectArbiterHelp);
-  std::string start, stop;
-  if (MainWin* main = TheMainWin()) {
-    start = main->RunStartText();
-    stop = main->RunStopText();
-  }
+  const std::string start = TheFrame->Main().RunStartText();
+  const std::string stop = TheFrame->Main().RunStopText();
   NDWgt* run = GetNamedWgt("PButRun");
   NDWgt* halt = GetNamedWgt("PButStop");
   run->SetHelpStr(start);

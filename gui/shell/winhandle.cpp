@@ -39,8 +39,50 @@ void MainWinHandle::SetStatusLine(const std::string& text, const NDColor* colour
     for (NDWgt* view : Source(1).QueryViews()) view->SetBackground(*colour);
 }
 
+MainWin* MainWinHandle::OpenWindow() const { return dynamic_cast<MainWin*>(Window()); }
+
 void MainWinHandle::RefreshMenus() {
-  if (auto* main = dynamic_cast<MainWin*>(FindMainWin())) main->RefreshMenus();
+  if (MainWin* main = OpenWindow()) main->RefreshMenus();
+}
+
+int MainWinHandle::RunStart() {
+  MainWin* main = OpenWindow();
+  return main ? main->RunStart() : 0;
+}
+
+int MainWinHandle::RunStop() {
+  MainWin* main = OpenWindow();
+  return main ? main->RunStop() : 0;
+}
+
+std::string MainWinHandle::RunStartText() {
+  MainWin* main = OpenWindow();
+  return main ? main->RunStartText() : "";
+}
+
+std::string MainWinHandle::RunStopText() {
+  MainWin* main = OpenWindow();
+  return main ? main->RunStopText() : "";
+}
+
+int MainWinHandle::StartAnalyzer() {
+  MainWin* main = OpenWindow();
+  return main ? main->StartAnalyzer() : 0;
+}
+
+int MainWinHandle::StopAnalyzer() {
+  MainWin* main = OpenWindow();
+  return main ? main->StopAnalyzer() : 0;
+}
+
+int MainWinHandle::StartPerformance() {
+  MainWin* main = OpenWindow();
+  return main ? main->StartPerformance() : 0;
+}
+
+int MainWinHandle::StopPerformance() {
+  MainWin* main = OpenWindow();
+  return main ? main->StopPerformance() : 0;
 }
 
 int MainWinHandle::OpenMainWin() {

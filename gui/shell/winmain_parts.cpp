@@ -2,7 +2,6 @@
 // schedule and retries, the panels' texts and looks, and the steps that runs share.
 #include "gui/shell/appframe.h"
 #include "gui/shell/main_win.h"
-#include "gui/shell/report_win.h"
 #include "platform/ndtk/ndalrtw.h"
 #include "platform/ndtk/ndlook.h"
 #include "platform/ndtk/ndmenu.h"
@@ -103,10 +102,7 @@ void MainWin::ShowHardwareAndConnection(std::span<const PortTitle> connections) 
   frame.Main().SetStatusLine(line);
 }
 
-void MainWin::DebugOut(const std::string& text) {
-  if (auto* debug = TheFrame->HandleAs<DebugOutputHandle>(WinKind::DebugOutput))
-    debug->Append(text);
-}
+void MainWin::DebugOut(const std::string& text) { TheFrame->DebugOut(text); }
 
 void MainWin::ShowError(const std::string& text) {
   ShowMessage(text, "OK");

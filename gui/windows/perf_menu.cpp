@@ -1,7 +1,6 @@
 #include "gui/windows/perf_menu.h"
 
 #include "gui/shell/appframe.h"
-#include "gui/windows/traceset_win.h"
 #include "platform/ndtk/ndnotify.h"
 #include "platform/ndtk/ndwin.h"
 
@@ -15,19 +14,21 @@ bool RunPerfMenuItem(std::span<const PerfMenuItem> items, NDWin* win, int id) {
 }
 
 namespace {
-WinTraceSetHandle* RunControl() { return TheFrame->HandleAs<WinTraceSetHandle>(WinKind::TraceSet); }
+PerfRunControl* RunControl() {
+  return dynamic_cast<PerfRunControl*>(TheFrame->Handle(WinKind::TraceSet));
+}
 }  // namespace
 
 void StartPerformanceRun() {
-  if (WinTraceSetHandle* h = RunControl()) h->StartPerformance();
+  if (PerfRunControl* h = RunControl()) h->StartPerformance();
 }
 
 void StopPerformanceRun() {
-  if (WinTraceSetHandle* h = RunControl()) h->StopPerformance();
+  if (PerfRunControl* h = RunControl()) h->StopPerformance();
 }
 
 void LoadPerformanceResults() {
-  if (WinTraceSetHandle* h = RunControl()) h->LoadResults();
+  if (PerfRunControl* h = RunControl()) h->LoadResults();
 }
 
 bool RunPerfWindowMenuItem(int id) {

@@ -18,6 +18,20 @@ bool RunPerfMenuItem(std::span<const PerfMenuItem> items, NDWin* win, int id);
 // any other id.
 bool RunPerfWindowMenuItem(int id);
 
+// The run control of all performance windows: the set-up window's handle (WinKind::TraceSet)
+// gives it.
+class PerfRunControl {
+ public:
+  // Through the main window.
+  virtual void StartPerformance() = 0;
+  virtual void StopPerformance() = 0;
+  // The results of the last run into the report.
+  virtual void LoadResults() = 0;
+
+ protected:
+  ~PerfRunControl() = default;
+};
+
 // The run control of the performance windows, through the set-up window's handle.
 void StartPerformanceRun();
 void StopPerformanceRun();

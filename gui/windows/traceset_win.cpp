@@ -3,7 +3,6 @@
 #include <strings.h>
 
 #include "gui/shell/appframe.h"
-#include "gui/shell/main_win.h"
 #include "gui/shell/print.h"
 #include "gui/widgets/grid.h"
 #include "gui/windows/card_props.h"
@@ -18,7 +17,6 @@
 namespace {
 
 constexpr const char* kBoxKey = "P_Setup.Box";
-constexpr const char* kMainWin = "vorn2.WinMain";
 constexpr const char* kTitleKey = "PerfSetup.PairSelect.Title";
 constexpr const char* kRepeatKey = "PerfSetup.PairSelect.RepeaterEnable";
 constexpr const char* kRepeatCountKey = "PerfSetup.PairSelect.RepeaterCount";
@@ -52,7 +50,11 @@ constexpr Tip kTips[] = {
 };
 // clang-format on
 
-MainWin* TheMainWin() { return dynamic_cast<MainWin*>(AppFrame::FindTopLevelWin(kMainWin)); }
+// The main window's handle while the main window is open.
+MainWinHandle* OpenMain() {
+  MainWinHandle* main = TheFrame->HandleAs<MainWinHandle>(WinKind::Main);
+  return main && main->FindMainWin() ? main : nullptr;
+}
 
 void ShowPerfAbout(NDWin*) { TheFrame->PopUp(WinKind::PAbout); }
 
@@ -124,14 +126,14 @@ void WinTraceSetHandle::Refresh() {
 }
 
 void WinTraceSetHandle::StartPerformance() {
-  if (MainWin* main = TheMainWin()) {
+  if (MainWinHandle* main = OpenMain()) {
     main->StartPerformance();
     resultsCurrent_ = family_.keepsResultsFlag;
   }
 }
 
 void WinTraceSetHandle::StopPerformance() {
-  if (MainWin* main = TheMainWin()) {
+  if (MainWinHandle* main = OpenMain()) {
     main->StopPerformance();
     resultsCurrent_ = family_.keepsResultsFlag;
   }
