@@ -23,8 +23,6 @@ namespace {
 using S = DecoderTableSource;
 
 constexpr const char* kBoxKey = "TargetDecode.Box";
-constexpr int kMenuUpload = 101, kMenuDownload = 102, kMenuClose = 103, kMenuMode = 111,
-              kMenuAbout = 123;
 constexpr const char* kWriteEntry = "&Write to card";
 constexpr const char* kReadEntry = "&Read from card";
 constexpr const char* kConfigEnabled = "TargetDecode.Decoder[Config].Enabled";

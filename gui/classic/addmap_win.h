@@ -59,6 +59,14 @@ class DecoderTableSource : public GridSource {
 
 class AddmapWinAddMap : public NDWin {
  public:
+  // The ids of the layout's menu entries.
+  enum Menu : int {
+    kMenuUpload = 101,
+    kMenuDownload = 102,
+    kMenuClose = 103,
+    kMenuMode = 111,
+    kMenuAbout = 123
+  };
   static constexpr const char* kFullName = "addmap.WinAddMap";
   // The opening for the decoder handle: the first upload, then the window on a compliant image
   // (or after the user chose the defaults); null when the user declined.

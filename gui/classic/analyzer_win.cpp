@@ -11,7 +11,6 @@
 namespace {
 
 constexpr const char* kBoxKey = "AnalyzerOverview.Box";
-constexpr int kMenuClose = 101, kMenuMode = 111, kMenuHelp = 121, kMenuAbout = 122;
 constexpr unsigned kPerformanceMode = 2;
 
 struct Box {

@@ -8,6 +8,8 @@
 
 class AnalyzerWinAnalyzer : public NDWin {
  public:
+  // The ids of the layout's menu entries.
+  enum Menu : int { kMenuClose = 101, kMenuMode = 111, kMenuHelp = 121, kMenuAbout = 122 };
   static constexpr const char* kFullName = "analyzer.WinAnalyzer";
   static AnalyzerWinAnalyzer* Open();
   // Visibility and enabling from the card's units, its timing checker and the trigger mode.

@@ -23,9 +23,6 @@ constexpr const char* kHeader =
     "Sum_SubLat TotalClk Term   Efficiency";
 constexpr const char* kBadLine =
     "ERROR: Invalid format for sample number.\nPlease enter an integer value";
-constexpr int kMenuLoad = 101, kMenuSaveWaveform = 102, kMenuExport = 103, kMenuPrint = 104,
-              kMenuClose = 105, kMenuSetup = 111, kMenuStart = 121, kMenuStop = 122,
-              kMenuStopToo = 123, kMenuAbout = 131;
 constexpr short kLineWidth = 1000;
 constexpr int kDirToLine = 0, kDirToSample = 1;
 

@@ -54,6 +54,19 @@ class WinBusActHandle : public WinHandle {
 
 class P_busactWinBusAct : public NDWin {
  public:
+  // The ids of the layout's menu entries.
+  enum Menu : int {
+    kMenuLoad = 101,
+    kMenuSaveWaveform = 102,
+    kMenuExport = 103,
+    kMenuPrint = 104,
+    kMenuClose = 105,
+    kMenuSetup = 111,
+    kMenuStart = 121,
+    kMenuStop = 122,
+    kMenuStopToo = 123,
+    kMenuAbout = 131
+  };
   static constexpr const char* kFullName = "p_busact.WinBusAct";
   explicit P_busactWinBusAct(WinBusActHandle& handle);
   ~P_busactWinBusAct() override;

@@ -48,7 +48,7 @@ constexpr CfgspaceWinCfgSpace::Form kForm{
     .storeQuestion =
         "You have downloaded new config space settings. If you want to make them persistent you "
         "have to store them as power up defaults.",
-    .menu = {.close = 104, .about = 123, .mode = 111},
+    .menu = ClassicCfgSpace::kMenu,
 };
 
 uint32_t OffsetOfRow(int row) { return uint32_t(4 * (row - 1)); }

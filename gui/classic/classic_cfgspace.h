@@ -11,6 +11,7 @@ class ClassicCfgSpace : public CfgspaceWinCfgSpace {
  public:
   // The entry that resets the header to its defaults.
   static constexpr int kMenuReset = 101;
+  static constexpr StandardMenu kMenu{.close = 104, .about = 123, .mode = 111};
   ClassicCfgSpace();
   // The opening of the handle: the first upload of the card's header, then the window.
   static ClassicCfgSpace* Open();

@@ -17,7 +17,7 @@ namespace {
 
 constexpr ConstartWinConStart::Term kTerms[] = {
     {"Master Conditional Start", "STEdPattern", "PButEditPatt"}};
-const ConstartWinConStart::Form kForm{kClassicSignalModel, 2, kTerms, true, {.about = 103}};
+const ConstartWinConStart::Form kForm{kClassicSignalModel, 2, kTerms, true, ClassicConStart::kMenu};
 
 constexpr unsigned long kMax16 = 65535;
 constexpr const char* kRefusal32 =

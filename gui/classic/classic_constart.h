@@ -6,6 +6,7 @@
 
 class ClassicConStart : public ConstartWinConStart {
  public:
+  static constexpr StandardMenu kMenu{.about = 103};
   ClassicConStart();
   // The settings into the widgets and the held pattern text.
   void Read() override;

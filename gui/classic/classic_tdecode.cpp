@@ -15,7 +15,7 @@ constexpr TdecodeWinTDecode::Form kForm{
     .titleColumnWidth = 110,
     .matchControls = {0, 1, 1, 0, 0, 1},
     .transferringControls = {-1, -1, -1, -1, -1, -1},
-    .menu = {.close = 104, .about = 123, .mode = 111},
+    .menu = ClassicTDecode::kMenu,
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 class ClassicTDecode : public TdecodeWinTDecode {
  public:
+  static constexpr StandardMenu kMenu{.close = 104, .about = 123, .mode = 111};
   ClassicTDecode();
 
   classic::ClassicTDecodeSource& Table() {

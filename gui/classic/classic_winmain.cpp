@@ -104,8 +104,6 @@ constexpr MainWin::LookItem kLooks[] = {{1021, NDLookW::Standard}, {1022, NDLook
 // clang-format on
 
 constexpr const char* kHiddenFeaturesKey = "PelrikQuvaTos";
-constexpr int kMenuToolTips = 1002;
-constexpr int kMenuHidden = 193;
 // Hardware meta flags: 0 timing checker and 32-bit counters, 3 a CompactPCI card.
 constexpr int kMetaTimingChecker = 0, kMetaCompactPci = 3;
 constexpr int kCapabilityCounters = 13;

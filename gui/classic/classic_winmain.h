@@ -10,7 +10,9 @@
 
 class ClassicWinMain : public MainWin {
  public:
-  static constexpr int kMenuAutoPolling = 1001;
+  // Ids of the layout's menu entries that the code names; the tables of the window's source
+  // give the others.
+  enum Menu : int { kMenuHidden = 193, kMenuAutoPolling = 1001, kMenuToolTips = 1002 };
 
   ClassicWinMain();
   void RefreshMenus() override;

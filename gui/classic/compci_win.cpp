@@ -11,7 +11,6 @@
 namespace {
 
 constexpr const char* kBoxKey = "CPci.Box";
-constexpr int kMenuClose = 101, kMenuMode = 111, kMenuAbout = 121;
 constexpr unsigned long kReadMode = 7;
 constexpr unsigned long kFullHotSwap = 3, kHighAvailability = 4;
 

@@ -8,6 +8,8 @@
 
 class CompciWinCPci : public NDWin {
  public:
+  // The ids of the layout's menu entries.
+  enum Menu : int { kMenuClose = 101, kMenuMode = 111, kMenuAbout = 121 };
   static constexpr const char* kFullName = "compci.WinCPci";
   static constexpr int kPollMs = 1000;
   CompciWinCPci();

@@ -19,7 +19,6 @@
 namespace {
 
 constexpr const char* kBoxKey = "P_CountDis.Box";
-constexpr int kMenuClose = 101, kMenuPrint = 102, kMenuSetup = 111;
 constexpr int kRelativeValues = 2, kEventValues = 5;
 constexpr int kDefaultBusWidth = 32;
 constexpr int kDefaultIntervalMs = 1000;

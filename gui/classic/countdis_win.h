@@ -22,6 +22,8 @@ std::string DefaultCounterTitle(int m, int k);
 
 class CountdisWinCountDis : public NDWin {
  public:
+  // The ids of the layout's menu entries.
+  enum Menu : int { kMenuClose = 101, kMenuPrint = 102, kMenuSetup = 111 };
   static constexpr const char* kFullName = "countdis.WinCountDis";
   static constexpr int kHistoryRows = 100;
   CountdisWinCountDis();

@@ -13,7 +13,6 @@
 namespace {
 
 constexpr const char* kBoxKey = "ExerciserOverview.Box";
-constexpr int kMenuClose = 101, kMenuMode = 111, kMenuAbout = 121;
 
 struct Part {
   const char* button;

@@ -8,6 +8,8 @@
 
 class ExerciseWinExercise : public NDWin {
  public:
+  // The ids of the layout's menu entries.
+  enum Menu : int { kMenuClose = 101, kMenuMode = 111, kMenuAbout = 121 };
   static constexpr const char* kFullName = "exercise.WinExercise";
   static ExerciseWinExercise* Open();
   // Enabling and visibility from the card settings and the card's facts.

@@ -16,8 +16,6 @@ namespace {
 
 constexpr const char* kBoxKey = "ProtocolChecker.Box";
 constexpr int kMaskCol = 2, kCols = 3;
-constexpr int kMenuClose = 101, kMenuEnableAll = 111, kMenuDisableAll = 112, kMenuHelp = 121,
-              kMenuAbout = 122;
 constexpr const char* kTitles[] = {"", "Signal", "Mask", "Status"};
 constexpr uint32_t kCalibrationBit = 2;
 constexpr int kConditionTask = 7;

@@ -31,6 +31,14 @@ class WinTCheckerHandle : public WinHandle {
 
 class TcheckerWinTChecker : public NDWin {
  public:
+  // The ids of the layout's menu entries.
+  enum Menu : int {
+    kMenuClose = 101,
+    kMenuEnableAll = 111,
+    kMenuDisableAll = 112,
+    kMenuHelp = 121,
+    kMenuAbout = 122
+  };
   static constexpr const char* kFullName = "tchecker.WinTChecker";
   // Checks the card's calibration first; null when the window does not open.
   static TcheckerWinTChecker* Open();

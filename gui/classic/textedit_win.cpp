@@ -26,20 +26,6 @@ constexpr const char* kPatternLabel = "Editor Files (*.bcy)";
 constexpr long kMaxFileBytes = 1 << 20;
 constexpr int kPopupCut = 1, kPopupCopy = 2, kPopupPaste = 3;
 
-enum MenuId {
-  kNew = 101,
-  kOpen = 102,
-  kSave = 103,
-  kSaveAs = 104,
-  kClose = 105,
-  kCut = 111,
-  kCopy = 112,
-  kPaste = 113,
-  kFind = 121,
-  kFindNext = 122,
-  kAbout = 133,
-};
-
 // One search text for every editor window.
 std::string searchText;
 

@@ -21,6 +21,20 @@ namespace classic {
 
 class EditWinEdit : public NDWin {
  public:
+  // The ids of the layout's menu entries.
+  enum Menu : int {
+    kNew = 101,
+    kOpen = 102,
+    kSave = 103,
+    kSaveAs = 104,
+    kClose = 105,
+    kCut = 111,
+    kCopy = 112,
+    kPaste = 113,
+    kFind = 121,
+    kFindNext = 122,
+    kAbout = 133,
+  };
   static constexpr const char* kFullName = "edit.WinEdit";
   // Opens the editor of the handle's kind.
   static EditWinEdit* Open(EditorHandle& handle);

@@ -4,12 +4,6 @@
 #include "gui/shell/qrmhelp.h"
 #include "platform/ndtk/ndwin.h"
 
-namespace {
-
-constexpr int kMenuClose = 101, kMenuHelpOnWin = 111, kMenuAbout = 112;
-
-}  // namespace
-
 void ExerciserWindowMenu(NDWin* win, int id) {
   switch (id) {
     case kMenuClose:

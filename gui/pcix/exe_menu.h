@@ -4,4 +4,7 @@
 
 class NDWin;
 
+// The ids of those entries in the layouts.
+enum ExerciserMenu : int { kMenuClose = 101, kMenuHelpOnWin = 111, kMenuAbout = 112 };
+
 void ExerciserWindowMenu(NDWin* win, int id);

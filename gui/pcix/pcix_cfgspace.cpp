@@ -23,7 +23,7 @@ constexpr CfgspaceWinCfgSpace::Form kForm{
         "You have downloaded new config space settings. If you want to make them persistent you "
         "have to store them as power up defaults.This will reset your card settings.You may "
         "choose Cancel and save your settings from the file menu first",
-    .menu = {.close = 104, .help = 111, .about = 112},
+    .menu = PcixCfgSpace::kMenu,
 };
 
 bool RespectsBios() { return ConfigRegTask("CONF_GETRESPECTBIOS", 0) != 0; }

@@ -13,6 +13,7 @@ class PcixCfgSpace : public CfgspaceWinCfgSpace {
  public:
   // The entry that reads the cells anew.
   static constexpr int kMenuReread = 101;
+  static constexpr StandardMenu kMenu{.close = 104, .help = 111, .about = 112};
   PcixCfgSpace();
 
   std::span<const CfgRow, kCfgRows> Layout() const { return layout_; }

@@ -12,18 +12,8 @@ namespace {
 constexpr const char* kSuppressKey = "XLister.SuppressTransfers";
 constexpr const char* kFilterMenu = "F&ilter";
 constexpr const char* kSuppressItem = "Suppress &Data Transfers";
-constexpr int kArrangeAbout = 102;
 constexpr int kDetailLines = 10;
 
-enum Menu {
-  kFirstShared = 101,  // 101 .. 105: the File menu of the shared window
-  kLastShared = 105,
-  kSuppress = 121,
-  kSearch = 131,
-  kColors = 141,
-  kHelp = 151,
-  kAbout = 152
-};
 enum Tool { kToolSplit = 14, kToolFind = 15 };
 
 // clang-format off

@@ -20,7 +20,7 @@ constexpr TdecodeWinTDecode::Form kForm{
     .titleColumnWidth = 130,
     .matchControls = {1, 1, 1, 1, 1, 1},
     .transferringControls = {0, 0, 0, 0, 0, 0},
-    .menu = {.close = 104, .help = 111, .about = 112},
+    .menu = PcixTDecode::kMenu,
 };
 
 bool RespectsBios() { return ConfigRegTask("CONF_GETRESPECTBIOS", 0) != 0; }

@@ -7,6 +7,7 @@
 
 class PcixTDecode : public TdecodeWinTDecode {
  public:
+  static constexpr StandardMenu kMenu{.close = 104, .help = 111, .about = 112};
   PcixTDecode();
 
   PcixTDecodeSource& Table() { return static_cast<PcixTDecodeSource&>(Source()); }

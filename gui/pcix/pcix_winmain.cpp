@@ -116,10 +116,6 @@ constexpr const char* kTclShell = "tclsh";
 // host setting can replace.
 constexpr const char* kHiddenFeaturesKeySetting = "Main.HiddenFeaturesKey";
 constexpr const char* kHiddenFeaturesKey = "PelrikQuvaTos";
-constexpr int kMenuTriggerSequencer = 1001;
-constexpr int kMenuToolTips = 1003;
-constexpr int kMenuWindows = 7;
-constexpr int kMenuDeveloper = 174;
 // Meta flag that shows the analyzer's menu entries and panel.
 constexpr int kMetaAnalyzerShown = 2;
 

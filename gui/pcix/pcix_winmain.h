@@ -11,7 +11,15 @@
 
 class PcixWinMain : public MainWin {
  public:
-  static constexpr int kMenuAutoPolling = 1002;
+  // Ids of the layout's menu entries that the code names; the tables of the window's source
+  // give the others.
+  enum Menu : int {
+    kMenuWindows = 7,
+    kMenuDeveloper = 174,
+    kMenuTriggerSequencer = 1001,
+    kMenuAutoPolling = 1002,
+    kMenuToolTips = 1003,
+  };
 
   PcixWinMain();
   void RefreshMenus() override;

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "gui/shell/appframe.h"
-#include "gui/shell/qrmhelp.h"
 #include "platform/ndtk/ndmenu.h"
 #include "platform/ndtk/ndnotify.h"
 #include "platform/ndtk/ndwidgets.h"
@@ -152,10 +151,5 @@ void RunoptWinRunOpt::Clicked(const Option& o) {
 }
 
 void RunoptWinRunOpt::OnMenu(NDWgt*, NDEvent*) {
-  const int id = QueryMBar()->ChosenGetId();
-  if (id == form_.menuHelp) {
-    ShowHelpOnWin(*this);
-  } else if (id == form_.menuAbout) {
-    TheFrame->PopUp(WinKind::About);
-  }
+  ChooseStandardMenu(*this, form_.menu, QueryMBar()->ChosenGetId());
 }

@@ -32,31 +32,23 @@ void LoadPerformanceResults() {
 }
 
 bool RunPerfWindowMenuItem(int id) {
-  enum {
-    kLoad = 101,
-    kSaveWaveform = 102,
-    kSetup = 111,
-    kStart = 121,
-    kStop = 122,
-    kResults = 123
-  };
   switch (id) {
-    case kLoad:
+    case kPerfMenuLoad:
       TheFrame->LoadPerformanceData(1, 1);
       return true;
-    case kSaveWaveform:
+    case kPerfMenuSaveWaveform:
       TheFrame->SaveWaveformFile();
       return true;
-    case kSetup:
+    case kPerfMenuSetup:
       TheFrame->PopUp(WinKind::TraceSet);
       return true;
-    case kStart:
+    case kPerfMenuStart:
       StartPerformanceRun();
       return true;
-    case kStop:
+    case kPerfMenuStop:
       StopPerformanceRun();
       return true;
-    case kResults:
+    case kPerfMenuResults:
       LoadPerformanceResults();
       return true;
     default:

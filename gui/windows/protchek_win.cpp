@@ -13,8 +13,6 @@ namespace {
 
 constexpr const char* kBoxKey = "ProtocolChecker.Box";
 constexpr int kRuleCol = 1, kMaskCol = 2, kStatusCol = 3;
-constexpr int kMenuClose = 101, kMenuEnableAll = 111, kMenuDisableAll = 112, kMenuHelp = 121,
-              kMenuAbout = 122;
 constexpr const char* kTitles[] = {"", "Rule (double-click for description)", "Mask", "Status"};
 constexpr const char* kOfflineClear =
     "Cannot access card in Offline/Demo mode.\n"

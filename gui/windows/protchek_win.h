@@ -77,6 +77,14 @@ class WinProtChekHandle : public WinHandle {
 
 class ProtchekWinProtChek : public NDWin {
  public:
+  // The ids of the layout's menu entries.
+  enum Menu : int {
+    kMenuClose = 101,
+    kMenuEnableAll = 111,
+    kMenuDisableAll = 112,
+    kMenuHelp = 121,
+    kMenuAbout = 122
+  };
   static constexpr const char* kFullName = "protchek.WinProtChek";
   ProtchekWinProtChek();
 

@@ -23,8 +23,6 @@ constexpr const char* kRepeatCountKey = "PerfSetup.PairSelect.RepeaterCount";
 constexpr const char* kReportPrefix = "PerfSetup.Report.";
 constexpr const char* kSaveItem = "&Save to file...";
 constexpr const char* kLoadWarning = "This can last up to several minutes.\nContinue ?";
-constexpr int kMenuPrint = 101, kMenuSaveWaveform = 102, kMenuClose = 103, kMenuStart = 111,
-              kMenuStop = 112, kMenuLoad = 113;
 constexpr int kRepeatCapability = 14;
 // The pair's directions as the analysis takes them.
 constexpr const char* kDirections[] = {"ReadWrite", "Read", "Write"};

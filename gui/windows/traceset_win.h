@@ -77,6 +77,15 @@ class WinTraceSetHandle : public WinHandle, public PerfRunControl {
 
 class TracesetWinTraceSet : public NDWin {
  public:
+  // The ids of the layout's menu entries.
+  enum Menu : int {
+    kMenuPrint = 101,
+    kMenuSaveWaveform = 102,
+    kMenuClose = 103,
+    kMenuStart = 111,
+    kMenuStop = 112,
+    kMenuLoad = 113
+  };
   static constexpr const char* kFullName = "traceset.WinTraceSet";
   explicit TracesetWinTraceSet(WinTraceSetHandle& handle);
   ~TracesetWinTraceSet() override;

@@ -1,0 +1,127 @@
+// vornx's menu ids against the layouts vornx loads: each id the code acts on is the entry the
+// layout gives that id.
+#include <gtest/gtest.h>
+
+#include "gui/pcix/exe_menu.h"
+#include "gui/pcix/pcix_cardconf.h"
+#include "gui/pcix/pcix_cfgspace.h"
+#include "gui/pcix/pcix_dataedit.h"
+#include "gui/pcix/pcix_help.h"
+#include "gui/pcix/pcix_listers.h"
+#include "gui/pcix/pcix_perfwin.h"
+#include "gui/pcix/pcix_runopt.h"
+#include "gui/pcix/pcix_tdecode.h"
+#include "gui/pcix/pcix_traceset.h"
+#include "gui/pcix/pcix_winmain.h"
+#include "gui/shell/testing/layout_menus.h"
+#include "gui/windows/pdispl_win.h"
+#include "gui/windows/preport_win.h"
+#include "gui/windows/traceset_win.h"
+
+namespace {
+
+const std::vector<std::string> kFolders{VORN_PCIX_LAYOUTS, VORN_WINDOWS_LAYOUTS,
+                                        VORN_SHELL_LAYOUTS};
+
+TEST(PcixMenuIds, WindowsOfVornxLayouts) {
+  using Cfg = PcixCfgSpace;
+  using Dec = PcixTDecode;
+  using X = PcixWinXlister;
+  using T = TracesetWinTraceSet;
+  using D = P_displWinPDisplay;
+  using R = P_reporWinPReport;
+  const PerfMenuItem* const setupMenu = kPcixPerfSetup.menu.data();
+  // clang-format off
+  const MenuIdRow rows[] = {
+      {"arr_sig.ArrangeSigWin",  PcixWinWaveDisp::kArrangeAbout,        "&About..."},
+      {"capture.WinCapture",     kHelpAboutMenu.help,                   "&Help on this window"},
+      {"capture.WinCapture",     kHelpAboutMenu.about,                  "&About"},
+      {"constart.WinConStart",   kHelpAboutMenu.help,                   "&Help on this window"},
+      {"constart.WinConStart",   kHelpAboutMenu.about,                  "&About"},
+      {"trigseq.WinTrigSeq",     kHelpAboutMenu.help,                   "&Help on this window"},
+      {"trigseq.WinTrigSeq",     kHelpAboutMenu.about,                  "&About"},
+      {"pcibus.WinPciBus",       kHelpAboutMenu.help,                   "&Help on this window"},
+      {"pcibus.WinPciBus",       kHelpAboutMenu.about,                  "&About..."},
+      {"runopt.WinRunOpt",       PcixRunOpt::kMenu.help,                "Help on this &Window"},
+      {"runopt.WinRunOpt",       PcixRunOpt::kMenu.about,               "&About..."},
+      {"cardconf.WinCardConfig", kPcixCardConfig.menu.help,             "Help on this &Window"},
+      {"cardconf.WinCardConfig", kPcixCardConfig.menu.about,            "&About..."},
+      {"cfgspace.WinCfgSpace",   Cfg::kMenuReread,                      "Re&read all registers"},
+      {"cfgspace.WinCfgSpace",   Cfg::kMenuUpload,                      "&Read from card"},
+      {"cfgspace.WinCfgSpace",   Cfg::kMenuDownload,                    "&Write to card"},
+      {"cfgspace.WinCfgSpace",   Cfg::kMenu.close,                      "&Close"},
+      {"cfgspace.WinCfgSpace",   Cfg::kMenu.help,                       "&Help on this window"},
+      {"cfgspace.WinCfgSpace",   Cfg::kMenu.about,                      "&About"},
+      {"tdecode.WinTDecode",     Dec::kMenuUpload,                      "&Read from card"},
+      {"tdecode.WinTDecode",     Dec::kMenuDownload,                    "&Write to card"},
+      {"tdecode.WinTDecode",     Dec::kMenuPowerUp,                     "Write to card as &Power-Up default"},
+      {"tdecode.WinTDecode",     Dec::kMenu.close,                      "&Close"},
+      {"tdecode.WinTDecode",     Dec::kMenu.help,                       "&Help on this window"},
+      {"tdecode.WinTDecode",     Dec::kMenu.about,                      "&About"},
+      {"edit.WinEdit",           kMenuClose,                            "&Close"},
+      {"edit.WinEdit",           kMenuHelpOnWin,                        "&Help on this window"},
+      {"edit.WinEdit",           kMenuAbout,                            "&About..."},
+      {"egen.WinEgen",           kMenuClose,                            "&Close"},
+      {"egen.WinEgen",           kMenuHelpOnWin,                        "&Help on this window"},
+      {"egen.WinEgen",           kMenuAbout,                            "&About..."},
+      {"xlister.WinXlister",     X::kSuppress,                          "Suppress &Data Transfers"},
+      {"xlister.WinXlister",     X::kSearch,                            "&Find..."},
+      {"xlister.WinXlister",     X::kColors,                            "&Colors..."},
+      {"xlister.WinXlister",     X::kHelp,                              "Help on this &window"},
+      {"xlister.WinXlister",     X::kAbout,                             "&About..."},
+      {"xlister.WinXlister",     XlisterWinXlister::kLoad,              "&Load from file..."},
+      {"xlister.WinXlister",     XlisterWinXlister::kClose,             "&Close"},
+      {"traceset.WinTraceSet",   T::kMenuPrint,                         "&Print..."},
+      {"traceset.WinTraceSet",   T::kMenuSaveWaveform,                  "&Save to file..."},
+      {"traceset.WinTraceSet",   T::kMenuClose,                         "&Close"},
+      {"traceset.WinTraceSet",   T::kMenuStart,                         "&Start"},
+      {"traceset.WinTraceSet",   T::kMenuStop,                          "S&top"},
+      {"traceset.WinTraceSet",   T::kMenuLoad,                          "&Load results"},
+      {"traceset.WinTraceSet",   setupMenu[0].id,                       "Help on this &window"},
+      {"traceset.WinTraceSet",   setupMenu[1].id,                       "&About..."},
+      {"p_displ.WinPDisplay",    kPerfMenuLoad,                         "&Load waveform file..."},
+      {"p_displ.WinPDisplay",    kPerfMenuSaveWaveform,                 "&Save to file..."},
+      {"p_displ.WinPDisplay",    D::kMenuPrint,                         "&Print..."},
+      {"p_displ.WinPDisplay",    D::kMenuClose,                         "&Close"},
+      {"p_displ.WinPDisplay",    kPerfMenuSetup,                        "&Performance setup..."},
+      {"p_displ.WinPDisplay",    kPerfMenuStart,                        "&Start"},
+      {"p_displ.WinPDisplay",    kPerfMenuStop,                         "S&top"},
+      {"p_displ.WinPDisplay",    kPerfMenuResults,                      "&Load results"},
+      {"p_displ.WinPDisplay",    kPcixPerfMenu[0].id,                   "Help on this &window"},
+      {"p_displ.WinPDisplay",    kPcixPerfMenu[1].id,                   "&About..."},
+      {"p_repor.WinPReport",     kPerfMenuLoad,                         "&Load waveform file..."},
+      {"p_repor.WinPReport",     R::kMenuExport,                        "&Export..."},
+      {"p_repor.WinPReport",     R::kMenuPrint,                         "&Print..."},
+      {"p_repor.WinPReport",     R::kMenuClose,                         "&Close"},
+      {"p_repor.WinPReport",     kPerfMenuResults,                      "&Load results"},
+      {"p_repor.WinPReport",     kPcixPerfMenu[0].id,                   "Help on this &window"},
+      {"p_repor.WinPReport",     kPcixPerfMenu[1].id,                   "&About..."},
+      {"vorn2.WinMain",          PcixWinMain::kMenuTriggerSequencer,    "Trigger &Sequencer"},
+      {"vorn2.WinMain",          PcixWinMain::kMenuAutoPolling,         "&Auto Polling"},
+      {"vorn2.WinMain",          PcixWinMain::kMenuToolTips,            "&Tooltips"},
+      {"vorn2.WinMain",          PcixWinMain::kMenuDeveloper,           "&Developer"},
+      {"vorn2.WinMain",          PcixWinMain::kMenuWindows,             "&Window"},
+  };
+  // clang-format on
+  ExpectMenuIds(kFolders, rows);
+}
+
+// The data editor's menu table: each entry's action is the one its label names.
+TEST(PcixMenuIds, DataEditorTable) {
+  using A = DataEditAction;
+  const std::map<A, const char*> labels = {{A::Load, "&Load File..."},
+                                           {A::Save, "Save &As..."},
+                                           {A::Print, "&Print"},
+                                           {A::Close, "&Close"},
+                                           {A::Refresh, "&Refresh"},
+                                           {A::ViewParams, "View &Parameters..."},
+                                           {A::Help, "Help on this &Window"},
+                                           {A::About, "&About"}};
+  std::vector<MenuIdRow> rows;
+  for (const DataEditItem& item : kPcixDataEditCommands.menu)
+    rows.push_back({"dataedit.WinDataEdit", item.id, labels.at(item.action)});
+  EXPECT_EQ(rows.size(), labels.size());
+  ExpectMenuIds(kFolders, rows);
+}
+
+}  // namespace

@@ -1,0 +1,130 @@
+// The shared windows' menu ids against the layouts of gui/windows: each id the code acts on is
+// the entry the layout gives that id. (A program that shadows one of these layouts ties its own
+// ids in its own tests.)
+#include <gtest/gtest.h>
+
+#include "gui/shell/testing/layout_menus.h"
+#include "gui/windows/blister_win.h"
+#include "gui/windows/dataedit_win.h"
+#include "gui/windows/intgen_win.h"
+#include "gui/windows/pattedit_win.h"
+#include "gui/windows/pdispl_win.h"
+#include "gui/windows/preport_win.h"
+#include "gui/windows/protchek_win.h"
+#include "gui/windows/traceset_win.h"
+#include "gui/windows/wavedisp_win.h"
+#include "gui/windows/xlister_win.h"
+
+namespace {
+
+const std::vector<std::string> kFolders{VORN_WINDOWS_LAYOUTS};
+
+TEST(SharedMenuIds, WindowsOfTheSharedLayouts) {
+  using B = BlisterWinBLister;
+  using W = WavedispWinWaveDisp;
+  using X = XlisterWinXlister;
+  using P = ProtchekWinProtChek;
+  using T = TracesetWinTraceSet;
+  using D = P_displWinPDisplay;
+  using R = P_reporWinPReport;
+  // clang-format off
+  const MenuIdRow rows[] = {
+      {"blister.WinBLister",    B::kLoad,       "&Load from file..."},
+      {"blister.WinBLister",    B::kSave,       "&Save to file..."},
+      {"blister.WinBLister",    B::kExport,     "&Export..."},
+      {"blister.WinBLister",    B::kPrint,      "&Print"},
+      {"blister.WinBLister",    B::kClose,      "&Close"},
+      {"blister.WinBLister",    B::kStart,      "&Start"},
+      {"blister.WinBLister",    B::kStop,       "S&top"},
+      {"blister.WinBLister",    B::kStopTrace,  "Stop and &upload"},
+      {"blister.WinBLister",    B::kSearch,     "&Find..."},
+      {"blister.WinBLister",    B::kColors,     "&Colors..."},
+      {"blister.WinBLister",    B::kHelp,       "Help on this &window"},
+      {"blister.WinBLister",    B::kAbout,      "&About..."},
+      {"wavedisp.WinWaveDisp",  W::kLoad,       "&Load from file..."},
+      {"wavedisp.WinWaveDisp",  W::kSave,       "&Save to file..."},
+      {"wavedisp.WinWaveDisp",  W::kPrint,      "&Print"},
+      {"wavedisp.WinWaveDisp",  W::kClose,      "&Close"},
+      {"wavedisp.WinWaveDisp",  W::kStart,      "&Start"},
+      {"wavedisp.WinWaveDisp",  W::kStop,       "S&top"},
+      {"wavedisp.WinWaveDisp",  W::kStopTrace,  "Stop and &upload"},
+      {"wavedisp.WinWaveDisp",  W::kZoomIn,     "Zoom &in"},
+      {"wavedisp.WinWaveDisp",  W::kZoomOut,    "Zoom &out"},
+      {"wavedisp.WinWaveDisp",  W::kRedraw,     "&Redraw"},
+      {"wavedisp.WinWaveDisp",  W::kSmall,      "&Small Height"},
+      {"wavedisp.WinWaveDisp",  W::kSmall + 1,  "&Medium Height"},
+      {"wavedisp.WinWaveDisp",  W::kSmall + 2,  "&Large Height"},
+      {"wavedisp.WinWaveDisp",  W::kArrange,    "&Arrange signals..."},
+      {"wavedisp.WinWaveDisp",  W::kTrigger,    "Show &trigger"},
+      {"wavedisp.WinWaveDisp",  W::kShowA,      "Show marker &A"},
+      {"wavedisp.WinWaveDisp",  W::kShowB,      "Show marker &B"},
+      {"wavedisp.WinWaveDisp",  W::kBNextToA,   "B &next to A"},
+      {"wavedisp.WinWaveDisp",  W::kCenterA,    "&Centre marker A"},
+      {"wavedisp.WinWaveDisp",  W::kCenterB,    "C&entre marker B"},
+      {"wavedisp.WinWaveDisp",  W::kXref,       "C&ross-reference"},
+      {"wavedisp.WinWaveDisp",  W::kHelp,       "Help on this &window"},
+      {"wavedisp.WinWaveDisp",  W::kAbout,      "&About..."},
+      {"arr_sig.ArrangeSigWin", W::kArrangeAbout, "&About..."},
+      {"xlister.WinXlister",    X::kLoad,       "&Load from file..."},
+      {"xlister.WinXlister",    X::kSave,       "&Save to file..."},
+      {"xlister.WinXlister",    X::kExport,     "&Export..."},
+      {"xlister.WinXlister",    X::kPrint,      "&Print"},
+      {"xlister.WinXlister",    X::kClose,      "&Close"},
+      {"xlister.WinXlister",    X::kSearch,     "&Find..."},
+      {"xlister.WinXlister",    X::kColors,     "&Colors..."},
+      {"xlister.WinXlister",    X::kHelp,       "Help on this &window"},
+      {"xlister.WinXlister",    X::kAbout,      "&About..."},
+      {"intgen.WinIntGen",      IntgenWinIntGen::kMenuAbout,     "&About"},
+      {"pattedit.WinPattEdit",  PatteditWinPattEdit::kMenuAbout, "&About"},
+      {"protchek.WinProtChek",  P::kMenuClose,      "&Close"},
+      {"protchek.WinProtChek",  P::kMenuEnableAll,  "&Enable all rules"},
+      {"protchek.WinProtChek",  P::kMenuDisableAll, "&Disable all rules"},
+      {"protchek.WinProtChek",  P::kMenuHelp,       "Help on this &window"},
+      {"protchek.WinProtChek",  P::kMenuAbout,      "&About..."},
+      {"traceset.WinTraceSet",  T::kMenuPrint,        "&Print..."},
+      {"traceset.WinTraceSet",  T::kMenuSaveWaveform, "&Save to file..."},
+      {"traceset.WinTraceSet",  T::kMenuClose,        "&Close"},
+      {"traceset.WinTraceSet",  T::kMenuStart,        "&Start"},
+      {"traceset.WinTraceSet",  T::kMenuStop,         "S&top"},
+      {"traceset.WinTraceSet",  T::kMenuLoad,         "&Load results"},
+      {"traceset.WinTraceSet",  kClassicPerfSetup.menu[0].id,   "&About performance..."},
+      {"p_displ.WinPDisplay",   kPerfMenuLoad,                  "&Load waveform file..."},
+      {"p_displ.WinPDisplay",   kPerfMenuSaveWaveform,          "&Save to file..."},
+      {"p_displ.WinPDisplay",   D::kMenuPrint,                  "&Print..."},
+      {"p_displ.WinPDisplay",   D::kMenuClose,                  "&Close"},
+      {"p_displ.WinPDisplay",   kPerfMenuSetup,                 "&Performance setup..."},
+      {"p_displ.WinPDisplay",   kPerfMenuStart,                 "&Start"},
+      {"p_displ.WinPDisplay",   kPerfMenuStop,                  "S&top"},
+      {"p_displ.WinPDisplay",   kPerfMenuResults,               "&Load results"},
+      {"p_displ.WinPDisplay",   ClassicPDisplayHandle::kMenu[0].id, "&About performance..."},
+      {"p_repor.WinPReport",    kPerfMenuLoad,                  "&Load waveform file..."},
+      {"p_repor.WinPReport",    kPerfMenuSaveWaveform,          "&Save to file..."},
+      {"p_repor.WinPReport",    R::kMenuExport,                 "&Export..."},
+      {"p_repor.WinPReport",    R::kMenuPrint,                  "&Print..."},
+      {"p_repor.WinPReport",    R::kMenuClose,                  "&Close"},
+      {"p_repor.WinPReport",    kPerfMenuSetup,                 "&Performance setup..."},
+      {"p_repor.WinPReport",    kPerfMenuResults,               "&Load results"},
+      {"p_repor.WinPReport",    ClassicPReportHandle::kMenu[0].id,  "&About performance..."},
+  };
+  // clang-format on
+  ExpectMenuIds(kFolders, rows);
+}
+
+// The data editor's menu table: each entry's action is the one its label names.
+TEST(SharedMenuIds, DataEditorTable) {
+  using A = DataEditAction;
+  const std::map<A, const char*> labels = {{A::Load, "&Load File..."},
+                                           {A::Save, "Save &As..."},
+                                           {A::Close, "&Close"},
+                                           {A::Print, "&Print"},
+                                           {A::About, "&About"},
+                                           {A::Refresh, "&Refresh"},
+                                           {A::ViewParams, "View &Parameters..."}};
+  std::vector<MenuIdRow> rows;
+  for (const DataEditItem& item : kDataEditCommands.menu)
+    rows.push_back({"dataedit.WinDataEdit", item.id, labels.at(item.action)});
+  EXPECT_EQ(rows.size(), labels.size());
+  ExpectMenuIds(kFolders, rows);
+}
+
+}  // namespace
