@@ -14,8 +14,7 @@
 #include "gui/pcix/pcix_traceset.h"
 #include "gui/pcix/pcix_winmain.h"
 #include "gui/shell/testing/layout_menus.h"
-#include "gui/windows/pdispl_win.h"
-#include "gui/windows/preport_win.h"
+#include "gui/windows/testing/window_menu_rows.h"
 #include "gui/windows/traceset_win.h"
 
 namespace {
@@ -28,8 +27,6 @@ TEST(PcixMenuIds, WindowsOfVornxLayouts) {
   using Dec = PcixTDecode;
   using X = PcixWinXlister;
   using T = TracesetWinTraceSet;
-  using D = P_displWinPDisplay;
-  using R = P_reporWinPReport;
   const PerfMenuItem* const setupMenu = kPcixPerfSetup.menu.data();
   // clang-format off
   const MenuIdRow rows[] = {
@@ -79,21 +76,8 @@ TEST(PcixMenuIds, WindowsOfVornxLayouts) {
       {"traceset.WinTraceSet",   T::kMenuLoad,                          "&Load results"},
       {"traceset.WinTraceSet",   setupMenu[0].id,                       "Help on this &window"},
       {"traceset.WinTraceSet",   setupMenu[1].id,                       "&About..."},
-      {"p_displ.WinPDisplay",    kPerfMenuLoad,                         "&Load waveform file..."},
-      {"p_displ.WinPDisplay",    kPerfMenuSaveWaveform,                 "&Save to file..."},
-      {"p_displ.WinPDisplay",    D::kMenuPrint,                         "&Print..."},
-      {"p_displ.WinPDisplay",    D::kMenuClose,                         "&Close"},
-      {"p_displ.WinPDisplay",    kPerfMenuSetup,                        "&Performance setup..."},
-      {"p_displ.WinPDisplay",    kPerfMenuStart,                        "&Start"},
-      {"p_displ.WinPDisplay",    kPerfMenuStop,                         "S&top"},
-      {"p_displ.WinPDisplay",    kPerfMenuResults,                      "&Load results"},
       {"p_displ.WinPDisplay",    kPcixPerfMenu[0].id,                   "Help on this &window"},
       {"p_displ.WinPDisplay",    kPcixPerfMenu[1].id,                   "&About..."},
-      {"p_repor.WinPReport",     kPerfMenuLoad,                         "&Load waveform file..."},
-      {"p_repor.WinPReport",     R::kMenuExport,                        "&Export..."},
-      {"p_repor.WinPReport",     R::kMenuPrint,                         "&Print..."},
-      {"p_repor.WinPReport",     R::kMenuClose,                         "&Close"},
-      {"p_repor.WinPReport",     kPerfMenuResults,                      "&Load results"},
       {"p_repor.WinPReport",     kPcixPerfMenu[0].id,                   "Help on this &window"},
       {"p_repor.WinPReport",     kPcixPerfMenu[1].id,                   "&About..."},
       {"vorn2.WinMain",          PcixWinMain::kMenuTriggerSequencer,    "Trigger &Sequencer"},
@@ -104,24 +88,9 @@ TEST(PcixMenuIds, WindowsOfVornxLayouts) {
   };
   // clang-format on
   ExpectMenuIds(kFolders, rows);
+  ExpectMenuIds(kFolders, PerfWindowMenuRows());
 }
 
-// The data editor's menu table: each entry's action is the one its label names.
-TEST(PcixMenuIds, DataEditorTable) {
-  using A = DataEditAction;
-  const std::map<A, const char*> labels = {{A::Load, "&Load File..."},
-                                           {A::Save, "Save &As..."},
-                                           {A::Print, "&Print"},
-                                           {A::Close, "&Close"},
-                                           {A::Refresh, "&Refresh"},
-                                           {A::ViewParams, "View &Parameters..."},
-                                           {A::Help, "Help on this &Window"},
-                                           {A::About, "&About"}};
-  std::vector<MenuIdRow> rows;
-  for (const DataEditItem& item : kPcixDataEditCommands.menu)
-    rows.push_back({"dataedit.WinDataEdit", item.id, labels.at(item.action)});
-  EXPECT_EQ(rows.size(), labels.size());
-  ExpectMenuIds(kFolders, rows);
-}
+TEST(PcixMenuIds, DataEditorTable) { ExpectDataEditMenuIds(kFolders, kPcixDataEditCommands); }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "gui/windows/pdispl_win.h"
 #include "gui/windows/preport_win.h"
 #include "gui/windows/protchek_win.h"
+#include "gui/windows/testing/window_menu_rows.h"
 #include "gui/windows/traceset_win.h"
 #include "gui/windows/wavedisp_win.h"
 #include "gui/windows/xlister_win.h"
@@ -25,8 +26,6 @@ TEST(SharedMenuIds, WindowsOfTheSharedLayouts) {
   using X = XlisterWinXlister;
   using P = ProtchekWinProtChek;
   using T = TracesetWinTraceSet;
-  using D = P_displWinPDisplay;
-  using R = P_reporWinPReport;
   // clang-format off
   const MenuIdRow rows[] = {
       {"blister.WinBLister",    B::kLoad,       "&Load from file..."},
@@ -88,43 +87,14 @@ TEST(SharedMenuIds, WindowsOfTheSharedLayouts) {
       {"traceset.WinTraceSet",  T::kMenuStop,         "S&top"},
       {"traceset.WinTraceSet",  T::kMenuLoad,         "&Load results"},
       {"traceset.WinTraceSet",  kClassicPerfSetup.menu[0].id,   "&About performance..."},
-      {"p_displ.WinPDisplay",   kPerfMenuLoad,                  "&Load waveform file..."},
-      {"p_displ.WinPDisplay",   kPerfMenuSaveWaveform,          "&Save to file..."},
-      {"p_displ.WinPDisplay",   D::kMenuPrint,                  "&Print..."},
-      {"p_displ.WinPDisplay",   D::kMenuClose,                  "&Close"},
-      {"p_displ.WinPDisplay",   kPerfMenuSetup,                 "&Performance setup..."},
-      {"p_displ.WinPDisplay",   kPerfMenuStart,                 "&Start"},
-      {"p_displ.WinPDisplay",   kPerfMenuStop,                  "S&top"},
-      {"p_displ.WinPDisplay",   kPerfMenuResults,               "&Load results"},
       {"p_displ.WinPDisplay",   ClassicPDisplayHandle::kMenu[0].id, "&About performance..."},
-      {"p_repor.WinPReport",    kPerfMenuLoad,                  "&Load waveform file..."},
-      {"p_repor.WinPReport",    kPerfMenuSaveWaveform,          "&Save to file..."},
-      {"p_repor.WinPReport",    R::kMenuExport,                 "&Export..."},
-      {"p_repor.WinPReport",    R::kMenuPrint,                  "&Print..."},
-      {"p_repor.WinPReport",    R::kMenuClose,                  "&Close"},
-      {"p_repor.WinPReport",    kPerfMenuSetup,                 "&Performance setup..."},
-      {"p_repor.WinPReport",    kPerfMenuResults,               "&Load results"},
       {"p_repor.WinPReport",    ClassicPReportHandle::kMenu[0].id,  "&About performance..."},
   };
   // clang-format on
   ExpectMenuIds(kFolders, rows);
+  ExpectMenuIds(kFolders, PerfWindowMenuRows());
 }
 
-// The data editor's menu table: each entry's action is the one its label names.
-TEST(SharedMenuIds, DataEditorTable) {
-  using A = DataEditAction;
-  const std::map<A, const char*> labels = {{A::Load, "&Load File..."},
-                                           {A::Save, "Save &As..."},
-                                           {A::Close, "&Close"},
-                                           {A::Print, "&Print"},
-                                           {A::About, "&About"},
-                                           {A::Refresh, "&Refresh"},
-                                           {A::ViewParams, "View &Parameters..."}};
-  std::vector<MenuIdRow> rows;
-  for (const DataEditItem& item : kDataEditCommands.menu)
-    rows.push_back({"dataedit.WinDataEdit", item.id, labels.at(item.action)});
-  EXPECT_EQ(rows.size(), labels.size());
-  ExpectMenuIds(kFolders, rows);
-}
+TEST(SharedMenuIds, DataEditorTable) { ExpectDataEditMenuIds(kFolders, kDataEditCommands); }
 
 }  // namespace
