@@ -10,7 +10,6 @@
 #include "gui/classic/classic_cfgspace.h"
 #include "gui/classic/tdecode_handle.h"
 #include "gui/shell/appframe.h"
-#include "gui/shell/mode_win.h"
 #include "gui/widgets/grid.h"
 #include "gui/windows/addmap_close.h"
 #include "gui/windows/card_props.h"
@@ -475,25 +474,13 @@ void AddmapWinAddMap::Reset() {
 }
 
 void AddmapWinAddMap::OnMenu(NDWgt*, NDEvent*) {
-  switch (QueryMBar()->ChosenGetId()) {
-    case kMenuUpload:
-      Upload();
-      break;
-    case kMenuDownload:
-      Download();
-      break;
-    case kMenuClose:
-      RequestTerminate();
-      break;
-    case kMenuMode:
-      ModeWinMode::Open(ModeWinMode::kAnalyzer);
-      break;
-    case kMenuAbout:
-      TheFrame->PopUp(WinKind::About);
-      break;
-    default:
-      break;
-  }
+  const int id = QueryMBar()->ChosenGetId();
+  if (id == kMenuUpload)
+    Upload();
+  else if (id == kMenuDownload)
+    Download();
+  else
+    ChooseStandardMenu(*this, kMenu, id);
 }
 
 bool AddmapWinAddMap::AskOnClose() {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "gui/shell/standard_menu.h"
 #include "gui/shell/winhandle.h"
 #include "gui/widgets/gridsource.h"
 #include "platform/ndtk/ndwin.h"
@@ -60,13 +61,8 @@ class DecoderTableSource : public GridSource {
 class AddmapWinAddMap : public NDWin {
  public:
   // The ids of the layout's menu entries.
-  enum Menu : int {
-    kMenuUpload = 101,
-    kMenuDownload = 102,
-    kMenuClose = 103,
-    kMenuMode = 111,
-    kMenuAbout = 123
-  };
+  enum Menu : int { kMenuUpload = 101, kMenuDownload = 102 };
+  static constexpr StandardMenu kMenu{.close = 103, .about = 123, .mode = 111};
   static constexpr const char* kFullName = "addmap.WinAddMap";
   // The opening for the decoder handle: the first upload, then the window on a compliant image
   // (or after the user chose the defaults); null when the user declined.

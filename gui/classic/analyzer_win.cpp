@@ -1,9 +1,7 @@
 #include "gui/classic/analyzer_win.h"
 
 #include "gui/shell/appframe.h"
-#include "gui/shell/mode_win.h"
 #include "gui/shell/pcibus_win.h"
-#include "gui/shell/qrmhelp.h"
 #include "gui/widgets/arrow.h"
 #include "platform/ndtk/ndmenu.h"
 #include "platform/ndtk/ndnotify.h"
@@ -89,22 +87,7 @@ void AnalyzerWinAnalyzer::OnTerminate(NDWgt* w, NDEvent* ev) {
 }
 
 void AnalyzerWinAnalyzer::OnMenu(NDWgt*, NDEvent*) {
-  switch (QueryMBar()->ChosenGetId()) {
-    case kMenuClose:
-      RequestTerminate();
-      break;
-    case kMenuMode:
-      ModeWinMode::Open(ModeWinMode::kAnalyzer);
-      break;
-    case kMenuHelp:
-      ShowHelpOnWin(*this);
-      break;
-    case kMenuAbout:
-      TheFrame->PopUp(WinKind::About);
-      break;
-    default:
-      break;
-  }
+  ChooseStandardMenu(*this, kMenu, QueryMBar()->ChosenGetId());
 }
 
 void AnalyzerWinAnalyzer::Update() {

@@ -3,13 +3,14 @@
 // keeps its box in the host settings.
 #pragma once
 
+#include "gui/shell/standard_menu.h"
 #include "gui/shell/winhandle.h"
 #include "platform/ndtk/ndwin.h"
 
 class AnalyzerWinAnalyzer : public NDWin {
  public:
   // The ids of the layout's menu entries.
-  enum Menu : int { kMenuClose = 101, kMenuMode = 111, kMenuHelp = 121, kMenuAbout = 122 };
+  static constexpr StandardMenu kMenu{.close = 101, .help = 121, .about = 122, .mode = 111};
   static constexpr const char* kFullName = "analyzer.WinAnalyzer";
   static AnalyzerWinAnalyzer* Open();
   // Visibility and enabling from the card's units, its timing checker and the trigger mode.

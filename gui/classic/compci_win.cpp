@@ -93,19 +93,11 @@ void CompciWinCPci::OnTerminate(NDWgt* w, NDEvent* ev) {
 }
 
 void CompciWinCPci::OnMenu(NDWgt*, NDEvent*) {
-  switch (QueryMBar()->ChosenGetId()) {
-    case kMenuClose:
-      RequestTerminate();
-      break;
-    case kMenuMode:
-      ModeWinMode::Open(ModeWinMode::kCompactPci);
-      break;
-    case kMenuAbout:
-      TheFrame->PopUp(WinKind::About);
-      break;
-    default:
-      break;
-  }
+  const int id = QueryMBar()->ChosenGetId();
+  if (id == kMenuMode)
+    ModeWinMode::Open(ModeWinMode::kCompactPci);
+  else
+    ChooseStandardMenu(*this, kMenu, id);
 }
 
 bool CompciWinCPci::Call(unsigned long task, unsigned long* value) {

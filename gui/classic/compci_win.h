@@ -3,13 +3,16 @@
 // buttons set and clear the bits and drive the signals through the card session.
 #pragma once
 
+#include "gui/shell/standard_menu.h"
 #include "gui/shell/winhandle.h"
 #include "platform/ndtk/ndwin.h"
 
 class CompciWinCPci : public NDWin {
  public:
   // The ids of the layout's menu entries.
-  enum Menu : int { kMenuClose = 101, kMenuMode = 111, kMenuAbout = 121 };
+  static constexpr StandardMenu kMenu{.close = 101, .about = 121};
+  // The mode notebook on its CompactPCI page.
+  static constexpr int kMenuMode = 111;
   static constexpr const char* kFullName = "compci.WinCPci";
   static constexpr int kPollMs = 1000;
   CompciWinCPci();

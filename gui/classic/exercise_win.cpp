@@ -3,7 +3,6 @@
 #include <strings.h>
 
 #include "gui/shell/appframe.h"
-#include "gui/shell/mode_win.h"
 #include "gui/shell/pcibus_win.h"
 #include "gui/widgets/arrow.h"
 #include "gui/windows/card_props.h"
@@ -83,19 +82,7 @@ void ExerciseWinExercise::OnTerminate(NDWgt* w, NDEvent* ev) {
 }
 
 void ExerciseWinExercise::OnMenu(NDWgt*, NDEvent*) {
-  switch (QueryMBar()->ChosenGetId()) {
-    case kMenuClose:
-      RequestTerminate();
-      break;
-    case kMenuMode:
-      ModeWinMode::Open(ModeWinMode::kAnalyzer);
-      break;
-    case kMenuAbout:
-      TheFrame->PopUp(WinKind::About);
-      break;
-    default:
-      break;
-  }
+  ChooseStandardMenu(*this, kMenu, QueryMBar()->ChosenGetId());
 }
 
 void ExerciseWinExercise::Update() {

@@ -3,13 +3,14 @@
 // hot-swap part only on a CompactPCI card.
 #pragma once
 
+#include "gui/shell/standard_menu.h"
 #include "gui/shell/winhandle.h"
 #include "platform/ndtk/ndwin.h"
 
 class ExerciseWinExercise : public NDWin {
  public:
   // The ids of the layout's menu entries.
-  enum Menu : int { kMenuClose = 101, kMenuMode = 111, kMenuAbout = 121 };
+  static constexpr StandardMenu kMenu{.close = 101, .about = 121, .mode = 111};
   static constexpr const char* kFullName = "exercise.WinExercise";
   static ExerciseWinExercise* Open();
   // Enabling and visibility from the card settings and the card's facts.

@@ -6,7 +6,6 @@
 #include "gui/classic/tc_session.h"
 #include "gui/shell/appframe.h"
 #include "gui/shell/card_session.h"
-#include "gui/shell/qrmhelp.h"
 #include "platform/ndtk/ndlbox.h"
 #include "platform/ndtk/ndmenu.h"
 #include "platform/ndtk/ndnotify.h"
@@ -283,25 +282,13 @@ void TcheckerWinTChecker::ReadErrors() {
 }
 
 void TcheckerWinTChecker::OnMenu(NDWgt*, NDEvent*) {
-  switch (QueryMBar()->ChosenGetId()) {
-    case kMenuClose:
-      RequestTerminate();
-      break;
-    case kMenuEnableAll:
-      SetAllMasks(false);
-      break;
-    case kMenuDisableAll:
-      SetAllMasks(true);
-      break;
-    case kMenuHelp:
-      ShowHelpOnWin(*this);
-      break;
-    case kMenuAbout:
-      TheFrame->PopUp(WinKind::About);
-      break;
-    default:
-      break;
-  }
+  const int id = QueryMBar()->ChosenGetId();
+  if (id == kMenuEnableAll)
+    SetAllMasks(false);
+  else if (id == kMenuDisableAll)
+    SetAllMasks(true);
+  else
+    ChooseStandardMenu(*this, kMenu, id);
 }
 
 void TcheckerWinTChecker::SetAllMasks(bool disable) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "gui/classic/tchecker_model.h"
+#include "gui/shell/standard_menu.h"
 #include "gui/shell/winhandle.h"
 #include "gui/windows/protchek_rules.h"
 #include "platform/ndtk/ndwin.h"
@@ -32,13 +33,8 @@ class WinTCheckerHandle : public WinHandle {
 class TcheckerWinTChecker : public NDWin {
  public:
   // The ids of the layout's menu entries.
-  enum Menu : int {
-    kMenuClose = 101,
-    kMenuEnableAll = 111,
-    kMenuDisableAll = 112,
-    kMenuHelp = 121,
-    kMenuAbout = 122
-  };
+  enum Menu : int { kMenuEnableAll = 111, kMenuDisableAll = 112 };
+  static constexpr StandardMenu kMenu{.close = 101, .help = 121, .about = 122};
   static constexpr const char* kFullName = "tchecker.WinTChecker";
   // Checks the card's calibration first; null when the window does not open.
   static TcheckerWinTChecker* Open();

@@ -4,7 +4,6 @@
 #include <cstdlib>
 
 #include "gui/shell/appframe.h"
-#include "gui/shell/qrmhelp.h"
 #include "platform/ndtk/ndlbox.h"
 #include "platform/ndtk/ndmenu.h"
 #include "platform/ndtk/ndnotify.h"
@@ -263,25 +262,13 @@ void ProtchekWinProtChek::OnUpload(NDWgt*, NDEvent*) {
 }
 
 void ProtchekWinProtChek::OnMenu(NDWgt*, NDEvent*) {
-  switch (QueryMBar()->ChosenGetId()) {
-    case kMenuClose:
-      RequestTerminate();
-      break;
-    case kMenuEnableAll:
-      SetAllMasks(false);
-      break;
-    case kMenuDisableAll:
-      SetAllMasks(true);
-      break;
-    case kMenuHelp:
-      ShowHelpOnWin(*this);
-      break;
-    case kMenuAbout:
-      TheFrame->PopUp(WinKind::About);
-      break;
-    default:
-      break;
-  }
+  const int id = QueryMBar()->ChosenGetId();
+  if (id == kMenuEnableAll)
+    SetAllMasks(false);
+  else if (id == kMenuDisableAll)
+    SetAllMasks(true);
+  else
+    ChooseStandardMenu(*this, kMenu, id);
 }
 
 void ProtchekWinProtChek::OnCellClick(NDWgt* w, NDEvent* ev) {
