@@ -26,7 +26,6 @@ TEST(PcixMenuIds, WindowsOfVornxLayouts) {
   using Cfg = PcixCfgSpace;
   using Dec = PcixTDecode;
   using X = PcixWinXlister;
-  using T = TracesetWinTraceSet;
   const PerfMenuItem* const setupMenu = kPcixPerfSetup.menu.data();
   // clang-format off
   const MenuIdRow rows[] = {
@@ -68,12 +67,6 @@ TEST(PcixMenuIds, WindowsOfVornxLayouts) {
       {"xlister.WinXlister",     X::kAbout,                          "&About..."},
       {"xlister.WinXlister",     XlisterWinXlister::kLoad,           "&Load from file..."},
       {"xlister.WinXlister",     XlisterWinXlister::kClose,          "&Close"},
-      {"traceset.WinTraceSet",   T::kMenuPrint,                      "&Print..."},
-      {"traceset.WinTraceSet",   T::kMenuSaveWaveform,               "&Save to file..."},
-      {"traceset.WinTraceSet",   T::kMenuClose,                      "&Close"},
-      {"traceset.WinTraceSet",   T::kMenuStart,                      "&Start"},
-      {"traceset.WinTraceSet",   T::kMenuStop,                       "S&top"},
-      {"traceset.WinTraceSet",   T::kMenuLoad,                       "&Load results"},
       {"traceset.WinTraceSet",   setupMenu[0].id,                    "Help on this &window"},
       {"traceset.WinTraceSet",   setupMenu[1].id,                    "&About..."},
       {"p_displ.WinPDisplay",    kPcixPerfMenu[0].id,                "Help on this &window"},
@@ -89,6 +82,7 @@ TEST(PcixMenuIds, WindowsOfVornxLayouts) {
   // clang-format on
   ExpectMenuIds(kFolders, rows);
   ExpectMenuIds(kFolders, PerfWindowMenuRows());
+  ExpectMenuIds(kFolders, TraceSetMenuRows());
 }
 
 TEST(PcixMenuIds, DataEditorTable) { ExpectDataEditMenuIds(kFolders, kPcixDataEditCommands); }

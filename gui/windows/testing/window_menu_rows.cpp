@@ -8,6 +8,7 @@
 #include "gui/windows/pdispl_win.h"
 #include "gui/windows/perf_menu.h"
 #include "gui/windows/preport_win.h"
+#include "gui/windows/traceset_win.h"
 
 std::vector<MenuIdRow> PerfWindowMenuRows() {
   using D = P_displWinPDisplay;
@@ -35,6 +36,16 @@ std::vector<MenuIdRow> PerfWindowMenuRows() {
   };
   rows.insert(rows.end(), std::begin(own), std::end(own));
   return rows;
+}
+
+std::vector<MenuIdRow> TraceSetMenuRows() {
+  using T = TracesetWinTraceSet;
+  constexpr const char* kSetup = "traceset.WinTraceSet";
+  return {
+      {kSetup, T::kMenuPrint, "&Print..."}, {kSetup, T::kMenuSaveWaveform, "&Save to file..."},
+      {kSetup, T::kMenuClose, "&Close"},    {kSetup, T::kMenuStart, "&Start"},
+      {kSetup, T::kMenuStop, "S&top"},      {kSetup, T::kMenuLoad, "&Load results"},
+  };
 }
 
 void ExpectDataEditMenuIds(const std::vector<std::string>& folders,

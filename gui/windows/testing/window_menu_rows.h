@@ -13,6 +13,10 @@ struct DataEditCommands;
 // same ids in every layout: loading, saving, printing, closing, the set-up and the run control.
 std::vector<MenuIdRow> PerfWindowMenuRows();
 
+// The entries of the performance set-up window (traceset.WinTraceSet) at the same ids in every
+// layout: printing, saving, closing and the run control.
+std::vector<MenuIdRow> TraceSetMenuRows();
+
 // Each entry of the data editor's menu table is the entry of its action's label.
 void ExpectDataEditMenuIds(const std::vector<std::string>& folders,
                            const DataEditCommands& commands);

@@ -25,7 +25,6 @@ TEST(SharedMenuIds, WindowsOfTheSharedLayouts) {
   using W = WavedispWinWaveDisp;
   using X = XlisterWinXlister;
   using P = ProtchekWinProtChek;
-  using T = TracesetWinTraceSet;
   // clang-format off
   const MenuIdRow rows[] = {
       {"blister.WinBLister",    B::kLoad,                           "&Load from file..."},
@@ -80,12 +79,6 @@ TEST(SharedMenuIds, WindowsOfTheSharedLayouts) {
       {"protchek.WinProtChek",  P::kMenuDisableAll,                 "&Disable all rules"},
       {"protchek.WinProtChek",  P::kMenu.help,                      "Help on this &window"},
       {"protchek.WinProtChek",  P::kMenu.about,                     "&About..."},
-      {"traceset.WinTraceSet",  T::kMenuPrint,                      "&Print..."},
-      {"traceset.WinTraceSet",  T::kMenuSaveWaveform,               "&Save to file..."},
-      {"traceset.WinTraceSet",  T::kMenuClose,                      "&Close"},
-      {"traceset.WinTraceSet",  T::kMenuStart,                      "&Start"},
-      {"traceset.WinTraceSet",  T::kMenuStop,                       "S&top"},
-      {"traceset.WinTraceSet",  T::kMenuLoad,                       "&Load results"},
       {"traceset.WinTraceSet",  kClassicPerfSetup.menu[0].id,       "&About performance..."},
       {"p_displ.WinPDisplay",   ClassicPDisplayHandle::kMenu[0].id, "&About performance..."},
       {"p_repor.WinPReport",    ClassicPReportHandle::kMenu[0].id,  "&About performance..."},
@@ -93,6 +86,7 @@ TEST(SharedMenuIds, WindowsOfTheSharedLayouts) {
   // clang-format on
   ExpectMenuIds(kFolders, rows);
   ExpectMenuIds(kFolders, PerfWindowMenuRows());
+  ExpectMenuIds(kFolders, TraceSetMenuRows());
 }
 
 TEST(SharedMenuIds, DataEditorTable) { ExpectDataEditMenuIds(kFolders, kDataEditCommands); }
