@@ -1,6 +1,6 @@
 // Construction, destruction, identity, merging and the guarded call's
 // message; the factories the framework makes classic cards with.
-#include "validation/pci/tvkpcicard.h"
+#include "validation/pci/include/pcicard.h"
 
 #include <cstring>
 
