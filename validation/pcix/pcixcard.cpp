@@ -18,11 +18,27 @@ constexpr char kInvalidSerial[] = "INVALID";
 constexpr vx_porttype kPreferredPorts[] = {VX_PORT_FASTHIF, VX_PORT_USB, VX_PORT_RS232,
                                            VX_PORT_PCI_CONF};
 
+// The PCI-X port scan: a card for every record.
+int ScanCards(TVKBase* owner, const TVKCardList::Found& found) {
+  uint32_t count = 0;
+  vx_device_data* records = nullptr;
+  if (const vx_errtype rc = VornXPortScan(&count, &records); rc != VX_OK) {
+    throw TVKCardList::ScanRefused(VornXErrorStringGet(rc));
+  }
+  int cards = 0;
+  for (uint32_t i = 0; i < count; ++i) {
+    const vx_device_data& record = records[i];
+    if (found([owner, &record] { return TVKCardList::MakeScanned(owner, record); })) ++cards;
+  }
+  return cards;
+}
+
 }  // namespace
 
 const bool TVKPCIXCard::ms_registered =
     (TVKTestCard::RegisterModelFactory(CT_PCIX, &TVKPCIXCard::NewFromModel),
-     TVKCardList::RegisterPCIXFactory(&TVKPCIXCard::NewFromRecord), true);
+     TVKCardList::RegisterPCIXFactory(&TVKPCIXCard::NewFromRecord),
+     TVKCardList::RegisterScan(CT_PCIX, "PCI-X", &ScanCards), true);
 
 TVKTestCard* TVKPCIXCard::NewFromModel(TVKBase* parent, const BString& model) {
   return new TVKPCIXCard(parent, model);
