@@ -11,8 +11,6 @@ namespace {
 constexpr uint32_t kRules = 57;
 constexpr int kRuleCounters = 64;
 constexpr uint32_t kWordBits = 32;
-// The settings of the three mask words, rules 0-31, 32-63 and 64-95.
-constexpr const char* kMaskKeys[] = {pRuleMaskLo, pRuleMaskHi, pRuleMask96};
 
 }  // namespace
 
@@ -93,10 +91,10 @@ void TVKPCIXCard::ObserverSetup() {
   }
   // The settings win over the card; a missing one takes the card's masks.
   for (int k = 0; k < 3; ++k) {
-    if (m_prop.Exists(kMaskKeys[k])) {
-      m_ruleMask[k] = m_prop[kMaskKeys[k]];
+    if (m_prop.Exists(kRuleMaskKeys[k])) {
+      m_ruleMask[k] = m_prop[kRuleMaskKeys[k]];
     } else {
-      m_prop[kMaskKeys[k]] = m_ruleMask[k];
+      m_prop[kRuleMaskKeys[k]] = m_ruleMask[k];
     }
   }
   for (uint32_t i = 0; i < kRules; ++i) {

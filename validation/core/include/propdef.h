@@ -5,6 +5,8 @@
 // parameter information that the card libraries report when a card opens.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -253,8 +255,25 @@ class CPropDef : public PropDefTable {
 
   // The global definition table; each build supplies its own, ended by a
   // record with a null key.
-  static const PropDefEntry ms_GlobalPropDefs[];
+  static const PropDefEntry* const ms_GlobalPropDefs;
 
  private:
   uint32_t m_searchPos = 0;
 };
+
+// One definition table of the groups of records given, in their order, ended
+// by the record with a null key.
+template <size_t... N>
+constexpr std::array<PropDefEntry, (N + ... + 1)> JoinPropDefs(
+    const PropDefEntry (&... groups)[N]) {
+  std::array<PropDefEntry, (N + ... + 1)> table{};
+  size_t next = 0;
+  (
+      [&] {
+        for (const PropDefEntry& entry : groups) table[next++] = entry;
+      }(),
+      ...);
+  table[next] = {
+      nullptr, static_cast<EPropType>(-1), 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, 0, 0};
+  return table;
+}

@@ -13,10 +13,8 @@ namespace {
 
 constexpr PropStrList kSeparators[] = {{"Comma", 0}, {"Tab", 1}, {"Space", 2}, {nullptr, 0}};
 
-}  // namespace
-
 // clang-format off
-const PropDefEntry CPropDef::ms_GlobalPropDefs[] = {
+constexpr PropDefEntry kGlobalPropDefs[] = {
     {"options.report.separator", pt_ENUM,  ct_EDIT,  0x1100000, nullptr, kSeparators, "ReportSeparator", "Separator", "1", 0, 0},
     {"options.measure.interval", pt_DWORD, ct_EDIT,  0x1100000, nullptr, nullptr, "UpdateInterval", "Update Interval", "250", 0, 0},
     {"offline",                  pt_BOOL,  ct_CHECK, 0x100002,  nullptr, nullptr, "Offline?", "Run TVK in Offline Mode?", "false", 0, 0},
@@ -24,3 +22,7 @@ const PropDefEntry CPropDef::ms_GlobalPropDefs[] = {
     {nullptr, static_cast<EPropType>(-1), 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, 0, 0},
 };
 // clang-format on
+
+}  // namespace
+
+const PropDefEntry* const CPropDef::ms_GlobalPropDefs = kGlobalPropDefs;
