@@ -3,20 +3,16 @@
 #include "perfmon/perfkeys.h"
 #include "validation/core/include/propglobal.h"
 #include "validation/core/include/tvkpolicy.h"
-
-const TVKBuildPolicy& TVKPolicy() {
-  static const TVKBuildPolicy policy = {
-      "# Marvole Ratemon GUI Settings File",  // settingsHeader
-      ".cpp",                                 // assertSourceSuffix
-      true,                                   // enumTakesNumber
-      true,                                   // poolIsRoot
-  };
-  return policy;
-}
+#include "validation/core/include/tvktestcard.h"
 
 namespace {
 
 using namespace perf;
+
+// The PCI-X model only perf knows.
+constexpr TVKModelFamily kOwnPcixFamilies[] = {{"T4466A_DEEP", ::TVKTestCard::CT_PCIX}};
+constexpr auto kModelFamilies =
+    JoinModelFamilies(kClassicModelFamilies, kPcixModelFamilies, kOwnPcixFamilies);
 
 constexpr PropStrList kSeparatorNames[] = {{"Comma", 0}, {"Tab", 1}, {"Space", 2}, {nullptr, 0}};
 constexpr PropStrList kHowfileNames[] = {{"New", 0}, {"KeepExisting", 1}, {nullptr, 0}};
@@ -68,5 +64,16 @@ constexpr auto kGlobalPropDefs =
                  kMeasureDefs, kUseTrigIODefs, kAnalyzerDefs);
 
 }  // namespace
+
+const TVKBuildPolicy& TVKPolicy() {
+  static const TVKBuildPolicy policy = {
+      "# Marvole Ratemon GUI Settings File",  // settingsHeader
+      ".cpp",                                 // assertSourceSuffix
+      true,                                   // enumTakesNumber
+      true,                                   // poolIsRoot
+      kModelFamilies.data(),                  // modelFamilies
+  };
+  return policy;
+}
 
 const PropDefEntry* const CPropDef::ms_GlobalPropDefs = kGlobalPropDefs.data();

@@ -8,6 +8,7 @@
 #include "perfmon/pool.h"
 #include "platform/cardapix/cardapix.h"
 #include "validation/core/include/propsect.h"
+#include "validation/core/include/tvktestcard.h"
 
 namespace perf {
 
@@ -19,20 +20,6 @@ constexpr const char* kDebugRules[] = {"DEBUG RULE 0", "DEBUG RULE 1", "DEBUG RU
                                        "DEBUG RULE 3", "DEBUG RULE 4", "DEBUG RULE 5",
                                        "DEBUG RULE 6", "DEBUG RULE 7"};
 constexpr uint32_t kDebugRuleCount = sizeof(kDebugRules) / sizeof(kDebugRules[0]);
-
-struct Family {
-  TVKTestCard::ECardType type;
-  const char* models[11];
-};
-constexpr Family kFamilies[] = {
-    {TVKTestCard::CT_PCI,
-     {"T4474A", "T4474A_DEEP", "T4473A", "T4473A_DEEP", "T4472A", "T4472A_DEEP", "T4472B",
-      "T4472B_DEEP", "T4471B", "T4471B_DEEP", nullptr}},
-    {TVKTestCard::CT_PCI2, {"T4483A", "T4483A_DEEP", "T4484A", "T4484A_DEEP", nullptr}},
-    {TVKTestCard::CT_PCIX,
-     {"T4475A", "T4475A_DEEP", "T4475B", "T4475B_DEEP", "T4481A", "T4481B", "T4466A", "T4466A_DEEP",
-      nullptr}},
-};
 
 // The models the setup dialog offers.
 constexpr const char* kOfferedModels[] = {"T4475A_DEEP", "T4475B_DEEP", "T4481A", "T4481B"};
@@ -64,12 +51,7 @@ BErr TVKTestCard::Assertion(const char* source, const char* expression, int line
 }
 
 TVKTestCard::ECardType TVKTestCard::CardTypeFromString(const BString& model) {
-  for (const Family& family : kFamilies) {
-    for (const char* const* m = family.models; *m; ++m) {
-      if (model == *m) return family.type;
-    }
-  }
-  return CT_UNKNOWN;
+  return static_cast<ECardType>(::TVKTestCard::CardTypeFromString(model));
 }
 
 TVKTestCard* TVKTestCard::New(TVKBase* parent, const BString& model) {

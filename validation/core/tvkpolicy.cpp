@@ -3,7 +3,21 @@
 #include "validation/core/include/tvkpolicy.h"
 
 #include "validation/core/include/propglobal.h"
+#include "validation/core/include/tvktestcard.h"
 #include "validation/core/include/tvkversion.h"
+
+namespace {
+
+// The PCI-X models only the validation library knows.
+constexpr TVKModelFamily kOwnPcixFamilies[] = {
+    {"T4467A", TVKTestCard::CT_PCIX},
+    {"T4467B", TVKTestCard::CT_PCIX},
+    {"T4466B", TVKTestCard::CT_PCIX},
+};
+constexpr auto kModelFamilies =
+    JoinModelFamilies(kClassicModelFamilies, kPcixModelFamilies, kOwnPcixFamilies);
+
+}  // namespace
 
 const TVKBuildPolicy& TVKPolicy() {
   static const TVKBuildPolicy policy = {
@@ -11,6 +25,7 @@ const TVKBuildPolicy& TVKPolicy() {
       "",                                            // assertSourceSuffix
       false,                                         // enumTakesNumber
       false,                                         // poolIsRoot
+      kModelFamilies.data(),                         // modelFamilies
   };
   return policy;
 }

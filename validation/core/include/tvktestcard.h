@@ -12,7 +12,9 @@
 // makes the driver of a model name without the framework knowing them.
 #pragma once
 
+#include <array>
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
@@ -248,3 +250,44 @@ class TVKTestCard : public TVKBase, public BPCIConfigAccess, public SigCard {
   // Whether the section names this card by the identifier's key.
   bool Identifies(uint32_t identifier, TVKPropSection& section);
 };
+
+// A model name and its card family.
+struct TVKModelFamily {
+  const char* model;
+  TVKTestCard::ECardType family;
+};
+
+// The models both builds of the framework know: the classic cards, and the
+// PCI-X cards each build's table starts with before the models of its own.
+// clang-format off
+inline constexpr TVKModelFamily kClassicModelFamilies[] = {
+    {"T4474A", TVKTestCard::CT_PCI},  {"T4474A_DEEP", TVKTestCard::CT_PCI},
+    {"T4473A", TVKTestCard::CT_PCI},  {"T4473A_DEEP", TVKTestCard::CT_PCI},
+    {"T4472A", TVKTestCard::CT_PCI},  {"T4472A_DEEP", TVKTestCard::CT_PCI},
+    {"T4472B", TVKTestCard::CT_PCI},  {"T4472B_DEEP", TVKTestCard::CT_PCI},
+    {"T4471B", TVKTestCard::CT_PCI},  {"T4471B_DEEP", TVKTestCard::CT_PCI},
+    {"T4483A", TVKTestCard::CT_PCI2}, {"T4483A_DEEP", TVKTestCard::CT_PCI2},
+    {"T4484A", TVKTestCard::CT_PCI2}, {"T4484A_DEEP", TVKTestCard::CT_PCI2},
+};
+inline constexpr TVKModelFamily kPcixModelFamilies[] = {
+    {"T4475A", TVKTestCard::CT_PCIX}, {"T4475A_DEEP", TVKTestCard::CT_PCIX},
+    {"T4475B", TVKTestCard::CT_PCIX}, {"T4475B_DEEP", TVKTestCard::CT_PCIX},
+    {"T4481A", TVKTestCard::CT_PCIX}, {"T4481B", TVKTestCard::CT_PCIX},
+    {"T4466A", TVKTestCard::CT_PCIX},
+};
+// clang-format on
+
+// One family table of the groups given, in their order, ended by a null name.
+template <size_t... N>
+constexpr std::array<TVKModelFamily, (N + ... + 1)> JoinModelFamilies(
+    const TVKModelFamily (&... groups)[N]) {
+  std::array<TVKModelFamily, (N + ... + 1)> table{};
+  size_t next = 0;
+  (
+      [&] {
+        for (const TVKModelFamily& row : groups) table[next++] = row;
+      }(),
+      ...);
+  table[next] = {nullptr, TVKTestCard::CT_UNKNOWN};
+  return table;
+}

@@ -3,9 +3,17 @@
 // assertion sources with their extension, pools owning the root's keys.
 #include "validation/core/include/propdef.h"
 #include "validation/core/include/tvkpolicy.h"
+#include "validation/core/include/tvktestcard.h"
+
+namespace {
+
+constexpr auto kModelFamilies = JoinModelFamilies(kPcixModelFamilies);
+
+}  // namespace
 
 const TVKBuildPolicy& TVKPolicy() {
-  static const TVKBuildPolicy policy = {"# Marvole Ratemon GUI Settings File", ".cpp", true, true};
+  static const TVKBuildPolicy policy = {"# Marvole Ratemon GUI Settings File", ".cpp", true, true,
+                                        kModelFamilies.data()};
   return policy;
 }
 
