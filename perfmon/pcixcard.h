@@ -56,7 +56,7 @@ class TVKPCIXCard : public TVKTestCard {
   void TracememoryStop() override;
   bool HasPort(const BString& port, int number) const override;
 
-  int Handle() const { return m_handle; }
+  int Handle() const { return m_handle.ConstHandle(); }
   const vx_device_data& Device() const { return m_device; }
   // The progress callback of a trace dump: 1 when the user cancelled.
   static int UploadProgress(int percent);
@@ -115,6 +115,8 @@ class TVKPCIXCard : public TVKTestCard {
   std::vector<Port> m_ports;
   BString m_traceText;
   BString m_protocolText;
+  // The protocol checker reported an error in this run.
+  bool m_protocolError = false;
   // Resources this connection locked, in unit order; only these are unlocked.
   bool m_locked[u_COUNT] = {};
   // An upload was refused for want of disk space, and said so (once until one goes ahead).
@@ -130,7 +132,7 @@ void TVKPCIXCard::Checked(const char* text, int line, Call call) {
   if (call() == VX_OK) return;
   const BErr error = CallError(text, line);
   error.DbgPrint();
-  int code = VornXLastErrorGet(m_handle);
+  int code = VornXLastErrorGet(Handle());
   if (code == VX_ERR_SESSION_LOST || code == VX_ERR_SESSION_LOST_2 ||
       code == VX_ERR_SESSION_LOST_3) {
     if (ReopenCard()) code = call();

@@ -54,8 +54,14 @@ const PropDefEntry kConnectionPort = {pConnectionPort, pt_ENUM, ct_CHOICE, fm_TE
 constexpr vx_porttype kPortPreference[] = {VX_PORT_FASTHIF, VX_PORT_USB, VX_PORT_RS232,
                                            VX_PORT_PCI_CONF, VX_PORT_OFFLINE};
 
-constexpr vx_resourcetype kUnitResource[TVKTestCard::u_COUNT] = {
-    VX_RES_ANALYZER, VX_RES_PERFORMANCE, VX_RES_OBSERVER};
+// The resource of each unit a run locks, in the order they are given back.
+struct UnitResource {
+  TVKTestCard::EUnit unit;
+  vx_resourcetype resource;
+};
+constexpr UnitResource kUnitResources[] = {{TVKTestCard::u_TRACEMEMORY, VX_RES_ANALYZER},
+                                           {TVKTestCard::u_PERFORMANCE, VX_RES_PERFORMANCE},
+                                           {TVKTestCard::u_OBSERVER, VX_RES_OBSERVER}};
 
 BErr OpenError(vx_errtype code) {
   const char* text = VornXErrorStringGet(code);
@@ -98,17 +104,17 @@ TVKPCIXCard::~TVKPCIXCard() {
   } catch (const BErr& e) {
     e.DbgPrint();
   }
-  VornXBoardSet(m_handle, VX_BOARD_DISPLAY, 2);
-  VornXBoardProg(m_handle);
+  VornXBoardSet(Handle(), VX_BOARD_DISPLAY, 2);
+  VornXBoardProg(Handle());
   UnlockResources();
-  VornXClose(m_handle);
-  m_handle = kNoHandle;
+  VornXClose(Handle());
+  m_handle.Init(TVKHandle::kNoCard);
 }
 
 // --- Checked calls -----------------------------------------------------------------------
 
 BErr TVKPCIXCard::CallError(const char* text, int line) const {
-  const char* last = VornXLastErrorStringGet(m_handle);
+  const char* last = VornXLastErrorStringGet(Handle());
   BString message = text;
   message += " (";
   message += kSource;
@@ -126,11 +132,11 @@ void TVKPCIXCard::Fail(const BErr& error) {
 }
 
 bool TVKPCIXCard::ReopenCard() {
-  BErr::DbgPrint("### Re-Opening card on handle %ld\n", static_cast<long>(m_handle));
-  return VornXReopen(m_handle, 1) == VX_OK;
+  BErr::DbgPrint("### Re-Opening card on handle %ld\n", static_cast<long>(Handle()));
+  return VornXReopen(Handle(), 1) == VX_OK;
 }
 
-bool TVKPCIXCard::IsOpen() const { return m_handle != kNoHandle && VornXIsOpen(m_handle); }
+bool TVKPCIXCard::IsOpen() const { return Handle() != TVKHandle::kNoCard && VornXIsOpen(Handle()); }
 
 void TVKPCIXCard::AssertOpen(int line) const {
   if (!IsOpen()) throw Assertion(kSource, "VornXIsOpen(m_handle.ConstHandle())", line);
@@ -181,8 +187,8 @@ void TVKPCIXCard::OpenCard() {
   const BString model = m_prop[pCardModel];
   if (!BString::StrIEq(model, m_device.model) && IsOpen()) {
     Checked("VornXCloseAdv(m_handle, VX_CLOSE_RESERVED)", __LINE__,
-            [&] { return VornXCloseAdv(m_handle, VX_CLOSE_RESERVED); });
-    m_handle = kNoHandle;
+            [&] { return VornXCloseAdv(Handle(), VX_CLOSE_RESERVED); });
+    m_handle.Init(TVKHandle::kNoCard);
   }
   if (!IsOpen()) {
     vx_porttype port = VX_PORT_UNKNOWN;
@@ -197,25 +203,25 @@ void TVKPCIXCard::OpenCard() {
       if (!m_prop.Exists(pConnectionPortnum))
         m_prop[pConnectionPortnum] = static_cast<uint32_t>(number);
     } else {
-      if (m_portIndex < 0) {
+      if (m_curPort < 0) {
         const vx_porttype wanted = m_prop.Exists(pConnectionPort)
                                        ? static_cast<vx_porttype>(uint32_t(m_prop[pConnectionPort]))
                                        : VX_PORT_UNKNOWN;
-        m_portIndex = GetPort(wanted);
-        if (m_portIndex < 0) {
+        m_curPort = GetPort(wanted);
+        if (m_curPort < 0) {
           throw BErr(BErr::es_CARDNOTFOUND,
                      BString("Illegal port specified: ") + BString(m_prop[pConnectionPort]), 0);
         }
-        if (m_ports[m_portIndex].type != wanted) {
-          m_prop[pConnectionPort] = static_cast<uint32_t>(m_ports[m_portIndex].type);
+        if (m_ports[m_curPort].type != wanted) {
+          m_prop[pConnectionPort] = static_cast<uint32_t>(m_ports[m_curPort].type);
         }
       }
-      port = m_ports[m_portIndex].type;
-      number = m_ports[m_portIndex].number;
+      port = m_ports[m_curPort].type;
+      number = m_ports[m_curPort].number;
       if (number != -1) m_prop[pConnectionPortnum] = static_cast<uint32_t>(number);
       if (!m_prop.Exists(pConnectionPort)) m_prop[pConnectionPort] = static_cast<uint32_t>(port);
     }
-    int handle = kNoHandle;
+    int handle = TVKHandle::kNoCard;
     vx_errtype rc = VornXOpenAdv(&handle, port, static_cast<uint32_t>(number), nullptr, 6, 1);
     if (rc == VX_OK) {
       uint32_t record[16] = {};
@@ -227,23 +233,23 @@ void TVKPCIXCard::OpenCard() {
       m_err = OpenError(rc);
       return;
     }
-    m_handle = handle;
-    Checked("VornXDBInit(m_handle)", __LINE__, [&] { return VornXDBInit(m_handle); });
+    m_handle.Init(handle);
+    Checked("VornXDBInit(m_handle)", __LINE__, [&] { return VornXDBInit(Handle()); });
     Checked("VornXBoardInit(m_handle, VX_TRUE)", __LINE__,
-            [&] { return VornXBoardInit(m_handle, 1); });
+            [&] { return VornXBoardInit(Handle(), 1); });
     const char* serial = nullptr;
     Checked("VornXVersionRead(m_handle, VX_VERSION_SERIALNO, &serialNum)", __LINE__,
-            [&] { return VornXVersionRead(m_handle, VX_VERSION_SERIALNO, &serial); });
+            [&] { return VornXVersionRead(Handle(), VX_VERSION_SERIALNO, &serial); });
     std::strncpy(m_device.serial, serial ? serial : "", sizeof(m_device.serial) - 1);
     m_device.serial[sizeof(m_device.serial) - 1] = '\0';
     m_serialNumber = m_device.serial;
     m_prop[pCardSerialnumber] = m_serialNumber;
     if (port == VX_PORT_RS232) {
       Checked("VornXRS232BaudRateSet(m_handle, VX_BD_57600)", __LINE__,
-              [&] { return VornXRS232BaudRateSet(m_handle, 57600); });
+              [&] { return VornXRS232BaudRateSet(Handle(), 57600); });
     }
   }
-  Checked("VornXBoardRead(m_handle)", __LINE__, [&] { return VornXBoardRead(m_handle); });
+  Checked("VornXBoardRead(m_handle)", __LINE__, [&] { return VornXBoardRead(Handle()); });
   ReadLocation();
 }
 
@@ -265,47 +271,47 @@ void TVKPCIXCard::ReadLocation() {
   } else {
     m_internal = false;
     uint32_t value = 0;
-    VornXConfRegRead(m_handle, 0x64, &value);
+    VornXConfRegRead(Handle(), 0x64, &value);
     m_location = BLocation(static_cast<uint16_t>(value));
   }
   int wasReset = 0;
   Checked("VornXBasicIsBoardReset(m_handle, &wasReset)", __LINE__,
-          [&] { return VornXBasicIsBoardReset(m_handle, &wasReset); });
+          [&] { return VornXBasicIsBoardReset(Handle(), &wasReset); });
   if (wasReset) ResetAll();
   uint32_t value = 0;
   Checked("VornXStatusRead (m_handle, VX_STAT_BUSWIDTH, &value)", __LINE__,
-          [&] { return VornXStatusRead(m_handle, VX_STAT_BUSWIDTH, &value); });
+          [&] { return VornXStatusRead(Handle(), VX_STAT_BUSWIDTH, &value); });
   m_location.SetBusWidth(static_cast<uint8_t>(value));
   Checked("VornXStatusRead (m_handle, VX_STAT_BUSSPEED, &value)", __LINE__,
-          [&] { return VornXStatusRead(m_handle, VX_STAT_BUSSPEED, &value); });
+          [&] { return VornXStatusRead(Handle(), VX_STAT_BUSSPEED, &value); });
   m_location.SetBusSpeed(value);
   m_prop[pCardLocation] = static_cast<const BString>(m_location);
   SetCardNumber(m_cardNumber);
 }
 
 void TVKPCIXCard::UnlockResources() {
-  for (int unit = 0; unit < u_COUNT; ++unit) {
-    if (m_locked[unit]) VornXResourceUnlock(m_handle, kUnitResource[unit]);
-    m_locked[unit] = false;
+  for (const UnitResource& u : kUnitResources) {
+    if (m_locked[u.unit]) VornXResourceUnlock(Handle(), u.resource);
+    m_locked[u.unit] = false;
   }
 }
 
 void TVKPCIXCard::CloseCard() {
   if (!IsOpen()) return;
   UnlockResources();
-  VornXClose(m_handle);
-  m_handle = kNoHandle;
+  VornXClose(Handle());
+  m_handle.Init(TVKHandle::kNoCard);
 }
 
 const BString TVKPCIXCard::Ping() {
   if (IsOfflineMode()) return "Card is offline";
   if (!IsOpen()) return "Testcard not connected";
-  vx_errtype rc = VornXPing(m_handle);
+  vx_errtype rc = VornXPing(Handle());
   if (rc == VX_ERR_SESSION_LOST || rc == VX_ERR_SESSION_LOST_2 || rc == VX_ERR_SESSION_LOST_3) {
-    if (ReopenCard()) rc = VornXPing(m_handle);
+    if (ReopenCard()) rc = VornXPing(Handle());
   }
   if (rc == VX_OK) return "";
-  const char* text = VornXLastErrorStringGet(m_handle);
+  const char* text = VornXLastErrorStringGet(Handle());
   return text ? text : "";
 }
 
@@ -335,7 +341,7 @@ TVKBase* TVKPCIXCard::Merge(TVKBase* other) {
 // --- Capabilities and locks --------------------------------------------------------------
 
 bool TVKPCIXCard::CheckCapability(uint32_t capability, bool& use) {
-  if (VornXCapabilityCheck(m_handle, capability) != VX_OK) use = false;
+  if (VornXCapabilityCheck(Handle(), capability) != VX_OK) use = false;
   return use;
 }
 
@@ -344,9 +350,9 @@ bool TVKPCIXCard::CheckLock(vx_resourcetype resource, const char* unit, bool& us
   uint32_t count = 0;
   vx_porttype lockPort = VX_PORT_UNKNOWN;
   Checked("VornXResourceIsLocked(m_handle, res, &lock_count, &lock_port)", __LINE__,
-          [&] { return VornXResourceIsLocked(m_handle, resource, &count, &lockPort); });
+          [&] { return VornXResourceIsLocked(Handle(), resource, &count, &lockPort); });
   if (count == 0) {
-    const vx_errtype rc = VornXResourceLock(m_handle, resource);
+    const vx_errtype rc = VornXResourceLock(Handle(), resource);
     if (rc == VX_OK) return true;
     if (rc != VX_ERR_RESOURCE_LOCKED) Checked("err", __LINE__, [&] { return rc; });
   } else if (lockPort == VX_PORT_CURRENT) {

@@ -37,15 +37,15 @@ TVKBase::EState TVKPCIXCard::UpdateStatus() {
     TracememoryStatus();
     uint32_t cardstatus = 0;
     Checked("VornXStatusRead (m_handle, VX_STAT_OBS_ERR, &cardstatus)", __LINE__,
-            [&] { return VornXStatusRead(m_handle, VX_STAT_OBS_ERR, &cardstatus); });
-    if (m_active[u_OBSERVER] && cardstatus != 0) {
+            [&] { return VornXStatusRead(Handle(), VX_STAT_OBS_ERR, &cardstatus); });
+    if (m_unitArmed[u_OBSERVER] && cardstatus != 0) {
       m_protocolError = true;
       ObserverStatus();
       if (StopOnError()) m_state = st_ERROR;
     }
     // The line goes out once the tick's trigger and rules are known, so that
     // it reports the events of its own tick.
-    if (m_active[u_PERFORMANCE] && m_reportActive == "True") WriteReportLine();
+    if (m_unitArmed[u_PERFORMANCE] && m_reportActive == "True") WriteReportLine();
   }
   BErr::DbgPrint("UpdateStatus (%s <%s>) returns %ld\n", static_cast<const char*>(Name()),
                  static_cast<const char*>(m_ID), static_cast<long>(m_state.load()));
@@ -61,7 +61,7 @@ void TVKPCIXCard::ReadCounters(uint32_t measure, double counters[3]) {
   uint32_t loVal = 0;
   uint32_t hiVal = 0;
   auto read = [&](vx_perfctrtype counter, uint32_t& value) {
-    return VornXPerfCtrRead(m_handle, measure, counter, &value);
+    return VornXPerfCtrRead(Handle(), measure, counter, &value);
   };
   const bool seqA = measure == 0;
   Checked("VornXPerfCtrRead(m_handle, measure, VX_PERFCTR_A, &loVal)", __LINE__,
@@ -84,12 +84,12 @@ void TVKPCIXCard::ReadCounters(uint32_t measure, double counters[3]) {
 }
 
 void TVKPCIXCard::PerformanceStatus() {
-  if (!m_active[u_PERFORMANCE]) return;
+  if (!m_unitArmed[u_PERFORMANCE]) return;
   if (IsOfflineMode()) {
     m_busPerformance.Simulate();
     m_cardPerformance.Simulate();
   } else {
-    Checked("VornXPerfUpdate(m_handle)", __LINE__, [&] { return VornXPerfUpdate(m_handle); });
+    Checked("VornXPerfUpdate(m_handle)", __LINE__, [&] { return VornXPerfUpdate(Handle()); });
     double a[3];
     ReadCounters(0, a);
     double b[3];
@@ -137,18 +137,18 @@ BString TVKPCIXCard::UploadRefusal(const BString& file) const {
 }
 
 void TVKPCIXCard::TracememoryStatus() {
-  if (!m_active[u_TRACEMEMORY]) return;
+  if (!m_unitArmed[u_TRACEMEMORY]) return;
   const bool upload = static_cast<bool>(m_prop[pUploadTrace]);
   uint32_t trstat = 0;
   Checked("VornXStatusRead (m_handle, VX_STAT_TRC_TRIGGER, &trstat)", __LINE__,
-          [&] { return VornXStatusRead(m_handle, VX_STAT_TRC_TRIGGER, &trstat); });
+          [&] { return VornXStatusRead(Handle(), VX_STAT_TRC_TRIGGER, &trstat); });
   if (trstat == 0) {
     m_traceText = "";
     return;
   }
-  if (!m_triggerSeen) {
+  if (!m_triggerReported) {
     m_traceText = "Trigger";
-    m_triggerSeen = true;
+    m_triggerReported = true;
   }
   if (StopOnError()) {
     BErr::DbgPrint("Stopping card because trigger occurred\n");
@@ -162,7 +162,7 @@ void TVKPCIXCard::TracememoryStatus() {
     return;
   }
   m_uploadRefused = false;
-  Checked("VornXTraceStop(m_handle)", __LINE__, [&] { return VornXTraceStop(m_handle); });
+  Checked("VornXTraceStop(m_handle)", __LINE__, [&] { return VornXTraceStop(Handle()); });
   BString message;
   message.Format("Saving Trace Memory to file %s", static_cast<const char*>(fname));
   const bool progress = ProgressStart(message);
@@ -172,7 +172,7 @@ void TVKPCIXCard::TracememoryStatus() {
     Checked(
         "VornXTraceDumpAdv(m_handle, (char *) (const char *) fname, ~0UL, ~0UL, cb, 0, "
         "VX_WFM_COMPRESSED_1)",
-        __LINE__, [&] { return VornXTraceDumpAdv(m_handle, fname, -1, -1, cb, 0, 1); });
+        __LINE__, [&] { return VornXTraceDumpAdv(Handle(), fname, -1, -1, cb, 0, 1); });
   } catch (...) {
     if (progress) ProgressEnd();
     s_uploadCard = nullptr;
@@ -180,8 +180,8 @@ void TVKPCIXCard::TracememoryStatus() {
   }
   if (progress) ProgressEnd();
   s_uploadCard = nullptr;
-  m_triggerSeen = false;
-  Checked("VornXTraceRun(m_handle)", __LINE__, [&] { return VornXTraceRun(m_handle); });
+  m_triggerReported = false;
+  Checked("VornXTraceRun(m_handle)", __LINE__, [&] { return VornXTraceRun(Handle()); });
 }
 
 int TVKPCIXCard::UploadProgress(int percent) {
@@ -190,8 +190,8 @@ int TVKPCIXCard::UploadProgress(int percent) {
 }
 
 void TVKPCIXCard::ObserverStatus() {
-  if (!m_active[u_OBSERVER]) return;
-  Checked("VornXObsRead(m_handle)", __LINE__, [&] { return VornXObsRead(m_handle); });
+  if (!m_unitArmed[u_OBSERVER]) return;
+  Checked("VornXObsRead(m_handle)", __LINE__, [&] { return VornXObsRead(Handle()); });
   const uint32_t maskCount = Value(pRulesCount);
   bool listed = false;
   for (uint32_t i = 0; i < kRuleSlots; ++i) {
@@ -200,43 +200,43 @@ void TVKPCIXCard::ObserverStatus() {
     uint32_t firstErr = 0;
     uint32_t curMask = 0;
     Checked("VornXObsRuleGet(m_handle,i,&curRule)", __LINE__,
-            [&] { return VornXObsRuleGet(m_handle, i, &curRule); });
+            [&] { return VornXObsRuleGet(Handle(), i, &curRule); });
     Checked("VornXObsAccuErrorGet(m_handle,curRule,&accuErr)", __LINE__,
-            [&] { return VornXObsAccuErrorGet(m_handle, curRule, &accuErr); });
+            [&] { return VornXObsAccuErrorGet(Handle(), curRule, &accuErr); });
     Checked("VornXObsFirstErrorGet(m_handle,curRule,&firstErr)", __LINE__,
-            [&] { return VornXObsFirstErrorGet(m_handle, curRule, &firstErr); });
+            [&] { return VornXObsFirstErrorGet(Handle(), curRule, &firstErr); });
     Checked("VornXObsMaskGet(m_handle,curRule,&curMask)", __LINE__,
-            [&] { return VornXObsMaskGet(m_handle, curRule, &curMask); });
+            [&] { return VornXObsMaskGet(Handle(), curRule, &curMask); });
     if (accuErr == 0 && firstErr == 0) continue;
-    if (m_violations) ++m_violations[i];
+    if (m_ruleErrors) ++m_ruleErrors[i];
     if (curMask == 1) continue;
     listed = true;
     const char* ruleName = nullptr;
     Checked("VornXObsRuleInfoGet (m_handle, curRule, 0, &ruleName)", __LINE__,
-            [&] { return VornXObsRuleInfoGet(m_handle, curRule, 0, &ruleName); });
+            [&] { return VornXObsRuleInfoGet(Handle(), curRule, 0, &ruleName); });
     if (m_protocolText.Length() > 0) m_protocolText += ",";
     m_protocolText += ruleName ? ruleName : "";
-    if (m_violations && m_violations[i] >= maskCount) {
+    if (m_ruleErrors && static_cast<uint32_t>(m_ruleErrors[i]) >= maskCount) {
       MaskRule(i, true);
       Checked("VornXObsMaskSet(m_handle,curRule,1)", __LINE__,
-              [&] { return VornXObsMaskSet(m_handle, curRule, 1); });
+              [&] { return VornXObsMaskSet(Handle(), curRule, 1); });
     }
   }
   if (!listed) m_protocolText = "";
-  Checked("VornXObsProg(m_handle)", __LINE__, [&] { return VornXObsProg(m_handle); });
+  Checked("VornXObsProg(m_handle)", __LINE__, [&] { return VornXObsProg(Handle()); });
 }
 
 const BString TVKPCIXCard::TracememoryStatusText() {
-  if (!m_active[u_TRACEMEMORY]) return "";
+  if (!m_unitArmed[u_TRACEMEMORY]) return "";
   uint32_t runstat = 0;
   uint32_t trigstat = 0;
   uint32_t memstat = 0;
   Checked("VornXStatusRead(m_handle, VX_STAT_TRC_RUNNING, &runstat)", __LINE__,
-          [&] { return VornXStatusRead(m_handle, VX_STAT_TRC_RUNNING, &runstat); });
+          [&] { return VornXStatusRead(Handle(), VX_STAT_TRC_RUNNING, &runstat); });
   Checked("VornXStatusRead(m_handle, VX_STAT_TRC_TRIGGER, &trigstat)", __LINE__,
-          [&] { return VornXStatusRead(m_handle, VX_STAT_TRC_TRIGGER, &trigstat); });
+          [&] { return VornXStatusRead(Handle(), VX_STAT_TRC_TRIGGER, &trigstat); });
   Checked("VornXStatusRead(m_handle, VX_STAT_TRC_MEMFULL, &memstat)", __LINE__,
-          [&] { return VornXStatusRead(m_handle, VX_STAT_TRC_MEMFULL, &memstat); });
+          [&] { return VornXStatusRead(Handle(), VX_STAT_TRC_MEMFULL, &memstat); });
   BString text = runstat ? "Running" : "Stopped";
   if (trigstat) text += ", Triggered";
   if (memstat && !runstat) text += ", Full";
@@ -244,7 +244,7 @@ const BString TVKPCIXCard::TracememoryStatusText() {
 }
 
 const BString TVKPCIXCard::ProtocolStatusText() {
-  if (!m_active[u_OBSERVER]) return "";
+  if (!m_unitArmed[u_OBSERVER]) return "";
   return m_protocolError ? "Protocol Error" : "Protocol OK";
 }
 

@@ -27,20 +27,20 @@ std::ostream& TVKPCIXCard::StaticReport(std::ostream& os) {
   }
   const char* vptr = nullptr;
   Checked("VornXVersionRead(m_handle, VX_VERSION_FIRMWARE, &vptr)", __LINE__,
-          [&] { return VornXVersionRead(m_handle, VX_VERSION_FIRMWARE, &vptr); });
+          [&] { return VornXVersionRead(Handle(), VX_VERSION_FIRMWARE, &vptr); });
   os << "Firmware Version:\t\t" << (vptr ? vptr : "") << '\n';
   Checked("VornXVersionRead(m_handle, VX_VERSION_CORE, &vptr)", __LINE__,
-          [&] { return VornXVersionRead(m_handle, VX_VERSION_CORE, &vptr); });
+          [&] { return VornXVersionRead(Handle(), VX_VERSION_CORE, &vptr); });
   os << "Core Version:\t\t" << (vptr ? vptr : "") << '\n';
   Checked("VornXVersionRead(m_handle, VX_VERSION_CARDAPI, &vptr)", __LINE__,
-          [&] { return VornXVersionRead(m_handle, VX_VERSION_CARDAPI, &vptr); });
+          [&] { return VornXVersionRead(Handle(), VX_VERSION_CARDAPI, &vptr); });
   os << "CARDAPI Version:\t\t" << (vptr ? vptr : "") << '\n';
   vx_porttype theport = VX_PORT_UNKNOWN;
   uint32_t theportnum = 0;
   Checked("VornXGetPortFromHandle(m_handle, &theport)", __LINE__,
-          [&] { return VornXGetPortFromHandle(m_handle, &theport); });
+          [&] { return VornXGetPortFromHandle(Handle(), &theport); });
   Checked("VornXGetPortnumberFromHandle(m_handle, &theportnum)", __LINE__,
-          [&] { return VornXGetPortnumberFromHandle(m_handle, &theportnum); });
+          [&] { return VornXGetPortnumberFromHandle(Handle(), &theportnum); });
   os << "Connection Port:\t\t" << static_cast<int>(theport) << " #" << theportnum << '\n';
   if (m_ports.size() > 1) {
     os << "Available ports:\t\t";
@@ -58,14 +58,14 @@ std::ostream& TVKPCIXCard::StaticReport(std::ostream& os) {
 
 const vx_param_infotype* TVKPCIXCard::RuleInfo(uint32_t index) const {
   const vx_param_infotype* info = nullptr;
-  VornXParamInfoGet(m_handle, VX_PARAM_OBSRULES, index, &info, VX_INDEX_SEARCH);
+  VornXParamInfoGet(Handle(), VX_PARAM_OBSRULES, index, &info, VX_INDEX_SEARCH);
   return info;
 }
 
 uint32_t TVKPCIXCard::GetRuleCount() const {
   AssertOpen(__LINE__);
   const vx_generic_infotype* info = nullptr;
-  VornXGenInfoGet(m_handle, VX_PARAM_OBSRULES, &info);
+  VornXGenInfoGet(Handle(), VX_PARAM_OBSRULES, &info);
   return info ? info->count : 0;
 }
 
@@ -89,7 +89,7 @@ void TVKPCIXCard::SetRule(uint32_t index, bool enable) {
   const vx_param_infotype* parInfo = nullptr;
   Checked("VornXParamInfoGet(m_handle, VX_PARAM_OBSRULES, dwIndex, &parInfo, VX_INDEX_SEARCH)",
           __LINE__, [&] {
-            return VornXParamInfoGet(m_handle, VX_PARAM_OBSRULES, index, &parInfo, VX_INDEX_SEARCH);
+            return VornXParamInfoGet(Handle(), VX_PARAM_OBSRULES, index, &parInfo, VX_INDEX_SEARCH);
           });
   if (!parInfo || index >= 96) throw Assertion(kSource, "parInfo", __LINE__);
   const char* key = kRuleMaskKeys[index / 32];
@@ -104,19 +104,19 @@ void TVKPCIXCard::SetCardNumber(int number) {
   TVKTestCard::SetCardNumber(number);
   if (!IsOpen()) return;
   Checked("VornXBoardSet(m_handle, VX_BOARD_DISPLAY, VX_BOARD_DISPLAY_USER)", __LINE__,
-          [&] { return VornXBoardSet(m_handle, VX_BOARD_DISPLAY, kDisplayUser); });
-  Checked("VornXBoardProg(m_handle)", __LINE__, [&] { return VornXBoardProg(m_handle); });
+          [&] { return VornXBoardSet(Handle(), VX_BOARD_DISPLAY, kDisplayUser); });
+  Checked("VornXBoardProg(m_handle)", __LINE__, [&] { return VornXBoardProg(Handle()); });
   BErr::DbgPrint("Writing display %ld to card\n", static_cast<long>(number));
   BString tempStr;
   tempStr.Format("#%03lu", static_cast<unsigned long>(number));
   Checked("VornXDisplayStringWrite(m_handle, (char *) (const char *) tempStr)", __LINE__,
-          [&] { return VornXDisplayStringWrite(m_handle, tempStr); });
+          [&] { return VornXDisplayStringWrite(Handle(), tempStr); });
 }
 
 const BString TVKPCIXCard::CardLibraryVersion() {
   const char* value = nullptr;
   Checked("VornXVersionRead (m_handle, VX_VERSION_CARDAPI, &value)", __LINE__,
-          [&] { return VornXVersionRead(m_handle, VX_VERSION_CARDAPI, &value); });
+          [&] { return VornXVersionRead(Handle(), VX_VERSION_CARDAPI, &value); });
   BString text;
   text.Format("CARDAPI:  %s", value ? value : "");
   return text;

@@ -225,15 +225,19 @@ void TVKTestCard::PinOutOfRange() {
   throw error;
 }
 
-void TVKTestCard::Default() {
-  if (m_state == st_EXCLUDED) return;
+bool TVKTestCard::ResetDefaults() {
+  if (m_state == st_EXCLUDED) return false;
   Init();
-  if (m_state == st_EXCLUDED) return;
+  if (m_state == st_EXCLUDED) return false;
   for (PropDefType* def = m_propDef.GetFirstApplicable(fm_DEFAULT, fm_TESTCARD, 0); def;
        def = m_propDef.GetNextApplicable(fm_DEFAULT, fm_TESTCARD, 0)) {
     m_prop[def->GetKey()] = m_propDef.GetDefaultSetting(def);
   }
-  m_prop[pMasterAddressInternal] = GetDataMemSize() / 2;
+  return true;
+}
+
+void TVKTestCard::Default() {
+  if (ResetDefaults()) m_prop[pMasterAddressInternal] = GetDataMemSize() / 2;
 }
 
 bool TVKTestCard::operator==(const TVKBase& other) const {

@@ -9,7 +9,6 @@
 namespace {
 
 constexpr uint32_t kRules = 57;
-constexpr int kRuleCounters = 64;
 constexpr uint32_t kWordBits = 32;
 
 }  // namespace

@@ -196,8 +196,7 @@ class PropDefTable {
   PropDefType* operator[](uint32_t index) const;
   PropDefType* operator[](const char* key) const;
   uint32_t Count() const { return static_cast<uint32_t>(m_defs.size()); }
-
- protected:
+  // The definition of the key (ignoring case); null when there is none.
   PropDefType* Find(const char* key) const;
 
  private:

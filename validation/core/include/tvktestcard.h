@@ -48,6 +48,8 @@ class TVKTestCard : public TVKBase, public BPCIConfigAccess, public SigCard {
   };
   enum EUnit : int { u_MASTER, u_TARGET, u_TRACEMEMORY, u_PERFORMANCE, u_OBSERVER, u_COUNT };
   enum EMasterMode : int32_t { mm_NONE = 0, mm_WRITE = 1, mm_READ = 2, mm_WRC = 4 };
+  // The field the root's testcard.identifier binds cards to their sections by.
+  enum EIdentifier : uint32_t { id_CONNECTION, id_SERIAL, id_LOCATION, id_MODEL };
 
   // The use.* keys in unit order.
   static const char* const ms_useprops[u_COUNT];
@@ -91,7 +93,8 @@ class TVKTestCard : public TVKBase, public BPCIConfigAccess, public SigCard {
   bool operator==(const TVKBase& other) const override;
   // The card defaults; master.address.internal in the middle of the data memory.
   void Default() override;
-  // Location, bus speed and width, and the use lines.
+  // Location, bus speed and width, and the use lines of the units the
+  // build's property table has.
   std::ostream& StaticReport(std::ostream& os) override;
   // Performance maxima, protocol checker and data compare results of the
   // armed units; their errors are added to errors.
@@ -175,6 +178,15 @@ class TVKTestCard : public TVKBase, public BPCIConfigAccess, public SigCard {
   // names this card by the root's testcard.identifier; the card then keeps
   // its hardware identity over the section's.
   void InitProp(TVKPropSection* section) override;
+  // The first free card section of the chain that names this card by the
+  // identifier's field; null for none.
+  TVKPropSection* IdentifyingSection(TVKPropSection& sections, uint32_t identifier);
+  // The section's settings become the card's; the card keeps its model,
+  // serial number (when known), location and connection.
+  void TakeSection(TVKPropSection& section);
+  // Every property flagged for the card's defaults set to its default; false
+  // (and nothing set) for a card that is or becomes excluded on Init.
+  bool ResetDefaults();
 
   // Per-run reset; drivers call it first in theirs.
   virtual void CardInit();
@@ -238,7 +250,8 @@ class TVKTestCard : public TVKBase, public BPCIConfigAccess, public SigCard {
   BPerformance m_cardPerformance;
   bool m_triggerReported = false;
   // Per protocol rule: the polls that found it violated; null until the
-  // observer is first set up.
+  // observer is first set up, then kRuleCounters of them.
+  static constexpr int kRuleCounters = 64;
   std::unique_ptr<int32_t[]> m_ruleErrors;
   int32_t m_compareErrors = 0;
   int32_t m_masterAborts = 0;
