@@ -260,19 +260,26 @@ class CPropDef : public PropDefTable {
   uint32_t m_searchPos = 0;
 };
 
+// One table of the groups of rows given, in their order, ended by the row end.
+template <class Row, size_t... N>
+constexpr std::array<Row, (N + ... + 1)> JoinTables(const Row& end, const Row (&... groups)[N]) {
+  std::array<Row, (N + ... + 1)> table{};
+  size_t next = 0;
+  (
+      [&] {
+        for (const Row& row : groups) table[next++] = row;
+      }(),
+      ...);
+  table[next] = end;
+  return table;
+}
+
 // One definition table of the groups of records given, in their order, ended
 // by the record with a null key.
 template <size_t... N>
 constexpr std::array<PropDefEntry, (N + ... + 1)> JoinPropDefs(
     const PropDefEntry (&... groups)[N]) {
-  std::array<PropDefEntry, (N + ... + 1)> table{};
-  size_t next = 0;
-  (
-      [&] {
-        for (const PropDefEntry& entry : groups) table[next++] = entry;
-      }(),
-      ...);
-  table[next] = {
+  constexpr PropDefEntry kEnd = {
       nullptr, static_cast<EPropType>(-1), 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, 0, 0};
-  return table;
+  return JoinTables(kEnd, groups...);
 }

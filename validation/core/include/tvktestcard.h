@@ -294,13 +294,5 @@ inline constexpr TVKModelFamily kPcixModelFamilies[] = {
 template <size_t... N>
 constexpr std::array<TVKModelFamily, (N + ... + 1)> JoinModelFamilies(
     const TVKModelFamily (&... groups)[N]) {
-  std::array<TVKModelFamily, (N + ... + 1)> table{};
-  size_t next = 0;
-  (
-      [&] {
-        for (const TVKModelFamily& row : groups) table[next++] = row;
-      }(),
-      ...);
-  table[next] = {nullptr, TVKTestCard::CT_UNKNOWN};
-  return table;
+  return JoinTables(TVKModelFamily{nullptr, TVKTestCard::CT_UNKNOWN}, groups...);
 }
