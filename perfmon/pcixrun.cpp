@@ -1,5 +1,5 @@
 // Run control of the PCI-X card: the units a run takes, locked for this
-// connection, and their start and stop.
+// connection, and what perf adds to their start and stop.
 #include "perfmon/pcixcard.h"
 
 namespace perf {
@@ -19,7 +19,7 @@ void TVKPCIXCard::InitUnit(EUnit unit, uint32_t capability, vx_resourcetype reso
 
 void TVKPCIXCard::CardInit() {
   TVKTestCard::CardInit();
-  AssertOpen(__LINE__);
+  RequireOpen(__LINE__);
   InitUnit(u_PERFORMANCE, VX_CAPABILITY_PERFORMANCE, VX_RES_PERFORMANCE, "PERFORMANCE");
   InitUnit(u_TRACEMEMORY, VX_CAPABILITY_ANALYZER, VX_RES_ANALYZER, "ANALYZER");
   InitUnit(u_OBSERVER, VX_CAPABILITY_OBSERVER, VX_RES_OBSERVER, "OBSERVER");
@@ -28,36 +28,26 @@ void TVKPCIXCard::CardInit() {
   }
 }
 
-void TVKPCIXCard::PerformanceRun() {
-  if (!m_unitArmed[u_PERFORMANCE]) return;
-  TVKTestCard::PerformanceRun();
-  Checked("VornXPerfRun(m_handle)", __LINE__, [&] { return VornXPerfRun(Handle()); });
-}
-
 void TVKPCIXCard::TracememoryRun() {
-  if (!m_unitArmed[u_TRACEMEMORY]) return;
-  m_triggerReported = false;
-  m_uploadRefused = false;
-  Checked("VornXTraceRun(m_handle)", __LINE__, [&] { return VornXTraceRun(Handle()); });
+  if (m_unitArmed[u_TRACEMEMORY]) m_uploadRefused = false;
+  PcixDriver::TracememoryRun();
 }
 
 void TVKPCIXCard::ObserverRun() {
-  if (!m_unitArmed[u_OBSERVER]) return;
-  Checked("VornXStatusClear (m_handle, VX_STAT_OBS_ERR)", __LINE__,
-          [&] { return VornXStatusClear(Handle(), VX_STAT_OBS_ERR); });
-  m_protocolError = false;
+  PcixDriver::ObserverRun();
+  if (m_unitArmed[u_OBSERVER]) m_protocolError = false;
 }
 
 void TVKPCIXCard::PerformanceStop() {
   if (m_useUnit[u_PERFORMANCE] && IsOpen()) {
-    Checked("VornXPerfStop(m_handle)", __LINE__, [&] { return VornXPerfStop(Handle()); });
+    Wrapped(__LINE__, "VornXPerfStop(m_handle)", [](int h) { return VornXPerfStop(h); });
   }
   TVKTestCard::PerformanceStop();
 }
 
 void TVKPCIXCard::TracememoryStop() {
   if (!m_useUnit[u_TRACEMEMORY] || !IsOpen()) return;
-  Checked("VornXTraceStop(m_handle)", __LINE__, [&] { return VornXTraceStop(Handle()); });
+  Wrapped(__LINE__, "VornXTraceStop(m_handle)", [](int h) { return VornXTraceStop(h); });
 }
 
 }  // namespace perf

@@ -3,6 +3,7 @@
 #include "perfmon/testcard.h"
 
 #include <cstring>
+#include <iterator>
 #include <ostream>
 
 #include "perfmon/pcixcard.h"
@@ -20,9 +21,6 @@ constexpr const char* kDebugRules[] = {"DEBUG RULE 0", "DEBUG RULE 1", "DEBUG RU
                                        "DEBUG RULE 6", "DEBUG RULE 7"};
 constexpr uint32_t kDebugRuleCount = sizeof(kDebugRules) / sizeof(kDebugRules[0]);
 
-// The models the setup dialog offers.
-constexpr const char* kOfferedModels[] = {"T4475A_DEEP", "T4475B_DEEP", "T4481A", "T4481B"};
-
 // perf drives the PCI-X cards only.
 ::TVKTestCard* UnknownModel(TVKBase*, const BString& model) {
   throw BErr(BErr::es_CARDNOTFOUND, BString("Unknown model ") + model, 0);
@@ -35,10 +33,6 @@ void CheckDebugRule(uint32_t index) {
 }
 
 }  // namespace
-
-BErr TVKTestCard::Assertion(const char* source, const char* expression, int line) {
-  return BErr(BErr::es_ASSERTION, BString(source) + ": " + expression, line);
-}
 
 void TVKTestCard::RegisterDrivers() {
   static const bool registered = [] {
@@ -62,7 +56,8 @@ TVKTestCard* TVKTestCard::New(TVKBase* parent, const BString& model) {
 }
 
 std::unique_ptr<vx_param_stringlisttype[]> TVKTestCard::GetModelList() {
-  constexpr size_t kOffered = sizeof(kOfferedModels) / sizeof(kOfferedModels[0]);
+  // The models perf drives, as the card library names them.
+  constexpr size_t kOffered = std::size(kDrivenModels);
   auto list = std::make_unique<vx_param_stringlisttype[]>(kOffered + 1);
   uint32_t count = 0;
   if (VornXGetCardTypeCount(&count) != VX_OK) return list;
@@ -73,8 +68,8 @@ std::unique_ptr<vx_param_stringlisttype[]> TVKTestCard::GetModelList() {
       list[0] = {};
       return list;
     }
-    for (const char* offered : kOfferedModels) {
-      if (entry.name && BString::StrIEq(entry.name, offered)) list[n++] = entry;
+    for (const DrivenModel& offered : kDrivenModels) {
+      if (entry.name && BString::StrIEq(entry.name, offered.name)) list[n++] = entry;
     }
   }
   return list;

@@ -100,8 +100,6 @@ class TVKTestCard : public ::TVKTestCard {
   uint32_t Value(const char* key) { return m_prop[key]; }
   // An option of the pool that holds the card; null without a parent.
   const CPropEl* Option(const char* key) const;
-  // The assertion of perf's card code: es_ASSERTION "<source>: <expression>".
-  static BErr Assertion(const char* source, const char* expression, int line);
   // Mask bit of a rule slot: word slot / 32, bit slot % 32.
   bool RuleMasked(uint32_t slot) const;
   void MaskRule(uint32_t slot, bool masked);

@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr char kInvalidSerial[] = "INVALID";
-
 // The PCI-X port scan: a card for every record.
 int ScanCards(TVKBase* owner, const TVKCardList::Found& found) {
   uint32_t count = 0;
@@ -45,25 +43,12 @@ TVKTestCard* TVKPCIXCard::NewFromRecord(TVKBase* parent, const vx_device_data& r
 TVKPCIXCard::TVKPCIXCard(TVKBase* parent, const BString& model) : PcixDriver(parent, kPcixPorts) {
   const PcixModel* row = FindPcixModel(model);
   if (!row) throw BErr(BErr::es_CARDNOTFOUND, BString("Model not found: ") + model, 0);
-  CopyModelRow(*row);
-  AddPort(m_device.port, m_device.portnum);
-  m_serialNumber = m_device.serial;
-  m_prop[pCardSerialnumber] = m_serialNumber;
-  m_prop[pCardModel] = model;
+  TakeModel(*row, model);
 }
 
 TVKPCIXCard::TVKPCIXCard(TVKBase* parent, const vx_device_data& record)
     : PcixDriver(parent, kPcixPorts) {
-  m_device = record;
-  AddPort(record.port, record.portnum);
-  if (BString::StrICmp(m_device.serial, kInvalidSerial, false) != 0) {
-    m_serialNumber = m_device.serial;
-    m_prop[pCardSerialnumber] = m_serialNumber;
-    m_prop[pConnectionPort] = static_cast<uint32_t>(record.port);
-    m_prop[pConnectionPortnum] = record.portnum;
-  } else {
-    Init();
-  }
+  if (!TakeRecord(record)) Init();
   m_prop[pCardModel] = record.model ? record.model : "";
 }
 

@@ -72,6 +72,7 @@ class PcixDriver : public Card {
   bool HasPort(const BString& port, int number) const override;
 
  protected:
+  using Card::IsOfflineMode;
   using Card::m_cardNumber;
   using Card::m_curPort;
   using Card::m_err;
@@ -87,7 +88,6 @@ class PcixDriver : public Card {
   using Card::m_state;
   using Card::m_unitArmed;
   using Card::m_useUnit;
-  using Card::IsOfflineMode;
   using Card::ResetAll;
   using EState = typename Card::EState;
 
@@ -140,6 +140,13 @@ class PcixDriver : public Card {
 
   // The record becomes the model row's, on the offline port.
   void CopyModelRow(const PcixModel& row);
+  // A card of the model row: its record, its offline port, the row's serial
+  // number and model (as given) in its settings.
+  void TakeModel(const PcixModel& row, const BString& model);
+  // A card a port scan found: its record and port; with a serial number
+  // also the settings of its identity and connection. False for a record
+  // without serial number ("INVALID"), which the card is to open to read.
+  bool TakeRecord(const vx_device_data& record);
   // A failed open excludes the card with the library's text of code.
   void Exclude(vx_errtype code);
   // A card opened for the first time: its database and board set up, its
@@ -334,6 +341,28 @@ void PcixDriver<Card>::CopyModelRow(const PcixModel& row) {
 }
 
 template <class Card>
+void PcixDriver<Card>::TakeModel(const PcixModel& row, const BString& model) {
+  CopyModelRow(row);
+  AddPort(m_device.port, m_device.portnum);
+  m_serialNumber = m_device.serial;
+  m_prop[pCardSerialnumber] = m_serialNumber;
+  m_prop[pCardModel] = model;
+}
+
+template <class Card>
+bool PcixDriver<Card>::TakeRecord(const vx_device_data& record) {
+  m_device = record;
+  m_device.serial[sizeof m_device.serial - 1] = '\0';
+  AddPort(record.port, record.portnum);
+  if (BString::StrICmp(m_device.serial, "INVALID", false) == 0) return false;
+  m_serialNumber = m_device.serial;
+  m_prop[pCardSerialnumber] = m_serialNumber;
+  m_prop[pConnectionPort] = static_cast<uint32_t>(record.port);
+  m_prop[pConnectionPortnum] = record.portnum;
+  return true;
+}
+
+template <class Card>
 void PcixDriver<Card>::Exclude(vx_errtype code) {
   m_state = TVKBase::st_EXCLUDED;
   const char* text = VornXErrorStringGet(code);
@@ -469,8 +498,8 @@ void PcixDriver<Card>::ProgramBusStateTerms(int obs2Line, const char* obs2Text,
           "(ci_act==0) && (ct_act==0)\" )",
           VX_PATT_OBS1, "(ri_act==0) && (rt_act==0) && (ci_act==0) && (ct_act==0)");
   program(obs2Line, obs2Text, VX_PATT_OBS2, obs2Pattern);
-  program(3191, "VornXPattProg(m_handle, VX_PATT_OBS3, \"(bstate==0)||(bstate==1)\")",
-          VX_PATT_OBS3, "(bstate==0)||(bstate==1)");
+  program(3191, "VornXPattProg(m_handle, VX_PATT_OBS3, \"(bstate==0)||(bstate==1)\")", VX_PATT_OBS3,
+          "(bstate==0)||(bstate==1)");
 }
 
 template <class Card>
@@ -511,12 +540,10 @@ void PcixDriver<Card>::ProgramSequencer(uint32_t measure, const PcixSequencerCal
           [&](int h) { return VornXPerfTranSet(h, measure, 0, VX_PERFTRAN_NEXTSTATE, 0); });
   Wrapped(c.condX, "VornXPerfCondSet(m_handle, measure, 0, VX_PERFCOND_X, \"1\")",
           [&](int h) { return VornXPerfCondSet(h, measure, 0, VX_PERFCOND_X, "1"); });
-  Wrapped(c.condA, c.condAText, [&](int h) {
-    return VornXPerfCondSet(h, measure, 0, VX_PERFCOND_CTRAINC, conditionA);
-  });
-  Wrapped(c.condB, c.condBText, [&](int h) {
-    return VornXPerfCondSet(h, measure, 0, VX_PERFCOND_CTRBINC, conditionB);
-  });
+  Wrapped(c.condA, c.condAText,
+          [&](int h) { return VornXPerfCondSet(h, measure, 0, VX_PERFCOND_CTRAINC, conditionA); });
+  Wrapped(c.condB, c.condBText,
+          [&](int h) { return VornXPerfCondSet(h, measure, 0, VX_PERFCOND_CTRBINC, conditionB); });
   Wrapped(c.prog, "VornXPerfProg(m_handle, measure)",
           [&](int h) { return VornXPerfProg(h, measure); });
 }

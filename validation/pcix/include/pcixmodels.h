@@ -23,6 +23,11 @@ inline constexpr PcixModel kPcixModels[] = {
     {"T4475B_DEEP", 0x73004}, {"T4466B", 0x52005},
 };
 // clang-format on
+// The hardware code of the card an offline card of the row is: the card
+// library's offline port takes it from the port number's low four bits.
+constexpr uint32_t PcixOfflineHardwareCode(const PcixModel& row) {
+  return row.offlinePortnum & 0xF;
+}
 // The serial number and port name of every model row.
 inline constexpr char kModelSerial[] = "UniqueID";
 inline constexpr char kModelPortName[] = "COM 1";
@@ -61,6 +66,7 @@ struct PcixPortTable {
 
 // The definition of connection.port over a driver's port names.
 constexpr PropDefEntry PcixConnectionPortDef(const PropStrList* names) {
-  return {pConnectionPort, pt_ENUM, ct_CHOICE, fm_TESTCARD, nullptr, names, "Port",
-          "How this Testcard is connected", "RS232", 0, 0};
+  return {pConnectionPort, pt_ENUM, ct_CHOICE, fm_TESTCARD,
+          nullptr,         names,   "Port",    "How this Testcard is connected",
+          "RS232",         0,       0};
 }
