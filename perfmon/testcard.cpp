@@ -11,6 +11,7 @@
 #include "perfmon/pool.h"
 #include "platform/cardapix/cardapix.h"
 #include "validation/core/include/propsect.h"
+#include "validation/core/include/tvkcardlist.h"
 
 namespace perf {
 
@@ -44,6 +45,17 @@ void TVKTestCard::RegisterDrivers() {
     TVKBase::RegisterFactory(T_TESTCARD, [](TVKBase* parent) -> TVKBase* {
       return TVKTestCard::New(parent, kDefaultModel);
     });
+    TVKCardList::RegisterPCIXFactory(
+        [](TVKBase* owner, const vx_device_data& record) -> ::TVKTestCard* {
+          return new TVKPCIXCard(owner, record);
+        });
+    // The records of the models perf drives.
+    TVKCardList::RegisterScan(
+        CT_PCIX, "PCI-X", [](TVKBase* owner, const TVKCardList::Found& found) {
+          return ScanPcixCards(owner, found, [](const vx_device_data& record) {
+            return DrivesHardware(record.hwcode);
+          });
+        });
     return true;
   }();
   (void)registered;

@@ -113,9 +113,6 @@ class TVKTestCard : public ::TVKTestCard {
   uint32_t m_reportSeparator = 1;
   // The report option taken when performance started: "True" writes.
   BString m_reportActive;
-
- private:
-  friend class TVKCardList;
 };
 
 }  // namespace perf

@@ -8,29 +8,14 @@
 #include "validation/pcix/pcixtables.h"
 #include "validation/pcix/pcixusers.h"
 
-namespace {
-
-// The PCI-X port scan: a card for every record.
-int ScanCards(TVKBase* owner, const TVKCardList::Found& found) {
-  uint32_t count = 0;
-  vx_device_data* records = nullptr;
-  if (const vx_errtype rc = VornXPortScan(&count, &records); rc != VX_OK) {
-    throw TVKCardList::ScanRefused(VornXErrorStringGet(rc));
-  }
-  int cards = 0;
-  for (uint32_t i = 0; i < count; ++i) {
-    const vx_device_data& record = records[i];
-    if (found([owner, &record] { return TVKCardList::MakeScanned(owner, record); })) ++cards;
-  }
-  return cards;
-}
-
-}  // namespace
-
 const bool TVKPCIXCard::ms_registered =
     (TVKTestCard::RegisterModelFactory(CT_PCIX, &TVKPCIXCard::NewFromModel),
      TVKCardList::RegisterPCIXFactory(&TVKPCIXCard::NewFromRecord),
-     TVKCardList::RegisterScan(CT_PCIX, "PCI-X", &ScanCards), true);
+     TVKCardList::RegisterScan(CT_PCIX, "PCI-X",
+                               [](TVKBase* owner, const TVKCardList::Found& found) {
+                                 return ScanPcixCards(owner, found, nullptr);
+                               }),
+     true);
 
 TVKTestCard* TVKPCIXCard::NewFromModel(TVKBase* parent, const BString& model) {
   return new TVKPCIXCard(parent, model);

@@ -23,6 +23,7 @@
 
 #include "platform/cardapix/cardapix.h"
 #include "validation/core/include/propkeys.h"
+#include "validation/core/include/tvkcardlist.h"
 #include "validation/core/include/tvktestcard.h"
 #include "validation/pcix/include/pcixmodels.h"
 
@@ -36,6 +37,24 @@ inline bool IsLostSession(int code) {
 inline int ReopenCard(int handle) {
   BErr::DbgPrint("### Re-Opening card on handle %ld\n", static_cast<long>(handle));
   return VornXReopen(handle, 1);
+}
+
+// The PCI-X port scan: a card, made by the card list's PCI-X factory, for
+// every record the driver takes (every one without takes).
+inline int ScanPcixCards(TVKBase* owner, const TVKCardList::Found& found,
+                         bool (*takes)(const vx_device_data& record)) {
+  uint32_t count = 0;
+  vx_device_data* records = nullptr;
+  if (const vx_errtype rc = VornXPortScan(&count, &records); rc != VX_OK) {
+    throw TVKCardList::ScanRefused(VornXErrorStringGet(rc));
+  }
+  int cards = 0;
+  for (uint32_t i = 0; i < count; ++i) {
+    const vx_device_data& record = records[i];
+    if (takes && !takes(record)) continue;
+    if (found([owner, &record] { return TVKCardList::MakeScanned(owner, record); })) ++cards;
+  }
+  return cards;
 }
 
 // The texts and lines of the calls that program one performance sequencer
