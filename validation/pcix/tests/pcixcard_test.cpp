@@ -1,4 +1,5 @@
 #include <cstring>
+#include <iterator>
 
 #include "validation/core/include/tvkcardlist.h"
 #include "validation/pcix/tests/pcixfixture.h"
@@ -14,6 +15,25 @@ vx_device_data Record(const char* serial, vx_porttype port, uint32_t number) {
   record.port = port;
   record.portnum = number;
   return record;
+}
+
+TEST_F(PcixCard, TheModelRowsAreTheCardLibrarysCatalogueEachOfflineAsItsOwnHardware) {
+  uint32_t count = 0;
+  ASSERT_EQ(VornXGetCardTypeCount(&count), VX_OK);
+  ASSERT_EQ(count, std::size(kPcixModels));
+  for (uint32_t i = 0; i < count; ++i) {
+    vx_param_stringlisttype entry{};
+    ASSERT_EQ(VornXGetCardTypeAtIndex(&entry, i), VX_OK);
+    const PcixModel* row = FindPcixModel(entry.name);
+    ASSERT_NE(row, nullptr) << entry.name;
+    EXPECT_STREQ(row->name, entry.name);
+    EXPECT_EQ(PcixOfflineHardwareCode(*row), entry.value) << entry.name;
+    int handle = VX_NO_HANDLE;
+    ASSERT_EQ(VornXOpen(&handle, VX_PORT_OFFLINE, row->offlinePortnum), VX_OK);
+    vx_hwtype hw = VX_HW_NONE;
+    ASSERT_EQ(VornXGetHWFromHandle(handle, &hw), VX_OK);
+    EXPECT_EQ(static_cast<uint32_t>(hw), entry.value) << entry.name;
+  }
 }
 
 TEST_F(PcixCard, AModelOfTheTableGivesItsRecordAndOneOfflinePort) {
