@@ -98,11 +98,11 @@ void TVKPCIXCard::OpenCard() {
       TakeHardware(driven);
       m_serialNumber = m_device.serial;
       port = m_device.port;
-      number = static_cast<int32_t>(m_device.portnum);
-      // A card made offline has no connection of its own yet: it is the offline port's card.
+      number = static_cast<int32_t>(HoldOfflineNumber(m_device.portnum));
+      // A card made offline has no connection of its own yet: it is the offline port's card,
+      // shown on the model's offline number.
       if (!m_prop.Exists(pConnectionPort)) m_prop[pConnectionPort] = static_cast<uint32_t>(port);
-      if (!m_prop.Exists(pConnectionPortnum))
-        m_prop[pConnectionPortnum] = static_cast<uint32_t>(number);
+      if (!m_prop.Exists(pConnectionPortnum)) m_prop[pConnectionPortnum] = m_device.portnum;
     } else {
       if (m_curPort < 0) {
         const vx_porttype wanted = m_prop.Exists(pConnectionPort)

@@ -38,7 +38,7 @@ void TVKPCIXCard::OpenCard() {
       if (!row) throw BErr(BErr::es_CARDNOTFOUND, BString("Model not found: ") + model, 0);
       CopyModelRow(*row);
       kind = m_device.port;
-      number = m_device.portnum;
+      number = HoldOfflineNumber(m_device.portnum);
     } else {
       if (m_curPort == -1) {
         if (m_prop.Exists(pConnectionPort)) {

@@ -18,7 +18,10 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <mutex>
+#include <optional>
 #include <ostream>
+#include <set>
 #include <vector>
 
 #include "platform/cardapix/cardapix.h"
@@ -56,6 +59,49 @@ inline int ScanPcixCards(TVKBase* owner, const TVKCardList::Found& found,
   }
   return cards;
 }
+
+// The offline port numbers the program's offline cards hold. The first
+// card of a model opens the model row's number; each further one the row's
+// number with its place among them in bits 24-31, which the card library
+// takes for another card. So every offline card is a card of its own, with
+// its own serial number, and the cards made in the same order get the same
+// numbers each time.
+class PcixOfflineNumbers {
+ public:
+  static constexpr int kPlaceShift = 24;
+  static constexpr uint32_t kPlaces = 256;
+  // The first free number of the row's; the row's own, shared, when every
+  // place is taken.
+  static uint32_t Hold(uint32_t rowNumber) {
+    const std::lock_guard<std::mutex> lock(Mutex());
+    uint32_t number = rowNumber;
+    for (uint32_t place = 0; place < kPlaces; ++place) {
+      const uint32_t free = rowNumber + (place << kPlaceShift);
+      if (Held().count(free) == 0) {
+        number = free;
+        break;
+      }
+    }
+    Held().insert(number);
+    return number;
+  }
+  static void Release(uint32_t number) {
+    const std::lock_guard<std::mutex> lock(Mutex());
+    if (auto it = Held().find(number); it != Held().end()) Held().erase(it);
+  }
+  // The model row's number of a number held.
+  static constexpr uint32_t RowOf(uint32_t number) { return number & ((1u << kPlaceShift) - 1); }
+
+ private:
+  static std::mutex& Mutex() {
+    static std::mutex mutex;
+    return mutex;
+  }
+  static std::multiset<uint32_t>& Held() {
+    static std::multiset<uint32_t> held;
+    return held;
+  }
+};
 
 // The texts and lines of the calls that program one performance sequencer
 // (measure); the counting mode and the two counters' conditions vary.
@@ -117,6 +163,17 @@ class PcixDriver : public Card {
 
   PcixDriver(TVKBase* parent, const PcixPortTable& ports) : Card(parent), m_portTable(ports) {
     m_propDef.AddPropDefEntry(ports.connectionPort);
+  }
+  ~PcixDriver() override { ReleaseOfflineNumber(); }
+
+  // The offline port number the card opens for the model row's number
+  // (PcixOfflineNumbers): the one it holds for that row, else a new one.
+  uint32_t HoldOfflineNumber(uint32_t rowNumber) {
+    if (m_offlineNumber && PcixOfflineNumbers::RowOf(*m_offlineNumber) == rowNumber)
+      return *m_offlineNumber;
+    ReleaseOfflineNumber();
+    m_offlineNumber = PcixOfflineNumbers::Hold(rowNumber);
+    return *m_offlineNumber;
   }
 
   // Opens (or re-checks) the session. An open that fails excludes the card
@@ -212,7 +269,13 @@ class PcixDriver : public Card {
   std::ostream* m_trace = nullptr;
 
  private:
+  void ReleaseOfflineNumber() {
+    if (m_offlineNumber) PcixOfflineNumbers::Release(*m_offlineNumber);
+    m_offlineNumber.reset();
+  }
+
   const PcixPortTable& m_portTable;
+  std::optional<uint32_t> m_offlineNumber;
 };
 
 // --- The card-call protocol --------------------------------------------------------------
