@@ -3,9 +3,9 @@
 
 #include "validation/core/include/propkeys.h"
 #include "validation/core/include/tvkpolicy.h"
+#include "validation/pci/include/pcicard.h"
 #include "validation/pci/pcimodels.h"
 #include "validation/pci/pciprops.h"
-#include "validation/pci/tvkpcicard.h"
 
 namespace {
 

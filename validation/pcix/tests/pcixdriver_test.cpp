@@ -1,4 +1,5 @@
 #include <sstream>
+#include <vector>
 
 #include "validation/pcix/tests/pcixfixture.h"
 
@@ -88,3 +89,24 @@ TEST_F(CardCall, ALoggedCallOnlyWritesItsFailure) {
 }
 
 }  // namespace
+
+// With every place of a row held the row's own number is shared; giving one
+// back keeps it held for the others.
+TEST(PcixOfflineNumbers, ARowWithEveryPlaceTakenSharesItsOwnNumber) {
+  constexpr uint32_t kRow = 0x73004;
+  std::vector<uint32_t> held;
+  for (uint32_t place = 0; place < PcixOfflineNumbers::kPlaces; ++place) {
+    held.push_back(PcixOfflineNumbers::Hold(kRow));
+    ASSERT_EQ(held.back(), kRow + (place << PcixOfflineNumbers::kPlaceShift));
+    EXPECT_EQ(PcixOfflineNumbers::RowOf(held.back()), kRow);
+  }
+  EXPECT_EQ(PcixOfflineNumbers::Hold(kRow), kRow) << "shared";
+  PcixOfflineNumbers::Release(kRow);
+  EXPECT_EQ(PcixOfflineNumbers::Hold(kRow), kRow) << "still held by the first";
+  PcixOfflineNumbers::Release(kRow);
+  PcixOfflineNumbers::Release(held[5]);
+  EXPECT_EQ(PcixOfflineNumbers::Hold(kRow), held[5]);
+  for (uint32_t number : held) PcixOfflineNumbers::Release(number);
+  EXPECT_EQ(PcixOfflineNumbers::Hold(kRow), kRow);
+  PcixOfflineNumbers::Release(kRow);
+}

@@ -2,7 +2,7 @@
 #include <algorithm>
 
 #include "validation/core/include/propkeys.h"
-#include "validation/pci/tvkpcicard.h"
+#include "validation/pci/include/pcicard.h"
 
 void TVKPCICard::ProgramMeasure(uint32_t measure, const char* counterA, const char* counterB) {
   PCI_GUARDED(VornPerfGenPropDefaultSet(handle, measure));

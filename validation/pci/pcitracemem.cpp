@@ -3,7 +3,7 @@
 #include <ostream>
 
 #include "validation/core/include/propkeys.h"
-#include "validation/pci/tvkpcicard.h"
+#include "validation/pci/include/pcicard.h"
 
 namespace {
 

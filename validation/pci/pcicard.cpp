@@ -1,6 +1,6 @@
 // Construction, destruction, identity, merging and the guarded call's
 // message; the factories the framework makes classic cards with.
-#include "validation/pci/tvkpcicard.h"
+#include "validation/pci/include/pcicard.h"
 
 #include <cstring>
 
@@ -20,11 +20,29 @@ TVKTestCard* MakeFromRecord(TVKBase* parent, const b_device_data& record) {
   return TVKPCICard::FromRecord(parent, record);
 }
 
+// The classic port scan: a card for every record of an identified card.
+int ScanCards(TVKBase* owner, const TVKCardList::Found& found) {
+  uint32_t count = 0;
+  b_device_data* records = nullptr;
+  if (const b_errtype rc = VornPortScan(&count, &records); rc != B_OK) {
+    throw TVKCardList::ScanRefused(VornErrorStringGet(rc));
+  }
+  int cards = 0;
+  for (uint32_t i = 0; i < count; ++i) {
+    const b_device_data& record = records[i];
+    if (record.family == B_FAMILY_NONE) continue;
+    ++cards;
+    found([owner, &record] { return TVKCardList::MakeScanned(owner, record); });
+  }
+  return cards;
+}
+
 // Both classic families and the classic port scan make this driver.
 const bool kRegistered = [] {
   TVKTestCard::RegisterModelFactory(TVKTestCard::CT_PCI, &MakeFromModel);
   TVKTestCard::RegisterModelFactory(TVKTestCard::CT_PCI2, &MakeFromModel);
   TVKCardList::RegisterClassicFactory(&MakeFromRecord);
+  TVKCardList::RegisterScan(TVKTestCard::CT_PCI, "PCI", &ScanCards);
   return true;
 }();
 
