@@ -44,14 +44,14 @@ void InvasmStep::parity(uint32_t ad, uint32_t cbe, uint32_t par, int width) cons
 
 namespace {
 
-// The command state of C/BE# in an address phase.
-constexpr auto kCommands = []() consteval {
+// The command state of each C/BE# code in an address phase.
+consteval std::array<long, kBusCommandCount> command_states() {
   std::array<long, kBusCommandCount> states{};
   for (int code = 0; code < kBusCommandCount; ++code)
     states[code] = StateValue(kPciCommands[code].state);
   return states;
 }
-();
+constexpr auto kCommands = command_states();
 
 std::string digits(uint32_t value) {
   std::string s;
