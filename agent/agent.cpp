@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "agent/protocol.h"
+#include "platform/fsikit/fsiprotocol.h"
 
 namespace fsiagent {
 

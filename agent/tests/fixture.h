@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "agent/agent.h"
-#include "agent/protocol.h"
 #include "platform/cardapia/cardasim.h"
 #include "platform/cardapia/pcicardasim.h"
 #include "platform/cardapix/cardsim.h"
 #include "platform/cardapix/pcicardsim.h"
+#include "platform/fsikit/fsiprotocol.h"
 #include "platform/pcidrv/simmachine.h"
 
 namespace fsiagent::test {
