@@ -82,12 +82,15 @@ TEST(HostClock, SleepIsAWaitOnTheInstalledClockThatNothingEnds) {
 }
 
 TEST(HostLoopWake, RunsTheHandlerOnTheLoopOnceForTheLastStart) {
-  int argc = 1;
-  char name[] = "hostclock_tests";
-  char* argv[] = {name, nullptr};
-  QCoreApplication app(argc, argv);
-  static int runs = 0;
-  static HostLoopWake wake([] { ++runs; });  // as the toolkits keep theirs, for the program
+  // The loop and the wake last as long as the program, as the toolkits keep theirs.
+  static int argc = 1;
+  static char name[] = "hostclock_tests";
+  static char* argv[] = {name, nullptr};
+  static QCoreApplication* app = new QCoreApplication(argc, argv);
+  static int runs;
+  static HostLoopWake wake([] { ++runs; });
+  ASSERT_TRUE(app);
+  runs = 0;
   wake.Start(3600000);
   wake.Start(0);  // replaces the start an hour away
   wake.Start(0);
