@@ -4,7 +4,7 @@
 
 #include "perfmon/pcixcard.h"
 #include "perfmon/perfkeys.h"
-#include "platform/hostclock/hostclock.h"
+#include "validation/core/include/tvkclock.h"
 
 namespace perf {
 
@@ -52,7 +52,7 @@ void TVKTestCard::PerformanceRun() {
   m_reportFile << a << b << sep << "Trigger" << sep << "Observer"
                << "\n\n";
   m_reportFile.flush();
-  m_reportStart = HostClock::Get().NowMs();
+  m_reportStart = TVKClock::Get().NowMs();
 }
 
 void TVKTestCard::PerformanceStop() {
@@ -68,7 +68,7 @@ void TVKPCIXCard::WriteReportLine() {
   const BString a = bus.GetReportLine(Value(pMeasureTypeSeqA1), m_reportSeparator, 0);
   const BString b =
       card.GetReportLine(Value(pMeasureTypeSeqB1), m_reportSeparator, a.Length() > 1 ? 1 : 0);
-  if (timestamp) m_reportFile << (HostClock::Get().NowMs() - m_reportStart) * 0.001 << sep;
+  if (timestamp) m_reportFile << (TVKClock::Get().NowMs() - m_reportStart) * 0.001 << sep;
   m_reportFile << a << b << sep << m_traceText << sep << '"' << m_protocolText << '"' << '\n';
   m_reportFile.flush();
   m_traceText = "";

@@ -168,10 +168,10 @@ void Harness::Advance(int64_t ms) {
   while (true) {
     const int64_t due = AfxTimers::NextDue();
     if (due > target) break;
-    now_ = std::max(now_, due);
+    now_ = std::max(now_.load(), due);
     AfxTimers::FireDue();
   }
-  now_ = std::max(now_, target);  // a handler may have advanced the clock further
+  now_ = std::max(now_.load(), target);  // a handler may have advanced the clock further
   Pump();
 }
 

@@ -5,6 +5,7 @@
 // controls as the user would. One Harness per test, made before the application object.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <ctime>
 #include <deque>
@@ -104,7 +105,7 @@ class Harness : public HostClock {
   bool SavePng(CWnd& wnd, const std::string& path);
 
  private:
-  int64_t now_ = 0;
+  std::atomic<int64_t> now_{0};    // a run's threads read it too
   std::time_t date_ = 1700000000;  // 14-Nov-2023
   std::deque<std::pair<unsigned, std::function<void(CWnd&)>>> modals_;
   std::vector<unsigned> leftOpen_;
