@@ -202,6 +202,11 @@ void Grid::BuildMaps() {
   rowMap_ =
       std::make_unique<GridSizeMap>(rows_ + 1, options_.rowHeight, fontHeight_, kLabelBaseHeight);
   colMap_ = std::make_unique<GridSizeMap>(cols_ + 1, options_.columnWidth, 0, 0);
+  for (int c = 1; c <= cols_; ++c) {
+    short width = options_.columnWidth;
+    source_->GetColumnWidth(c, width);
+    if (width != options_.columnWidth) colMap_->SetSize(c, 1, std::max<short>(width, 0));
+  }
   colTitles_ = options_.titleRowHeight != 0;
   rowTitles_ = options_.titleColumnWidth != 0;
   box_->UnselectAll();
