@@ -55,13 +55,40 @@ namespace {
 // Handles callers use for "no card".
 bool reserved_handle(int h) { return h == 32 || h == 128 || h == VX_NO_HANDLE; }
 
+// A port as the connection window names it ("USB 0", "COM 1").
+void name_port(char (&name)[sizeof vx_device_data::portname], vx_porttype port, uint32_t portnum) {
+  switch (port) {
+    case VX_PORT_RS232:
+      std::snprintf(name, sizeof name, "COM %u", portnum);
+      break;
+    case VX_PORT_PARALLEL:
+      std::snprintf(name, sizeof name, "LPT %u", portnum);
+      break;
+    case VX_PORT_FASTHIF:
+      std::snprintf(name, sizeof name, "FHIF %u", portnum);
+      break;
+    case VX_PORT_PCI_CONF:
+    case VX_PORT_PCI_IO:
+      std::snprintf(name, sizeof name, "PCI-X %04x", portnum);
+      break;
+    case VX_PORT_USB:
+      std::snprintf(name, sizeof name, "USB %u", portnum);
+      break;
+    case VX_PORT_OFFLINE:
+      std::snprintf(name, sizeof name, "Offline");
+      break;
+    default:
+      std::snprintf(name, sizeof name, "port %d/0x%x", static_cast<int>(port), portnum);
+  }
+}
+
 void fill_device(vx_device_data& d, vx_porttype port, uint32_t portnum,
                  const cardsim_figures& fig) {
   const HwInfo* hw = hw_info(fig.hw);
   d = vx_device_data{};
   d.model = d.model2 = hw->name;
   std::snprintf(d.serial, sizeof d.serial, "%s", fig.serial.c_str());
-  std::snprintf(d.portname, sizeof d.portname, "port %d/0x%x", static_cast<int>(port), portnum);
+  name_port(d.portname, port, portnum);
   d.port = port;
   d.portnum = portnum;
   d.hwcode = static_cast<uint32_t>(fig.hw);
