@@ -455,7 +455,8 @@ void Grid::RedrawCells(int row, int column) {
 
 int Grid::GoCell(int row, int column, bool force) {
   if (selection_->Empty()) EndEdit();
-  if (!page_->InTable(row, column)) return 0;
+  // The title row and column hold no cell to go to.
+  if (row < 1 || column < 1 || !page_->InTable(row, column)) return 0;
   if (force || !page_->Visible(row, column)) {
     vbar_->SetPos(row);
     hbar_->SetPos(column);
