@@ -102,7 +102,7 @@ bool IsCommandWord(const std::string& part) {
 std::vector<std::pair<std::string, std::string>> ParsePairs(const std::string& answer,
                                                             size_t limit) {
   const char* end = nullptr;
-  size_t count = StrToULong(answer.c_str(), &end, 0);
+  size_t count = ParseRadixNumber(answer.c_str(), &end, 0);
   std::vector<std::pair<std::string, std::string>> pairs;
   if (!end || !*end) return pairs;
   for (const std::string& entry : TDecodeTableSource::Split(end + 1, ';')) {
@@ -127,8 +127,8 @@ uint32_t SizeExponent(const std::string& text) {
   if (StartsWith(text, "Disabled")) return 0;
   if (StartsWith(text, "Enabled")) return 1;
   const char* end = nullptr;
-  const unsigned long number = StrToULong(text.c_str(), &end, 0);
-  if (end && *end == '^') return uint32_t(StrToULong(end + 1, nullptr, 0));
+  const unsigned long number = ParseRadixNumber(text.c_str(), &end, 0);
+  if (end && *end == '^') return uint32_t(ParseRadixNumber(end + 1, nullptr, 0));
   uint32_t exponent = 0;
   for (unsigned long n = number; n > 1; n >>= 1) ++exponent;
   constexpr const char* kUnits = "KMGTPY";
@@ -189,7 +189,7 @@ void PcixTDecodeSource::Rebuild() {
   for (int row = 1; row <= Rows(); ++row) UpdateRow(row, 0, false);
   // The session answers 1 when the settings and the card differ.
   const std::optional<std::string> check = Task("DEC_CHECKMATCH");
-  sink_.ShowMatch(check && StrToULong(check->c_str(), nullptr, 0) == 0);
+  sink_.ShowMatch(check && ParseRadixNumber(check->c_str(), nullptr, 0) == 0);
 }
 
 void PcixTDecodeSource::SetState(int row, int column, int state) {
@@ -273,7 +273,7 @@ std::optional<std::string> PcixTDecodeSource::Get(int row, int column) {
   const std::string text = CardValue(row, column);
   const Column& c = Col(column);
   if (text.empty() || !c.prop || RowType(row) == kHighHalfRow) return text;
-  if (c.kind == Kind::kSizes) return SizeText(uint32_t(StrToULong(text.c_str(), nullptr, 0)));
+  if (c.kind == Kind::kSizes) return SizeText(uint32_t(ParseRadixNumber(text.c_str(), nullptr, 0)));
   if (c.kind == Kind::kList || c.kind == Kind::kBool) return Shown(c.prop, text);
   return text;
 }
