@@ -1,7 +1,5 @@
 #include "gui/windows/pdispl_win.h"
 
-#include <strings.h>
-
 #include <algorithm>
 #include <cstdio>
 
@@ -174,10 +172,8 @@ void P_displWinPDisplay::ShowPairLabels() {
   if (f.size() > 0) master = f[0];
   if (f.size() > 1) target = f[1];
   if (f.size() > 2) direction = f[2];
-  if (family_.initiators && strcasecmp(master.c_str(), kMasterList.all) == 0)
-    master = family_.initiators->all;
-  if (family_.completers && strcasecmp(target.c_str(), kTargetList.all) == 0)
-    target = family_.completers->all;
+  if (family_.initiators) master = PairSideName(*family_.initiators, master);
+  if (family_.completers) target = PairSideName(*family_.completers, target);
   for (int i = 1; i <= family_.pairLabels; ++i)
     GetNamedWgt("TAreaMTPair" + std::to_string(i))
         ->SetText(master + " <-> " + target +

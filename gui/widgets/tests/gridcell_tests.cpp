@@ -231,7 +231,7 @@ TEST_F(CellTest, RangeRefusalsInteractiveOnReturnSilentWhenMovingAway) {
   EXPECT_EQ(f.Display(kRangeRow, 1), "ff\\h");
 
   Enter(kRangeRow, "256");
-  EXPECT_EQ(f.h.Alerts().back(), "Input is out of range!");
+  EXPECT_EQ(f.h.Alerts().back(), "Input is out of range!\nValid values are 0\\h to ff\\h.");
   EXPECT_EQ(f.beeps, 1) << "out of range does not beep";
   f.Key(Qt::Key_Escape);
   EXPECT_FALSE(f.Box()->IsEditing());
