@@ -182,6 +182,31 @@ TEST_F(ServiceTest, MultiLineEditCutsInputBeyondItsMaximum) {
   EXPECT_EQ(note->QueryText().size(), 9u);
 }
 
+// A text set and read back unchanged is the same bytes; an edited one keeps its line ends and
+// its encoding.
+TEST_F(ServiceTest, MultiLineEditKeepsTheFormOfItsText) {
+  auto* note = static_cast<NDMTEd*>(win->GetNamedWgt("MTEdNote"));
+  const struct {
+    const char* text;
+    const char* edited;  // after "!" is typed at the end
+  } cases[] = {
+      {"x\r\ny\r\nz", "x\r\ny\r\nz!"},
+      {"5 \xb5s\nok", "5 \xb5s\nok!"},  // Latin-1
+      {"a\xc2\xa0"
+       "b\n\xc2\xb5",
+       "a\xc2\xa0"
+       "b\n\xc2\xb5!"},  // no-break space, UTF-8
+      {"mixed\nends\r\n", "mixed\r\nends\r\n!"},
+  };
+  for (const auto& c : cases) {
+    note->SetText(c.text);
+    EXPECT_EQ(note->QueryText(), c.text);
+    note->SetInsertPosEnd();
+    h.Type(win, "MTEdNote", "!");
+    EXPECT_EQ(note->QueryText(), c.edited);
+  }
+}
+
 TEST_F(ServiceTest, IconAreasShowIconsAndTakePresses) {
   const NDIcon red = NDIcon::Res("sample", "IconRed");
   ASSERT_FALSE(red.IsNull());
