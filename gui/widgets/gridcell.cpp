@@ -236,7 +236,7 @@ int RangeCell::Commit(bool silent) {
                       Format(range_.maximum, range_.base) + ".",
                   false, -1);
   const int row = row_, col = col_;
-  display_ = typed;
+  display_ = Format(uint32_t(v), range_.base);  // in the cell's radix, as every other value
   grid_.FinishEdit(false);
   if (uint32_t(v) != value_) {
     value_ = uint32_t(v);
