@@ -55,31 +55,20 @@ namespace {
 // Handles callers use for "no card".
 bool reserved_handle(int h) { return h == 32 || h == 128 || h == VX_NO_HANDLE; }
 
-// A port as the connection window names it ("USB 0", "COM 1").
+// A port as the connection window names it ("USB 0", "COM 1"), by kind.
+constexpr struct {
+  vx_porttype port;
+  const char* format;  // of the port number
+} kPortNames[] = {
+    {VX_PORT_RS232, "COM %u"},        {VX_PORT_PARALLEL, "LPT %u"},   {VX_PORT_FASTHIF, "FHIF %u"},
+    {VX_PORT_PCI_CONF, "PCI-X %04x"}, {VX_PORT_PCI_IO, "PCI-X %04x"}, {VX_PORT_USB, "USB %u"},
+    {VX_PORT_OFFLINE, "Offline"},
+};
+
 void name_port(char (&name)[sizeof vx_device_data::portname], vx_porttype port, uint32_t portnum) {
-  switch (port) {
-    case VX_PORT_RS232:
-      std::snprintf(name, sizeof name, "COM %u", portnum);
-      break;
-    case VX_PORT_PARALLEL:
-      std::snprintf(name, sizeof name, "LPT %u", portnum);
-      break;
-    case VX_PORT_FASTHIF:
-      std::snprintf(name, sizeof name, "FHIF %u", portnum);
-      break;
-    case VX_PORT_PCI_CONF:
-    case VX_PORT_PCI_IO:
-      std::snprintf(name, sizeof name, "PCI-X %04x", portnum);
-      break;
-    case VX_PORT_USB:
-      std::snprintf(name, sizeof name, "USB %u", portnum);
-      break;
-    case VX_PORT_OFFLINE:
-      std::snprintf(name, sizeof name, "Offline");
-      break;
-    default:
-      std::snprintf(name, sizeof name, "port %d/0x%x", static_cast<int>(port), portnum);
-  }
+  std::snprintf(name, sizeof name, "port %d/0x%x", static_cast<int>(port), portnum);
+  for (const auto& p : kPortNames)
+    if (p.port == port) std::snprintf(name, sizeof name, p.format, portnum);
 }
 
 void fill_device(vx_device_data& d, vx_porttype port, uint32_t portnum,
