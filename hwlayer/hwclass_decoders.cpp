@@ -2,6 +2,9 @@
 // lists and the completer's split conditions.
 #include <strings.h>
 
+#include <cerrno>
+#include <cinttypes>
+#include <cstdlib>
 #include <string>
 
 #include "hwlayer/hwclass.h"
@@ -10,7 +13,28 @@
 namespace {
 
 const char kListTooLong[] = "The list does not fit the text buffer.";
+const char kNotANumber[] = "The value is not a number.";
 constexpr uint32_t kValueNameRoom = 16;
+
+// A number with an optional radix suffix ("\h", "/h", "\b", "/b"), a leading "0x", or decimal; the
+// whole text must be the number and fit 32 bits.
+const char* number_value(const char* text, uint32_t& value) {
+  int base = 0;
+  std::string digits = text;
+  for (const char* suffix : {"\\h", "/h", "\\b", "/b"}) {
+    if (digits.size() > 2 && digits.ends_with(suffix)) {
+      base = suffix[1] == 'h' ? 16 : 2;
+      digits.resize(digits.size() - 2);
+      break;
+    }
+  }
+  char* end = nullptr;
+  errno = 0;
+  const unsigned long long number = std::strtoull(digits.c_str(), &end, base);
+  if (digits.empty() || *end || errno == ERANGE || number > UINT32_MAX) return kNotANumber;
+  value = static_cast<uint32_t>(number);
+  return nullptr;
+}
 
 }  // namespace
 
@@ -48,16 +72,23 @@ ErrorClass Hwclass::TDecoderControl(vx_decprogtype task, vx_dectype decoder, vx_
     case DEC_PROPSET:
       err = VornXTDecoderInfo(h, decoder, prop, &desc);
       if (err.Error()) break;
-      if (vx_errtype rc = VornXParamString2Value(desc->valuenames, text_in, &value))
+      // Addresses and resource sizes have no value names: their text is the number.
+      if (!desc->valuenames) {
+        if (const char* refused = number_value(text_in, value)) return text_error(refused);
+      } else if (vx_errtype rc = VornXParamString2Value(desc->valuenames, text_in, &value)) {
         return generic(rc);
+      }
       err = VornXTDecoderSet(h, decoder, prop, value);
       break;
     case DEC_PROPGET:
       err = VornXTDecoderGet(h, decoder, prop, &value);
       if (!err.Error()) err = VornXTDecoderInfo(h, decoder, prop, &desc);
       if (err.Error()) break;
+      if (!desc->valuenames) {
+        std::snprintf(text_out, kValueNameRoom, "%" PRIx32 "\\h", value);
+        break;
+      }
       return generic(VornXParamValue2String(desc->valuenames, value, text_out, kValueNameRoom));
-      break;
     case DEC_INFO: {
       bool empty = false;
       err = decoder_list(VX_PARAM_DECODERS, text_out, &empty);

@@ -7,6 +7,7 @@ packages=(
   cmake ninja-build g++ pkg-config ccache lld clang-format
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-tools-dev libqt6uitools6 libqt6opengl6-dev qt6-qpa-plugins libxkbcommon-dev
+  qt6-charts-dev
 )
 
 missing=()

@@ -90,7 +90,8 @@ class LogicAnalyzer : public dig_data_access {
   void free_signals();
   const char* error_text();
   // Value of a signal at a line: looked up, or computed for the ECC signals
-  // and the mode-2 byte enables; -1 when a lookup fails.
+  // and the mode-2 byte enables (the gap length is 0 off gap lines); -1 when a
+  // lookup fails.
   int signal_value(int sig, uint32_t line, uint32_t* value);
   // Finds the inverse assembler's labels in the trace.
   const char* set_basics();

@@ -261,7 +261,7 @@ void CommandTermination(ReportText& out, RequesterCompleterPair& p, int html, in
     }
     out.add("  ----------------------------------------------------------------------------\n");
     out.add(
-        "  Total:       | %5.2lf %%  %5.2lf %%  %5.2lf %%  %5.2lf  %5.2lf %%  %5.2lf %%  "
+        "  Total:       | %5.2lf %%  %5.2lf %%  %5.2lf %%  %5.2lf %%  %5.2lf %%  %5.2lf %%  "
         "%5.2lf %% \n",
         sums[0], sums[1], sums[2], sums[3], sums[4], sums[5], sums[6]);
   }
@@ -358,9 +358,10 @@ void Efficiency(ReportText& out, RequesterCompleterPair& p, const Figures& f, in
       "  %d.3.1 Efficiency over Byte count (observed per Sequence)\n"
       "  --------------------------------------------------------\n\n",
       section);
-  out.add("   Transferred  |               |               |\n");
+  // The headings over the rows' columns.
+  out.add("  Transferred |                 |                 |\n");
   out.add(
-      "   Bytes        |  Efficiency   | Data Fraction | Bus Fraction  \n"
+      "  Bytes       |   Efficiency    |  Data Fraction  |  Bus Fraction\n"
       "  ----------------------------------------------------------\n");
   if (ChartTotal(p.eff_chart) == 0) {
     out.add("             -- no data available --  \n");
@@ -382,7 +383,7 @@ void Efficiency(ReportText& out, RequesterCompleterPair& p, const Figures& f, in
       out.add("   %s %%\n", Percent(e2, busy).text);
     }
     out.add("  ----------------------------------------------------------\n");
-    out.add("  Sum         |               |   100.00 %%    |   100.00 %% \n");
+    out.add("  Sum         |                 |   100.00 %%      |   100.00 %% \n");
   }
   out.add(" \n\n");
 }

@@ -132,6 +132,15 @@ int LogicAnalyzer::signal_value(int sig, uint32_t line, uint32_t* value) {
       return 0;
     }
   }
+  // The gap length shares AD32's bits: it is only one on gap lines.
+  if (sig == idx_.gap_length && idx_.gap >= 0) {
+    uint32_t gap = 0;
+    if (cache_->lookup(idx_.gap, line, &gap) != 0) return -1;
+    if (!gap) {
+      *value = 0;
+      return 0;
+    }
+  }
   return cache_->lookup(sig, line, value);
 }
 

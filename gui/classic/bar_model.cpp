@@ -33,7 +33,9 @@ uint32_t SizeMask(uint32_t exponent) {
 }
 
 uint32_t ComposeBarValue(uint32_t current, uint32_t mask, int type, bool prefetchable) {
-  uint32_t low = type == kIo ? kIoBit : 2u * uint32_t(type) + (prefetchable ? kPrefetchBit : 0);
+  uint32_t low = 2u * uint32_t(type) + (prefetchable ? kPrefetchBit : 0);
+  if (type == kIo) low = kIoBit;
+  if (type == kExpansionRom) low = mask != ~0u ? 1u : 0u;  // the ROM's enable bit
   if (BarSizeExponent(mask, type) == 0) low = 0;
   return (current & mask) | low;
 }

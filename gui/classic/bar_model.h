@@ -11,7 +11,7 @@ enum BarKind : int {
   kMem64 = 2,
   kMemReserved = 3,
   kIo = 4,
-  kExpansionRom = 5,  // for the size search only
+  kExpansionRom = 5,  // its low bit enables it
 };
 
 // The kind a value's low bits give.

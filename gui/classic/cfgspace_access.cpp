@@ -13,7 +13,7 @@ constexpr int kFirstBar = 4, kLastBar = 9;
 std::optional<uint32_t> Read(const char* task, uint32_t offset) {
   TheFrame->Send(0, "td_info_get(task=\"%s\",offs=%lu)", task, static_cast<unsigned long>(offset));
   if ((CmdError && *CmdError) || !CmdAnswer) return std::nullopt;
-  return static_cast<uint32_t>(StrToULong(CmdAnswer, nullptr, 16));
+  return static_cast<uint32_t>(ParseRadixNumber(CmdAnswer, nullptr, 16));
 }
 
 void Write(const char* task, uint32_t offset, uint32_t data) {

@@ -93,7 +93,7 @@ std::optional<std::string> Answer(std::string* error = nullptr) {
 }
 
 uint32_t Number(const std::string& text) {
-  return static_cast<uint32_t>(StrToULong(text.c_str(), nullptr, 0));
+  return static_cast<uint32_t>(ParseRadixNumber(text.c_str(), nullptr, 0));
 }
 
 }  // namespace
@@ -128,7 +128,7 @@ uint32_t T::SizeExponent(const std::string& text) {
   if (StartsWith(text, "Disabled") || StartsWith(text, "0")) return 0;
   const char* end = nullptr;
   uint32_t exponent = 0;
-  for (unsigned long n = StrToULong(text.c_str(), &end, 0); n > 1; n >>= 1) ++exponent;
+  for (unsigned long n = ParseRadixNumber(text.c_str(), &end, 0); n > 1; n >>= 1) ++exponent;
   constexpr const char* kUnits = "KMGTPY";
   if (end && *end)
     if (const char* unit = std::strchr(kUnits, *end)) exponent += 10 * uint32_t(unit - kUnits + 1);
@@ -157,7 +157,7 @@ void T::Rebuild() {
                    std::string("Target.Decoder.") + kKinds[k].prop + ".Number");
     const std::optional<std::string> count = Answer(&error);
     if (!count) break;
-    counts_[k] = int(std::min(StrToULong(count->c_str(), nullptr, 0), kMaxDecodersOfAKind));
+    counts_[k] = int(std::min(ParseRadixNumber(count->c_str(), nullptr, 0), kMaxDecodersOfAKind));
   }
   std::optional<std::string> check;
   if (error.empty()) {

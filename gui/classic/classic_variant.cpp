@@ -39,7 +39,7 @@
 
 namespace {
 
-constexpr const char* kLayoutSets[] = {"vorn2", "windows", "shell"};
+constexpr const char* kLayoutSets[] = {"vorn2", "windows", "widgets", "shell"};
 
 // Construction order.
 // clang-format off

@@ -257,7 +257,7 @@ void TcheckerWinTChecker::UpdateStatus() {
   list_->Invalidate();
   NDWgt* count = GetNamedWgt("TAreaRulVioOut");
   count->SetText(invalid_ ? "-" : std::to_string(errors));
-  count->SetBackground(invalid_ ? QueryBgColor() : NDColor::Id(kRed));
+  count->SetBackground(!invalid_ && errors ? NDColor::Id(kRed) : QueryBgColor());
 }
 
 void TcheckerWinTChecker::ClearErrors() {

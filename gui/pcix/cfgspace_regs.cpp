@@ -80,7 +80,7 @@ uint32_t ConfigRegTask(const char* task, uint32_t offset, uint32_t value, std::s
                  static_cast<unsigned long>(offset), static_cast<unsigned long>(value));
   if (error) *error = CmdError ? CmdError : "";
   if (CmdError || !CmdAnswer) return 0;
-  return static_cast<uint32_t>(StrToULong(CmdAnswer, nullptr, 16));
+  return static_cast<uint32_t>(ParseRadixNumber(CmdAnswer, nullptr, 16));
 }
 
 bool StoreDecoderPowerUp() {

@@ -96,7 +96,13 @@ void EditWinEdit::OnInit(NDWgt* w, NDEvent* ev) {
   DefNfy(w, NDNfy::Init, ev);
   for (const auto& [name, text] : kHelp) GetNamedWgt(name)->SetHelpStr(text);
   source_.selectionChanged = [this] { UpdateButtons(); };
-  source_.edited = &EditWinEdit::Touch;
+  // The line being edited is the selected one, and shows so.
+  source_.edited = [this](int line) {
+    Touch();
+    if (line == source_.Selected()) return;
+    grid_->SelectLines(line, line, false);
+    source_.LinesSelected(line, line);
+  };
   GridOptions options;
   options.titleColumnWidth = kTitleWidth;
   options.columnWidth = kColumnWidth;

@@ -95,6 +95,6 @@ void ExerciserTableSource::SetRangeValue(int row, int column, uint32_t value) {
       TheExerciserSession().SetTableData(kind_, row, column, static_cast<int32_t>(value), nullptr));
 }
 
-void ExerciserTableSource::CellChanged(int, int) {
-  if (edited) edited();
+void ExerciserTableSource::CellChanged(int row, int) {
+  if (edited) edited(row);
 }

@@ -13,8 +13,10 @@ class ExerciserTableSource : public GridSource {
   static constexpr int kNone = -1;
 
   explicit ExerciserTableSource(int kind) : kind_(kind) {}
-  // What the source tells its window: the selected line was set anew; a cell was edited.
-  std::function<void()> selectionChanged, edited;
+  // What the source tells its window: the selected line was set anew; a cell of a line was
+  // edited.
+  std::function<void()> selectionChanged;
+  std::function<void(int line)> edited;
   int Kind() const { return kind_; }
   // The selected line, or kNone.
   int Selected() const { return selected_; }

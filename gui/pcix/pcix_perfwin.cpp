@@ -12,11 +12,11 @@ void ShowAbout(NDWin*) { TheFrame->PopUp(WinKind::About); }
 constexpr PerfChart kCharts[] = {
     {0,  "ChartUtil",         PerfChart::kToolTip,
      "Idle\t\t\t\t: %6.2f %%\nOverhead\t\t: %6.2f %%\nData\t\t\t: %6.2f %%\nSplit Overhead\t: %6.2f %%",
-     {0, 1, 2, 3}, "Idle;Overhead;Data;Split"},
+     {0, 1, 2, 3}},
     {2,  "ChartSplit",        PerfChart::kToolTip,
      "Transactions not split\t\t\t: %6.2f %%\nSplits with  1 Split Completion\t\t: %6.2f %%\n"
      "Splits with >1 Split Completions\t: %6.2f %%",
-     {0, 1, 2}, "None;1;>1"},
+     {0, 1, 2}},
     {11, "ChartThroughput",   PerfChart::kLabel, "%6.2f %% PCI-X Throughput\n ", {0}},
     {1,  "ChartEfficiency",   PerfChart::kLabel, "%6.2f %% PCI-X Efficiency\n(section 8.3)", {0}},
     {5,  "ChartPCIUsage",     PerfChart::kValues},
@@ -29,4 +29,4 @@ constexpr PerfChart kCharts[] = {
 }  // namespace
 
 const PerfMenuItem kPcixPerfMenu[2] = {{131, ShowHelp}, {132, ShowAbout}};
-const PerfChartFamily kPcixCharts = {kCharts, 4, false};
+const PerfChartFamily kPcixCharts = {kCharts, 4, false, &kRequesterList, &kCompleterList};

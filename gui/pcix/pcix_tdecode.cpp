@@ -41,7 +41,7 @@ bool PcixTDecode::InSync() {
   const bool ok = TheFrame->CheckCmdError() != 0;
   AppFrame::SetCursorAll(false);
   // The session answers 1 when the settings and the card differ.
-  return ok && CmdAnswer && StrToULong(CmdAnswer, nullptr, 0) == 0;
+  return ok && CmdAnswer && ParseRadixNumber(CmdAnswer, nullptr, 0) == 0;
 }
 
 void PcixTDecode::Download() {

@@ -35,6 +35,8 @@ constexpr Column kTable[TDecodeTableSource::kColumns] = {
 };
 // clang-format on
 constexpr int kLocationColumn = 1, kPrefetchColumn = 3;
+// The columns that no property fills: the grid gives them no room.
+constexpr int kUnusedColumns[] = {4, 9};
 constexpr const char* kSplitChoices = "Off;On;Custom";
 constexpr const char* kHighHalfProp = "baseaddrhi";
 constexpr int kSplitRows = 6;
@@ -44,8 +46,48 @@ constexpr uint32_t kPowerExponents = 40;
 
 const Column& Col(int column) { return kTable[column - 1]; }
 
+// The names the table shows for the card's value names of a property (null: any property).
+struct ValueName {
+  const char* prop;
+  const char* card;
+  const char* shown;
+};
+// clang-format off
+constexpr ValueName kValueNames[] = {
+    {"location", "locationmem",   "Memory"},
+    {"location", "locationio",    "I/O"},
+    {"location", "locationoff",   "Off"},
+    {"resource", "resourcemem",   "Memory"},
+    {"resource", "resourcegen",   "Generic"},
+    {"resource", "resourceflash", "Flash"},
+    {"resource", "resourcecfg",   "Config"},
+    {nullptr,    "NO",            "No"},
+    {nullptr,    "YES",           "Yes"},
+};
+// clang-format on
+
 bool StartsWith(const std::string& text, const char* prefix) {
   return strncasecmp(text.c_str(), prefix, std::strlen(prefix)) == 0;
+}
+
+bool SameName(const std::string& a, const char* b) { return strcasecmp(a.c_str(), b) == 0; }
+
+bool OfProperty(const ValueName& v, const char* prop) {
+  return !v.prop || (prop && std::strcmp(v.prop, prop) == 0);
+}
+
+// A card value name as the table shows it; a name without an entry as it is.
+std::string Shown(const char* prop, const std::string& card) {
+  for (const ValueName& v : kValueNames)
+    if (OfProperty(v, prop) && SameName(card, v.card)) return v.shown;
+  return card;
+}
+
+// The card's value name of a shown name.
+std::string CardName(const char* prop, const std::string& shown) {
+  for (const ValueName& v : kValueNames)
+    if (OfProperty(v, prop) && SameName(shown, v.shown)) return v.card;
+  return shown;
 }
 
 // A part of a decoder command: the command language has no quoting here, so a part that could
@@ -60,7 +102,7 @@ bool IsCommandWord(const std::string& part) {
 std::vector<std::pair<std::string, std::string>> ParsePairs(const std::string& answer,
                                                             size_t limit) {
   const char* end = nullptr;
-  size_t count = StrToULong(answer.c_str(), &end, 0);
+  size_t count = ParseRadixNumber(answer.c_str(), &end, 0);
   std::vector<std::pair<std::string, std::string>> pairs;
   if (!end || !*end) return pairs;
   for (const std::string& entry : TDecodeTableSource::Split(end + 1, ';')) {
@@ -85,8 +127,8 @@ uint32_t SizeExponent(const std::string& text) {
   if (StartsWith(text, "Disabled")) return 0;
   if (StartsWith(text, "Enabled")) return 1;
   const char* end = nullptr;
-  const unsigned long number = StrToULong(text.c_str(), &end, 0);
-  if (end && *end == '^') return uint32_t(StrToULong(end + 1, nullptr, 0));
+  const unsigned long number = ParseRadixNumber(text.c_str(), &end, 0);
+  if (end && *end == '^') return uint32_t(ParseRadixNumber(end + 1, nullptr, 0));
   uint32_t exponent = 0;
   for (unsigned long n = number; n > 1; n >>= 1) ++exponent;
   constexpr const char* kUnits = "KMGTPY";
@@ -136,8 +178,7 @@ void PcixTDecodeSource::Rebuild() {
     if (const std::optional<std::string> props = Task("DEC_DECINFO", d.designation))
       for (const auto& pair : ParsePairs(*props, kMaxProperties))
         for (int column = 1; column <= kColumns; ++column)
-          if (!pair.second.empty() && Col(column).prop &&
-              StartsWith(Col(column).prop, pair.second.c_str()))
+          if (Col(column).prop && SameName(pair.second, Col(column).prop))
             d.state[column - 1] = kEditable;
     d.type = kPlain;
     const bool bar = IsBar(row);
@@ -148,7 +189,7 @@ void PcixTDecodeSource::Rebuild() {
   for (int row = 1; row <= Rows(); ++row) UpdateRow(row, 0, false);
   // The session answers 1 when the settings and the card differ.
   const std::optional<std::string> check = Task("DEC_CHECKMATCH");
-  sink_.ShowMatch(check && StrToULong(check->c_str(), nullptr, 0) == 0);
+  sink_.ShowMatch(check && ParseRadixNumber(check->c_str(), nullptr, 0) == 0);
 }
 
 void PcixTDecodeSource::SetState(int row, int column, int state) {
@@ -174,7 +215,7 @@ void PcixTDecodeSource::UpdateRow(int row, int editedColumn, bool redraw) {
     const uint32_t exponent = SizeExponent(Get(row, kSizeColumn).value_or(""));
     if (exponent == 0) d.type = kPlain;
     if (IsBar(row)) {
-      const std::string location = Get(row, kLocationColumn).value_or("");
+      const std::string location = CardValue(row, kLocationColumn);
       std::fill(std::begin(wanted), std::end(wanted),
                 StartsWith(location, "locationoff") ? int(kOff) : int(kEditable));
       wanted[kLocationColumn - 1] = kEditable;
@@ -213,7 +254,7 @@ void PcixTDecodeSource::UpdateRow(int row, int editedColumn, bool redraw) {
       if (c != editedColumn && d.state[c - 1] != before[c - 1]) Redraw(row, c);
 }
 
-std::optional<std::string> PcixTDecodeSource::Get(int row, int column) {
+std::string PcixTDecodeSource::CardValue(int row, int column) {
   if (row < 1 || row > Rows()) return "";
   const int state = CellState(row, column);
   if (state == kEmpty || state == kAbsent || state == kOff) return "";
@@ -222,14 +263,19 @@ std::optional<std::string> PcixTDecodeSource::Get(int row, int column) {
     return Task("DEC_PROPGET", Designation(row - 1), kHighHalfProp).value_or("");
   }
   const Column& c = Col(column);
-  if (c.prop) {
-    const std::string text = Task("DEC_PROPGET", Designation(row), c.prop).value_or("");
-    if (c.kind == Kind::kSizes) return SizeText(uint32_t(StrToULong(text.c_str(), nullptr, 0)));
-    return text;
-  }
+  if (c.prop) return Task("DEC_PROPGET", Designation(row), c.prop).value_or("");
   if (c.kind == Kind::kSplit && row <= kSplitRows)
     return Task("DEC_SPLITGET", Designation(PairFirst(row))).value_or("");
   return "";
+}
+
+std::optional<std::string> PcixTDecodeSource::Get(int row, int column) {
+  const std::string text = CardValue(row, column);
+  const Column& c = Col(column);
+  if (text.empty() || !c.prop || RowType(row) == kHighHalfRow) return text;
+  if (c.kind == Kind::kSizes) return SizeText(uint32_t(ParseRadixNumber(text.c_str(), nullptr, 0)));
+  if (c.kind == Kind::kList || c.kind == Kind::kBool) return Shown(c.prop, text);
+  return text;
 }
 
 void PcixTDecodeSource::Set(int row, int column, const std::string& text) {
@@ -240,12 +286,17 @@ void PcixTDecodeSource::Set(int row, int column, const std::string& text) {
     if (column != kBaseAddrColumn) return;
     done = Task("DEC_PROPSET", Designation(row - 1), kHighHalfProp, text);
   } else if (c.prop) {
-    const std::string value = c.kind == Kind::kSizes ? std::to_string(SizeExponent(text)) : text;
+    const std::string value =
+        c.kind == Kind::kSizes ? std::to_string(SizeExponent(text)) : CardName(c.prop, text);
     done = Task("DEC_PROPSET", Designation(row), c.prop, value);
   } else if (c.kind == Kind::kSplit) {
     done = Task("DEC_SPLITSET", Designation(PairFirst(row)), nullptr, text);
   }
-  if (!done) Redraw(row, column);
+  // A refused edit changed nothing: the cell shows the card's value again.
+  if (!done) {
+    Redraw(row, column);
+    return;
+  }
   UpdateRow(row, column, true);
   sink_.SetCheckResult(1);
 }
@@ -265,8 +316,13 @@ std::string PcixTDecodeSource::Choices(int row, int column) {
   if (c.kind == Kind::kSplit) return kSplitChoices;
   if (row < 1 || row > Rows()) return "";
   if (CellState(row, column) == kAbsent || !c.prop) return "";
-  if (c.kind != Kind::kSizes)
-    return Task("DEC_PROPINFO_LIST", Designation(row), c.prop).value_or("");
+  if (c.kind != Kind::kSizes) {
+    std::string list;
+    for (const std::string& entry :
+         Split(Task("DEC_PROPINFO_LIST", Designation(row), c.prop).value_or(""), ';'))
+      list += (list.empty() ? "" : ";") + Shown(c.prop, entry);
+    return list;
+  }
   long min = 0, max = 0;
   MinMax(row, c.prop, &min, &max);
   std::string list;
@@ -321,4 +377,10 @@ void PcixTDecodeSource::GetRange(int row, int column, GridRange& range) {
 
 void PcixTDecodeSource::GetBoolValue(int row, int column, GridChoiceValue& value) {
   value.text = Get(row, column);
+}
+
+void PcixTDecodeSource::GetColumnWidth(int column, short& width) {
+  if (std::find(std::begin(kUnusedColumns), std::end(kUnusedColumns), column) !=
+      std::end(kUnusedColumns))
+    width = 0;
 }

@@ -50,6 +50,7 @@ class PcixTDecodeSource : public TDecodeTableSource {
   void GetCellType(int row, int column, int& kind) override;
   void GetRange(int row, int column, GridRange& range) override;
   void GetBoolValue(int row, int column, GridChoiceValue& value) override;
+  void GetColumnWidth(int column, short& width) override;
 
  private:
   struct Decoder {
@@ -60,6 +61,8 @@ class PcixTDecodeSource : public TDecodeTableSource {
   // One decoder task; the answer, or nullopt after an error (shown by the grid).
   std::optional<std::string> Task(const char* task, const std::string& designation = "",
                                   const char* prop = nullptr, const std::string& value = "");
+  // The cell's value as the card names it: "" where the grid shows nothing.
+  std::string CardValue(int row, int column);
   bool IsBar(int row) const;
   // The row whose decoder a Split cell addresses: the first of its pair.
   int PairFirst(int row) const { return row - (row + 1) % 2; }

@@ -140,7 +140,7 @@ bool PcixTrigSeq::Check() {
     NDWgt* field = GetNamedWgt(c.field);
     const std::string text = field->QueryText();
     const char* end = nullptr;
-    const unsigned long value = StrToULong(text.c_str(), &end, 0);
+    const unsigned long value = ParseRadixNumber(text.c_str(), &end, 0);
     // A preload value is 32 bits wide.
     if (end == text.c_str() || value > UINT32_MAX) {
       field->SetFocus();

@@ -32,7 +32,7 @@
 
 namespace {
 
-constexpr const char* kLayoutSets[] = {"vornx", "windows", "shell"};
+constexpr const char* kLayoutSets[] = {"vornx", "windows", "widgets", "shell"};
 
 // Construction order. Windows that later parts of the program bring have plain handles until
 // then; the set-up, exerciser and analyzer overviews, the counter display, the performance

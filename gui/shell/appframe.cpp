@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "gui/widgets/gridhost.h"
 #include "platform/ndtk/ndalrtw.h"
 #include "platform/ndtk/ndevent.h"
 #include "platform/ndtk/ndsys.h"
@@ -53,11 +54,16 @@ AppFrame::AppFrame(const ShellVariant& variant, ShellOptions options)
   for (const HandleRow& row : variant_.handles)
     handles_.push_back(row.make ? row.make(row.kind, row.fullName)
                                 : std::make_unique<WinHandle>(row.kind, row.fullName));
+  // The grids' messages are the program's.
+  TheGridHost().message = [](const std::string& text, const std::string& button) {
+    ShowMessage(text, button.empty() ? "OK" : button.c_str());
+  };
 }
 
 // The interpreter is gone already unless the main window never closed; the handles go in table
 // order, the main window's first.
 AppFrame::~AppFrame() {
+  TheGridHost().message = nullptr;
   DeleteInterpreter();
   for (auto& h : handles_) h.reset();
 }

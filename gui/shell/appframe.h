@@ -60,7 +60,7 @@ std::optional<NDPoint> StripInsideDisplay(const NDBox& frame, int stripHeight, i
 // instead. *end, when given, points behind the number, and behind the marker when the number
 // ends right at it. A null text gives 0.
 long StrToLong(const char* text, const char** end, int base);
-unsigned long StrToULong(const char* text, const char** end, int base);
+unsigned long ParseRadixNumber(const char* text, const char** end, int base);
 
 // What one file choice asks for (AppFrame::SelectFile).
 struct FileChoice {

@@ -100,7 +100,7 @@ long StrToLong(const char* text, const char** end, int base) {
   return Suffixed<long>(text, end, base, std::strtol);
 }
 
-unsigned long StrToULong(const char* text, const char** end, int base) {
+unsigned long ParseRadixNumber(const char* text, const char** end, int base) {
   return Suffixed<unsigned long>(text, end, base, std::strtoul);
 }
 
@@ -137,7 +137,7 @@ std::string AppFrame::QueryHwText(int question, unsigned short index) {
 int AppFrame::QueryHwSupport(int question) {
   const std::string answer =
       AnswerOf(FormatCommand("BHWSupport quest=%lu", static_cast<unsigned long>(question)));
-  return StrToULong(answer.c_str(), nullptr, 0) != 0;
+  return ParseRadixNumber(answer.c_str(), nullptr, 0) != 0;
 }
 
 int AppFrame::ReadHwInfo() {

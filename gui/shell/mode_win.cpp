@@ -154,7 +154,13 @@ void ModeWinMode::ReadAnalyzerPage() {
   for (unsigned size : kTraceSizes)
     if (size <= max) traceMem_->AddElement(std::to_string(size) + " K", int(size));
   frame.Send(0, "GetVrnProp(property=\"%s\")", "Mode.Analyzer.TraceMem");
-  traceMem_->SetCurrentId(int(std::strtol(!CmdError && CmdAnswer ? CmdAnswer : "", nullptr, 10)));
+  // A stored size the card does not offer (the default 4096 K on a smaller card) shows as
+  // the largest offered size below it.
+  const long stored = std::strtol(!CmdError && CmdAnswer ? CmdAnswer : "", nullptr, 10);
+  int chosen = -1;
+  for (unsigned size : kTraceSizes)
+    if (size <= max && long(size) <= stored) chosen = int(size);
+  traceMem_->SetCurrentId(chosen);
 
   const unsigned mode = frame.QueryTriggerMode();
   const char* selected = nullptr;

@@ -202,6 +202,11 @@ void Grid::BuildMaps() {
   rowMap_ =
       std::make_unique<GridSizeMap>(rows_ + 1, options_.rowHeight, fontHeight_, kLabelBaseHeight);
   colMap_ = std::make_unique<GridSizeMap>(cols_ + 1, options_.columnWidth, 0, 0);
+  for (int c = 1; c <= cols_; ++c) {
+    short width = options_.columnWidth;
+    source_->GetColumnWidth(c, width);
+    if (width != options_.columnWidth) colMap_->SetSize(c, 1, std::max<short>(width, 0));
+  }
   colTitles_ = options_.titleRowHeight != 0;
   rowTitles_ = options_.titleColumnWidth != 0;
   box_->UnselectAll();
@@ -450,7 +455,8 @@ void Grid::RedrawCells(int row, int column) {
 
 int Grid::GoCell(int row, int column, bool force) {
   if (selection_->Empty()) EndEdit();
-  if (!page_->InTable(row, column)) return 0;
+  // The title row and column hold no cell to go to.
+  if (row < 1 || column < 1 || !page_->InTable(row, column)) return 0;
   if (force || !page_->Visible(row, column)) {
     vbar_->SetPos(row);
     hbar_->SetPos(column);

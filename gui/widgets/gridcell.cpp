@@ -230,9 +230,13 @@ int RangeCell::Commit(bool silent) {
   if (bad >= 0) return Refuse(silent, kInvalidChar, true, bad);
   uint64_t v = 0;
   if (!Convert(digits, base, v) || v > UINT32_MAX || v < range_.minimum || v > range_.maximum)
-    return Refuse(silent, kOutOfRange, false, -1);
+    return Refuse(silent,
+                  std::string(kOutOfRange) + "\nValid values are " +
+                      Format(range_.minimum, range_.base) + " to " +
+                      Format(range_.maximum, range_.base) + ".",
+                  false, -1);
   const int row = row_, col = col_;
-  display_ = typed;
+  display_ = Format(uint32_t(v), range_.base);  // in the cell's radix, as every other value
   grid_.FinishEdit(false);
   if (uint32_t(v) != value_) {
     value_ = uint32_t(v);

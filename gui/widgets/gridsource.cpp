@@ -4,6 +4,8 @@
 
 void GridSource::GetSize(int& rows, int& columns) { rows = columns = 0; }
 
+void GridSource::GetColumnWidth(int, short&) {}
+
 void GridSource::GetMultiChoiceInfo(int, int, GridChoiceInfo& info) {
   info.separator.reset();
   info.list.reset();

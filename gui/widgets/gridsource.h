@@ -123,6 +123,9 @@ class GridSource {
   virtual void GetLabels(int index, std::optional<std::string>& text, int columnTitle) = 0;
   // Kind of a cell of rows and columns 1 and up, preset to -1.
   virtual void GetCellType(int row, int column, int& kind) = 0;
+  // Width in pixels of a column of 1 and up, preset to the grid's column width; 0 gives the
+  // column no room. Asked at every reload.
+  virtual void GetColumnWidth(int column, short& width);
 
   // Formats and choices. Defaults as noted.
   virtual void GetMultiChoiceInfo(int row, int column, GridChoiceInfo& info);   // none

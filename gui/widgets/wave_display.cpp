@@ -28,6 +28,7 @@ namespace {
 
 constexpr const char* kIconModule = "waveform";
 constexpr int kControlStrip = 92;  // height of the strip below the diagram
+constexpr int kRightTexts = 120;   // the room of "Last Sample" at the strip's right end
 
 // How a control's box follows the panel (see NDWgt::SetResizeFlags).
 constexpr int kStretch = 51, kBottomLeft = 101, kBottomRight = 102, kAcross = 99;
@@ -87,7 +88,7 @@ constexpr ControlSpec kControls[] = {
   {Kind::Icon,     "IAreaMarkerA",     Anchor::Side,   -1,  36, 12,  14, kBottomLeft,  "IconMarkerAMU", 0, nullptr},
   {Kind::Icon,     "IAreaMarkerB",     Anchor::Side,   -1,  50, 12,  14, kBottomLeft,  "IconMarkerBMU", 0, nullptr},
   {Kind::Text,     "TAreaFirstSample", Anchor::Side,    2,  68, 100, 26, kBottomLeft,  "First Sample", 17, nullptr},
-  {Kind::Text,     "TAreaRange",       Anchor::Side,  112,  68, 180, 26, kAcross,      "", 20, nullptr},
+  {Kind::Text,     "TAreaRange",       Anchor::Side,  112,  68,   0, 26, kAcross,      "", 20, nullptr},
   {Kind::Text,     "TAreaLastSample",  Anchor::Right,-116,  68, 100, 26, kBottomRight, "Last Sample", 18, nullptr},
   // Placed beside the signal area's horizontal scroll bar, which moves them.
   {Kind::Icon,     "IAreaPageLeft",    Anchor::Left,    0,   0, 12,  12, 0,            "IconPageLeftMU", 0, nullptr},
@@ -176,6 +177,8 @@ void waveform_display::create_controls(NDPanel* parent, int16_t x, int16_t y, ui
         break;
       }
       case Kind::Text: {
+        // A text without a width of its own fills the room up to the right-hand texts.
+        if (c.w == 0) box.w = w - side_w_ - c.x - kRightTexts;
         auto* label = new QLabel(QString::fromUtf8(c.text), panel);
         label->setAlignment(text_alignment(c.placement));
         q = label;
@@ -225,6 +228,9 @@ void waveform_display::create_controls(NDPanel* parent, int16_t x, int16_t y, ui
   ctl(kIndA)->SetVisible(false);
   ctl(kIndB)->SetVisible(false);
   auto* scroll = static_cast<QAbstractScrollArea*>(area_->QtWidget());
+  // Only the icons' own width beside the bar: the bar keeps the rest.
+  for (Ctl page : {kPageLeft, kPageRight})
+    ctl(page)->QtWidget()->setFixedSize(kControls[page].w, kControls[page].h);
   scroll->addScrollBarWidget(ctl(kPageLeft)->QtWidget(), Qt::AlignLeft);
   scroll->addScrollBarWidget(ctl(kPageRight)->QtWidget(), Qt::AlignRight);
   move_indicators();
@@ -387,13 +393,13 @@ void waveform_display::set_side_panel_width(bool move) {
   side_w_ = width;
   if (!move || delta == 0) return;
   area_->SetHeaders(kHeaderHeight, side_w_);
-  // Controls placed from the side panel's edge follow it; the overview
-  // keeps its right end.
+  // Controls placed from the side panel's edge follow it; the overview and
+  // the range text keep their right ends.
   for (int i = 0; i < kCtlCount; ++i) {
     if (kControls[i].anchor != Anchor::Side) continue;
     NDBox box = ctl(Ctl(i))->QueryBox();
     box.x += delta;
-    if (i == kSlider) box.w -= delta;
+    if (i == kSlider || i == kRange) box.w -= delta;
     ctl(Ctl(i))->SetBox(box);
   }
   ResizeSArea();

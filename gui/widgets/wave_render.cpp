@@ -269,13 +269,30 @@ bool bus_data::lab_fits_rect(const NDBox& box, int /*placement*/, const std::str
   return box.w >= wave_.area()->QueryTextExt(text).w + 2;
 }
 
-void bus_data::draw_data_label(int32_t sample, int32_t x, int32_t top, int32_t bottom) {
-  if (sample == 0) return;
+void sig_data::draw_value(const std::string& text, int32_t x, int32_t top, int32_t bottom) {
+  if (text.empty()) return;
   NDSArea* area = wave_.area();
   const NDBox box =
       wave_.doc_to_wgt(NDSArea::Part::LeftHeader, {1, top, kValueBoxWidth, bottom - top + 1});
   if (!area->DrawClipRect(wave_intersect(box, area->QueryPartBox(NDSArea::Part::LeftHeader))))
     return;
+  area->DrawText({box.x + x, box.y, kValueBoxWidth, box.h}, text, kWavePlaceLeft);
+  area->DrawClipReset();
+}
+
+void bit_data::draw_data_label(int32_t sample, int32_t x, int32_t top, int32_t bottom) {
+  if (sample == 0) return;
+  uint8_t bit = 0;
+  int32_t n = 1;
+  if (holds(sample, sample))
+    bit = at(sample);
+  else
+    source_.get_data(sig_.sig_index, sample, n, &bit);
+  if (n == 1) draw_value(bit ? "1" : "0", x, top, bottom);
+}
+
+void bus_data::draw_data_label(int32_t sample, int32_t x, int32_t top, int32_t bottom) {
+  if (sample == 0) return;
   std::string text;
   if (holds(sample, sample)) {
     text = get_data_str(value(sample), true);
@@ -286,9 +303,7 @@ void bus_data::draw_data_label(int32_t sample, int32_t x, int32_t top, int32_t b
     source_.get_data(sig_.sig_index, sample, n, &one);
     if (n == 1) text = get_data_str(one, true);
   }
-  if (!text.empty())
-    area->DrawText({box.x + x, box.y, kValueBoxWidth, box.h}, text, kWavePlaceLeft);
-  area->DrawClipReset();
+  draw_value(text, x, top, bottom);
 }
 
 void bus_status_data::grow(int32_t count) {

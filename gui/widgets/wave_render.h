@@ -42,6 +42,8 @@ class sig_data {
   bool holds(int32_t first, int32_t last) const;
 
  protected:
+  // Writes a value into the row's place of the side panel's value column.
+  void draw_value(const std::string& text, int32_t x, int32_t top, int32_t bottom);
   // Limits first and last to the held window; false when nothing is left.
   bool clip_to_held(int32_t& first, int32_t& last) const;
   // Left edge of sample s in the document, shifted by the signal's offset.
@@ -77,6 +79,7 @@ class bit_data : public sample_data<uint8_t> {
  public:
   using sample_data::sample_data;
   void draw_data(int32_t first, int32_t last, int32_t top, int32_t bottom) override;
+  void draw_data_label(int32_t sample, int32_t x, int32_t top, int32_t bottom) override;
 };
 
 class tri_state_data : public sample_data<int16_t> {

@@ -88,7 +88,7 @@ std::vector<std::string> PattSignalSource::Choices(size_t i) const {
 std::string PattSignalSource::IndexToValueName(size_t i, const std::string& value) const {
   if (signals_[i].type != 1) return value;
   const char* end = nullptr;
-  const unsigned long n = StrToULong(value.c_str(), &end, 10);
+  const unsigned long n = ParseRadixNumber(value.c_str(), &end, 10);
   const std::vector<std::string> names = Choices(i);
   if (end == value.c_str() || *end != '\0' || n >= names.size()) return value;
   return names[n];

@@ -2,12 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <string_view>
 
 #include "gui/shell/appframe.h"
 #include "gui/shell/card_session.h"
 #include "gui/shell/print.h"
-#include "gui/windows/perf_settings.h"
 #include "platform/ndtk/ndchart.h"
 #include "platform/ndtk/ndmenu.h"
 #include "platform/ndtk/ndnotify.h"
@@ -25,10 +23,10 @@ void ShowPerfAbout(NDWin*) { TheFrame->PopUp(WinKind::PAbout); }
 constexpr PerfChart kClassic[] = {
     {0,  "ChartUtil",         PerfChart::kToolTip,
      "Idle\t\t\t\t: %6.2f %%\nData\t\t\t: %6.2f %%\nOverhead\t\t: %6.2f %%\nRetry Overhead\t: %6.2f %%",
-     {0, 2, 1, 3}, "Idle;Overhead;Data;Retry"},
+     {0, 2, 1, 3}},
     {2,  "Chart64Bit",        PerfChart::kToolTip,
      "64 Bit Transfer\t: %6.2f %%\n64 Bit to 32 Bit\t\t: %6.2f %%\n32 Bit Transfer\t: %6.2f %%",
-     {0, 1, 2}, "64;64/32;32"},
+     {0, 1, 2}},
     {1,  "ChartEfficiency",   PerfChart::kLabel, "%6.2f %% PCI Efficiency\n(section 8.4)", {0}},
     {5,  "ChartPCIUsage",     PerfChart::kValues},
     {7,  "ChartBurstUsage",   PerfChart::kValues},
@@ -153,16 +151,8 @@ void P_displWinPDisplay::ShowChart(size_t i) {
   std::vector<double>& v = values_[i];
   v.assign(session, session + count);
   MinimumSlices(c.kind, v);
-  chart->SetCols(count);
-  chart->SetRows(1);
-  if (c.columnLabels) {
-    int col = 1;
-    for (std::string_view rest = c.columnLabels; !rest.empty(); ++col) {
-      const size_t end = std::min(rest.find(';'), rest.size());
-      chart->SetColLabel(col, std::string(rest.substr(0, end)));
-      rest.remove_prefix(std::min(end + 1, rest.size()));
-    }
-  }
+  // The layout gives the rows and names the columns; the values fill whole columns.
+  chart->SetCols(chart->FitCols(count));
   chart->SetDataAccess(v.data(), NDChart::Float64, sizeof(double));
   if (c.show == PerfChart::kValues) return;
   // The figures of the values as the session gave them, before the slices were raised.
@@ -182,6 +172,8 @@ void P_displWinPDisplay::ShowPairLabels() {
   if (f.size() > 0) master = f[0];
   if (f.size() > 1) target = f[1];
   if (f.size() > 2) direction = f[2];
+  if (family_.initiators) master = PairSideName(*family_.initiators, master);
+  if (family_.completers) target = PairSideName(*family_.completers, target);
   for (int i = 1; i <= family_.pairLabels; ++i)
     GetNamedWgt("TAreaMTPair" + std::to_string(i))
         ->SetText(master + " <-> " + target +

@@ -13,6 +13,7 @@
 
 #include "gui/shell/winhandle.h"
 #include "gui/windows/perf_menu.h"
+#include "gui/windows/perf_settings.h"
 #include "platform/ndtk/ndwin.h"
 
 struct PerfChart {
@@ -23,13 +24,17 @@ struct PerfChart {
   // kToolTip, kLabel: the text, with the figures (times 100) of the values in this order.
   const char* format = nullptr;
   int order[4] = {};
-  const char* columnLabels = nullptr;  // ';'-separated
 };
 
 struct PerfChartFamily {
   std::span<const PerfChart> charts;
   int pairLabels;         // "TAreaMTPair1" ... and "TAreaHeader1" ...
   bool twoLinePairFirst;  // the first pair label in two lines
+  // The sides the analysis pairs, when they are not masters and targets: the stored "All
+  // Masters" and "All Targets" are measured as their whole sets (vornx's analysis takes them
+  // as its first requester and completer).
+  const PairList* initiators = nullptr;
+  const PairList* completers = nullptr;
 };
 extern const PerfChartFamily kClassicCharts;
 

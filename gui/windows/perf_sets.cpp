@@ -63,7 +63,7 @@ bool RefuseComma(const std::string& text) {
 
 // clang-format off
 constexpr IdSetColumn kMasterColumns[] = {{"GNT# Pin", 15, 10}, {"REQ# Pin", 15, 10}};
-constexpr IdSetColumn kRequesterColumns[] = {{"Bus", 0xFF, 16}, {"Device", 0x32, 16}, {"Function", 8, 16}};
+constexpr IdSetColumn kRequesterColumns[] = {{"Bus", 0xFF, 16}, {"Device", kMaxDevice, 16}, {"Function", kMaxFunction, 16}};
 const IdSetFamily MasterSetSource::kFamily = {
     "PerfSetup.MasterSet.Master%d", "Master_%d", "No", "Master Name", 20, kMasterColumns};
 const IdSetFamily RequesterSetSource::kFamily = {

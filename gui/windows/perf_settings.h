@@ -9,6 +9,8 @@
 
 // Rows of each set table (settings ...%d with n = 1 to 10).
 constexpr int kSetRows = 10;
+// The highest PCI device and function numbers.
+constexpr int kMaxDevice = 31, kMaxFunction = 7;
 
 // Values whose fields are joined by commas cannot hold one.
 constexpr const char* kFieldHasComma = "This value must not contain a comma.";
@@ -42,7 +44,9 @@ extern const BusCommand kPcixEndCommands[6];
 struct AnalysisEnd {
   std::string mode = "All";
   std::string samples = "0";
-  std::string command = "2";  // a stored code reads as its name
+  // A stored code reads as its name, one without a name as "code n" (and is written back as n).
+  std::string command = "2";
+  bool unnamedCode = false;  // the command is "code n"
   std::string address = "0";
 };
 AnalysisEnd ReadAnalysisEnd(std::span<const BusCommand> commands);
@@ -56,6 +60,12 @@ struct PairList {
   const char* keyFormat;  // the set's setting of row %d
   // Whether an entry, given its fields, is defined.
   bool (*defined)(const std::vector<std::string>& fields);
+  // Why a stored entry cannot name a bus user ("" when it can); null when every entry can.
+  std::string (*refused)(const std::vector<std::string>& fields) = nullptr;
 };
 extern const PairList kTargetList, kMasterList, kCompleterList, kRequesterList;
+// Entries the list refuses are left out and named in one message.
 std::vector<std::string> ReadPairList(const PairList& list);
+// A stored side of the pair as list names it: the stored whole sets "All Masters" and "All
+// Targets" are list's whole set.
+std::string PairSideName(const PairList& list, const std::string& stored);

@@ -42,7 +42,7 @@ void TDecodeTableSource::GetListValue(int row, int column, GridChoiceValue& valu
 }
 
 void TDecodeTableSource::GetRangeValue(int row, int column, uint32_t& value) {
-  value = uint32_t(StrToULong(Get(row, column).value_or("0").c_str(), nullptr, 0));
+  value = uint32_t(ParseRadixNumber(Get(row, column).value_or("0").c_str(), nullptr, 0));
 }
 
 void TDecodeTableSource::SetListValue(int row, int column, const GridChoiceValue& value) {

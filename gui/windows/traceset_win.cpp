@@ -325,9 +325,9 @@ void TracesetWinTraceSet::FillList(NDCBox* box, const std::vector<std::string>& 
 void TracesetWinTraceSet::ReadPairPage() {
   const PerfPair pair = ReadPerfPair();
   FillList(static_cast<NDCBox*>(GetNamedWgt("CBoxTarget")), ReadPairList(family_.targets),
-           pair.target);
+           PairSideName(family_.targets, pair.target));
   FillList(static_cast<NDCBox*>(GetNamedWgt("CBoxMaster")), ReadPairList(family_.masters),
-           pair.master);
+           PairSideName(family_.masters, pair.master));
   FillList(static_cast<NDCBox*>(GetNamedWgt("CBoxCommandT")),
            std::vector<std::string>(std::begin(kDirections), std::end(kDirections)),
            pair.direction);
@@ -342,6 +342,7 @@ void TracesetWinTraceSet::ReadSettingsPage() {
   GetNamedWgt("STEdAddr")->SetText(end.address);
   std::vector<std::string> names;
   for (const BusCommand& c : family_.commands) names.push_back(c.name);
+  if (end.unnamedCode) names.push_back(end.command);  // a code the table does not name stays
   FillList(static_cast<NDCBox*>(GetNamedWgt("CBoxCmd")), names, end.command);
   int mode = kEndAll;
   if (strcasecmp(end.mode.c_str(), kEndModes[kEndSamples]) == 0) mode = kEndSamples;

@@ -23,6 +23,8 @@ constexpr const char* kBoxKey = "WaveLister.Box";
 constexpr const char* kHeightKey = "WaveLister.SignalHeight";
 constexpr int kMarkerA = 1, kMarkerB = 2;
 constexpr int kX = 2, kY = 44, kW = 600, kH = 438;
+// From the widget's 1 sample a division out to 10: a stretch of the trace around the trigger.
+constexpr int kOpeningZoomOuts = 3;
 // The arrange dialog's about item in this layout set.
 
 struct Height {
@@ -116,6 +118,7 @@ void WavedispWinWaveDisp::OnInit(NDWgt* w, NDEvent* ev) {
   int height = 0;
   if (display_) {
     display_->configure_per_div_choice();
+    for (int i = 0; i < kOpeningZoomOuts; ++i) display_->_zoom(0);
     display_->GetProps();
     TheFrame->Send(0, "GetIniProp(property=\"%s\")", kHeightKey);
     const std::string h = !CmdError && CmdAnswer ? CmdAnswer : "";

@@ -198,6 +198,40 @@ TEST_F(HwclassTasks, DecoderTextsAndLists) {
       hw_.TDecoderControl(t<vx_decprogtype>(1), VX_DEC_BAR0, VX_DECP_SIZE, "", nullptr).Error());
 }
 
+// Base addresses, their upper halves and the resource window have no value names: they are set
+// and read as numbers, for every decoder.
+TEST_F(HwclassTasks, DecoderNumbersAreReadAndSetAsNumbers) {
+  char text[HW_DEC_TEXT_SIZE] = "";
+  const struct {
+    vx_decproptype prop;
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {VX_DECP_BASEADDR, "4026531840", "f0000000\\h"},
+      {VX_DECP_BASEADDR_HI, "ffff\\h", "ffff\\h"},
+      {VX_DECP_RESBASE, "0x1000", "1000\\h"},
+      {VX_DECP_RESSIZE, "10100/b", "14\\h"},
+  };
+  for (vx_dectype dec : {VX_DEC_BAR0, VX_DEC_BAR3, VX_DEC_EXPROM})
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.in);
+      ASSERT_FALSE(hw_.TDecoderControl(t<vx_decprogtype>(0), dec, c.prop, c.in, text).Error());
+      const ErrorClass got = hw_.TDecoderControl(t<vx_decprogtype>(1), dec, c.prop, "", text);
+      EXPECT_FALSE(got.Error()) << got.ErrStr();
+      EXPECT_STREQ(text, c.out);
+    }
+  // A text that is not wholly a 32-bit number is refused and changes nothing.
+  for (const char* bad : {"", "12ab", "fff", "0x100000000", "1\\x"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_STREQ(hw_.TDecoderControl(t<vx_decprogtype>(0), VX_DEC_BAR0, VX_DECP_BASEADDR, bad, text)
+                     .ErrStr(),
+                 "The value is not a number.");
+  }
+  ASSERT_FALSE(
+      hw_.TDecoderControl(t<vx_decprogtype>(1), VX_DEC_BAR0, VX_DECP_BASEADDR, "", text).Error());
+  EXPECT_STREQ(text, "f0000000\\h");
+}
+
 TEST_F(HwclassTasks, SplitConditionOnOffAndCustom) {
   char text[HW_DEC_TEXT_SIZE] = "";
   auto split = [&](int task, const char* in) {

@@ -38,7 +38,7 @@ class Loader : public QUiLoader {
     if (className == "NDLBox" || className == "NDSArea") {
       w = new NDSAreaView(parent);
     } else if (className == "NDChart") {
-      w = new NDChartView(parent);
+      w = NDNewChartView(parent);
     } else if (NDRClas::Find(className.toStdString())) {
       w = new QWidget(parent);
     } else {

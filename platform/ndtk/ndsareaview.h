@@ -20,6 +20,8 @@ class NDSAreaView : public QAbstractScrollArea {
   void scrollContentsBy(int dx, int dy) override;
   void resizeEvent(QResizeEvent* ev) override;
   void mousePressEvent(QMouseEvent* ev) override;
+  // The second press of a double click arrives as this event alone.
+  void mouseDoubleClickEvent(QMouseEvent* ev) override { mousePressEvent(ev); }
   void showEvent(QShowEvent* ev) override;
 
  private:

@@ -145,6 +145,13 @@ void Harness::Click(NDWin* win, const std::string& name, int x, int y) {
   QTest::mouseClick(MouseTarget(win, name), Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
 }
 
+void Harness::DoubleClick(NDWin* win, const std::string& name, int x, int y) {
+  QWidget* w = MouseTarget(win, name);
+  QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
+  QTest::mouseDClick(w, Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
+  QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
+}
+
 void Harness::Drag(NDWin* win, const std::string& name,
                    const std::vector<std::pair<int, int>>& path) {
   if (path.empty()) return;

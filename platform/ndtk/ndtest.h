@@ -36,6 +36,8 @@ class Harness : public HostClock {
   void Type(NDWin* win, const std::string& name, const std::string& text);
   void Key(NDWin* win, const std::string& name, int qtKey, bool shift = false);  // "" = window
   void Click(NDWin* win, const std::string& name, int x, int y);                 // left button
+  // A left double click, as a widget receives it: press, release, double click, release.
+  void DoubleClick(NDWin* win, const std::string& name, int x, int y);
   // Left button down at the first point, moves through those between, up at the last; the moves
   // and the release arrive while the press handler tracks the mouse.
   void Drag(NDWin* win, const std::string& name, const std::vector<std::pair<int, int>>& path);

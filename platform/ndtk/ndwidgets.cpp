@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QStringDecoder>
 #include <QTabWidget>
 #include <QTextBlock>
 #include <algorithm>
@@ -79,11 +80,39 @@ NDMTEd::NDMTEd(const NDWgtInit& init) : NDWgt(init) {
   });
 }
 
-std::string NDMTEd::QueryText() const {
-  return As<QPlainTextEdit>(this)->toPlainText().toStdString();
+namespace {
+
+// The field's text with its line breaks as '\n' and every other character as it is (the
+// plain-text form turns no-break spaces into spaces).
+QString FieldText(const QPlainTextEdit* e) {
+  QString text = e->document()->toRawText();
+  text.replace(QChar::ParagraphSeparator, '\n').replace(QChar::LineSeparator, '\n');
+  return text;
 }
 
-void NDMTEd::SetText(const std::string& text) { As<QPlainTextEdit>(this)->setPlainText(Q(text)); }
+}  // namespace
+
+std::string NDMTEd::QueryText() const {
+  QString text = FieldText(As<QPlainTextEdit>(this));
+  if (text.toStdString() == shown_) return given_;
+  if (crlf_) text.replace("\n", "\r\n");
+  const bool fitsLatin1 =
+      std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() <= 0xFF; });
+  return latin1_ && fitsLatin1 ? text.toLatin1().toStdString() : text.toStdString();
+}
+
+void NDMTEd::SetText(const std::string& text) {
+  QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+  QString shown = utf8(QByteArrayView(text.data(), qsizetype(text.size())));
+  latin1_ = utf8.hasError();
+  if (latin1_) shown = QString::fromLatin1(text.data(), qsizetype(text.size()));
+  crlf_ = text.find("\r\n") != std::string::npos;
+  shown.replace("\r\n", "\n");
+  auto* e = As<QPlainTextEdit>(this);
+  e->setPlainText(shown);
+  given_ = text;
+  shown_ = shown.toStdString();
+}
 
 void NDMTEd::Append(const std::string& text) {
   QTextCursor c(As<QPlainTextEdit>(this)->document());

@@ -50,6 +50,9 @@ class NDMTEd : public NDWgt {
   explicit NDMTEd(const NDWgtInit& init);
   // Input beyond n characters is cut off; 0 = no limit.
   void SetMaxLength(int n) { maxLen_ = n; }
+  // The text as it was set while nothing changed it; after a change, in the set text's form:
+  // its line ends (CRLF when it held one) and its encoding (Latin-1 when it was not UTF-8).
+  // No-break spaces stay.
   std::string QueryText() const override;
   void SetText(const std::string& text) override;
   void Append(const std::string& text);      // at the end, without a line break of its own
@@ -65,6 +68,9 @@ class NDMTEd : public NDWgt {
  private:
   int maxLen_ = 0;
   int changeEnd_ = 0;  // end of the last inserted text
+  std::string given_;  // the text as set
+  std::string shown_;  // and as the field showed it then (UTF-8)
+  bool crlf_ = false, latin1_ = false;
 };
 
 // CBox: elements with ids; a choice, by the user or by SetCurrentId, is notification 172 (with

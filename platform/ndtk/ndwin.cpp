@@ -1,5 +1,6 @@
 #include "platform/ndtk/ndwin.h"
 
+#include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -337,7 +338,29 @@ bool NDWin::KeyEvent(QObject* obj, NDWgt* wgt, QEvent* ev) {
     Notify(target, NDNfy::Key, nd);
     if (nd.Handled() || !alive) return true;
   }
+  QPointer<QObject> alive(obj);
+  ev->ignore();
   obj->event(ev);
+  if (alive && !ev->isAccepted()) DialogKey(obj, ke->key());
   ev->accept();  // Qt passes unaccepted keys on to the parents even when filtered
   return true;
+}
+
+// A key no widget took, as in a dialog: Escape presses the window's Cancel button; Return a
+// focused button, else the window's OK button.
+void NDWin::DialogKey(QObject* obj, int key) {
+  auto button = [this](const char* name) {
+    NDWgt* w = GetNamedWgt(name);
+    auto* b = w ? qobject_cast<QAbstractButton*>(w->QtWidget()) : nullptr;
+    return b && b->isEnabled() && b->isVisible() ? b : nullptr;
+  };
+  QAbstractButton* press = nullptr;
+  if (key == Qt::Key_Escape) {
+    press = button("PButCancel");
+  } else if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+    press = qobject_cast<QAbstractButton*>(obj);
+    if (!press) press = button("PButOK");
+    if (!press) press = button("PButOk");
+  }
+  if (press) press->click();
 }

@@ -122,6 +122,7 @@ class NDWin : public NDPanel {
   friend class NDWinFilter;
   bool Filter(QObject* obj, QEvent* ev);
   bool KeyEvent(QObject* obj, NDWgt* wgt, QEvent* ev);
+  void DialogKey(QObject* obj, int key);
   bool MouseEvent(QObject* obj, NDWgt* wgt, QEvent* ev);
   NDWgt* WgtAt(QPoint global) const;
   void Register(QWidget* qt, std::unique_ptr<NDWgt> wgt);

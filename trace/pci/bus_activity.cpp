@@ -110,7 +110,7 @@ const char* PerformanceData::BusActivityLister(unsigned long entry, char** text,
   out.add("%10s ", start.print());
   out.add(" %12.1lf ", start_ns);
   out.add(" %12.1lf ", stop_ns);
-  out.raw(kCommandTexts[command]);
+  out.add("%-13s", kCommandTexts[command]);  // the widest text: the columns behind stay in line
   out.add(" %08X", address);
   out.add(" %8s", tx_data.print());
   out.add(" %8s", bytes.print());

@@ -106,6 +106,16 @@ TEST_F(Waveform, GapWords) {
   EXPECT_EQ(words[1][1], 1u);
   EXPECT_EQ(words[2][0], 5u);
   EXPECT_EQ(words[2][1], 0u);
+  // As a signal of its own, the gap length is 0 where the word holds AD32.
+  count = 3;
+  analyzer().get_data(find("gap_count")->sig_index, 1, count, values);
+  ASSERT_EQ(count, 3);
+  EXPECT_EQ(words[0][0], 0u) << "not AD32's 77";
+  EXPECT_EQ(words[1][0], 0u);
+  EXPECT_EQ(words[2][0], 5u);
+  count = 1;
+  analyzer().get_data(find("AD32")->sig_index, 1, count, values);
+  EXPECT_EQ(words[0][0], 77u);
 }
 
 class OrvelWaveform : public Waveform {

@@ -39,6 +39,8 @@ TEST(BarModel, KindsSizesAndValues) {
   EXPECT_EQ(ComposeBarValue(0x12345678, 0xFFFFFF00, kIo, false), 0x12345601u);
   EXPECT_EQ(ComposeBarValue(0x12345678, 0, kIo, false), 0u);
   EXPECT_EQ(ComposeBarValue(0, 0xFFF00000, kMemBelow1M, false), 2u);
+  EXPECT_EQ(ComposeBarValue(0x12345678, 0xFFFF8001, kExpansionRom, false), 0x12340001u);
+  EXPECT_EQ(ComposeBarValue(0x12345678, 0xFFFFFFFF, kExpansionRom, false), 0x12345678u);
   EXPECT_EQ(BarSizeName(4), "16");
   EXPECT_EQ(BarSizeName(12), "4k");
   EXPECT_EQ(BarSizeName(24), "16M");

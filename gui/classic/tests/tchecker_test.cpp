@@ -146,6 +146,7 @@ TEST_F(TCheckerTest, StatusWordsColoursAndCounts) {
   const char* statuses[] = {"ERROR", "OK", "error", "ERROR"};
   for (size_t i = 0; i < 4; ++i) EXPECT_EQ(Signals()[i].status, statuses[i]) << i;
   EXPECT_EQ(TextOf(w, "TAreaRulVioOut"), "2") << "the masked signal is not counted";
+  EXPECT_EQ(w->GetNamedWgt("TAreaRulVioOut")->QueryBgColor(), NDColor::Id(2));  // red
   EXPECT_EQ(TextOf(w, "STEdBusSpeed"), "33.333333");
   EXPECT_EQ(TextOf(w, "STEdSetupTime"), "7000");
   EXPECT_EQ(TextOf(w, "TAreaPikoSec1"), " psec  (PCI standard)");
@@ -157,6 +158,8 @@ TEST_F(TCheckerTest, StatusWordsColoursAndCounts) {
   h.Press(w, "PButUpload");
   for (const ObsRule& s : Signals()) EXPECT_EQ(s.status, "?");
   EXPECT_EQ(TextOf(w, "TAreaRulVioOut"), "0");
+  EXPECT_EQ(w->GetNamedWgt("TAreaRulVioOut")->QueryBgColor(), w->QueryBgColor())
+      << "red only for violations";
   EXPECT_TRUE(h.Alerts().empty());
 }
 

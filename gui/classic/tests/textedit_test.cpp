@@ -283,6 +283,19 @@ TEST_F(TextEditTest, BcyFilesKeepTheTextAsItIs) {
   EXPECT_EQ(w->Field()->QueryText(), edited);
   EXPECT_EQ(handle.modified, 0);
   EXPECT_NE(w->QueryText().find("[prog.bcy]"), std::string::npos);
+
+  // A file opened and saved is the same bytes: CRLF line ends, Latin-1, no-break spaces.
+  const std::string foreign =
+      "m_last();\r\n// 5 \xb5s\r\n// a\xa0"
+      "b\r\n";
+  {
+    std::ofstream out(file, std::ios::binary);
+    out << foreign;
+  }
+  h.AnswerFile(file);
+  h.ChooseMenu(w, 102);
+  h.ChooseMenu(w, 103);
+  EXPECT_EQ(Read(file), foreign);
 }
 
 TEST_F(TextEditTest, AFailedWriteKeepsTheChanges) {

@@ -7,6 +7,7 @@
 #include "gui/pcix/tests/exe_recorder.h"
 #include "gui/pcix/tests/pcix_window_test.h"
 #include "gui/widgets/grid.h"
+#include "gui/widgets/gridselection.h"
 #include "platform/ndtk/ndlbox.h"
 
 namespace {
@@ -338,6 +339,9 @@ TEST_F(EditTest, CellsFollowTheColumnDescriptions) {
   EXPECT_EQ(rec.Only({"SetTableData"}),
             (Texts{"SetTableData(0,2,3,0,\"IO_WRITE\")", "SetTableData(0,2,1,43981,null)"}));
   EXPECT_EQ(kit.Transcript(), Texts{"VrnPropTouch()"});
+  EXPECT_EQ(s.Selected(), 2) << "the edited line is the selected one";
+  EXPECT_EQ(w->TheGrid().Selection().FirstRow(), 2);
+  EXPECT_EQ(w->TheGrid().Selection().LastRow(), 2);
   GridChoiceValue value;
   s.GetListValue(2, kCommand, value);
   EXPECT_EQ(value.text, "IO_WRITE");

@@ -3,6 +3,7 @@
 // edited.
 #include <gtest/gtest.h>
 
+#include <QTabWidget>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,7 @@
 #include "gui/pcix/pcix_variant.h"
 #include "gui/pcix/pcix_winmain.h"
 #include "gui/shell/program.h"
+#include "gui/shell/testing/layout_menus.h"
 #include "gui/shell/testing/test_program.h"
 #include "platform/cardapix/cardsim.h"
 #include "platform/cardapix/vx_units.h"
@@ -67,16 +69,23 @@ class ExerciserRunTest : public ::testing::Test {
   fs::path before;
 };
 
-// Each notebook entry opens its page; an open notebook is only raised, on the page it shows.
+// Each notebook entry opens its page, the one its label names; an open notebook is only
+// raised, on the page it shows.
 TEST_F(ExerciserRunTest, NotebookEntriesOpenTheirPage) {
   const std::pair<int, int> entries[] = {{1011, 3}, {1012, 0}, {1013, 1},
                                          {1014, 2}, {1015, 5}, {1016, 4}};
+  const std::map<int, std::string> labels =
+      LayoutMenuEntries({VORN_PCIX_LAYOUTS, VORN_SHELL_LAYOUTS}, "vorn2.WinMain");
   Run([&](PcixWinMain& main) {
     for (const auto& [menu, page] : entries) {
       h.ChooseMenu(&main, menu);
       NDWin* w = AppFrame::FindTopLevelWin(EgenWinEgen::kFullName);
       ASSERT_NE(w, nullptr) << menu;
       EXPECT_EQ(Page(w), page) << menu;
+      auto* book = static_cast<QTabWidget*>(w->GetNamedWgt("NBook")->QtWidget());
+      std::string label = labels.at(menu);
+      std::erase(label, '&');
+      EXPECT_EQ(label, book->tabText(page).toStdString() + "...") << menu;
       h.ChooseMenu(&main, 1012);
       EXPECT_EQ(AppFrame::FindTopLevelWin(EgenWinEgen::kFullName), w);
       EXPECT_EQ(Page(w), page) << "raised as it is";

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 
 #include "gui/pcix/pcix_perfwin.h"
 #include "gui/pcix/pcix_variant.h"
@@ -166,11 +167,13 @@ TEST_F(PerfLoopTest, TextModeShowsAndExportsThePlainReport) {
 }
 
 // The chart window over the evaluation: kinds 0, 2, 11 and 1 shown with their figures, the
-// pair labels in the one-line form.
+// pair labels in the one-line form naming the requesters and completers the analysis measured;
+// every chart with its caption, its named columns and its percent axis.
 TEST_F(PerfLoopTest, TheChartsShowTheEvaluatedPair) {
   std::string utilTip, splitTip, throughput, efficiency, pair1, pair4, header;
   bool shown[4] = {};
   std::vector<double> util;
+  std::map<std::string, NDChartShape> shapes;
   Run("", [&](PcixWinMain&) {
     P_displWinPDisplay* w = Charts();
     Measure();
@@ -187,7 +190,15 @@ TEST_F(PerfLoopTest, TheChartsShowTheEvaluatedPair) {
     pair4 = w->GetNamedWgt("TAreaMTPair4")->QueryText();
     header = w->GetNamedWgt("TAreaHeader3")->QueryText();
     util = w->Values(0);
-    h.SavePng(w, PngPath("p_displ.WinPDisplay"));
+    for (const char* name :
+         {"ChartUtil", "ChartSplit", "ChartThroughput", "ChartEfficiency", "ChartPCIUsage",
+          "ChartBurstUsage", "ChartCmdOverBurst", "ChartLatency"})
+      shapes[name] = Chart(w, name)->QueryShape();
+    auto* book = static_cast<NDNBook*>(w->GetNamedWgt("Perf_Graph"));
+    for (int page = 0; page < 4; ++page) {
+      book->ActivatePage(page);
+      h.SavePng(w, PngPath("p_displ.WinPDisplay." + std::to_string(page)));
+    }
   });
   for (bool s : shown) EXPECT_TRUE(s);
   EXPECT_EQ(utilTip.rfind("Idle\t\t\t\t: ", 0), 0u) << utilTip;
@@ -195,11 +206,24 @@ TEST_F(PerfLoopTest, TheChartsShowTheEvaluatedPair) {
   EXPECT_EQ(splitTip.rfind("Transactions not split\t\t\t: ", 0), 0u) << splitTip;
   EXPECT_NE(throughput.find(" % PCI-X Throughput\n "), std::string::npos) << throughput;
   EXPECT_NE(efficiency.find(" % PCI-X Efficiency\n(section 8.3)"), std::string::npos);
-  EXPECT_EQ(pair1, "All Masters <-> All Targets   (READWRITE)");
+  EXPECT_EQ(pair1, "All Requesters <-> All Completers   (READWRITE)");
   EXPECT_EQ(pair4, pair1);
   EXPECT_EQ(header, "Loop");
   ASSERT_EQ(util.size(), 4u);
   for (double v : util) EXPECT_GE(v, 0.001);
+  for (const auto& [name, shape] : shapes) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(shape.title.empty());
+    EXPECT_EQ(shape.yTitle, "Percent");
+    EXPECT_EQ(shape.xLabels.size(), shape.values.front().size()) << "every column named";
+    EXPECT_EQ(shape.legend, shape.series.size() > 1);
+  }
+  EXPECT_EQ(shapes["ChartUtil"].xLabels,
+            (std::vector<std::string>{"Idle", "Overhead", "Data", "Split"}));
+  EXPECT_NEAR(shapes["ChartUtil"].values[0][0], util[0] * 100, 1e-9);
+  EXPECT_EQ(shapes["ChartCmdOverBurst"].series.size(), 8u);
+  EXPECT_EQ(shapes["ChartLatency"].xLabels.back(), "4K+");
+  EXPECT_EQ(shapes["ChartPCIUsage"].values.front().size(), 8u);  // the eight commands
 }
 
 // A set-up made in the set-up window reaches the analysis: the report names the requester and

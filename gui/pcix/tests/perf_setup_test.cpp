@@ -41,7 +41,8 @@ TEST_F(PcixPerfSetupTest, RequesterEditsRewriteTheWholeEntry) {
     s.GetRangeValue(1, column, v);
     EXPECT_EQ(v, value) << column;
   }
-  const std::pair<int, uint32_t> ranges[] = {{2, 0xFF}, {3, 0x32}, {4, 8}};
+  // A PCI bus number, device number and function number.
+  const std::pair<int, uint32_t> ranges[] = {{2, 0xFF}, {3, 31}, {4, 7}};
   for (const auto& [column, maximum] : ranges) {
     GridRange r;
     s.GetRange(1, column, r);
@@ -135,24 +136,37 @@ TEST_F(PcixPerfSetupTest, CompleterAddressTexts) {
 // The pair page lists the defined entries after "All ..." and "Other ..."; the defaults of an
 // unset pair name no entry of the lists, so none is chosen.
 TEST_F(PcixPerfSetupTest, PairListsHoldTheDefinedEntries) {
+  // The stored defaults name the whole sets.
   NDWin* w = Open(kPairPage);
   EXPECT_EQ(Box(w, "CBoxTarget")->QueryElementCount(), 1);
-  EXPECT_EQ(Box(w, "CBoxTarget")->QueryText(), "");
+  EXPECT_EQ(Box(w, "CBoxTarget")->QueryText(), "All Completers");
   EXPECT_EQ(Box(w, "CBoxMaster")->QueryElementCount(), 1);
+  EXPECT_EQ(Box(w, "CBoxMaster")->QueryText(), "All Requesters");
   EXPECT_EQ(Box(w, "CBoxCommandT")->QueryText(), "ReadWrite");
   w->RequestTerminate();
   h.Pump();
   kit.props["PerfSetup.CompleterSet.Completer1"] = "Cpl_A,00000000 00001000,00000000 00000100,MEM";
   kit.props["PerfSetup.CompleterSet.Completer2"] = "Cpl_B,00000000 00002000,00000000 00000100,no";
   kit.props["PerfSetup.CompleterSet.Completer3"] = "Cpl_C,0,0";
+  // A requester on bus 0 is one; one whose device or function names no PCI function is
+  // refused and named, and the others stay.
   kit.props["PerfSetup.RequesterSet.Requester1"] = "Req_0,0,5,1";
+  kit.props["PerfSetup.RequesterSet.Requester2"] = "Req_D,1,50,0";
+  kit.props["PerfSetup.RequesterSet.Requester3"] = "Req_F,1,2,8";
   kit.props["PerfSetup.RequesterSet.Requester4"] = "Req_A,3,0,0";
   kit.props[kPair] = "req_a,All Completers,read";
   kit.props["PerfSetup.PairSelect.Title"] = "My pair";
+  h.AnswerAlert("cannot be chosen", 1);
   w = Open(kPairPage);
+  ASSERT_FALSE(h.Alerts().empty());
+  EXPECT_EQ(h.Alerts().back(),
+            "These entries cannot be chosen:\n"
+            "PerfSetup.RequesterSet.Requester2 \"Req_D\": device 50 is outside 0..31\n"
+            "PerfSetup.RequesterSet.Requester3 \"Req_F\": function 8 is outside 0..7");
+  EXPECT_EQ(kit.props["PerfSetup.RequesterSet.Requester2"], "Req_D,1,50,0") << "kept as stored";
   EXPECT_EQ(Box(w, "CBoxTarget")->QueryElementCount(), 3);
   EXPECT_EQ(Box(w, "CBoxTarget")->QueryText(), "All Completers");
-  EXPECT_EQ(Box(w, "CBoxMaster")->QueryElementCount(), 3);
+  EXPECT_EQ(Box(w, "CBoxMaster")->QueryElementCount(), 4);
   EXPECT_EQ(Box(w, "CBoxMaster")->QueryText(), "Req_A");
   EXPECT_EQ(Box(w, "CBoxCommandT")->QueryText(), "Read");
   EXPECT_EQ(TextOf(w, "STEdTitleString"), "My pair");
@@ -160,6 +174,8 @@ TEST_F(PcixPerfSetupTest, PairListsHoldTheDefinedEntries) {
   Box(w, "CBoxTarget")->SetCurrentId(2);
   EXPECT_EQ(kit.Transcript().back(),
             "SetVrnProp(property=\"PerfSetup.PairSelect.Pair\",value=\"req_a,Cpl_A,read\")");
+  Box(w, "CBoxMaster")->SetCurrentId(2);
+  EXPECT_EQ(kit.props[kPair], "Req_0,Cpl_A,read");
   Box(w, "CBoxMaster")->SetCurrentId(1);
   EXPECT_EQ(kit.props[kPair], "Other Requesters,Cpl_A,read");
   w->GetNamedWgt("STEdTitleString")->SetText("Bus A");
@@ -198,12 +214,15 @@ TEST_F(PcixPerfSetupTest, AnalysisEndRoundTrip) {
   h.SavePng(w, PngPath("traceset.WinTraceSet.settings"));
   w->RequestTerminate();
   h.Pump();
-  // Code 12 is no PCI-X command; with nothing stored, the first choice writes the defaults.
+  // Code 12 is no PCI-X command: it shows as its code and stays as it is through edits.
   kit.props[kEnd] = "Address,0,12,1000";
   w = Open(kSettingsPage);
-  EXPECT_EQ(Box(w, "CBoxCmd")->QueryText(), "IO Read");
+  EXPECT_EQ(Box(w, "CBoxCmd")->QueryText(), "code 12");
+  h.Press(w, "RButSamples");
+  EXPECT_EQ(kit.props[kEnd], "SampleNum,0,12,1000");
   w->RequestTerminate();
   h.Pump();
+  EXPECT_EQ(kit.props[kEnd], "SampleNum,0,12,1000");
   kit.props.erase(kEnd);
   w = Open(kSettingsPage);
   EXPECT_TRUE(Checked(w, "RButAll"));

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <map>
+#include <set>
 
 #include "gui/pcix/pcix_cfgspace.h"
 #include "gui/pcix/pcix_tdecode.h"
@@ -134,11 +135,11 @@ TEST_F(TDecodeTest, AMemoryBarTakesTheNextRowAsItsHighHalf) {
     EXPECT_EQ(s.Get(2, column), column == kBaseAddr ? "0000ffff" : "") << column;
   EXPECT_EQ(kit.Transcript(), (Texts{Get("bar0", "baseaddrhi")}));
   EXPECT_EQ(s.Get(1, kSize), "1Mbyte");
-  EXPECT_EQ(s.Get(1, kLocation), "locationmem");
+  EXPECT_EQ(s.Get(1, kLocation), "Memory");
   // I/O has no prefetching; a BAR that is off shows only its location.
   EXPECT_EQ(s.CellState(3, kPrefetch), T::kOff);
   for (int column = 2; column <= T::kColumns; ++column) EXPECT_EQ(s.Get(5, column), "") << column;
-  EXPECT_EQ(s.Get(5, kLocation), "locationoff");
+  EXPECT_EQ(s.Get(5, kLocation), "Off");
   // Split refers to the first row of its pair; rows past the sixth have none.
   EXPECT_EQ(s.Get(4, kSplit), "Custom");
   EXPECT_EQ(s.CellState(6, kSplit), T::kAbsent);
@@ -176,7 +177,7 @@ TEST_F(TDecodeTest, SizeListsByDecoderAndHalf) {
   EXPECT_EQ(rom.substr(0, rom.find(";4Kbyte")), "Disabled;2Kbyte");
   EXPECT_EQ(rom.substr(rom.rfind(';') + 1), "16Mbyte");
   EXPECT_EQ(s.Choices(1, kSplit), "Off;On;Custom");
-  EXPECT_EQ(s.Choices(3, kLocation), "locationmem;locationio;locationoff");
+  EXPECT_EQ(s.Choices(3, kLocation), "Memory;I/O;Off");
 }
 
 TEST_F(TDecodeTest, EditsWriteTheSettingsAndUpdateTheirRow) {
@@ -185,7 +186,7 @@ TEST_F(TDecodeTest, EditsWriteTheSettingsAndUpdateTheirRow) {
   kit.ClearTranscript();
   // BAR2 becomes 64-bit memory: BAR3 turns into its high half.
   kit.Answer(Get("bar2", "location"), "locationmem", std::nullopt, true);
-  s.Set(3, kLocation, "locationmem");
+  s.Set(3, kLocation, "Memory");
   EXPECT_EQ(kit.Transcript().front(),
             Dec("DEC_PROPSET decoder=bar2 prop=location value=locationmem"));
   EXPECT_EQ(s.Title(3, false), "BAR2 - LO");
@@ -205,6 +206,42 @@ TEST_F(TDecodeTest, EditsWriteTheSettingsAndUpdateTheirRow) {
   EXPECT_TRUE(Sent(Dec("DEC_PROPSET decoder=bar2 prop=baseaddrhi value=4096")));
   EXPECT_FALSE(Sent(Dec("DEC_PROPSET decoder=bar3 prop=size value=12")));
   EXPECT_FALSE(Sent(Dec("DEC_PROPSET decoder=bar2 prop=size value=12")));
+}
+
+// A refused edit shows the card's error and the card's value again; nothing changed, so the
+// table still matches.
+TEST_F(TDecodeTest, ARefusedEditKeepsTheCardsValueAndTheMatch) {
+  PcixTDecode* w = Open();
+  T& s = w->Table();
+  kit.Answer(Dec("DEC_PROPSET decoder=bar2 prop=location value=locationmem"), std::nullopt,
+             "ERROR: Value out of range");
+  h.AnswerAlert("ERROR: Value out of range", kFirst);
+  kit.ClearTranscript();
+  s.Set(3, kLocation, "Memory");
+  h.Pump();
+  EXPECT_EQ(h.Alerts().size(), 1u);
+  ASSERT_EQ(h.AlertTitles().size(), 1u);
+  EXPECT_EQ(h.AlertTitles()[0], kMessageTitle);
+  EXPECT_EQ(s.Get(3, kLocation), "I/O");
+  EXPECT_EQ(s.Title(4, false), "BAR3");
+  EXPECT_EQ(w->Status(), TdecodeWinTDecode::kMatch);
+  EXPECT_FALSE(Handle().changed);
+}
+
+// Properties are taken by their whole names: a decoder that reports "res" and "base" has no
+// resource or base address columns.
+TEST_F(TDecodeTest, PropertiesAreMatchedByWholeNames) {
+  kit.Answer(Dec("DEC_DECINFO decoder=bar4"), "3\\h;Size,size;Resource,res;Base,base", std::nullopt,
+             true);
+  kit.Answer(Get("bar4", "location"), "locationmem", std::nullopt, true);
+  kit.Answer(Get("bar4", "size"), "12", std::nullopt, true);
+  PcixTDecode* w = Open();
+  T& s = w->Table();
+  EXPECT_EQ(s.CellState(5, kSize), T::kEditable);
+  for (int column : {5, 6, 7})  // Resource, Res. Base, Res. Size
+    EXPECT_EQ(s.CellState(5, column), T::kAbsent) << column;
+  EXPECT_EQ(s.CellState(5, kBaseAddr), T::kReadOnly);  // a BAR's base address, BIOS respected
+  EXPECT_EQ(s.CellState(1, 5), T::kEditable);
 }
 
 TEST_F(TDecodeTest, CardTextsThatCouldChangeTheCommandAreRefused) {
@@ -340,6 +377,49 @@ class TDecodeOnCardTest : public PcixWindowTest {
   }
 };
 
+// Every decoder's cells as the simulated card gives them: no error at opening, a heading over
+// every column the grid gives room, the value names in words, and base addresses that can be
+// set and read back.
+TEST_F(TDecodeOnCardTest, TheCardsDecodersShowEveryPropertyInWords) {
+  kit.Answer(kPort, "PCI", std::nullopt, true);
+  auto* w = dynamic_cast<PcixTDecode*>(TheFrame->Handle(WinKind::TDecode)->PopUp());
+  ASSERT_NE(w, nullptr);
+  h.Pump();
+  EXPECT_TRUE(h.Alerts().empty()) << h.Alerts().front();
+  T& s = w->Table();
+  ASSERT_GT(s.Rows(), 6);
+  for (int column = 1; column <= T::kColumns; ++column) {
+    short width = 100;
+    s.GetColumnWidth(column, width);
+    EXPECT_EQ(width > 0, !s.Title(column, true).empty()) << column;
+  }
+  std::set<std::string> shown;
+  for (int row = 1; row <= s.Rows(); ++row)
+    for (int column = 1; column <= T::kColumns; ++column) {
+      const std::string text = s.Get(row, column).value_or("");
+      EXPECT_EQ(text.find("location"), std::string::npos) << row << "," << column;
+      EXPECT_EQ(text.find("resource"), std::string::npos) << row << "," << column;
+      shown.insert(text);
+    }
+  for (const char* word : {"Memory", "I/O", "Off"}) EXPECT_TRUE(shown.count(word)) << word;
+  int bar2 = 0;
+  for (int r = 1; r <= s.Rows(); ++r)
+    if (s.Title(r, false) == "BAR2 - LO") bar2 = r;
+  ASSERT_NE(bar2, 0);
+  EXPECT_EQ(s.Get(bar2, 7), "128Kbyte");  // Res. Size, offered in its list
+  EXPECT_NE(s.Choices(bar2, 7).find("128Kbyte"), std::string::npos);
+  EXPECT_EQ(s.Get(bar2, 6), "0\\h");  // Res. Base
+  EXPECT_EQ(s.Get(bar2, kBaseAddr), "f0100000\\h");
+  if (Checked(w, "CButRespectBIOS")) h.Press(w, "CButRespectBIOS");
+  h.Pump();
+  s.SetRangeValue(bar2, kBaseAddr, 0xE0000000u);
+  uint32_t base = 0;
+  s.GetRangeValue(bar2, kBaseAddr, base);
+  EXPECT_EQ(base, 0xE0000000u);
+  EXPECT_TRUE(h.Alerts().empty()) << h.Alerts().front();
+  h.SavePng(w, PngPath("tdecode.WinTDecode.card"));
+}
+
 TEST_F(TDecodeOnCardTest, ADecoderEditedInTheWindowIsWhatTheCardHoldsAfterADownload) {
   kit.Answer(kPort, "PCI", std::nullopt, true);
   auto* w = dynamic_cast<PcixTDecode*>(TheFrame->Handle(WinKind::TDecode)->PopUp());
@@ -351,7 +431,7 @@ TEST_F(TDecodeOnCardTest, ADecoderEditedInTheWindowIsWhatTheCardHoldsAfterADownl
   for (int r = 1; r <= s.Rows(); ++r)
     if (s.Title(r, false) == "BAR2" || s.Title(r, false) == "BAR2 - LO") row = r;
   ASSERT_NE(row, 0) << "the card's decoders name their rows";
-  s.Set(row, kLocation, "locationio");
+  s.Set(row, kLocation, "I/O");
   h.Press(w, "PButDld");
   h.Pump();
   EXPECT_EQ(w->Status(), TdecodeWinTDecode::kMatch);

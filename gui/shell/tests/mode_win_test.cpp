@@ -79,6 +79,30 @@ TEST_F(ModeWinTest, OkWritesEveryPageInOrder) {
   EXPECT_TRUE(h.Alerts().empty()) << h.Alerts().front();
 }
 
+// A stored size above what the card offers shows as its largest size, and is written so on OK.
+TEST_F(ModeWinTest, AStoredSizeTheCardLacksShowsItsLargest) {
+  Answer("GetMaxTraceSize()", "1024");
+  Answer("GetVrnProp(property=\"Mode.Analyzer.TraceMem\")", "4096");
+  Answer("GetTriggerMode()", "Standard");
+  int chosen = 0;
+  std::string shown;
+  WhenOpen(
+      [&](NDWin* w) {
+        auto* box = static_cast<NDCBox*>(w->GetNamedWgt("CBoxTraceMem"));
+        chosen = box->QueryCurrentId();
+        shown = box->QueryText();
+        rec.Clear();
+      },
+      "PButOk");
+  EXPECT_EQ(ModeWinMode::Open(ModeWinMode::kAnalyzer), 1);
+  EXPECT_EQ(chosen, 1024);
+  EXPECT_EQ(shown, "1024 K");
+  const Texts written = Written();
+  EXPECT_NE(std::find(written.begin(), written.end(),
+                      "SetVrnProp(property=\"Mode.Analyzer.TraceMem\",value=\"1024\")"),
+            written.end());
+}
+
 // The largest trace size the card offers: 0 hides the list, 1 and 5000 are invalid, an error is
 // shown; each leaves the list hidden and empty.
 TEST_F(ModeWinTest, TraceSizeAnswers) {

@@ -33,7 +33,7 @@ TEST(StrToLongTest, RadixMarkers) {
     EXPECT_EQ(end - c.text, c.end) << c.text;
   }
   EXPECT_EQ(StrToLong(nullptr, nullptr, 10), 0);
-  EXPECT_EQ(StrToULong("ffffffff\\h", nullptr, 10), 0xfffffffful);
+  EXPECT_EQ(ParseRadixNumber("ffffffff\\h", nullptr, 10), 0xfffffffful);
 }
 
 TEST_F(ServicesTest, HardwareFactsInTheirOrder) {

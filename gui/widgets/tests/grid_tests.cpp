@@ -63,7 +63,11 @@ TEST(Grid, GoCellToTheLastCellFillsTheLastPage) {
         o.areaB = 1;  // a horizontal bar too
         return &o;
       }());
-  EXPECT_EQ(f.grid->GoCell(201, 1, false), 0);
+  EXPECT_EQ(f.grid->GoCell(5, 1, false), 1);
+  for (const auto& [row, col] : {std::pair{201, 1}, {0, 1}, {5, 0}, {-1, 1}, {5, 31}}) {
+    EXPECT_EQ(f.grid->GoCell(row, col, false), 0) << row << "," << col;
+    EXPECT_EQ(f.grid->QueryCurRow(), 5) << "the cursor stays";
+  }
   EXPECT_EQ(f.grid->GoCell(200, 30, false), 1);
   f.h.Pump();
   EXPECT_EQ(f.grid->QueryCurRow(), 200);

@@ -204,16 +204,17 @@ TEST(CellFormat, TextsOfValues) {
   EXPECT_EQ(NumberCell::MaxDigits({16, 16}), 5);
 }
 
-TEST_F(CellTest, RangeCommitStoresOnceAndShowsWhatWasTyped) {
+// A committed value shows in the cell's radix whatever radix it was typed in, as the cells
+// around it do.
+TEST_F(CellTest, RangeCommitStoresOnceAndShowsTheCellsRadix) {
   Enter(kRangeRow, "1F\\h");
   EXPECT_EQ(log(), (Log{"SetRangeValue 3,1 31", "CellChanged 3,1"}));
   EXPECT_FALSE(f.Box()->IsEditing());
-  EXPECT_EQ(f.Display(kRangeRow, 1), "1F\\h") << "until the cell is loaded again";
-  f.grid->ReloadCell(kRangeRow, 1);
   EXPECT_EQ(f.Display(kRangeRow, 1), "1f\\h");
   log().clear();
   Enter(kRangeRow, "31");
   EXPECT_TRUE(log().empty()) << "the same value is not stored again";
+  EXPECT_EQ(f.Display(kRangeRow, 1), "1f\\h") << "typed in decimal";
 }
 
 TEST_F(CellTest, RangeRefusalsInteractiveOnReturnSilentWhenMovingAway) {
@@ -231,7 +232,7 @@ TEST_F(CellTest, RangeRefusalsInteractiveOnReturnSilentWhenMovingAway) {
   EXPECT_EQ(f.Display(kRangeRow, 1), "ff\\h");
 
   Enter(kRangeRow, "256");
-  EXPECT_EQ(f.h.Alerts().back(), "Input is out of range!");
+  EXPECT_EQ(f.h.Alerts().back(), "Input is out of range!\nValid values are 0\\h to ff\\h.");
   EXPECT_EQ(f.beeps, 1) << "out of range does not beep";
   f.Key(Qt::Key_Escape);
   EXPECT_FALSE(f.Box()->IsEditing());

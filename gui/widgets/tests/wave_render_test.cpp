@@ -279,6 +279,27 @@ TEST_F(Render, ShortDeliveryEndsTheDrawingAndEmptiesTheValueAtA) {
   EXPECT_TRUE(text_boxes("09\\h").empty());
 }
 
+// A one-bit signal shows its level at marker A too, held or fetched for the marker alone.
+TEST_F(Render, BitSignalsShowTheirValueAtA) {
+  src.set_signals({{"FRAME", 0, 1, [](int32_t s) { return uint32_t(s == 501); }},
+                   {"IRDY", 0, 1, [](int32_t) { return 0u; }}});
+  open();
+  for (const auto& [sample, frame] : {std::pair{501, "1"}, {502, "0"}, {990, "0"}}) {
+    wave->set_marker(1, sample);
+    paint();
+    const int32_t valueX = wave->area()->QueryPartBox(NDSArea::Part::LeftHeader).x;
+    std::vector<std::string> values;
+    for (const char* text : {"0", "1"})
+      for (const NDBox& b : text_boxes(text))
+        if (b.x >= valueX + wave->value_column_x() - 1 && b.x < valueX + wave->side_panel_width())
+          values.push_back(text);
+    std::sort(values.begin(), values.end());
+    EXPECT_EQ(values, frame == std::string("1") ? (std::vector<std::string>{"0", "1"})
+                                                : (std::vector<std::string>{"0", "0"}))
+        << sample;
+  }
+}
+
 // Representations no trace of this system produces: read through their own
 // overloads, texts freed, rows left blank.
 TEST_F(Render, StatusAndTextRowsAreReadButLeftBlank) {

@@ -10,6 +10,7 @@ namespace {
 
 std::vector<std::string> Folders(std::vector<std::string> program) {
   program.push_back(VORN_WINDOWS_LAYOUTS);
+  program.push_back(VORN_WIDGETS_LAYOUTS);
   program.push_back(VORN_SHELL_LAYOUTS);
   return program;
 }

@@ -74,8 +74,11 @@ TEST_F(BlisterWinTest, TheGridShowsEveryTraceLineAndGoesToTheTrigger) {
   h.AnswerAlert("Invalid format for sample number", 0);
   h.Key(w, "STEdGoTo", Qt::Key_Return);
   EXPECT_EQ(h.Alerts().back(), kSampleFormatError);
-  w->GotoSample(kLines);  // beyond the end: the grid stays
-  EXPECT_EQ(w->QueryGrid()->QueryCurRow(), kTrigger + 1 - 1000);
+  // Beyond the end, and one before the trace's first sample (the title row): the grid stays.
+  for (long sample : {long(kLines), -long(kTrigger) - 1}) {
+    w->GotoSample(sample);
+    EXPECT_EQ(w->QueryGrid()->QueryCurRow(), kTrigger + 1 - 1000) << sample;
+  }
   h.SavePng(w, PngPath("blister.WinBLister"));
 }
 

@@ -247,6 +247,17 @@ TEST_F(ProtChekTest, ClicksToggleMasksAndDoubleClicksDescribeRules) {
   ClickCell(w, 3, 1);
   EXPECT_EQ(kit.Transcript(), (Texts{"obs_err_str(errornum=5)"}));
   EXPECT_TRUE(h.Unanswered().empty());
+
+  // A double click as the mouse gives it (its second press is a double-click event).
+  kit.ClearTranscript();
+  h.Advance(1000);
+  kit.Answer("obs_err_str(errornum=5)", "Rule C: a description");
+  h.AnswerAlert("Rule C: a description", 2);
+  auto* list = static_cast<NDLBox*>(w->GetNamedWgt("LBoxRules"));
+  const NDBox b = list->QueryCellBox(3, 1);
+  h.DoubleClick(w, "LBoxRules", b.x + b.w / 2, b.y + b.h / 2);
+  EXPECT_EQ(kit.Transcript(), (Texts{"obs_err_str(errornum=5)"}));
+  EXPECT_TRUE(h.Unanswered().empty());
 }
 
 TEST_F(ProtChekTest, DisableAllWritesEveryRuleAndClosingStoresTheSettings) {

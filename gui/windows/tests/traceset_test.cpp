@@ -124,11 +124,12 @@ TEST_F(ClassicTraceSetTest, AnalysisEndAndRepeats) {
   kit.props[kEnd] = "SampleNum,0,4,0";
   TheFrame->hw.capabilities = 0;
   w = Open(kSettingsPage);
-  EXPECT_EQ(Box(w, "CBoxCmd")->QueryText(), "IO Read");
+  // Code 4 is no command of the table: it shows as its code and is written back unchanged.
+  EXPECT_EQ(Box(w, "CBoxCmd")->QueryText(), "code 4");
   EXPECT_FALSE(Shown(w, "PanelRunRepeats"));
   w->GetNamedWgt("STEdAddr")->SetText("2000");
   h.Key(w, "STEdAddr", Qt::Key_Return);
-  EXPECT_EQ(kit.props[kEnd], "SampleNum,0,2,2000");
+  EXPECT_EQ(kit.props[kEnd], "SampleNum,0,4,2000");
 }
 
 // A pattern trigger shows in its display form, over the trigger's signals.

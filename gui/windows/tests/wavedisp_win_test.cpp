@@ -1,6 +1,10 @@
 #include "gui/windows/wavedisp_win.h"
 
+#include <QAbstractScrollArea>
+#include <QColor>
 #include <QComboBox>
+#include <QImage>
+#include <QScrollBar>
 #include <algorithm>
 
 #include "gui/shell/appframe.h"
@@ -53,6 +57,27 @@ TEST_F(WaveDispWinTest, AnUnknownRowHeightOpensSmallAndIsWrittenBackAsSmall) {
   ASSERT_NE(w->Display(), nullptr);
   EXPECT_GT(w->Display()->sig_count(), 0);
   EXPECT_TRUE(HeightChecked(w, "&Small Height"));
+  // It opens on a stretch of the trace, its texts apart, its scroll bar across the signals.
+  EXPECT_EQ(w->Display()->samples_per_div(), 10);
+  const NDBox range = w->GetNamedWgt("TAreaRange")->QueryBox();
+  EXPECT_LE(range.x + range.w, w->GetNamedWgt("TAreaLastSample")->QueryBox().x);
+  EXPECT_GE(range.x, w->GetNamedWgt("TAreaFirstSample")->QueryBox().x + 100);
+  auto* area = static_cast<QAbstractScrollArea*>(w->GetNamedWgt("SAreaWave")->QtWidget());
+  EXPECT_GE(area->horizontalScrollBar()->width(), area->width() - 60);
+  // The overview shows where the trigger lies in the whole trace.
+  const NDBox overview = w->GetNamedWgt("PanelOverview")->QueryBox();
+  NDWgt* trigger = w->GetNamedWgt("IAreaMarkerT");
+  EXPECT_TRUE(trigger->QtWidget()->isVisible());
+  const NDBox tBox = trigger->QueryBox();
+  EXPECT_GT(tBox.x, overview.x);
+  EXPECT_LT(tBox.x + tBox.w, overview.x + overview.w);
+  EXPECT_GE(tBox.y, overview.y);
+  EXPECT_LE(tBox.y + tBox.h, overview.y + overview.h);
+  // Its icon is drawn (a green "T").
+  const QImage shot = w->QtWidget()->window()->grab().toImage();
+  const QPoint centre =
+      trigger->QtWidget()->mapTo(w->QtWidget()->window(), QPoint(tBox.w / 2, tBox.h / 2));
+  EXPECT_NE(QColor(shot.pixel(centre)), QColor(Qt::white));
   h.SavePng(w, PngPath("wavedisp.WinWaveDisp"));
   h.ChooseMenu(w, 133);
   EXPECT_TRUE(HeightChecked(w, "&Large Height"));

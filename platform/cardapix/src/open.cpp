@@ -55,13 +55,29 @@ namespace {
 // Handles callers use for "no card".
 bool reserved_handle(int h) { return h == 32 || h == 128 || h == VX_NO_HANDLE; }
 
+// A port as the connection window names it ("USB 0", "COM 1"), by kind.
+constexpr struct {
+  vx_porttype port;
+  const char* format;  // of the port number
+} kPortNames[] = {
+    {VX_PORT_RS232, "COM %u"},        {VX_PORT_PARALLEL, "LPT %u"},   {VX_PORT_FASTHIF, "FHIF %u"},
+    {VX_PORT_PCI_CONF, "PCI-X %04x"}, {VX_PORT_PCI_IO, "PCI-X %04x"}, {VX_PORT_USB, "USB %u"},
+    {VX_PORT_OFFLINE, "Offline"},
+};
+
+void name_port(char (&name)[sizeof vx_device_data::portname], vx_porttype port, uint32_t portnum) {
+  std::snprintf(name, sizeof name, "port %d/0x%x", static_cast<int>(port), portnum);
+  for (const auto& p : kPortNames)
+    if (p.port == port) std::snprintf(name, sizeof name, p.format, portnum);
+}
+
 void fill_device(vx_device_data& d, vx_porttype port, uint32_t portnum,
                  const cardsim_figures& fig) {
   const HwInfo* hw = hw_info(fig.hw);
   d = vx_device_data{};
   d.model = d.model2 = hw->name;
   std::snprintf(d.serial, sizeof d.serial, "%s", fig.serial.c_str());
-  std::snprintf(d.portname, sizeof d.portname, "port %d/0x%x", static_cast<int>(port), portnum);
+  name_port(d.portname, port, portnum);
   d.port = port;
   d.portnum = portnum;
   d.hwcode = static_cast<uint32_t>(fig.hw);

@@ -23,7 +23,7 @@ constexpr vx_param_stringlisttype kLocation[] = {
     {"locationmem", 0}, {"locationio", 1}, {"locationoff", kMax}, {nullptr, 0}};
 constexpr vx_param_stringlisttype kResource[] = {
     {"resourcemem", 0}, {"resourcegen", 1}, {"resourceflash", 2}, {"resourcecfg", 3}, {nullptr, 0}};
-// A size is the exponent of two; 0 is off. Every exponent has its number
+// A size is the exponent of two; 0 is off. A resource size is one too. Every exponent has its number
 // as its name, so that callers that go through the names (the hardware
 // layer's decoder tasks) read and set sizes as numbers.
 constexpr vx_param_stringlisttype kSizes[] = {
@@ -47,7 +47,7 @@ constexpr vx_param_infotype kDecoderProps[] = {
     param("Base Address Hi", "baseaddrhi", "BaseAddrHi", VX_DECP_BASEADDR_HI, 0, kMax, 0),
     param("Resource", "resource", "Resource", VX_DECP_RESOURCE, 0, 3, 0, kResource),
     param("Resource Base", "resbase", "ResBase", VX_DECP_RESBASE, 0, kMax, 0),
-    param("Resource Size", "ressize", "ResSize", VX_DECP_RESSIZE, 0, kMax, 0),
+    param("Resource Size", "ressize", "ResSize", VX_DECP_RESSIZE, 0, 64, 0),
     param("Compare", "compare", "Compare", VX_DECP_COMPARE, 0, 1, 0, kNoYes),
 };
 

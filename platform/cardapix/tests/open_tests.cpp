@@ -111,6 +111,7 @@ TEST_F(cardapixOpen, PlacedCardOpensPingsAndIsScanned) {
   EXPECT_STREQ(records[0].serial, "DE12345678");
   EXPECT_EQ(records[0].port, VX_PORT_USB);
   EXPECT_EQ(records[0].portnum, 2u);
+  EXPECT_STREQ(records[0].portname, "USB 2") << "as the connection window names it";
   EXPECT_EQ(records[0].hwcode, static_cast<uint32_t>(VX_HW_T4481B));
   EXPECT_EQ(records[0].family, 6u);
 

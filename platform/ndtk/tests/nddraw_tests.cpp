@@ -122,18 +122,8 @@ TEST_F(DrawTest, TextMeasureGrowsWithTheText) {
 }
 
 // Heights of the filled bars of one colour, in drawing order.
-std::vector<int> BarHeights(const std::vector<std::string>& drawing, const std::string& color) {
-  std::vector<int> heights;
-  for (const std::string& rec : drawing) {
-    int x, y, w, bh;
-    char c[8];
-    if (std::sscanf(rec.c_str(), "Fill %d %d %d %d #%6s", &x, &y, &w, &bh, c) == 5 && color == c)
-      heights.push_back(bh);
-  }
-  return heights;
-}
-
-TEST_F(DrawTest, ChartBarsFollowValuesBoundsAndOptions) {
+// A chart the calls set up: its values, series, bounds and caption as a person reads them.
+TEST_F(DrawTest, ChartsShowAxesLabelsLegendAndValues) {
   NDWin win("sample", "Charts", NULL);
   auto* chart = static_cast<NDChart*>(win.GetNamedWgt("ChartA"));
   ASSERT_EQ(chart->Kind(), NDWgtKind::Chart);
@@ -141,31 +131,64 @@ TEST_F(DrawTest, ChartBarsFollowValuesBoundsAndOptions) {
   chart->SetCols(2);
   chart->SetRows(2);
   chart->SetDataAccess(values, NDChart::Float64, 8);
+  chart->SetRowLabel(1, "Counter A");
+  chart->SetRowLabel(2, "Counter B");
+  chart->SetYLabel("C\nl\no\nc\nk\ns");
   chart->SetText("Efficiency");
   EXPECT_EQ(chart->QueryValue(2, 1), 4);
-  auto draw = [&] {
-    h.Drawing().clear();
-    chart->QtWidget()->grab();
-    return h.Drawing();
-  };
-  auto rows1 = BarHeights(draw(), "ff0000"), rows2 = BarHeights(h.Drawing(), "00ff00");
-  ASSERT_EQ(rows1.size(), 2u);
-  ASSERT_EQ(rows2.size(), 2u);
-  EXPECT_NEAR(rows2[1], 8 * rows1[0], 8) << "heights proportional to the values";
-  EXPECT_EQ(std::count_if(h.Drawing().begin(), h.Drawing().end(),
-                          [](const std::string& r) { return r.find("Efficiency") != r.npos; }),
-            0)
-      << "the label shows only with its option";
+  NDChartShape s = chart->QueryShape();
+  EXPECT_EQ(s.values, (std::vector<std::vector<double>>{{1, 4}, {2, 8}}));
+  EXPECT_EQ(s.series, (std::vector<std::string>{"Counter A", "Counter B"}));
+  EXPECT_EQ(s.xLabels, (std::vector<std::string>{"1", "2"}));
+  EXPECT_TRUE(s.legend);
+  EXPECT_EQ(s.yTitle, "Clocks");
+  EXPECT_EQ(s.yMin, 0);
+  EXPECT_GE(s.yMax, 8);
+  EXPECT_EQ(s.title, "") << "the label is the caption only with its option";
   chart->SetOptions(NDChart::ShowLabel | NDChart::FixedBounds);
   chart->SetBounds(1, 0, 16);
-  const int fullScale = rows2[1];
-  rows2 = BarHeights(draw(), "00ff00");
-  EXPECT_LT(rows2[1], fullScale * 2 / 3) << "8 of 16 fills about half the plot";
-  EXPECT_GT(std::count_if(h.Drawing().begin(), h.Drawing().end(),
-                          [](const std::string& r) { return r.find("Efficiency") != r.npos; }),
-            0);
+  s = chart->QueryShape();
+  EXPECT_EQ(s.title, "Efficiency");
+  EXPECT_EQ(s.yMax, 16);
+  // One series has no legend; a value stands above each bar where there is room.
+  chart->SetRows(1);
+  chart->SetCols(4);
+  s = chart->QueryShape();
+  EXPECT_FALSE(s.legend);
+  EXPECT_TRUE(s.valueLabels);
+  const std::vector<double> many(40, 1.0);
+  chart->SetDataAccess(many.data(), NDChart::Float64, 8);
+  chart->SetCols(40);
+  EXPECT_FALSE(chart->QueryShape().valueLabels);
+  // Forty numbered columns do not all fit under a chart this wide: every so many is labelled.
+  const std::vector<std::string> labels = chart->QueryShape().xLabels;
+  EXPECT_GT(labels.size(), 1u);
+  EXPECT_LT(labels.size(), 20u);
+  EXPECT_NE(labels.front(), "1");
   chart->SetDataAccess(values, 3, 4);  // not 8-byte floating point
   EXPECT_EQ(chart->QueryValue(1, 1), 0);
+  chart->SetCols(4);
+  chart->SetDataAccess(values, NDChart::Float64, 8);
+
+  // The layout's chart: its caption, kind, table, names, axis titles and scale.
+  auto* layout = static_cast<NDChart*>(win.GetNamedWgt("ChartB"));
+  EXPECT_EQ(layout->QueryRows(), 2);
+  EXPECT_EQ(layout->QueryCols(), 3);
+  EXPECT_EQ(layout->FitCols(18), 3);  // at most the named columns
+  EXPECT_EQ(layout->FitCols(5), 2);   // whole columns only
+  const double shares[] = {0.1, 0.2, 0.05, 0.15, 0.3, 0.2};
+  layout->SetDataAccess(shares, NDChart::Float64, 8);
+  s = layout->QueryShape();
+  EXPECT_EQ(s.title, "Command Usage");
+  EXPECT_EQ(s.xTitle, "Command");
+  EXPECT_EQ(s.yTitle, "Percent");
+  EXPECT_EQ(s.xLabels, (std::vector<std::string>{"IO Read", "IO Write", "Mem Read"}));
+  EXPECT_EQ(s.series, (std::vector<std::string>{"Overhead", "Data"}));
+  EXPECT_DOUBLE_EQ(s.values[1][2], 20);
+  EXPECT_GE(s.yMax, 50) << "stacked: the tallest column's sum";
+  EXPECT_FALSE(s.valueLabels);
+  win.Show();
+  ASSERT_TRUE(h.SavePng(&win, testing::TempDir() + "/sample.Charts.png"));
 }
 
 }  // namespace

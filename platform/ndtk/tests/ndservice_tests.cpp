@@ -4,11 +4,15 @@
 #include <QComboBox>
 #include <QFile>
 #include <QRadioButton>
+#include <QTest>
+#include <QTimer>
 #include <filesystem>
+#include <utility>
 
 #include "platform/ndtk/ndargs.h"
 #include "platform/ndtk/ndchart.h"
 #include "platform/ndtk/ndhelp.h"
+#include "platform/ndtk/ndhooks.h"
 #include "platform/ndtk/ndimage.h"
 #include "platform/ndtk/ndlook.h"
 #include "platform/ndtk/ndpopup.h"
@@ -78,6 +82,26 @@ TEST_F(ServiceTest, PopupMenuGivesThePickedId) {
   EXPECT_EQ(menu.Process(win->GetNamedWgt("LBoxCells"), {5, 5}), -1) << "no answer closes it";
   EXPECT_EQ(h.Popups().size(), 3u);
   EXPECT_EQ(h.Popups()[0], (Log{"Read", "Write"}));
+}
+
+// On the screen, typing an item's first character chooses it; the hook is put back after.
+TEST_F(ServiceTest, PopupMenuItemsAreChosenByTheirFirstCharacter) {
+  NDPopMnu menu;
+  for (const auto& [label, id] : {std::pair{"x", 1}, {"0", 2}, {"1", 3}}) menu.AddItem(label, id);
+  auto hook = std::exchange(NDTestHooks().popup, nullptr);
+  for (const auto& [typed, id] : {std::pair{Qt::Key_1, 3}, {Qt::Key_X, 1}}) {
+    QTimer::singleShot(0, [typed = typed] {
+      if (QWidget* popup = QApplication::activePopupWidget()) QTest::keyClick(popup, typed);
+    });
+    QTimer guard;  // a key the menu ignores must not leave it open for ever
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] {
+      if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    });
+    guard.start(5000);
+    EXPECT_EQ(menu.Process(win->GetNamedWgt("LBoxCells"), {5, 5}), id);
+  }
+  NDTestHooks().popup = std::move(hook);
 }
 
 TEST_F(ServiceTest, HelpRequestsAreRecordedWithAnAbsoluteFile) {
@@ -180,6 +204,31 @@ TEST_F(ServiceTest, MultiLineEditCutsInputBeyondItsMaximum) {
   note->SetMaxLength(0);
   h.Type(win, "MTEdNote", "long");
   EXPECT_EQ(note->QueryText().size(), 9u);
+}
+
+// A text set and read back unchanged is the same bytes; an edited one keeps its line ends and
+// its encoding.
+TEST_F(ServiceTest, MultiLineEditKeepsTheFormOfItsText) {
+  auto* note = static_cast<NDMTEd*>(win->GetNamedWgt("MTEdNote"));
+  const struct {
+    const char* text;
+    const char* edited;  // after "!" is typed at the end
+  } cases[] = {
+      {"x\r\ny\r\nz", "x\r\ny\r\nz!"},
+      {"5 \xb5s\nok", "5 \xb5s\nok!"},  // Latin-1
+      {"a\xc2\xa0"
+       "b\n\xc2\xb5",
+       "a\xc2\xa0"
+       "b\n\xc2\xb5!"},  // no-break space, UTF-8
+      {"mixed\nends\r\n", "mixed\r\nends\r\n!"},
+  };
+  for (const auto& c : cases) {
+    note->SetText(c.text);
+    EXPECT_EQ(note->QueryText(), c.text);
+    note->SetInsertPosEnd();
+    h.Type(win, "MTEdNote", "!");
+    EXPECT_EQ(note->QueryText(), c.edited);
+  }
 }
 
 TEST_F(ServiceTest, IconAreasShowIconsAndTakePresses) {

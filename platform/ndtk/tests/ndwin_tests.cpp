@@ -124,16 +124,24 @@ TEST_F(WinTest, KeysReachTheWidgetOrTheWindowOnce) {
     std::string logged;
   };
   const Case cases[] = {
-      {Qt::Key_Up, false, "key 0 21"},    {Qt::Key_Return, false, "key 0 8"},
-      {Qt::Key_F1, false, "key 0 51"},    {Qt::Key_F1, true, "key 0 62"},
-      {Qt::Key_Escape, false, "key 0 3"}, {Qt::Key_Home, false, "key 0 20"},
-      {Qt::Key_A, false, "key 97 0"},
+      {Qt::Key_Up, false, "key 0 21"},   {Qt::Key_Return, false, "key 0 8"},
+      {Qt::Key_F1, false, "key 0 51"},   {Qt::Key_F1, true, "key 0 62"},
+      {Qt::Key_Home, false, "key 0 20"}, {Qt::Key_A, false, "key 97 0"},
   };
   for (const Case& c : cases) {
     w->log.clear();
     h.Key(w, "STEdName", c.qtKey, c.shift);
     ASSERT_EQ(w->log.size(), 1u) << testing::PrintToString(w->log);
     EXPECT_EQ(w->log[0], c.logged) << c.qtKey;
+  }
+  // Keys no widget takes work the dialog's buttons: Escape its Cancel, Return its OK.
+  w->SetWgtNfyHandler(w->GetNamedWgt("PanelA.PButOK"), NDNfy::Pressed,
+                      [w](NDWgt*, NDEvent*) { w->log.push_back("ok"); });
+  for (const auto& [key, logged] : {std::pair{Qt::Key_Escape, Log{"key 0 3", "cancel"}},
+                                    {Qt::Key_Return, Log{"key 0 8", "ok"}}}) {
+    w->log.clear();
+    h.Key(w, "STEdName", key);
+    EXPECT_EQ(w->log, logged) << key;
   }
   // 'x' is marked handled by the window, so the edit never sees it; 'y' is not.
   w->GetNamedWgt("STEdName")->SetText("");

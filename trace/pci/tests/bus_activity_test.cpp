@@ -41,7 +41,11 @@ TEST_F(BusActivity, EachTransactionGivesOneLine) {
   perf_->BusActLines(&n);
   ASSERT_EQ(n, 10);
   std::string text;
-  for (int i = 0; i < n; ++i) text += line(i) + "\n";
+  for (int i = 0; i < n; ++i) {
+    text += line(i) + "\n";
+    // Whatever the command, the address column starts at the same place.
+    EXPECT_EQ(line(i).find(" 0000"), line(0).find(" 0000")) << line(i);
+  }
   EXPECT_GOLDEN("bus_activity_lines.txt", text);
   EXPECT_EQ(line(n), "") << "past the last entry";
 }
