@@ -133,6 +133,30 @@ LabelView Data_Container::view(int label) const {
   return v;
 }
 
+void LabelBits::add(const LabelView& v, int bit) {
+  const uint32_t flag = 1u << bit;
+  if (v.constant != 0) {
+    constant_ |= flag;
+    return;
+  }
+  // The bits of the word that reach the value.
+  for (uint32_t m = v.mask; m != 0; m &= m - 1) {
+    const int b = std::countr_zero(m);
+    if (b < v.right || b - v.right + v.left >= 32) continue;
+    const uint32_t shift = static_cast<uint32_t>(b) & ~7u;
+    auto at = std::find_if(bytes_.begin(), bytes_.end(),
+                           [&](const Byte& y) { return y.word == v.word && y.shift == shift; });
+    if (at == bytes_.end()) {
+      bytes_.emplace_back();
+      at = bytes_.end() - 1;
+      at->word = v.word;
+      at->shift = shift;
+    }
+    for (uint32_t x = 0; x < 256; ++x)
+      if ((x >> (b - shift)) & 1) at->bits[x] |= flag;
+  }
+}
+
 int Data_Container::read(int label, uint32_t line, uint32_t* value) {
   if (label < 0 || label >= label_count_ || pages_.empty() || line > visible()) return -1;
   const Label_Record& l = labels_[label];

@@ -42,6 +42,28 @@ struct LabelView {
   }
 };
 
+// One-bit labels read together: each label's value not 0 sets its bit of
+// the word, looked up in a table for each byte of the line that holds such
+// labels.
+class LabelBits {
+ public:
+  // The label of the view sets `bit` (0 .. 31).
+  void add(const LabelView& v, int bit);
+  uint32_t of(const uint32_t* line) const {
+    uint32_t bits = constant_;
+    for (const Byte& b : bytes_) bits |= b.bits[(line[b.word] >> b.shift) & 0xFF];
+    return bits;
+  }
+
+ private:
+  struct Byte {
+    uint32_t word = 0, shift = 0;
+    uint32_t bits[256] = {};
+  };
+  std::vector<Byte> bytes_;
+  uint32_t constant_ = 0;  // the bits of labels that are not stored
+};
+
 class Data_Container {
  public:
   static constexpr uint32_t kPageLines = 128;
