@@ -1,7 +1,7 @@
 // The root of perf's object tree: the card pool. It owns the test cards
-// (found by a port scan, or offline made from the settings file), knows the
-// selected one, loads and saves the settings file and switches between
-// online and offline mode. Progress requests of the cards end here, at the
+// (found by the port scan of perf's PCI-X driver, or offline made from the
+// settings file's card sections), knows the selected one, loads and saves the settings file and
+// switches between online and offline mode. Progress requests of the cards end here, at the
 // callback the program installs.
 #pragma once
 
@@ -14,23 +14,6 @@
 #include "validation/core/include/tvkpool.h"
 
 namespace perf {
-
-// The pool's member list: the PCI-X cards of a port scan, or offline the
-// cards of the settings file's card sections.
-class TVKCardList : public TVKList {
- public:
-  explicit TVKCardList(TVKBase* owner) : TVKList(owner, T_TESTCARD) {}
-
- protected:
-  // Online: a card per usable scan record, numbered in list order and bound
-  // to its section; cards that cannot be made are collected and thrown at
-  // the end. Offline: a card per card section.
-  void BuildList() override;
-
- private:
-  void BuildFromScan();
-  void BuildFromSections();
-};
 
 class TVKPool : public ::TVKPool {
  public:
@@ -53,6 +36,9 @@ class TVKPool : public ::TVKPool {
   bool IsOfflineMode() const override { return m_bOffline; }
 
   void Init() override;
+  // The framework's card list (validation/core/tvkcardlist.h) over perf's
+  // drivers; online its cards are closed again once bound (the selection
+  // opens one), offline without cards it holds one of the default model.
   void InitList(TVKPropSection* section) override;
   void RemoveObject(ETVKObjectType type, const BString& id) override;
   std::ostream& StaticReport(std::ostream& os) override;

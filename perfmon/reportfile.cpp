@@ -25,7 +25,7 @@ constexpr uint32_t kKeepExisting = 1;
 }  // namespace
 
 void TVKTestCard::PerformanceRun() {
-  if (!m_active[u_PERFORMANCE]) return;
+  if (!m_unitArmed[u_PERFORMANCE]) return;
   m_reportActive = OptionValue(Option(pOptionsReportCreate)) ? "True" : "False";
   if (m_reportActive != "True") return;
   const CPropEl* filename = Option(pOptionsReportFilename);

@@ -22,7 +22,7 @@ constexpr RunoptWinRunOpt::Option kOptions[] = {
 
 const RunoptWinRunOpt::Form kForm{
     .options = kOptions,
-    .menuAbout = 103,
+    .menu = ClassicRunOpt::kMenu,
     .clearHelp =
         "If checked, the protocol and timing errors are cleared,\nwhen starting the analyzer",
     .respectArbiterHelp = "If checked, master will release bus on demand",

@@ -15,8 +15,7 @@ constexpr RunoptWinRunOpt::Option kOptions[] = {
 
 const RunoptWinRunOpt::Form kForm{
     .options = kOptions,
-    .menuHelp = 101,
-    .menuAbout = 102,
+    .menu = PcixRunOpt::kMenu,
     .clearHelp = "If checked, the protocol errors are cleared by the Start/Run button",
 };
 

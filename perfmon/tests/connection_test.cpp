@@ -5,6 +5,8 @@
 namespace {
 
 using namespace perf;
+// perf's card, not the framework's it is made from.
+using perf::TVKTestCard;
 
 vx_device_data Record(vx_porttype port, uint32_t portnum, const char* serial) {
   vx_device_data d{};

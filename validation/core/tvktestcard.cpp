@@ -20,27 +20,6 @@ namespace {
 
 constexpr char kSource[] = "testcard";
 
-struct ModelFamily {
-  const char* model;
-  TVKTestCard::ECardType family;
-};
-// clang-format off
-constexpr ModelFamily kModelFamilies[] = {
-    {"T4474A", TVKTestCard::CT_PCI},  {"T4474A_DEEP", TVKTestCard::CT_PCI},
-    {"T4473A", TVKTestCard::CT_PCI},  {"T4473A_DEEP", TVKTestCard::CT_PCI},
-    {"T4472A", TVKTestCard::CT_PCI},  {"T4472A_DEEP", TVKTestCard::CT_PCI},
-    {"T4472B", TVKTestCard::CT_PCI},  {"T4472B_DEEP", TVKTestCard::CT_PCI},
-    {"T4471B", TVKTestCard::CT_PCI},  {"T4471B_DEEP", TVKTestCard::CT_PCI},
-    {"T4483A", TVKTestCard::CT_PCI2}, {"T4483A_DEEP", TVKTestCard::CT_PCI2},
-    {"T4484A", TVKTestCard::CT_PCI2}, {"T4484A_DEEP", TVKTestCard::CT_PCI2},
-    {"T4475A", TVKTestCard::CT_PCIX}, {"T4475A_DEEP", TVKTestCard::CT_PCIX},
-    {"T4475B", TVKTestCard::CT_PCIX}, {"T4475B_DEEP", TVKTestCard::CT_PCIX},
-    {"T4481A", TVKTestCard::CT_PCIX}, {"T4481B", TVKTestCard::CT_PCIX},
-    {"T4466A", TVKTestCard::CT_PCIX}, {"T4467A", TVKTestCard::CT_PCIX},
-    {"T4467B", TVKTestCard::CT_PCIX}, {"T4466B", TVKTestCard::CT_PCIX},
-};
-// clang-format on
-
 // Classic models the validation suite does not support.
 constexpr const char* kUnsupported[] = {"T4471A", "T4468", "T4464"};
 
@@ -102,8 +81,8 @@ void TVKTestCard::RegisterModelFactory(ECardType family, ModelFactory factory) {
 }
 
 TVKTestCard::ECardType TVKTestCard::CardTypeFromString(const BString& model) {
-  for (const ModelFamily& m : kModelFamilies) {
-    if (model == m.model) return m.family;
+  for (const TVKModelFamily* m = TVKPolicy().modelFamilies; m && m->model; ++m) {
+    if (model == m->model) return static_cast<ECardType>(m->family);
   }
   return CT_UNKNOWN;
 }
@@ -246,15 +225,19 @@ void TVKTestCard::PinOutOfRange() {
   throw error;
 }
 
-void TVKTestCard::Default() {
-  if (m_state == st_EXCLUDED) return;
+bool TVKTestCard::ResetDefaults() {
+  if (m_state == st_EXCLUDED) return false;
   Init();
-  if (m_state == st_EXCLUDED) return;
+  if (m_state == st_EXCLUDED) return false;
   for (PropDefType* def = m_propDef.GetFirstApplicable(fm_DEFAULT, fm_TESTCARD, 0); def;
        def = m_propDef.GetNextApplicable(fm_DEFAULT, fm_TESTCARD, 0)) {
     m_prop[def->GetKey()] = m_propDef.GetDefaultSetting(def);
   }
-  m_prop[pMasterAddressInternal] = GetDataMemSize() / 2;
+  return true;
+}
+
+void TVKTestCard::Default() {
+  if (ResetDefaults()) m_prop[pMasterAddressInternal] = GetDataMemSize() / 2;
 }
 
 bool TVKTestCard::operator==(const TVKBase& other) const {

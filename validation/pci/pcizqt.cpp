@@ -3,8 +3,8 @@
 #include "platform/permlibp/permlibp.h"
 #include "validation/core/include/propkeys.h"
 #include "validation/core/include/tvkpolicy.h"
+#include "validation/pci/include/pcicard.h"
 #include "validation/pci/pciheader.h"
-#include "validation/pci/tvkpcicard.h"
 #include "validation/pci/tvkzqtguard.h"
 
 namespace {

@@ -1,4 +1,5 @@
 #include <set>
+#include <string>
 
 #include "platform/cardapix/tests/fixture.h"
 
@@ -23,6 +24,50 @@ TEST_F(cardapixOpen, OfflineOpenTakesHardwareTypeFromPortNumber) {
       VornXClose(h);
     }
   }
+}
+
+TEST_F(cardapixOpen, EachOfflineNumberHasASerialOfItsOwn) {
+  // The offline figures' serial, raised by the port number, at every opening.
+  struct Case {
+    const char* base;
+    uint32_t portnum;
+    const char* serial;
+  };
+  const Case cases[] = {
+      {"SIM0000001", 0, "SIM0000001"},
+      {"SIM0000001", 0x52000, "SIM0335873"},
+      {"SIM0000001", 0x152000, "SIM1384449"},
+      {"SIM0000001", 0xFFFFFFFFu, "SIM4294967296"},
+      {"SER99", 1, "SER100"},
+      {"DEMO", 7, "DEMO7"},
+      {"DEMO", 0, "DEMO"},
+  };
+  for (const Case& c : cases) {
+    cardsim_reset();
+    cardsim_figures fig;
+    fig.serial = c.base;
+    cardsim_offline_figures_set(fig);
+    vx_device_data ping{};
+    ASSERT_EQ(VornXPortQuickPing(VX_PORT_OFFLINE, c.portnum, &ping), VX_OK);
+    EXPECT_STREQ(ping.serial, c.serial) << c.base << " on " << c.portnum;
+    for (int opening = 0; opening < 2; ++opening) {
+      int h = VX_NO_HANDLE;
+      ASSERT_EQ(VornXOpen(&h, VX_PORT_OFFLINE, c.portnum), VX_OK);
+      const char* serial = nullptr;
+      EXPECT_EQ(VornXVersionRead(h, VX_VERSION_SERIALNO, &serial), VX_OK);
+      EXPECT_STREQ(serial, c.serial) << c.base << " on " << c.portnum;
+      VornXClose(h);
+    }
+  }
+  // Numbers that differ only above the hardware type are different cards.
+  cardsim_reset();
+  std::set<std::string> serials;
+  for (uint32_t number = 0; number < 64; ++number) {
+    vx_device_data ping{};
+    ASSERT_EQ(VornXPortQuickPing(VX_PORT_OFFLINE, 0x52000u | number << 4, &ping), VX_OK);
+    serials.insert(ping.serial);
+  }
+  EXPECT_EQ(serials.size(), 64u);
 }
 
 TEST_F(cardapixOpen, UnknownHardwareTypeOnOfflinePortGivesTheDefaultBoard) {

@@ -1,11 +1,31 @@
 // The classic test card: how the framework makes it, the guarded call,
 // opening, ports, rules and the factory reset.
+#include <string>
+
 #include "platform/cardapia/cardasim.h"
 #include "validation/core/include/propsect.h"
 #include "validation/core/include/tvkcardlist.h"
+#include "validation/pci/pcimodels.h"
 #include "validation/pci/tests/pcifixture.h"
 
 namespace {
+
+TEST_F(PCICardTest, TheModelRowsAreTheClassicCataloguesSupportedModels) {
+  uint32_t count = 0;
+  ASSERT_EQ(VornGetCardTypeCount(&count), B_OK);
+  for (uint32_t i = 0; i < count; ++i) {
+    v_param_stringlisttype entry{};
+    ASSERT_EQ(VornGetCardTypeAtIndex(&entry, i), B_OK);
+    b_device_data record{};
+    const bool known = PCIModelRecord(entry.name, record);
+    EXPECT_EQ(known, std::string(entry.name) != "T4471A") << entry.name << ", not supported";
+    if (!known) continue;
+    EXPECT_STREQ(record.model, entry.name);
+    EXPECT_EQ(static_cast<int32_t>(record.hwcode), entry.value) << entry.name;
+    EXPECT_EQ(record.portnum, cardasim_offline_word(static_cast<b_hwtype>(record.hwcode)))
+        << entry.name << ": the offline card of its own type";
+  }
+}
 
 TEST_F(PCICardTest, TheFrameworkMakesItForClassicModelsAndScannedCards) {
   CardRoot offline(true);
