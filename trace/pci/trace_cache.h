@@ -152,13 +152,27 @@ class Data_Container {
     int arb[15] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
     int cbe_hi = -1, req64 = -1, ack64 = -1;
   } rec_;
-  // Their views; a missing label's view reads the value it stands for.
+  // The views of the labels of several bits; a missing label's view reads
+  // the value it stands for.
   struct RecordViews {
-    LabelView state, stop, cbe, frame, devsel, irdy, trdy, gap, overflow, gap_clocks, ad;
-    LabelView interrupts[4];
-    LabelView arb[15];
-    LabelView cbe_hi, req64, ack64;
+    LabelView state, cbe, cbe_hi, ad, gap_clocks;
   } views_;
-  // Every label the records read is in the line: records read by view.
+  // The one-bit labels, read together: a bit each.
+  enum RecordBit : int {
+    kStopBit,
+    kFrameBit,
+    kDevselBit,
+    kIrdyBit,
+    kTrdyBit,
+    kReq64Bit,
+    kAck64Bit,
+    kGapBit,
+    kOverflowBit,
+    kIntABit,                // to kIntABit + 3: INTD#
+    kArb1Bit = kIntABit + 4  // to kArb1Bit + 14
+  };
+  LabelBits record_bits_;
+  // Every label the records read is in the line and the one-bit labels are
+  // one bit: records read by view.
   bool fast_records_ = false;
 };
