@@ -90,3 +90,6 @@ class LongZ {
   char text_[kTextSize];
   bool printed_ = false;
 };
+
+// A counter as a figure of the reports.
+inline double D(const LongZ& v) { return static_cast<double>(v); }

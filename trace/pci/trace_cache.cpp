@@ -66,7 +66,7 @@ ErrorClass Data_Container::prepare(int trace_memory_k, int percent) {
   hot_lines_ = 0;
   visible_ = memory_lines_ < lines_ ? static_cast<uint32_t>(memory_lines_) : lines_;
   if (e.Error()) return e;
-  for (Page& p : pages_) p.block = -1;
+  for (TracePage& p : pages_) p.block = -1;
   window_start_ = 0;
   window_end_ = -1;
   const int64_t m = memory_lines_, t = trigger_, l = lines_;
@@ -95,7 +95,7 @@ const uint32_t* Data_Container::load(uint32_t line) {
   const uint32_t at = line + window_start_;
   if (line >= visible_ || at >= lines_ || pages_.empty() || words_ <= 0) return nullptr;
   // The page count is a power of two.
-  Page& page = pages_[(at / kPageLines) & (pages_.size() - 1)];
+  TracePage& page = pages_[(at / kPageLines) & (pages_.size() - 1)];
   const uint32_t block = at & ~(kPageLines - 1);
   if (page.block != static_cast<long>(block)) {
     if (!page.lines) page.lines = std::make_unique<uint32_t[]>(size_t{kPageLines} * words_);

@@ -64,6 +64,14 @@ class LabelBits {
   uint32_t constant_ = 0;  // the bits of labels that are not stored
 };
 
+// One cached page of the classic trace cache: Data_Container::kPageLines
+// lines of the card's words.
+struct TracePage {
+  long block = -1;  // first line of the loaded page, -1 when empty
+  uint32_t last = 0;
+  std::unique_ptr<uint32_t[]> lines;
+};
+
 class Data_Container {
  public:
   static constexpr uint32_t kPageLines = 128;
@@ -113,17 +121,12 @@ class Data_Container {
   int next_record(perform_data_type& record, int& consumed, long upload, Prop* card_settings);
 
  private:
-  struct Page {
-    long block = -1;  // first line of the loaded page, -1 when empty
-    uint32_t last = 0;
-    std::unique_ptr<uint32_t[]> lines;
-  };
   uint32_t visible() const { return visible_; }
   const uint32_t* load(uint32_t line);
   int fold_gaps(perform_data_type& record, int& consumed);
   int progress(long upload, Prop* card_settings);
 
-  std::vector<Page> pages_;
+  std::vector<TracePage> pages_;
   std::vector<Label_Record> labels_;
   Hwclass* card_;
   int label_count_ = 0;
