@@ -290,15 +290,20 @@ int Data_Container::next_record(perform_data_type& record, int& consumed, long u
   if (rec_.state < 0 || rec_.stop < 0 || rec_.cbe < 0 || rec_.ad < 0) return -1;
   consumed = 0;
   record.clocks = LongZ();
-  if (support_ & HW_SUPPORT_GAP_LINES) {
+  const uint32_t at = record_line_;
+  // The one-bit labels of the line, read once for the gap and the record.
+  const uint32_t* w = fast_records_ ? line_words(at) : nullptr;
+  uint32_t bits = w ? record_bits_.of(w) : 0;
+  if ((support_ & HW_SUPPORT_GAP_LINES) && (!w || (bits >> kGapBit) & 1)) {
     const int rc = fold_gaps(record, consumed);
     if (consumed > 0 || rc != 0) return rc;
+    // Folding may have loaded the line's page.
+    w = fast_records_ ? line_words(at) : nullptr;
+    bits = w ? record_bits_.of(w) : 0;
   }
   int rc = 0;
-  const uint32_t at = record_line_;
-  if (const uint32_t* w = fast_records_ ? line_words(at) : nullptr) {
+  if (w) {
     const RecordViews& v = views_;
-    const uint32_t bits = record_bits_.of(w);
     const auto level = [&](RecordBit b) { return static_cast<int32_t>((bits >> b) & 1); };
     record.cbe = static_cast<int32_t>(v.cbe.of(w));
     record.cbe_hi = static_cast<int32_t>(v.cbe_hi.of(w));
