@@ -475,7 +475,7 @@ PciMachineStates PciMachineStates::starts() {
   return kStarts;
 }
 
-MachineStepper::MachineStepper() : entries_(new Entry[size_t{kWays} << kBucketBits]) {}
+MachineStepper::MachineStepper() : buckets_(new Bucket[size_t{1} << kBucketBits]) {}
 
 void MachineStepper::Entry::give(LineSteps& out) const {
   uint64_t r = outcome;

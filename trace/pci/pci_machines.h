@@ -309,7 +309,7 @@ class MachineStepper {
     const uint64_t stepped = PciMachineStates::of_machines(mask);
     const uint64_t before = states.bits & stepped;
     const uint64_t hash = (before ^ input * 0xC2B2AE3D27D4EB4Fu) * 0x9E3779B97F4A7C15u;
-    Entry* bucket = &entries_[(hash >> (64 - kBucketBits)) * kWays];
+    Entry* bucket = buckets_[hash >> (64 - kBucketBits)].ways;
     for (int w = 0; w < kWays; ++w) {
       const Entry& e = bucket[w];
       if (e.states == before && e.input == input) {
@@ -341,7 +341,11 @@ class MachineStepper {
   };
   bool step_anew(PciMachineStates& states, uint32_t mask, const MachineInput& in, bool now,
                  uint64_t input, uint64_t before, Entry* bucket, LineSteps& out);
-  // Buckets of two steps.
+  // Buckets of two steps, each in one cache line.
   static constexpr int kWays = 2, kBucketBits = 12;
-  std::unique_ptr<Entry[]> entries_;
+  struct alignas(64) Bucket {
+    Entry ways[kWays];
+  };
+  static_assert(sizeof(Bucket) == 64);
+  std::unique_ptr<Bucket[]> buckets_;
 };
