@@ -317,38 +317,15 @@ int MasterTargetPair::count(perform_data_type& r, p_state_type run_phase, p_term
         *v = 0;
       break;
     case 5:
+    case 6: {
       if (!hit) break;
-      decode_wait_clocks += LongZ(c);
-      if (phase == 1 || phase == 2) {
-        phase = 2;
-        tx_wait_clocks += c;
-        if (r.irdy == 1) {
-          tx_init_both_wait += c;
-          phase_irdy_wait += c;
-        } else {
-          tx_init_target_wait += c;
-        }
-        phase_trdy_wait += c;
-      } else {
-        phase = 0;
-      }
+      PairWaits waits;
+      waits.phase = phase;
+      waits.data_phases = data_phases;
+      waits.add(r);
+      take(waits);
       break;
-    case 6:
-      if (!hit) break;
-      if (phase >= 1 && phase <= 3) {
-        phase = 2;
-        tx_wait_clocks += c;
-        const bool later = data_phases != 0;
-        if (r.irdy == 1 && r.trdy == 1) (later ? tx_sub_both_wait : tx_init_both_wait) += c;
-        if (r.irdy == 1 && r.trdy == 0) (later ? tx_sub_master_wait : tx_init_master_wait) += c;
-        if (r.irdy == 0 && r.trdy == 1) (later ? tx_sub_target_wait : tx_init_target_wait) += c;
-        if (r.irdy == 1) phase_irdy_wait += c;
-        if (r.trdy == 1) phase_trdy_wait += c;
-        if (later) tx_sub_wait += c;
-      } else {
-        phase = 0;
-      }
-      break;
+    }
     case 7:
     case 8:
       if (!hit) break;
@@ -421,6 +398,55 @@ int MasterTargetPair::count(perform_data_type& r, p_state_type run_phase, p_term
       break;
   }
   return hit;
+}
+
+void PairWaits::add(const perform_data_type& r) {
+  const uint64_t c = as_u64(r.clocks);
+  if (r.state == 5) {
+    decode += c;
+    if (phase == 1 || phase == 2) {
+      phase = 2;
+      wait += c;
+      if (r.irdy == 1) {
+        init_both += c;
+        irdy += c;
+      } else {
+        init_target += c;
+      }
+      trdy += c;
+    } else {
+      phase = 0;
+    }
+    return;
+  }
+  if (phase >= 1 && phase <= 3) {
+    phase = 2;
+    wait += c;
+    const bool later = data_phases != 0;
+    if (r.irdy == 1 && r.trdy == 1) (later ? sub_both : init_both) += c;
+    if (r.irdy == 1 && r.trdy == 0) (later ? sub_master : init_master) += c;
+    if (r.irdy == 0 && r.trdy == 1) (later ? sub_target : init_target) += c;
+    if (r.irdy == 1) irdy += c;
+    if (r.trdy == 1) trdy += c;
+    if (later) sub_wait += c;
+  } else {
+    phase = 0;
+  }
+}
+
+void MasterTargetPair::take(const PairWaits& waits) {
+  decode_wait_clocks += LongZ(waits.decode);
+  tx_wait_clocks += waits.wait;
+  tx_init_master_wait += waits.init_master;
+  tx_init_target_wait += waits.init_target;
+  tx_init_both_wait += waits.init_both;
+  tx_sub_master_wait += waits.sub_master;
+  tx_sub_target_wait += waits.sub_target;
+  tx_sub_both_wait += waits.sub_both;
+  phase_irdy_wait += waits.irdy;
+  phase_trdy_wait += waits.trdy;
+  tx_sub_wait += waits.sub_wait;
+  phase = waits.phase;
 }
 
 int PairLedger::group_of(uint32_t req_mask, uint32_t gnt_mask) {

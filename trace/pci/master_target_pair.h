@@ -53,6 +53,20 @@ struct retry_data_type {
   LongZ clocks;  // since the first retry
 };
 
+// The wait records of a transaction summed as each pair that follows it
+// would count them: a following pair in the ledger leaves them to the sums
+// and takes the sums before it looks at the next record.
+struct PairWaits {
+  bool open = false;
+  int32_t phase = 0;        // the followers' phase, after the records summed
+  int32_t data_phases = 0;  // the followers' data phases so far
+  uint64_t decode = 0, wait = 0, irdy = 0, trdy = 0, sub_wait = 0;
+  uint64_t init_master = 0, init_target = 0, init_both = 0;
+  uint64_t sub_master = 0, sub_target = 0, sub_both = 0;
+  // A decode wait (state 5) or wait (state 6) record.
+  void add(const perform_data_type& r);
+};
+
 class MasterTargetPair {
  public:
   static constexpr int kCommands = 16;
@@ -108,6 +122,10 @@ class MasterTargetPair {
   bool may_skip_address(const perform_data_type& r, p_override_type how) const {
     return ledger_group_ >= 0 && !hit && !attributed(r, how);
   }
+  // A pair in the ledger that follows a transaction may leave its wait
+  // records to a PairWaits.
+  bool following() const { return ledger_group_ >= 0 && hit; }
+  void take(const PairWaits& waits);
   void catch_up(const PairLedger& ledger) {
     if (taken_records_ != ledger.records) take_share(ledger);
   }
