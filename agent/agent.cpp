@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "agent/protocol.h"
+#include "platform/fsikit/fsiprotocol.h"
 
 namespace fsiagent {
 
@@ -170,7 +170,7 @@ int Agent::DispatchLoop() {
   int result = 0;
   size_t active = 0;
   do {
-    clock_.sleep_ms(interval_ms_);
+    clock_.SleepMs(interval_ms_);
     active = 0;
     for (size_t i = 0; i < count_; ++i) {
       AgentCard& card = cards_[i];
@@ -365,7 +365,7 @@ int Agent::main(int argc, const char* const* argv) {
     }
   }
   console_.print("Setting Sleep Interval to %dms.\n", static_cast<int>(interval_ms_));
-  random_.seed(static_cast<uint32_t>(clock_.now()));
+  random_.seed(static_cast<uint32_t>(clock_.Now()));
   system_id_ = random_.next();
   console_.print("System ID is %lu\n", static_cast<unsigned long>(system_id_));
 

@@ -12,10 +12,11 @@
 
 #include "agent/addrmap.h"
 #include "agent/cardlibrary.h"
-#include "agent/clock.h"
 #include "agent/console.h"
 #include "agent/driverclient.h"
 #include "agent/fsitest.h"
+#include "agent/standard_random.h"
+#include "platform/hostclock/hostclock.h"
 
 namespace fsiagent {
 
@@ -49,7 +50,7 @@ struct AgentParts {
   CardLibrary* classic;
   CardLibrary* pcix;
   pcidrv::Driver* driver;
-  AgentClock* clock;
+  HostClock* clock;
   std::ostream* out;
   std::istream* in;
   // Attempts of one mailbox word before the agent gives up on it.
@@ -107,7 +108,7 @@ class Agent {
 
   CardLibrary* classic_;
   CardLibrary* pcix_;
-  AgentClock& clock_;
+  HostClock& clock_;
   std::istream& in_;
   uint32_t word_attempts_;
   Console console_;

@@ -8,10 +8,10 @@
 #include <thread>
 #include <vector>
 
-#include "agent/clock.h"
 #include "agent/configspace.h"
 #include "agent/console.h"
 #include "agent/driverclient.h"
+#include "agent/standard_random.h"
 
 namespace fsiagent {
 

@@ -8,11 +8,10 @@
 
 int main(int argc, char** argv) {
   pcidrv::LinuxPciSource machine;
-  fsiagent::AgentClock clock;
   fsiagent::AgentParts parts{&fsiagent::classic_library(),
                              &fsiagent::pcix_library(),
                              &machine,
-                             &clock,
+                             &HostClock::Get(),
                              &std::cout,
                              &std::cin};
   fsiagent::Agent agent(parts);

@@ -5,7 +5,7 @@
 
 #include "cmdlang/constants.h"
 #include "cmdlang/ignore_case.h"
-#include "trace/messages.h"
+#include "hwlayer/messages.h"
 
 Command::~Command() {
   for (CommandAttr* attr = first_attr; attr != nullptr;) {

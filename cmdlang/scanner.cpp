@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "cmdlang/ignore_case.h"
-#include "trace/messages.h"
+#include "hwlayer/messages.h"
 
 namespace {
 

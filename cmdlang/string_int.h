@@ -8,9 +8,9 @@
 #include <string_view>
 
 #include "cmdlang/parser.h"
+#include "hwlayer/functionptr.h"
 #include "platform/cardapix/cardapix.h"
 #include "session/hw_table.h"
-#include "trace/functionptr.h"
 
 class Vornclass;
 class dig_data_access;

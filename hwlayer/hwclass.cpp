@@ -55,7 +55,7 @@ bool Hwclass::handle_used_by_others() {
 Hwclass::Hwclass(Prop* host, FunctionPtr* callbacks, Prop* card)
     : host_(host), card_(card), callbacks_(callbacks) {
   // The offline performance counters answer demonstration values from it.
-  std::srand(static_cast<unsigned>(HostClock::get().now()));
+  std::srand(static_cast<unsigned>(HostClock::Get().Now()));
   const char* file = host_ ? host_->get("trace_is_file") : nullptr;
   if (file && *file) UseWfmFile(file);
 }

@@ -9,10 +9,10 @@
 
 #include "hwlayer/boardtable.h"
 #include "hwlayer/errorclass.h"
+#include "hwlayer/functionptr.h"
 #include "hwlayer/prop.h"
 #include "hwlayer/task_codes.h"
 #include "platform/cardapix/cardapix.h"
-#include "trace/functionptr.h"
 
 // How OpenVorn finds the card: from the host settings, or from its arguments.
 enum hw_opentype : int {

@@ -34,7 +34,7 @@ ErrorClass Hwclass::DataMemControl(vx_memprogtype task, uint32_t start, uint32_t
       fill(0, 0, 0);
       break;
     case DM_FILL_RANDOM:
-      fill(static_cast<uint32_t>(HostClock::get().now()), 0, 5);
+      fill(static_cast<uint32_t>(HostClock::Get().Now()), 0, 5);
       break;
     case DM_FILL_COUNTER:
       fill(0, 1, 2);

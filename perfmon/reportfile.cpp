@@ -1,19 +1,14 @@
 // The report file of a run: a header, then one line per tick with the
 // values of both sequencers, the trace trigger and the violated rules.
-#include <chrono>
 #include <filesystem>
 
 #include "perfmon/pcixcard.h"
 #include "perfmon/perfkeys.h"
+#include "validation/core/include/tvkclock.h"
 
 namespace perf {
 
 namespace {
-
-int64_t NowMs() {
-  using namespace std::chrono;
-  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
 
 const char* SeparatorText(uint32_t kind) { return kind == 0 ? "," : kind == 2 ? " " : "\t"; }
 
@@ -57,7 +52,7 @@ void TVKTestCard::PerformanceRun() {
   m_reportFile << a << b << sep << "Trigger" << sep << "Observer"
                << "\n\n";
   m_reportFile.flush();
-  m_reportStart = NowMs();
+  m_reportStart = TVKClock::Get().NowMs();
 }
 
 void TVKTestCard::PerformanceStop() {
@@ -73,7 +68,7 @@ void TVKPCIXCard::WriteReportLine() {
   const BString a = bus.GetReportLine(Value(pMeasureTypeSeqA1), m_reportSeparator, 0);
   const BString b =
       card.GetReportLine(Value(pMeasureTypeSeqB1), m_reportSeparator, a.Length() > 1 ? 1 : 0);
-  if (timestamp) m_reportFile << (NowMs() - m_reportStart) * 0.001 << sep;
+  if (timestamp) m_reportFile << (TVKClock::Get().NowMs() - m_reportStart) * 0.001 << sep;
   m_reportFile << a << b << sep << m_traceText << sep << '"' << m_protocolText << '"' << '\n';
   m_reportFile.flush();
   m_traceText = "";

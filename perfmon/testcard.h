@@ -109,7 +109,7 @@ class TVKTestCard : public ::TVKTestCard {
   std::ofstream m_reportFile;
   BString m_reportName;
   std::string m_reportPath;
-  int64_t m_reportStart = 0;  // milliseconds of the steady clock
+  int64_t m_reportStart = 0;  // milliseconds of the run clock
   uint32_t m_reportSeparator = 1;
   // The report option taken when performance started: "True" writes.
   BString m_reportActive;

@@ -19,7 +19,7 @@ namespace zqt {
 namespace {
 
 std::string generated_on() {
-  const std::time_t now = HostClock::get().now();
+  const std::time_t now = HostClock::Get().Now();
   std::tm local{};
   localtime_r(&now, &local);
   std::ostringstream os;

@@ -15,7 +15,7 @@ std::optional<std::minstd_rand> g_engine;
 
 int BRandom() {
   std::lock_guard lock(g_mutex);
-  if (!g_engine) g_engine.emplace(static_cast<uint32_t>(HostClock::get().now()));
+  if (!g_engine) g_engine.emplace(static_cast<uint32_t>(HostClock::Get().Now()));
   return static_cast<int>((*g_engine)() % (BRANDOM_MAX + 1));
 }
 

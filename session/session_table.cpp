@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "trace/messages.h"
+#include "hwlayer/messages.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // sessions, each reached by its index. Texts returned belong to the library.
 #pragma once
 
+#include "hwlayer/functionptr.h"
 #include "session/version.h"
 #include "session/vornclass.h"
-#include "trace/functionptr.h"
 
 constexpr int VORN_MAX_SESSIONS = 32;
 

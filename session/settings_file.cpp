@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <string>
 
+#include "hwlayer/messages.h"
 #include "session/default_tables.h"
 #include "session/vornclass.h"
-#include "trace/messages.h"
 
 namespace {
 

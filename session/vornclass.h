@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "hwlayer/errorclass.h"
+#include "hwlayer/functionptr.h"
 #include "hwlayer/hwclass.h"
 #include "hwlayer/prop.h"
 #include "session/hw_table.h"
 #include "session/performance_port.h"
 #include "trace/dig_data_access.h"
-#include "trace/functionptr.h"
 
 class LogicAnalyzer;
 

@@ -1,6 +1,6 @@
 // Firmware check and update, and the port ping, of the session.
+#include "hwlayer/messages.h"
 #include "session/vornclass.h"
-#include "trace/messages.h"
 
 namespace {
 

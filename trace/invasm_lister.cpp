@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "hwlayer/functionptr.h"
 #include "hwlayer/prop.h"
 #include "trace/debug_line.h"
-#include "trace/functionptr.h"
 #include "trace/lister_columns.h"
 #include "trace/transaction_builder.h"
 

@@ -19,7 +19,7 @@ void Rule(ReportText& out, size_t length) { out.add("%s\n\n", std::string(length
 
 bool BeginReport(ReportText& out, int html, const char* product, const char* banner, bool have_data,
                  double bus_speed_mhz) {
-  const std::time_t now = HostClock::get().now();
+  const std::time_t now = HostClock::Get().Now();
   std::tm local{};
   localtime_r(&now, &local);
   if (html) out.add(kHtmlHead, product);

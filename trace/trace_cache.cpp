@@ -1,7 +1,7 @@
 #include "trace/trace_cache.h"
 
+#include "hwlayer/functionptr.h"
 #include "hwlayer/hwclass.h"
-#include "trace/functionptr.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "hwlayer/boardtable.h"
+#include "hwlayer/functionptr.h"
 #include "hwlayer/hwclass.h"
 #include "hwlayer/prop.h"
-#include "trace/functionptr.h"
 #include "trace/trace_cache.h"
 
 namespace {

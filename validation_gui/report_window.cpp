@@ -187,14 +187,18 @@ void CReportWindow::OnTimer(unsigned id) {
 void CReportWindow::LoadLog(bool whole) {
   if (!root_) return;
   std::ostringstream added;
-  // What the log held so far is shown whole; later ticks add only what comes after it.
-  root_->GetNewLog(added);
+  // What the log held so far is shown whole, taken in one step with the mark that later ticks
+  // read on from: they add only what comes after it, so no line shows twice while the run writes.
+  if (whole)
+    root_->Log().PutOStreamWhole(added);
+  else
+    root_->GetNewLog(added);
   // The newest line shows, unless the user has scrolled up to read: then the text stays where
   // it was, which the insertion at the end would move.
   const int at = m_text.GetScrollPos(SB_VERT);
   const bool follow = whole || at >= m_text.GetScrollLimit(SB_VERT);
   if (whole) {
-    m_text.SetWindowText(root_->Log().GetString());
+    m_text.SetWindowText(added.str());
   } else {
     if (added.str().empty()) return;
     m_text.SetSel(m_text.GetTextLength(), -1);

@@ -9,27 +9,32 @@
 #include <vector>
 
 #include "agent/agent.h"
-#include "agent/protocol.h"
 #include "platform/cardapia/cardasim.h"
 #include "platform/cardapia/pcicardasim.h"
 #include "platform/cardapix/cardsim.h"
 #include "platform/cardapix/pcicardsim.h"
+#include "platform/fsikit/fsiprotocol.h"
 #include "platform/pcidrv/simmachine.h"
 
 namespace fsiagent::test {
 
-// Calendar time 1000; sleeps are counted, and a script that never ends its
-// cards is cut short after many passes.
-class FakeClock : public AgentClock {
+// Calendar time 1000; sleeps are counted and take no time, and a script that
+// never ends its cards is cut short after many passes.
+class FakeClock : public HostClock {
  public:
-  std::time_t now() override { return 1000; }
-  void sleep_ms(uint32_t ms) override {
-    slept.push_back(ms);
+  std::time_t Now() override { return 1000; }
+  int64_t NowMs() override { return now_ms; }
+  bool WaitUntil(std::unique_lock<std::mutex>&, std::condition_variable&, int64_t deadlineMs,
+                 const std::function<bool()>& done) override {
+    slept.push_back(static_cast<uint32_t>(deadlineMs - now_ms));
+    now_ms = deadlineMs;
     if (slept.size() == kPassLimit && on_limit) on_limit();
+    return done();
   }
   static constexpr size_t kPassLimit = 10000;
   std::vector<uint32_t> slept;
   std::function<void()> on_limit;
+  int64_t now_ms = 0;
 };
 
 constexpr uint16_t kPcixCard = 0x0308;     // bus 3, device 1

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "cmdlang/parser.h"
-#include "trace/messages.h"
+#include "hwlayer/messages.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "trace/messages.h"
+#include "hwlayer/messages.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 #include <vector>
 
 #include "cmdlang/tests/interpreter_fixture.h"
+#include "hwlayer/messages.h"
 #include "session/session_table.h"
-#include "trace/messages.h"
 
 namespace {
 

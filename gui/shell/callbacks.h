@@ -3,7 +3,7 @@
 // frame (TheFrame) and do nothing while there is none.
 #pragma once
 
-#include "trace/functionptr.h"
+#include "hwlayer/functionptr.h"
 
 void StatusLineCallback(MainStatusLineType field, const char* text);  // shows nothing
 // The message box; answers 1-based (first button 1, 0 dismissed), as the card stack counts.

@@ -1,6 +1,6 @@
 #include "gui/shell/list_choice.h"
 
-#include "platform/ndtk/ndclock.h"
+#include "platform/hostclock/hostclock.h"
 #include "platform/ndtk/ndlbox.h"
 
 std::vector<int> SelectedDataRows(NDLBox* list) {
@@ -19,7 +19,7 @@ std::vector<int> SelectedDataRows(NDLBox* list) {
 }
 
 bool ListDoubleClick::Click(int row) {
-  const int64_t now = NDCurrentClock().NowMs();
+  const int64_t now = HostClock::Get().NowMs();
   const bool twice = row >= 1 && row == row_ && now - at_ <= kIntervalMs;
   row_ = twice ? -1 : row;
   at_ = now;

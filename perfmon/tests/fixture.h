@@ -24,7 +24,7 @@
 
 class FixedClock : public HostClock {
  public:
-  std::time_t now() override { return m_now; }
+  std::time_t Now() override { return m_now; }
   std::time_t m_now = 1000000000;
 };
 
@@ -32,7 +32,7 @@ class PerfTest : public ::testing::Test {
  protected:
   void SetUp() override {
     cardsim_reset();
-    HostClock::set(&m_clock);
+    HostClock::Set(&m_clock);
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     m_dir = std::filesystem::path(::testing::TempDir()) /
             ("perfmodel_" + std::to_string(::getpid()) + "_" + info->test_suite_name() + "_" +
@@ -46,7 +46,7 @@ class PerfTest : public ::testing::Test {
     m_pool.reset();
     std::filesystem::current_path(m_oldDir);
     std::filesystem::remove_all(m_dir);
-    HostClock::set(nullptr);
+    HostClock::Set(nullptr);
     cardsim_reset();
   }
 

@@ -15,7 +15,7 @@ namespace {
 
 class FixedClock : public HostClock {
  public:
-  std::time_t now() override { return 1700000000; }  // 14-Nov-2023, 22:13:20 UTC
+  std::time_t Now() override { return 1700000000; }  // 14-Nov-2023, 22:13:20 UTC
 };
 
 class ReportTest : public ZqtTest {
@@ -23,11 +23,11 @@ class ReportTest : public ZqtTest {
   void SetUp() override {
     setenv("TZ", "UTC", 1);
     tzset();
-    HostClock::set(&clock_);
+    HostClock::Set(&clock_);
     ZqtTest::SetUp();
   }
   void TearDown() override {
-    HostClock::set(nullptr);
+    HostClock::Set(nullptr);
     ZqtTest::TearDown();
   }
   void only(uint32_t use) {

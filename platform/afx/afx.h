@@ -42,8 +42,8 @@
 //   document template owns its document, the application its templates.
 // - Texts are std::string in UTF-8; item data of lists, trees, combos and grid cells is
 //   uintptr_t; colours are COLORREF (0x00BBGGRR) made with RGB(r, g, b).
-// - Timers (CWnd::SetTimer) and everything else that waits run on the layer's clock
-//   (afxclock.h), calendar time (CTime) on platform/hostclock, so tests run them virtually.
+// - Timers (CWnd::SetTimer, afxtimers.h), everything else that waits and calendar time (CTime)
+//   run on platform/hostclock, so tests run them virtually.
 // - The profile store stands in for the registry: SetRegistryKey("Marvole") with the
 //   application name "T4463 Ratemon" keeps the values in "~/.config/Marvole/T4463 Ratemon.ini"
 //   (see afxprofile.h); values are written at once.
@@ -62,7 +62,6 @@
 
 #include "platform/afx/afxapp.h"
 #include "platform/afx/afxbase.h"
-#include "platform/afx/afxclock.h"
 #include "platform/afx/afxcmd.h"
 #include "platform/afx/afxctrl.h"
 #include "platform/afx/afxdc.h"
@@ -76,4 +75,5 @@
 #include "platform/afx/afxres.h"
 #include "platform/afx/afxsvc.h"
 #include "platform/afx/afxtime.h"
+#include "platform/afx/afxtimers.h"
 #include "platform/afx/afxwnd.h"

@@ -20,7 +20,7 @@
 namespace {
 
 constexpr const char* kRecentSection = "Recent File List";
-constexpr unsigned kMaxRecent = 16;
+constexpr unsigned kMaxRecent = ID_FILE_MRU_LAST - ID_FILE_MRU_FILE1 + 1;
 
 CWinApp* theApp = nullptr;
 QPointer<QWidget> contextHelpFrame;  // the frame in context-help mode

@@ -107,7 +107,7 @@ QIcon ButtonIcon(const AfxToolButtonRes& b) {
   return theme.isNull() ? StandardIcon(b.iconName) : theme;
 }
 
-bool IsMru(unsigned id) { return id >= ID_FILE_MRU_FILE1 && id < ID_FILE_MRU_FILE1 + 16; }
+bool IsMru(unsigned id) { return id >= ID_FILE_MRU_FILE1 && id <= ID_FILE_MRU_LAST; }
 
 }  // namespace
 
@@ -313,8 +313,14 @@ void CFrameWnd::UpdateMenu(QMenu* menu) {
   UpdateRecentFiles(menu);
   for (QAction* a : menu->actions()) {
     const unsigned id = a->data().toUInt();
-    if (a->menu() || a->isSeparator() || id == 0 || IsMru(id)) continue;
+    if (a->menu() || a->isSeparator() || id == 0) continue;
     const CCmdUI ui = AfxQueryCommand(*this, id);
+    if (IsMru(id)) {
+      // Entries after the first are made above, outside the menu resource: each takes its state
+      // itself and keeps the file as its text.
+      a->setEnabled(ui.IsEnabled());
+      continue;
+    }
     menu_->EnableMenuItem(id, ui.IsEnabled() ? MF_ENABLED : MF_GRAYED);
     if (ui.Check()) menu_->CheckMenuItem(id, *ui.Check() ? MF_CHECKED : MF_UNCHECKED);
     if (ui.Text()) a->setText(Q(*ui.Text()));

@@ -88,8 +88,7 @@ QWidget* Viewport(CWnd& wnd) { return wnd.ClientWidget(); }
 
 Harness::Harness(const std::string& profileFolder) {
   EnsureApp();
-  AfxSetClock(this);
-  HostClock::set(this);
+  HostClock::Set(this);
   AfxHooks& h = AfxTestHooks();
   h = AfxHooks{};
   h.profileFolder = profileFolder;
@@ -155,12 +154,12 @@ Harness::Harness(const std::string& profileFolder) {
 Harness::~Harness() {
   Pump();
   AfxTestHooks() = AfxHooks{};
-  HostClock::set(nullptr);
-  AfxSetClock(nullptr);
+  HostClock::Set(nullptr);
 }
 
-void Harness::WakeAt(int64_t dueMs) {
-  if (dueMs <= now_) QTimer::singleShot(0, [] { AfxTimers::FireDue(); });
+void Harness::WakeAt(HostWake& wake, int64_t dueMs) {
+  // Posted, so that it comes after what is posted already, in order.
+  if (dueMs <= now_) QTimer::singleShot(0, [&wake] { wake.Fire(); });
 }
 
 void Harness::Advance(int64_t ms) {
@@ -169,10 +168,10 @@ void Harness::Advance(int64_t ms) {
   while (true) {
     const int64_t due = AfxTimers::NextDue();
     if (due > target) break;
-    now_ = std::max(now_, due);
+    now_ = std::max(now_.load(), due);
     AfxTimers::FireDue();
   }
-  now_ = std::max(now_, target);  // a handler may have advanced the clock further
+  now_ = std::max(now_.load(), target);  // a handler may have advanced the clock further
   Pump();
 }
 

@@ -5,6 +5,7 @@
 // controls as the user would. One Harness per test, made before the application object.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <ctime>
 #include <deque>
@@ -13,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/afx/afxclock.h"
 #include "platform/afx/afxcmd.h"
 #include "platform/afx/afxhooks.h"
+#include "platform/afx/afxtimers.h"
 #include "platform/afx/afxwnd.h"
 #include "platform/hostclock/hostclock.h"
 
@@ -25,7 +26,7 @@ class CTreeCtrl;
 
 namespace afxtest {
 
-class Harness : public AfxClock, public HostClock {
+class Harness : public HostClock {
  public:
   // Profiles of the programs go to profileFolder.
   explicit Harness(const std::string& profileFolder);
@@ -34,9 +35,9 @@ class Harness : public AfxClock, public HostClock {
   // Virtual clock: timers due by now + ms fire in due order, each at its time; calendar time
   // moves along (whole seconds from the date set).
   void Advance(int64_t ms);
-  int64_t NowMs() const override { return now_; }
-  void WakeAt(int64_t dueMs) override;
-  std::time_t now() override { return date_ + std::time_t(now_ / 1000); }
+  int64_t NowMs() override { return now_; }
+  void WakeAt(HostWake& wake, int64_t dueMs) override;
+  std::time_t Now() override { return date_ + std::time_t(now_ / 1000); }
   void SetDate(std::time_t date) { date_ = date; }
 
   // Delivers pending events, deletes destroyed windows and runs the application's idle update.
@@ -104,7 +105,7 @@ class Harness : public AfxClock, public HostClock {
   bool SavePng(CWnd& wnd, const std::string& path);
 
  private:
-  int64_t now_ = 0;
+  std::atomic<int64_t> now_{0};    // a run's threads read it too
   std::time_t date_ = 1700000000;  // 14-Nov-2023
   std::deque<std::pair<unsigned, std::function<void(CWnd&)>>> modals_;
   std::vector<unsigned> leftOpen_;

@@ -37,7 +37,7 @@ std::string CTimeSpan::Format(const std::string& format) const {
   return out;
 }
 
-CTime CTime::GetCurrentTime() { return CTime(HostClock::get().now()); }
+CTime CTime::GetCurrentTime() { return CTime(HostClock::Get().Now()); }
 
 std::string CTime::Format(const std::string& format) const {
   std::tm tm{};

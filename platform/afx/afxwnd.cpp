@@ -21,12 +21,12 @@
 #include <unordered_map>
 
 #include "platform/afx/afxapp.h"
-#include "platform/afx/afxclock.h"
 #include "platform/afx/afxdc.h"
 #include "platform/afx/afxdlg.h"
 #include "platform/afx/afxframe.h"
 #include "platform/afx/afxhooks.h"
 #include "platform/afx/afxpriv.h"
+#include "platform/afx/afxtimers.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-#include "agent/protocol.h"
+#include "platform/fsikit/fsiprotocol.h"
 #include "service/berr.h"
 
 using namespace fsiagent;

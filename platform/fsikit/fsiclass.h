@@ -1,7 +1,7 @@
 // The host's connection to the agent that runs on the system under test.
 // Requests and answers travel as 32-bit words through the mailbox of the
 // card the connection was opened for, in the agent's mailbox protocol
-// (agent/protocol.h): a command word out, a reply word and up to two data
+// (fsiprotocol.h): a command word out, a reply word and up to two data
 // words back. Which mailbox a card has is the mailbox provider's choice;
 // the default provider reaches the simulated agent of fsisim.h.
 //

@@ -4,8 +4,8 @@
 #include <map>
 #include <mutex>
 
-#include "agent/protocol.h"
 #include "platform/fsikit/fsiclass.h"
+#include "platform/fsikit/fsiprotocol.h"
 
 using namespace fsiagent;
 

@@ -50,7 +50,7 @@ Harness::Harness(const std::string& layoutFolder)
 Harness::Harness(std::vector<std::string> layoutFolders) {
   EnsureApp();
   NDRLib::SetFolders(std::move(layoutFolders));
-  NDSetClock(this);
+  HostClock::Set(this);
   NDTestHooks().alert = [this](const std::string& text, const std::vector<std::string>&,
                                const std::string& title) {
     alerts_.push_back(text);
@@ -102,11 +102,12 @@ Harness::~Harness() {
   while (NDWin* w = NDWin::GetNthTopLevelWin(0)) w->Terminate();
   Pump();
   NDTestHooks() = NDHooks{};
-  NDSetClock(nullptr);
+  HostClock::Set(nullptr);
 }
 
-void Harness::WakeAt(int64_t dueMs) {
-  if (dueMs <= now_) QTimer::singleShot(0, [] { NDFireDueAlarms(); });
+void Harness::WakeAt(HostWake& wake, int64_t dueMs) {
+  // Posted, so that it comes after what is posted already, in order.
+  if (dueMs <= now_) QTimer::singleShot(0, [&wake] { wake.Fire(); });
 }
 
 void Harness::Advance(int64_t ms) {

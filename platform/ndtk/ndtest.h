@@ -1,6 +1,6 @@
 // Test harness for windows of the toolkit layer. Runs headless (QT_QPA_PLATFORM=offscreen),
-// puts the toolkit on a virtual clock, answers alerts and file dialogs from a script and
-// records drawing. One Harness per test.
+// is the host clock with virtual milliseconds for the alarms (calendar time stays real),
+// answers alerts and file dialogs from a script and records drawing. One Harness per test.
 #pragma once
 
 #include <cstdint>
@@ -17,7 +17,7 @@ class NDWin;
 
 namespace ndtest {
 
-class Harness : public NDClock {
+class Harness : public HostClock {
  public:
   // layoutFolder becomes the toolkit's resource folder; several are searched in order.
   explicit Harness(const std::string& layoutFolder);
@@ -27,8 +27,8 @@ class Harness : public NDClock {
   // Virtual clock: alarms due by now + ms fire in due order; alarms of 0 ms fire at the next
   // event pass.
   void Advance(int64_t ms);
-  int64_t NowMs() const override { return now_; }
-  void WakeAt(int64_t dueMs) override;
+  int64_t NowMs() override { return now_; }
+  void WakeAt(HostWake& wake, int64_t dueMs) override;
 
   // Input, delivered as Qt delivers it; fail the test when the widget is missing.
   void Press(NDWin* win, const std::string& name);

@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <map>
 
+#include "platform/hostclock/hostloop.h"
 #include "platform/ndtk/ndclock.h"
 #include "platform/ndtk/ndevent.h"
 #include "platform/ndtk/ndnotify.h"
@@ -25,14 +26,15 @@ std::map<AlarmKey, Alarm>& Alarms() {
 }
 
 void WakeForEarliest() {
-  if (!Alarms().empty()) NDCurrentClock().WakeAt(Alarms().begin()->first.first);
+  static HostLoopWake wake([] { NDFireDueAlarms(); });
+  if (!Alarms().empty()) HostClock::Get().WakeAt(wake, Alarms().begin()->first.first);
 }
 
 }  // namespace
 
 void NDFireDueAlarms() {
   auto& alarms = Alarms();
-  while (!alarms.empty() && alarms.begin()->first.first <= NDCurrentClock().NowMs()) {
+  while (!alarms.empty() && alarms.begin()->first.first <= HostClock::Get().NowMs()) {
     const Alarm a = alarms.begin()->second;
     alarms.erase(alarms.begin());
     NDEvent ev;
@@ -55,7 +57,7 @@ NDWgt::~NDWgt() { StopAllAlarms(); }
 
 void NDWgt::StartAlarm(int data, int ms) {
   static uint64_t seq = 0;
-  Alarms().emplace(AlarmKey{NDCurrentClock().NowMs() + ms, seq++}, Alarm{this, data});
+  Alarms().emplace(AlarmKey{HostClock::Get().NowMs() + ms, seq++}, Alarm{this, data});
   WakeForEarliest();
 }
 

@@ -145,6 +145,16 @@ void BLog::PutOStreamAll(std::ostream& os) const {
   os << all;
 }
 
+void BLog::PutOStreamWhole(std::ostream& os) {
+  std::string all;
+  {
+    std::lock_guard lock(m_impl->mutex);
+    all = m_impl->text;
+    m_impl->delivered = all.size();
+  }
+  os << all;
+}
+
 const char* BLog::GetString() {
   std::lock_guard lock(m_impl->mutex);
   m_impl->snapshot = m_impl->text;

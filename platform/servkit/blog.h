@@ -24,6 +24,9 @@ class BLog {
   void PutOStream(std::ostream& os);
   bool HasNewData() const;
   void PutOStreamAll(std::ostream& os) const;
+  // Writes the whole log and moves past it, in one step: a reader that shows the whole and then
+  // what PutOStream adds shows every line once, however the writers come between.
+  void PutOStreamWhole(std::ostream& os);
   // The whole log; valid until the next call on this log.
   const char* GetString();
   // Empties the log; the log file stays.

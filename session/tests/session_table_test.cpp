@@ -3,8 +3,8 @@
 #include <cstring>
 #include <string>
 
+#include "hwlayer/messages.h"
 #include "session/tests/session_fixture.h"
-#include "trace/messages.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // The message table of the classic card layers: the texts of their
 // questions, buttons, status lines and errors, one exported pointer per
 // name and the whole table in row order. Rows both card families share take
-// their text from trace/messages.h.
+// their text from hwlayer/messages.h.
 #pragma once
 
-#include "trace/messages.h"
+#include "hwlayer/messages.h"
 
 // SHARED(name) for a shared row, OWN(name, text) for a row of its own.
 // clang-format off

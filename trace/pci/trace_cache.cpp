@@ -7,10 +7,10 @@
 
 #include "hwlayer/boardtable.h"
 #include "hwlayer/classic/classic_trace.h"
+#include "hwlayer/functionptr.h"
 #include "hwlayer/hwclass.h"
 #include "hwlayer/prop.h"
 #include "platform/cardapia/b_trace.h"
-#include "trace/functionptr.h"
 
 namespace {
 

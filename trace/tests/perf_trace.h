@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "hwlayer/functionptr.h"
 #include "hwlayer/prop.h"
-#include "trace/functionptr.h"
 #include "trace/performance_data.h"
 #include "trace/tests/perf_fixture.h"
 #include "trace/tests/trace_fixture.h"

@@ -1,7 +1,7 @@
 #include <string>
 #include <vector>
 
-#include "trace/functionptr.h"
+#include "hwlayer/functionptr.h"
 #include "trace/tests/trace_fixture.h"
 
 namespace {

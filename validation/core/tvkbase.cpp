@@ -383,7 +383,7 @@ uint32_t TVKBase::GetObjectFlags(ETVKObjectType type) {
 }
 
 const BString TVKBase::CurrentTimeStr(const std::time_t* when) {
-  const std::time_t t = when ? *when : HostClock::get().now();
+  const std::time_t t = when ? *when : HostClock::Get().Now();
   std::tm local{};
   localtime_r(&t, &local);
   char text[64];

@@ -201,7 +201,7 @@ void TVKTestCard::TriggerOccurred() {
 }
 
 BString TVKTestCard::TraceUploadName() {
-  const long now = static_cast<long>(HostClock::get().now());
+  const long now = static_cast<long>(HostClock::Get().Now());
   BString name;
   if (m_prop.Exists(pUploadTraceFile)) {
     name.Format("%s_%ld%ld.wfm", static_cast<const char*>(m_prop[pUploadTraceFile]),

@@ -4,7 +4,7 @@
 
 bool TVKTimer::Wait(int64_t ms) {
   if (ms <= 0) return true;
-  TVKClock& clock = TVKClock::Get();
+  HostClock& clock = TVKClock::Get();
   std::unique_lock<std::mutex> lock(m_mutex);
   // A kill makes the timer expire at once: the wait ends as it does at its time.
   clock.WaitUntil(lock, m_wake, clock.NowMs() + ms, [this] { return m_killed; });

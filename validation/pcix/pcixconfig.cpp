@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "validation/core/include/tvkclock.h"
 #include "validation/pcix/include/pcixcard.h"
 #include "validation/pcix/pcixtables.h"
 
@@ -118,7 +119,7 @@ void TVKPCIXCard::AwaitExerciser(bool stopWhenDone) {
       check(VornXExerciserBreak(h));
       return;
     }
-    SleepMs(kExerciserCheckMs);
+    TVKClock::Get().SleepMs(kExerciserCheckMs);
   }
   if (stopWhenDone) check(VornXExerciserStop(h));
 }

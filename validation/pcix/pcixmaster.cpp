@@ -1,6 +1,4 @@
 // Starting and stopping the requester.
-#include <condition_variable>
-#include <mutex>
 #include <ostream>
 
 #include "validation/core/include/propkeys.h"
@@ -15,14 +13,6 @@ constexpr int64_t kMinPollMs = 10;
 constexpr int kStopPolls = 256;
 
 }  // namespace
-
-void TVKPCIXCard::SleepMs(int64_t ms) {
-  std::mutex mutex;
-  std::condition_variable never;
-  std::unique_lock<std::mutex> lock(mutex);
-  TVKClock& clock = TVKClock::Get();
-  clock.WaitUntil(lock, never, clock.NowMs() + ms, [] { return false; });
-}
 
 void TVKPCIXCard::MasterRun() {
   if (!m_unitArmed[u_MASTER]) return;
@@ -71,11 +61,11 @@ void TVKPCIXCard::MasterStop() {
     interval = static_cast<int64_t>(1000000.0 / speed);
   }
   Logged(2547, "VornXExerciserStop(m_handle)", [](int h) { return VornXExerciserStop(h); });
-  SleepMs(interval);
+  TVKClock::Get().SleepMs(interval);
   // The wait holds the card: no other thread's call comes between the polls.
   TVKHandle::Guard hold(m_handle);
   for (int polls = 0; IsExerciserRunning();) {
-    SleepMs(interval);
+    TVKClock::Get().SleepMs(interval);
     if (++polls > kStopPolls) {
       if (static_cast<bool>(m_prop[pExerciserBreak])) {
         m_log.GetOStream() << "CCardGeneric::StopMaster: Unable to stop exerciser; attempt break"

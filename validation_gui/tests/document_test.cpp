@@ -240,7 +240,7 @@ TEST_F(Document, ARunOverTheDemoCardsStartsAndStopsFromTheGui) {
   ASSERT_TRUE(h.Command(ID_RUN));
   ASSERT_TRUE(Doc()->IsRunning()) << (TakeMessages().empty() ? "" : TakeMessages()[0]);
   EXPECT_EQ(Tree()->NodeOf(nullptr)->m_kind, TK_SET) << "the run selects the set";
-  EXPECT_EQ(Doc()->GetRunStart().GetTime(), h.now());
+  EXPECT_EQ(Doc()->GetRunStart().GetTime(), h.Now());
   for (unsigned id : {ID_RUN, ID_FILE_NEW, ID_FILE_OPEN, ID_INSERT_SCENARIO})
     EXPECT_FALSE(h.State(id).IsEnabled()) << id;
   EXPECT_TRUE(h.State(ID_STOP).IsEnabled());

@@ -316,6 +316,27 @@ TEST_F(AppTest, RecentFilesShowInTheMenuSurviveARestartAndDropFilesThatAreGone) 
   EXPECT_EQ(app->RecentFiles(), (Log{dir + "/a.smp"}));
 }
 
+// Each recent file in the menu shows what its update handler says, as every other entry does.
+TEST_F(AppTest, RecentFileEntriesTakeTheStateOfTheirHandler) {
+  Start();
+  for (const char* name : {"/a.smp", "/b.smp"}) {
+    h.AnswerFile(dir + name);
+    h.Command(ID_FILE_SAVE_AS);
+  }
+  const auto states = [this] {
+    QMenu* file = OpenMenu("&File");
+    return std::vector<bool>{ActionOf(file, ID_FILE_MRU_FILE1)->isEnabled(),
+                             ActionOf(file, ID_FILE_MRU_FILE1 + 1)->isEnabled()};
+  };
+  EXPECT_EQ(states(), (std::vector<bool>{true, true}));
+  ASSERT_TRUE(h.Command(ID_ONLINE));
+  ASSERT_TRUE(h.Command(ID_RUN));
+  EXPECT_EQ(states(), (std::vector<bool>{false, false})) << "no other document during a run";
+  EXPECT_FALSE(h.Command(ID_FILE_MRU_FILE1 + 1));
+  ASSERT_TRUE(h.Command(ID_STOP));
+  EXPECT_EQ(states(), (std::vector<bool>{true, true}));
+}
+
 TEST_F(AppTest, ProfileValuesSurviveARestart) {
   Start();
   EXPECT_EQ(app->GetProfilePath(), dir + "/Marvole/Sample Lab.ini");

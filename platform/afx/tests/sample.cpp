@@ -408,6 +408,13 @@ bool SampleFrame::OnCreateClient(CREATESTRUCT*, CCreateContext* context) {
          split.CreateView(0, 1, RuntimeClass<SampleForm>(), CSize{100, 100}, context);
 }
 
+bool SampleFrame::OnCmdMsg(unsigned id, AfxCmd kind, CCmdUI* ui) {
+  if (id < ID_FILE_MRU_FILE1 || id > ID_FILE_MRU_LAST || !Doc() || !Doc()->running)
+    return CFrameWnd::OnCmdMsg(id, kind, ui);
+  if (kind == AfxCmd::Update) ui->Enable(false);
+  return kind == AfxCmd::Update;
+}
+
 void SampleFrame::OnTimer(unsigned id) {
   if (id != kTimerRun || !Doc()) return;
   ++Doc()->ticks;

@@ -124,6 +124,8 @@ class SampleFrame : public CFrameWnd {
   bool OnCreateClient(CREATESTRUCT* cs, CCreateContext* context) override;
   void OnTimer(unsigned id) override;
   void OnDestroy() override;
+  // A recent file would replace the document under a run: off while running.
+  bool OnCmdMsg(unsigned id, AfxCmd kind, CCmdUI* ui) override;
   SampleDoc* Doc() const { return static_cast<SampleDoc*>(GetActiveDocument()); }
 
   CSplitterWnd split;

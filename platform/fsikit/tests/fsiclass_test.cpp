@@ -5,7 +5,7 @@
 #include <deque>
 #include <string>
 
-#include "agent/protocol.h"
+#include "platform/fsikit/fsiprotocol.h"
 #include "platform/fsikit/fsisim.h"
 #include "service/berr.h"
 

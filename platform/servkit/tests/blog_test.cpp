@@ -50,6 +50,19 @@ TEST(BLog, DeliversNewTextOnceAndKeepsTheWhole) {
   EXPECT_EQ(New(log), "after\n");
 }
 
+TEST(BLog, TheWholeTakenAtOnceIsNotDeliveredAgain) {
+  BLog log;
+  log.GetOStream() << "first" << std::endl;
+  EXPECT_EQ(New(log), "first\n");
+  log.GetOStream() << "second" << std::endl;
+  std::ostringstream whole;
+  log.PutOStreamWhole(whole);
+  EXPECT_EQ(whole.str(), "first\nsecond\n");
+  EXPECT_EQ(New(log), "");
+  log.GetOStream() << "third" << std::endl;
+  EXPECT_EQ(New(log), "third\n");
+}
+
 TEST(BLog, AnUnfinishedLineWaitsForItsEndOrAFlush) {
   BLog log;
   std::ostream& os = log.GetOStream();

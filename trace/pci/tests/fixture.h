@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "hwlayer/functionptr.h"
 #include "hwlayer/hwclass.h"
 #include "platform/cardapia/cardasim.h"
-#include "trace/functionptr.h"
 #include "trace/pci/logic_analyzer.h"
 
 // What the host was told.

@@ -38,7 +38,7 @@ void SetKeys(Prop& p, const char* const (&keys)[N], const char* value = "TRUE") 
 // 24 March, 14:05 UTC.
 class FixedClock : public HostClock {
  public:
-  std::time_t now() override { return 1711289100; }
+  std::time_t Now() override { return 1711289100; }
 };
 
 class UtcClock {
@@ -46,8 +46,8 @@ class UtcClock {
   UtcClock() {
     setenv("TZ", "UTC", 1);
     tzset();
-    HostClock::set(&clock_);
+    HostClock::Set(&clock_);
   }
-  ~UtcClock() { HostClock::set(nullptr); }
+  ~UtcClock() { HostClock::Set(nullptr); }
   FixedClock clock_;
 };

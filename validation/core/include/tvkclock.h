@@ -1,25 +1,15 @@
 // The clock that start delays, test durations, poll intervals and timers of a
-// run go by. Tests install a clock of their own so that a run of minutes ends
-// in moments of real time; production uses the steady clock of the machine.
+// run go by: the host clock, unless a test gives the run's threads a clock of
+// their own (a run of minutes that ends in moments of real time, while the
+// windows keep the harness's virtual clock).
 #pragma once
 
-#include <condition_variable>
-#include <cstdint>
-#include <functional>
-#include <mutex>
+#include "platform/hostclock/hostclock.h"
 
 class TVKClock {
  public:
-  virtual ~TVKClock() = default;
-  // Milliseconds since some fixed point; never goes back.
-  virtual int64_t NowMs() = 0;
-  // Waits on cv (lock held) until done() holds or the clock reaches
-  // deadlineMs; true when done() holds.
-  virtual bool WaitUntil(std::unique_lock<std::mutex>& lock, std::condition_variable& cv,
-                         int64_t deadlineMs, const std::function<bool()>& done) = 0;
-
-  // The clock in use.
-  static TVKClock& Get();
-  // Installs a clock (not owned); null restores the real one.
-  static void Set(TVKClock* clock);
+  // The clock in use; any thread may ask.
+  static HostClock& Get();
+  // Installs a clock (not owned); null gives the run the host clock again.
+  static void Set(HostClock* clock);
 };

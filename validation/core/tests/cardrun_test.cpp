@@ -14,7 +14,7 @@
 namespace {
 
 // A run clock whose milliseconds pass fifty times faster than real ones.
-class QuickClock : public TVKClock {
+class QuickClock : public HostClock {
  public:
   QuickClock() { TVKClock::Set(this); }
   ~QuickClock() override { TVKClock::Set(nullptr); }

@@ -52,7 +52,7 @@ class TestRoot : public TestObject {
 
 // A run clock that stands still until the test moves it; waiters look at it
 // every real millisecond.
-class ManualClock : public TVKClock {
+class ManualClock : public HostClock {
  public:
   ManualClock() { TVKClock::Set(this); }
   ~ManualClock() override { TVKClock::Set(nullptr); }

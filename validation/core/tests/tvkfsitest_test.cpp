@@ -5,7 +5,7 @@
 #include <sstream>
 #include <string>
 
-#include "agent/protocol.h"
+#include "platform/fsikit/fsiprotocol.h"
 #include "platform/fsikit/fsisim.h"
 #include "validation/core/tests/cardsupport.h"
 

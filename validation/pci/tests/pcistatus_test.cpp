@@ -100,9 +100,9 @@ TEST_F(StatusTest, ADataCompareErrorLogsAddressAndData) {
 
 class FixedClock : public HostClock {
  public:
-  FixedClock() { HostClock::set(this); }
-  ~FixedClock() override { HostClock::set(nullptr); }
-  std::time_t now() override { return 1234567; }
+  FixedClock() { HostClock::Set(this); }
+  ~FixedClock() override { HostClock::Set(nullptr); }
+  std::time_t Now() override { return 1234567; }
 };
 
 TEST_F(PCICardTest, ATriggeredTraceIsSavedIntoTheTraceFolder) {

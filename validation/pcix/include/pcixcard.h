@@ -200,8 +200,6 @@ class TVKPCIXCard : public PcixDriver<TVKTestCard> {
   // Waits for the exerciser to stop, 19 checks 2 ms apart, then breaks it;
   // stopWhenDone stops one found stopped. Throws the access's error.
   void AwaitExerciser(bool stopWhenDone);
-  // Sleeps on the run clock.
-  static void SleepMs(int64_t ms);
 
   // Both factories, registered with the framework.
   static TVKTestCard* NewFromModel(TVKBase* parent, const BString& model);

@@ -4,7 +4,7 @@
 namespace {
 
 // A run clock that jumps to every deadline at once and keeps the waits.
-class JumpClock : public TVKClock {
+class JumpClock : public HostClock {
  public:
   JumpClock() { TVKClock::Set(this); }
   ~JumpClock() override { TVKClock::Set(nullptr); }

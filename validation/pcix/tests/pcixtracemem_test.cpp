@@ -15,7 +15,7 @@ namespace {
 class FixedClock : public HostClock {
  public:
   explicit FixedClock(std::time_t t) : m_t(t) {}
-  std::time_t now() override { return m_t; }
+  std::time_t Now() override { return m_t; }
   std::time_t m_t;
 };
 
@@ -44,10 +44,10 @@ class TraceRoot : public CardRoot {
 class PcixTracememory : public PcixTest {
  protected:
   PcixTracememory() {
-    HostClock::set(&m_clock);
+    HostClock::Set(&m_clock);
     m_files.m_stopOnError = false;
   }
-  ~PcixTracememory() override { HostClock::set(nullptr); }
+  ~PcixTracememory() override { HostClock::Set(nullptr); }
 
   // A card under the trace root with the trace memory set up and running.
   TestPcixCard& Tracing(bool upload, const char* file = "tracemem") {

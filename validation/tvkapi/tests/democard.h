@@ -65,7 +65,7 @@ class DemoCard : public TVKTestCard {
 };
 
 // A run clock whose milliseconds pass twenty times faster than real ones.
-class FastClock : public TVKClock {
+class FastClock : public HostClock {
  public:
   static constexpr int kSpeed = 20;
   FastClock() { TVKClock::Set(this); }

@@ -1,4 +1,4 @@
-#include "trace/messages.h"
+#include "hwlayer/messages.h"
 
 #include <gtest/gtest.h>
 

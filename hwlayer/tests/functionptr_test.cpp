@@ -1,4 +1,4 @@
-#include "trace/functionptr.h"
+#include "hwlayer/functionptr.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "trace/messages.h"
+#include "hwlayer/messages.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "trace/messages.h"
+#include "hwlayer/messages.h"
 
 // Which field of the host's status line a status text goes to.
 enum MainStatusLineType : int {
@@ -84,8 +84,8 @@ class FunctionPtr {
   CardErrorFn card_error = nullptr;
 };
 
-// Defined here so that every library of the card stack, the hardware layer
-// below this one included, can call them.
+// Defined here so that every library of the card stack calls them without
+// linking to one of the others.
 
 inline FunctionPtr::FunctionPtr(StatusLineFn status_line, QuestionFn question, QueryFn cb3,
                                 TextFn cb4, TextFn cb5, BufferFn cb6, PrintFn cb7,

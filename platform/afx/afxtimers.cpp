@@ -1,34 +1,13 @@
-#include "platform/afx/afxclock.h"
+#include "platform/afx/afxtimers.h"
 
-#include <QTimer>
-#include <chrono>
+#include <algorithm>
 #include <limits>
 #include <map>
 #include <utility>
 
+#include "platform/hostclock/hostloop.h"
+
 namespace {
-
-class RealClock : public AfxClock {
- public:
-  int64_t NowMs() const override {
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-  }
-  void WakeAt(int64_t dueMs) override {
-    if (!timer_) {
-      timer_ = new QTimer();  // lives as long as the program
-      timer_->setSingleShot(true);
-      QObject::connect(timer_, &QTimer::timeout, [] { AfxTimers::FireDue(); });
-    }
-    timer_->start(int(std::clamp<int64_t>(dueMs - NowMs(), 0, std::numeric_limits<int>::max())));
-  }
-
- private:
-  QTimer* timer_ = nullptr;
-};
-
-RealClock realClock;
-AfxClock* current = &realClock;
 
 struct Timer {
   int64_t due = 0;
@@ -48,22 +27,19 @@ std::map<Key, Timer>& Timers() {
 uint64_t nextSeq = 0;
 
 void Wake() {
+  static HostLoopWake wake([] { AfxTimers::FireDue(); });
   const int64_t due = AfxTimers::NextDue();
-  if (due != std::numeric_limits<int64_t>::max()) current->WakeAt(due);
+  if (due != std::numeric_limits<int64_t>::max()) HostClock::Get().WakeAt(wake, due);
 }
 
 }  // namespace
-
-void AfxSetClock(AfxClock* clock) { current = clock ? clock : &realClock; }
-
-AfxClock& AfxCurrentClock() { return *current; }
 
 namespace AfxTimers {
 
 void Start(const void* owner, unsigned id, unsigned periodMs, std::function<void()> fire) {
   Timer& t = Timers()[{owner, id}];
   t.period = std::max(periodMs, 1u);
-  t.due = current->NowMs() + t.period;
+  t.due = HostClock::Get().NowMs() + t.period;
   t.seq = nextSeq++;
   t.fire = std::move(fire);
   Wake();
@@ -82,7 +58,7 @@ int64_t NextDue() {
 }
 
 void FireDue() {
-  const int64_t now = current->NowMs();
+  const int64_t now = HostClock::Get().NowMs();
   while (true) {
     auto best = Timers().end();
     for (auto it = Timers().begin(); it != Timers().end(); ++it)
