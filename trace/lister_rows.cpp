@@ -13,6 +13,13 @@ char* copy_text(const char* text) {
   return copy;
 }
 
+char* copy_text(const char* text, size_t length) {
+  char* copy = new char[length + 1];
+  std::memcpy(copy, text, length);
+  copy[length] = '\0';
+  return copy;
+}
+
 void free_texts(char** rows, uint32_t count) {
   for (uint32_t i = 0; rows && i < count; ++i) {
     delete[] rows[i];
@@ -31,7 +38,7 @@ Fld_Array::Fld_Array(const Fld_Array& other)
     : fields_(new Field[other.count_]), touched_(new int[other.count_]), count_(other.count_) {
   for (int i = 0; i < count_; ++i) {
     const Field& f = other.fields_[i];
-    join(fields_[i], ' ', f.set ? f.text : "", f.set ? f.length : 0);
+    join(i, ' ', f.set ? f.text : "", f.set ? f.length : 0);
   }
 }
 
@@ -52,25 +59,13 @@ void Fld_Array::clear() {
   with_text_ = 0;
 }
 
-// The text after a blank or "+" when the field has text, else in place of it.
-void Fld_Array::join(Field& f, char separator, const char* text, size_t length) {
-  const size_t at = f.set && f.length > 0 ? f.length + 1 : 0;
-  const size_t need = at + length + 1;
-  if (need > f.room) {
-    const size_t room = std::max<size_t>({need, size_t{f.room} * 2, 32});
-    char* grown = new char[room];
-    if (at > 0) std::memcpy(grown, f.text, f.length);
-    delete[] f.text;
-    f.text = grown;
-    f.room = static_cast<uint32_t>(room);
-  }
-  if (at > 0) f.text[at - 1] = separator;
-  std::memcpy(f.text + at, text, length);
-  f.text[at + length] = '\0';
-  f.length = static_cast<uint32_t>(at + length);
-  f.set = true;
-  touch(f);
-  mark(f);
+void Fld_Array::grow(Field& f, size_t need) {
+  const size_t room = std::max<size_t>({need, size_t{f.room} * 2, 32});
+  char* grown = new char[room];
+  if (f.set && f.length > 0) std::memcpy(grown, f.text, f.length);
+  delete[] f.text;
+  f.text = grown;
+  f.room = static_cast<uint32_t>(room);
 }
 
 void Fld_Array::insert(char* text, int field) {
@@ -84,25 +79,14 @@ void Fld_Array::insert(char* text, int field) {
   f.length = text ? static_cast<uint32_t>(std::strlen(text)) : 0;
   f.room = text ? f.length + 1 : 0;
   f.set = text != nullptr;
-  touch(f);
-  mark(f);
-}
-
-void Fld_Array::append(const char* text, int field) {
-  if (!text || !*text || !valid(field)) return;
-  join(fields_[field], ' ', text, std::strlen(text));
-}
-
-void Fld_Array::append(const char* text, size_t length, int field) {
-  if (!text || length == 0 || !valid(field)) return;
-  join(fields_[field], ' ', text, length);
+  touch(field);
 }
 
 void Fld_Array::add_error(const char* name, int field) {
   if (!name || !*name || !valid(field)) return;
-  Field& f = fields_[field];
+  const Field& f = fields_[field];
   if (f.set && f.length > 0 && std::strstr(f.text, name)) return;
-  join(f, '+', name, std::strlen(name));
+  join(field, '+', name, std::strlen(name));
 }
 
 int Fld_Array::untouched() const {
@@ -259,42 +243,99 @@ const char* Lister_Table::format_row(int row, const int* flags, const int* width
   return format_row(this->row(row), flags, widths);
 }
 
-// Every append is bounded: widths come from the user's layout text.
-const char* Lister_Table::format_row(const Fld_Array* row, const int* flags, const int* widths) {
-  static char line[kLineBuffer];
-  int at = 0;
-  line[0] = '\0';
-  auto cut = [&] { std::memcpy(line + at, "...", 4); };
-  for (int i = 0; row && i < row->get_field_count(); ++i) {
+ColumnLayout::ColumnLayout(const int* column_flags, const int* column_widths, int count)
+    : flags(column_flags), widths(column_widths), count(count) {
+  for (int i = 0; i < count && i < 64; ++i) {
     if (!(flags[i] & kColumnShown)) continue;
-    const char* text = row->show_field(i);
-    int len = text ? static_cast<int>(row->field_length(i)) : 0;
-    const int width = widths[i] > 0 ? widths[i] : 0;
-    if (len + at > kLineLimit) return cut(), line;
+    shown |= uint64_t{1} << i;
+    if (widths[i] > 0) padded |= uint64_t{1} << i;
+  }
+}
+
+namespace {
+
+// The display line of a row, column by column; every append is bounded:
+// widths come from the user's layout text.
+class DisplayLine {
+ public:
+  explicit DisplayLine(char* line) : line_(line) { line_[0] = '\0'; }
+  // False when the line is cut at this column.
+  bool column(const char* text, int len, int flags, int width) {
+    constexpr int kLimit = Lister_Table::kLineLimit;
+    width = width > 0 ? width : 0;
+    if (len + at_ > kLimit) return cut();
     if (len > 0) {
-      if (flags[i] & kColumnFixed) {
+      if (flags & kColumnFixed) {
         const int n = len < width ? len : width;
-        std::memcpy(line + at, text, n);
-        at += n;
+        std::memcpy(line_ + at_, text, n);
+        at_ += n;
       } else {
-        std::memcpy(line + at, text, len);
-        at += len;
-        if (at == kLineLimit) return line[at] = '\0', cut(), line;
-        line[at++] = ' ';
+        std::memcpy(line_ + at_, text, len);
+        at_ += len;
+        if (at_ == kLimit) return line_[at_] = '\0', cut();
+        line_[at_++] = ' ';
         ++len;
       }
     }
     if (width > len) {
       const int pad = width - len;
-      if (at + pad > kLineLimit) {
-        std::memset(line + at, ' ', kLineLimit - at);
-        at = kLineLimit;
-        return cut(), line;
+      if (at_ + pad > kLimit) {
+        std::memset(line_ + at_, ' ', kLimit - at_);
+        at_ = kLimit;
+        return cut();
       }
-      std::memset(line + at, ' ', pad);
-      at += pad;
+      std::memset(line_ + at_, ' ', pad);
+      at_ += pad;
     }
-    line[at] = '\0';
+    line_[at_] = '\0';
+    return true;
   }
+  int length() const { return at_; }
+
+ private:
+  bool cut() {
+    std::memcpy(line_ + at_, "...", 4);
+    at_ += 3;
+    return false;
+  }
+  char* line_;
+  int at_ = 0;
+};
+
+}  // namespace
+
+const char* Lister_Table::format_row(const Fld_Array* row, const int* flags, const int* widths) {
+  static char line[kLineBuffer];
+  DisplayLine out(line);
+  for (int i = 0; row && i < row->get_field_count(); ++i) {
+    if (!(flags[i] & kColumnShown)) continue;
+    const char* text = row->show_field(i);
+    if (!out.column(text, text ? static_cast<int>(row->field_length(i)) : 0, flags[i], widths[i]))
+      break;
+  }
+  return line;
+}
+
+const char* Lister_Table::format_row(const Fld_Array* row, const ColumnLayout& layout,
+                                     int* length) {
+  const int fields = row ? row->get_field_count() : 0;
+  if (fields > 64 || fields > layout.count) {
+    const char* line = format_row(row, layout.flags, layout.widths);
+    if (length) *length = static_cast<int>(std::strlen(line));
+    return line;
+  }
+  static char line[kLineBuffer];
+  DisplayLine out(line);
+  // Shown columns without text or room add nothing.
+  const uint64_t in_row = fields == 64 ? ~uint64_t{0} : (uint64_t{1} << fields) - 1;
+  for (uint64_t bits = (row->text_fields() | layout.padded) & layout.shown & in_row; bits != 0;
+       bits &= bits - 1) {
+    const int i = std::countr_zero(bits);
+    const char* text = row->show_field(i);
+    if (!out.column(text, text ? static_cast<int>(row->field_length(i)) : 0, layout.flags[i],
+                    layout.widths[i]))
+      break;
+  }
+  if (length) *length = out.length();
   return line;
 }

@@ -3,12 +3,16 @@
 // such rows that remembers the trace line each row starts at.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
 // Copy of a text in new[] storage (free with delete[]); null gives "".
 char* copy_text(const char* text);
+// The same of the first `length` characters.
+char* copy_text(const char* text, size_t length);
 // Frees the first count texts of a row array (copy_text texts) and nulls them.
 void free_texts(char** rows, uint32_t count);
 
@@ -23,9 +27,13 @@ class Fld_Array {
   // Takes ownership of a new[] text; the field's old text is freed.
   void insert(char* text, int field);
   // Joins with one blank; null or empty text changes nothing.
-  void append(const char* text, int field);
+  void append(const char* text, int field) {
+    if (text && *text && valid(field)) join(field, ' ', text, std::strlen(text));
+  }
   // The same for the first `length` characters of a text.
-  void append(const char* text, size_t length, int field);
+  void append(const char* text, size_t length, int field) {
+    if (text && length != 0 && valid(field)) join(field, ' ', text, length);
+  }
   // Every field absent again; the fields keep their room for the next row.
   void clear();
   // Joins with "+", at most once per name.
@@ -35,6 +43,8 @@ class Fld_Array {
   }
   // The length of a field's text, 0 when it is absent.
   unsigned field_length(int field) const { return valid(field) ? fields_[field].length : 0; }
+  // The fields of the first 64 with text, a bit each.
+  uint64_t text_fields() const { return with_text_; }
   // -1 when every field is null, else 0.
   int untouched() const;
   // 1 when that field is null.
@@ -61,20 +71,32 @@ class Fld_Array {
     bool listed = false;  // in the touched list
   };
   bool valid(int field) const { return field >= 0 && field < count_; }
-  void join(Field& f, char separator, const char* text, size_t length);
-  void touch(Field& f) {
-    if (!f.listed) touched_[touched_count_++] = static_cast<int>(&f - fields_);
+  // The text after the separator when the field has text, else in place of it.
+  void join(int field, char separator, const char* text, size_t length) {
+    Field& f = fields_[field];
+    const size_t at = f.set && f.length > 0 ? f.length + 1 : 0;
+    if (at + length + 1 > f.room) grow(f, at + length + 1);
+    if (at > 0) f.text[at - 1] = separator;
+    std::memcpy(f.text + at, text, length);
+    f.text[at + length] = '\0';
+    f.length = static_cast<uint32_t>(at + length);
+    f.set = true;
+    touch(field);
+  }
+  // Room for `need` bytes, the text kept.
+  static void grow(Field& f, size_t need);
+  void touch(int field) {
+    Field& f = fields_[field];
+    if (!f.listed) touched_[touched_count_++] = field;
     f.listed = true;
+    if (field < 64)
+      with_text_ = (with_text_ & ~(uint64_t{1} << field)) | (uint64_t{f.length > 0} << field);
   }
   void excel_line(std::string& out) const;
   const char* keep(const std::string& line);
 
   // The fields of the first 64 with text, a bit each.
   uint64_t with_text_ = 0;
-  void mark(const Field& f) {
-    const int i = static_cast<int>(&f - fields_);
-    if (i < 64) with_text_ = (with_text_ & ~(uint64_t{1} << i)) | (uint64_t{f.length > 0} << i);
-  }
   Field* fields_;
   int* touched_;  // the fields set since the last clear, touched_count_ of them
   int touched_count_ = 0;
@@ -91,6 +113,16 @@ constexpr int kColumnShown = 0x1;
 constexpr int kColumnUnplaced = 0x2;
 constexpr int kColumnMarked = 0x4;
 constexpr int kColumnFixed = 0x8;
+
+// A column layout worked out once: of its first 64 columns, those shown
+// and those that take room without text.
+struct ColumnLayout {
+  ColumnLayout(const int* flags, const int* widths, int count);
+  const int* flags;
+  const int* widths;
+  int count;
+  uint64_t shown = 0, padded = 0;
+};
 
 class Lister_Table {
  public:
@@ -117,6 +149,8 @@ class Lister_Table {
   const char* csv_row(int row);
   // Display line in the library's shared line buffer, valid until the next call.
   static const char* format_row(const Fld_Array* row, const int* flags, const int* widths);
+  // The same by a layout worked out before; `length` the line's.
+  static const char* format_row(const Fld_Array* row, const ColumnLayout& layout, int* length);
   const char* format_row(int row, const int* flags, const int* widths) const;
 
   // Size of the shared line buffer and the line length that ends in "...".

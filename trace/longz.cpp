@@ -23,12 +23,12 @@ void LongZ::addj(uint32_t n, int pos) {
 // before each group is added.
 char* LongZ::print() {
   printed_ = true;
-  if (msw_ == 0 && lsw_ == 0) {
+  if (v_ == 0) {
     std::strcpy(text_, "0");
     return text_;
   }
   std::memset(text_, 0, kDigits);
-  const uint32_t groups[] = {msw_ >> 16, msw_ & 0xFFFFu, lsw_ >> 16, lsw_ & 0xFFFFu};
+  const uint32_t groups[] = {msw() >> 16, msw() & 0xFFFFu, lsw() >> 16, lsw() & 0xFFFFu};
   for (const uint32_t group : groups) {
     // Top down, so that digits moved upwards are not scaled a second time.
     for (int i = kDigits - 1; i >= 0; --i) {
@@ -55,6 +55,6 @@ char* LongZ::print() {
 
 char* LongZ::print_hex() {
   printed_ = true;
-  std::snprintf(text_, kTextSize, "%08" PRIx32 "%08" PRIx32, msw_, lsw_);
+  std::snprintf(text_, kTextSize, "%08" PRIx32 "%08" PRIx32, msw(), lsw());
   return text_;
 }

@@ -18,8 +18,6 @@ constexpr int kBurstTermBuckets = 33;
 // target abort, disconnect SDP, disconnect ADB, retry, split response.
 constexpr int kTermColumns[7] = {7, 1, 3, 4, 6, 5, 2};
 
-double D(LongZ v) { return static_cast<double>(v); }
-
 // A ratio in six places, or the dash when its divisor is 0.
 struct Percent {
   Percent(double num, double den, double scale = 100.0) {

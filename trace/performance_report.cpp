@@ -14,8 +14,6 @@ namespace {
 const char kProduct[] = "T4475A PCI-X";
 const char kBanner[] = "PCI-X Performance Analysis of the captured trace\n\n";
 
-double D(LongZ v) { return static_cast<double>(v); }
-
 // "TRUE" in any case; an absent key is off.
 bool On(Prop* settings, const char* key) {
   const char* v = settings ? settings->get(key) : nullptr;

@@ -53,8 +53,6 @@ int32_t CompleterSpace(const completer_data_type* completer) {
   }
 }
 
-double D(LongZ v) { return static_cast<double>(v); }
-
 double Cell(const std::unique_ptr<ChartClass>& chart, int row, int bucket) {
   return chart ? D(chart->GetLongZ(row, bucket)) : 0.0;
 }

@@ -11,8 +11,12 @@ using namespace report_figures;
 namespace {
 
 // A pair without charts (not bound since its reset) counts nothing into them.
-void Add(const std::unique_ptr<ChartClass>& chart, int row, LongZ value, LongZ amount) {
+void Add(const std::unique_ptr<ChartClass>& chart, int row, const LongZ& value,
+         const LongZ& amount) {
   if (chart) chart->Add(row, value, amount);
+}
+void Add(const std::unique_ptr<ChartClass>& chart, int row, uint64_t value, uint64_t amount) {
+  if (chart) chart->Add(row, LongZ(value), LongZ(amount));
 }
 constexpr int kTermRetry = 0, kTermDisc12 = 1, kTermDiscAB = 2, kTermNormal = 3;
 constexpr int kByMaster = 0, kByTarget = 1, kByArbiter = 2;
@@ -64,27 +68,18 @@ void MasterTargetPair::reset() {
                    &later_target_wait_clocks,
                    &later_both_wait_clocks,
                    &retries_started,
-                   &resolved_retry_attempts,
-                   &tx_addr_clocks,
-                   &tx_wait_clocks,
-                   &tx_data_clocks,
-                   &tx_data64_clocks,
-                   &tx_data64_refused_clocks,
-                   &tx_bytes,
-                   &tx_init_master_wait,
-                   &tx_init_target_wait,
-                   &tx_init_both_wait,
-                   &tx_sub_master_wait,
-                   &tx_sub_target_wait,
-                   &tx_sub_both_wait,
-                   &tx_sub_wait,
-                   &phase_trdy_wait,
-                   &phase_irdy_wait,
-                   &tx_req_idle_clocks,
-                   &tx_req_busy_clocks,
-                   &tx_gnt_clocks})
+                   &resolved_retry_attempts})
     *v = zero;
-  for (int i = 0; i < 9; ++i) byte_count_clocks[i] = tx_byte_count_clocks[i] = zero;
+  for (uint64_t* v : {&tx_addr_clocks, &tx_wait_clocks, &tx_data_clocks, &tx_data64_clocks,
+                      &tx_data64_refused_clocks, &tx_bytes, &tx_init_master_wait,
+                      &tx_init_target_wait, &tx_init_both_wait, &tx_sub_master_wait,
+                      &tx_sub_target_wait, &tx_sub_both_wait, &tx_sub_wait, &phase_trdy_wait,
+                      &phase_irdy_wait, &tx_req_idle_clocks, &tx_req_busy_clocks, &tx_gnt_clocks})
+    *v = 0;
+  for (int i = 0; i < 9; ++i) {
+    byte_count_clocks[i] = zero;
+    tx_byte_count_clocks[i] = 0;
+  }
   for (auto& row : cmd_stats)
     for (LongZ& v : row) v = zero;
   for (auto& row : cmd_term_counts)
@@ -169,23 +164,23 @@ int MasterTargetPair::attributed(const perform_data_type& r, p_override_type how
   }
 }
 
-void MasterTargetPair::arbitration(const perform_data_type& r, LongZ& requesting_without_grant) {
+void MasterTargetPair::arbitration(const perform_data_type& r, uint64_t& requesting_without_grant) {
   const uint32_t req = master ? master->req_mask : 0;
   const uint32_t gnt = master ? master->gnt_mask : 0;
   if ((req & r.arb_bits) == 0) {
     no_req_clocks += r.clocks;
   } else if ((gnt & prev_arb_bits) == 0) {
-    requesting_without_grant += r.clocks;
+    requesting_without_grant += as_u64(r.clocks);
   } else {
-    tx_gnt_clocks += r.clocks;
+    tx_gnt_clocks += as_u64(r.clocks);
   }
 }
 
 void MasterTargetPair::flush_phase_waits() {
   Add(wait_chart, 0, phase_irdy_wait, 1);
   Add(wait_chart, 1, phase_trdy_wait, 1);
-  phase_irdy_wait = LongZ();
-  phase_trdy_wait = LongZ();
+  phase_irdy_wait = 0;
+  phase_trdy_wait = 0;
 }
 
 void MasterTargetPair::account_latencies(p_override_type how) {
@@ -193,21 +188,21 @@ void MasterTargetPair::account_latencies(p_override_type how) {
     Add(latency_chart, 3, tx_gnt_clocks, 1);
     Add(latency_chart, 2, tx_req_idle_clocks + tx_req_busy_clocks, 1);
   }
-  tx_req_idle_clocks = LongZ();
-  tx_req_busy_clocks = LongZ();
-  tx_gnt_clocks = LongZ();
+  tx_req_idle_clocks = 0;
+  tx_req_busy_clocks = 0;
+  tx_gnt_clocks = 0;
 }
 
 void MasterTargetPair::retried(p_override_type how) {
   flush_phase_waits();
-  retry_addr_clocks += tx_addr_clocks;
-  retry_wait_clocks += tx_wait_clocks;
-  const LongZ r = tx_addr_clocks + tx_wait_clocks;
+  retry_addr_clocks += LongZ(tx_addr_clocks);
+  retry_wait_clocks += LongZ(tx_wait_clocks);
+  const LongZ r(tx_addr_clocks + tx_wait_clocks);
   cmd_stats[cur_cmd][0] += r;
   cmd_stats[cur_cmd][3] += r;
   Add(burst_chart, cur_cmd, tx_data_clocks, 1);
   Add(eff_chart, 2, LongZ(), r);
-  Add(length_chart, 0, r, 1);
+  Add(length_chart, 0, r, LongZ(1u));
   retry_data_type* open = nullptr;
   for (retry_data_type& s : retry_slots)
     if (!open && s.active && s.address == cur_addr) open = &s;
@@ -224,34 +219,35 @@ void MasterTargetPair::retried(p_override_type how) {
     }
   }
   account_latencies(how);
-  tx_addr_clocks = LongZ();
+  tx_addr_clocks = 0;
   phase = 0;
 }
 
 void MasterTargetPair::completed(p_override_type how) {
-  init_master_wait_clocks += tx_init_master_wait;
-  init_target_wait_clocks += tx_init_target_wait;
-  init_both_wait_clocks += tx_init_both_wait;
-  later_master_wait_clocks += tx_sub_master_wait;
-  later_target_wait_clocks += tx_sub_target_wait;
-  later_both_wait_clocks += tx_sub_both_wait;
-  addr_clocks += tx_addr_clocks;
-  wait_clocks += tx_wait_clocks;
-  data_clocks += tx_data_clocks;
-  data64_clocks += tx_data64_clocks;
-  data64_refused_clocks += tx_data64_refused_clocks;
-  transferred_bytes += tx_bytes;
+  init_master_wait_clocks += LongZ(tx_init_master_wait);
+  init_target_wait_clocks += LongZ(tx_init_target_wait);
+  init_both_wait_clocks += LongZ(tx_init_both_wait);
+  later_master_wait_clocks += LongZ(tx_sub_master_wait);
+  later_target_wait_clocks += LongZ(tx_sub_target_wait);
+  later_both_wait_clocks += LongZ(tx_sub_both_wait);
+  addr_clocks += LongZ(tx_addr_clocks);
+  wait_clocks += LongZ(tx_wait_clocks);
+  data_clocks += LongZ(tx_data_clocks);
+  data64_clocks += LongZ(tx_data64_clocks);
+  data64_refused_clocks += LongZ(tx_data64_refused_clocks);
+  transferred_bytes += LongZ(tx_bytes);
   for (int i = 0; i < 9; ++i) {
-    byte_count_clocks[i] += tx_byte_count_clocks[i];
-    tx_byte_count_clocks[i] = LongZ();
+    byte_count_clocks[i] += LongZ(tx_byte_count_clocks[i]);
+    tx_byte_count_clocks[i] = 0;
   }
-  const LongZ aw = tx_addr_clocks + tx_wait_clocks;
-  const LongZ all = aw + tx_data_clocks;
-  cmd_stats[cur_cmd][0] += aw;
-  cmd_stats[cur_cmd][1] += tx_data_clocks;
-  cmd_stats[cur_cmd][2] += tx_bytes;
-  cmd_stats[cur_cmd][3] += all;
-  cmd_stats[cur_cmd][4] += tx_data64_clocks;
+  const uint64_t aw = tx_addr_clocks + tx_wait_clocks;
+  const uint64_t all = aw + tx_data_clocks;
+  LongZ* stats = cmd_stats[cur_cmd];
+  stats[0] += LongZ(aw);
+  stats[1] += LongZ(tx_data_clocks);
+  stats[2] += LongZ(tx_bytes);
+  stats[3] += LongZ(all);
+  stats[4] += LongZ(tx_data64_clocks);
   Add(burst_chart, cur_cmd, tx_data_clocks, 1);
   Add(eff_chart, 0, tx_data_clocks, tx_bytes);
   Add(eff_chart, 1, tx_data_clocks, tx_data_clocks);
@@ -259,14 +255,14 @@ void MasterTargetPair::completed(p_override_type how) {
   Add(length_chart, 0, all, 1);
   Add(latency_chart, 0,
       tx_addr_clocks + tx_init_master_wait + tx_init_target_wait + tx_init_both_wait, 1);
-  tx_addr_clocks = LongZ();
+  tx_addr_clocks = 0;
   phase = 0;
   for (retry_data_type& s : retry_slots) {
     if (!s.active || s.address != cur_addr) continue;
     resolved_retry_attempts += s.attempts;
     s.active = 0;
     --open_retries_;
-    Add(length_chart, 1, s.clocks, 1);
+    Add(length_chart, 1, s.clocks, LongZ(1u));
     if (retry_top) retry_top->Insert(cur_cmd, s.address, s.clocks, s.attempts, s.clocks);
     break;
   }
@@ -275,19 +271,19 @@ void MasterTargetPair::completed(p_override_type how) {
 
 int MasterTargetPair::count(perform_data_type& r, p_state_type run_phase, p_term_type term,
                             p_override_type how) {
-  const LongZ c = r.clocks;
+  const uint64_t c = as_u64(r.clocks);
   const bool address_phase = r.state == 2 || r.state == 3;
   // A pair in the ledger leaves its clocks to it until its address
   // changes or a retry opens or closes.
   if (!ledger_ || address_phase || term != P_TERM_NONE) {
     if (ledger_) settle(*ledger_);
-    total_clocks += c;
+    total_clocks += LongZ(c);
     if (open_retries_ > 0) {
       for (retry_data_type& s : retry_slots)
-        if (s.active && !(run_phase == P_STATE_DATA && s.address == cur_addr)) s.clocks += c;
+        if (s.active && !(run_phase == P_STATE_DATA && s.address == cur_addr)) s.clocks += LongZ(c);
     }
-    settled_clocks_ += as_u64(c);
-    settled_data_clocks_ += run_phase == P_STATE_DATA ? as_u64(c) : 0;
+    settled_clocks_ += c;
+    settled_data_clocks_ += run_phase == P_STATE_DATA ? c : 0;
   }
   if (address_phase) hit = attributed(r, how);
   if (r.state != 0 && r.state != 1 && !hit) arbitration(r, tx_req_busy_clocks);
@@ -305,54 +301,31 @@ int MasterTargetPair::count(perform_data_type& r, p_state_type run_phase, p_term
       if (address_phase) {
         cur_addr = r.ad;
         cur_cmd = r.cbe & 0xF;
-        if (phase != 0) tx_addr_clocks = LongZ();
-        req_idle_clocks += tx_req_idle_clocks;
-        req_busy_clocks += tx_req_busy_clocks;
-        gnt_clocks += tx_gnt_clocks;
+        if (phase != 0) tx_addr_clocks = 0;
+        req_idle_clocks += LongZ(tx_req_idle_clocks);
+        req_busy_clocks += LongZ(tx_req_busy_clocks);
+        gnt_clocks += LongZ(tx_gnt_clocks);
       }
       phase = 1;
       data_phases = 0;
       tx_addr_clocks += c;
-      for (LongZ* v :
+      for (uint64_t* v :
            {&tx_wait_clocks, &tx_data_clocks, &tx_data64_clocks, &tx_data64_refused_clocks,
             &tx_bytes, &tx_init_master_wait, &tx_init_target_wait, &tx_init_both_wait,
             &tx_sub_master_wait, &tx_sub_target_wait, &tx_sub_both_wait, &phase_irdy_wait,
             &phase_trdy_wait, &tx_sub_wait})
-        *v = LongZ();
+        *v = 0;
       break;
     case 5:
+    case 6: {
       if (!hit) break;
-      decode_wait_clocks += c;
-      if (phase == 1 || phase == 2) {
-        phase = 2;
-        tx_wait_clocks += c;
-        if (r.irdy == 1) {
-          tx_init_both_wait += c;
-          phase_irdy_wait += c;
-        } else {
-          tx_init_target_wait += c;
-        }
-        phase_trdy_wait += c;
-      } else {
-        phase = 0;
-      }
+      PairWaits waits;
+      waits.phase = phase;
+      waits.data_phases = data_phases;
+      waits.add(r);
+      take(waits);
       break;
-    case 6:
-      if (!hit) break;
-      if (phase >= 1 && phase <= 3) {
-        phase = 2;
-        tx_wait_clocks += c;
-        const bool later = data_phases != 0;
-        if (r.irdy == 1 && r.trdy == 1) (later ? tx_sub_both_wait : tx_init_both_wait) += c;
-        if (r.irdy == 1 && r.trdy == 0) (later ? tx_sub_master_wait : tx_init_master_wait) += c;
-        if (r.irdy == 0 && r.trdy == 1) (later ? tx_sub_target_wait : tx_init_target_wait) += c;
-        if (r.irdy == 1) phase_irdy_wait += c;
-        if (r.trdy == 1) phase_trdy_wait += c;
-        if (later) tx_sub_wait += c;
-      } else {
-        phase = 0;
-      }
-      break;
+    }
     case 7:
     case 8:
       if (!hit) break;
@@ -362,12 +335,13 @@ int MasterTargetPair::count(perform_data_type& r, p_state_type run_phase, p_term
         tx_data_clocks += c;
         if (r.req64 == 0 && r.ack64 == 0) tx_data64_clocks += c;
         if (r.req64 == 0 && r.ack64 == 1) tx_data64_refused_clocks += c;
-        tx_bytes += record_bytes(r);
-        tx_byte_count_clocks[enabled_bytes(r)] += c;
+        const int enabled = enabled_bytes(r);
+        tx_bytes += c * static_cast<uint64_t>(enabled);
+        tx_byte_count_clocks[enabled] += c;
         flush_phase_waits();
         if (data_phases >= 2) {
           Add(latency_chart, 1, tx_sub_wait, 1);
-          tx_sub_wait = LongZ();
+          tx_sub_wait = 0;
         }
       } else {
         phase = 0;
@@ -424,6 +398,55 @@ int MasterTargetPair::count(perform_data_type& r, p_state_type run_phase, p_term
       break;
   }
   return hit;
+}
+
+void PairWaits::add(const perform_data_type& r) {
+  const uint64_t c = as_u64(r.clocks);
+  if (r.state == 5) {
+    decode += c;
+    if (phase == 1 || phase == 2) {
+      phase = 2;
+      wait += c;
+      if (r.irdy == 1) {
+        init_both += c;
+        irdy += c;
+      } else {
+        init_target += c;
+      }
+      trdy += c;
+    } else {
+      phase = 0;
+    }
+    return;
+  }
+  if (phase >= 1 && phase <= 3) {
+    phase = 2;
+    wait += c;
+    const bool later = data_phases != 0;
+    if (r.irdy == 1 && r.trdy == 1) (later ? sub_both : init_both) += c;
+    if (r.irdy == 1 && r.trdy == 0) (later ? sub_master : init_master) += c;
+    if (r.irdy == 0 && r.trdy == 1) (later ? sub_target : init_target) += c;
+    if (r.irdy == 1) irdy += c;
+    if (r.trdy == 1) trdy += c;
+    if (later) sub_wait += c;
+  } else {
+    phase = 0;
+  }
+}
+
+void MasterTargetPair::take(const PairWaits& waits) {
+  decode_wait_clocks += LongZ(waits.decode);
+  tx_wait_clocks += waits.wait;
+  tx_init_master_wait += waits.init_master;
+  tx_init_target_wait += waits.init_target;
+  tx_init_both_wait += waits.init_both;
+  tx_sub_master_wait += waits.sub_master;
+  tx_sub_target_wait += waits.sub_target;
+  tx_sub_both_wait += waits.sub_both;
+  phase_irdy_wait += waits.irdy;
+  phase_trdy_wait += waits.trdy;
+  tx_sub_wait += waits.sub_wait;
+  phase = waits.phase;
 }
 
 int PairLedger::group_of(uint32_t req_mask, uint32_t gnt_mask) {
@@ -484,9 +507,6 @@ void MasterTargetPair::settle(const PairLedger& ledger) {
 // transaction.
 void MasterTargetPair::take_share(const PairLedger& ledger) {
   if (ledger_group_ < 0) return;
-  const auto z = [](uint64_t v) {
-    return LongZ(static_cast<uint32_t>(v >> 32), static_cast<uint32_t>(v));
-  };
   const PairLedger::Arbitration& now = ledger.masks[ledger_group_];
   uint64_t idle[3], busy[3];
   for (int k = 0; k < 3; ++k) {
@@ -497,10 +517,10 @@ void MasterTargetPair::take_share(const PairLedger& ledger) {
     phase = 0;
     data_phases = 0;
   }
-  no_req_clocks += z(idle[0] + busy[0]);
-  tx_req_idle_clocks += z(idle[1]);
-  tx_req_busy_clocks += z(busy[1]);
-  tx_gnt_clocks += z(idle[2] + busy[2]);
+  no_req_clocks += LongZ(idle[0] + busy[0]);
+  tx_req_idle_clocks += idle[1];
+  tx_req_busy_clocks += busy[1];
+  tx_gnt_clocks += idle[2] + busy[2];
   taken_ = now;
   taken_records_ = ledger.records;
   taken_idle_records_ = ledger.idle_records;

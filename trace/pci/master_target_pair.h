@@ -53,6 +53,20 @@ struct retry_data_type {
   LongZ clocks;  // since the first retry
 };
 
+// The wait records of a transaction summed as each pair that follows it
+// would count them: a following pair in the ledger leaves them to the sums
+// and takes the sums before it looks at the next record.
+struct PairWaits {
+  bool open = false;
+  int32_t phase = 0;        // the followers' phase, after the records summed
+  int32_t data_phases = 0;  // the followers' data phases so far
+  uint64_t decode = 0, wait = 0, irdy = 0, trdy = 0, sub_wait = 0;
+  uint64_t init_master = 0, init_target = 0, init_both = 0;
+  uint64_t sub_master = 0, sub_target = 0, sub_both = 0;
+  // A decode wait (state 5) or wait (state 6) record.
+  void add(const perform_data_type& r);
+};
+
 class MasterTargetPair {
  public:
   static constexpr int kCommands = 16;
@@ -108,6 +122,10 @@ class MasterTargetPair {
   bool may_skip_address(const perform_data_type& r, p_override_type how) const {
     return ledger_group_ >= 0 && !hit && !attributed(r, how);
   }
+  // A pair in the ledger that follows a transaction may leave its wait
+  // records to a PairWaits.
+  bool following() const { return ledger_group_ >= 0 && hit; }
+  void take(const PairWaits& waits);
   void catch_up(const PairLedger& ledger) {
     if (taken_records_ != ledger.records) take_share(ledger);
   }
@@ -136,6 +154,22 @@ class MasterTargetPair {
   // the whole block. Returns 0.
   int print(char* buffer, long room, int html, int number);
 
+  // The transaction followed last, as it goes; together, as every record
+  // the pair looks at reads and writes them.
+  int32_t hit = 0;
+  int32_t phase = 0;
+  int32_t data_phases = 0;
+  int32_t cur_cmd = 0;
+  uint32_t cur_addr = 0;
+  uint64_t tx_addr_clocks = 0, tx_wait_clocks = 0, tx_data_clocks = 0, tx_data64_clocks = 0,
+           tx_data64_refused_clocks = 0, tx_bytes = 0;
+  uint64_t tx_init_master_wait = 0, tx_init_target_wait = 0, tx_init_both_wait = 0,
+           tx_sub_master_wait = 0, tx_sub_target_wait = 0, tx_sub_both_wait = 0;
+  uint64_t tx_sub_wait = 0;
+  uint64_t phase_trdy_wait = 0, phase_irdy_wait = 0;
+  uint64_t tx_req_idle_clocks = 0, tx_req_busy_clocks = 0, tx_gnt_clocks = 0;
+  uint64_t tx_byte_count_clocks[9] = {};
+
   LongZ total_clocks;
   LongZ addr_clocks;
   LongZ wait_clocks;
@@ -150,7 +184,6 @@ class MasterTargetPair {
   LongZ req_busy_clocks;
   LongZ gnt_clocks;
   LongZ byte_count_clocks[9];
-  LongZ tx_byte_count_clocks[9];
   LongZ decode_wait_clocks;
   LongZ init_master_wait_clocks;
   LongZ init_target_wait_clocks;
@@ -168,23 +201,10 @@ class MasterTargetPair {
   std::unique_ptr<ChartClass> term_chart;     // rows master, target, arbiter
   std::unique_ptr<ChartClass> latency_chart;  // first-word, subsequent, arbiter, bus access
   std::unique_ptr<ChartClass> length_chart;   // full clocks, first-word with retries
-  int32_t phase = 0;
-  uint32_t cur_addr = 0;
-  LongZ tx_addr_clocks, tx_wait_clocks, tx_data_clocks, tx_data64_clocks, tx_data64_refused_clocks,
-      tx_bytes;
-  int32_t cur_cmd = 0;
-  LongZ tx_init_master_wait, tx_init_target_wait, tx_init_both_wait, tx_sub_master_wait,
-      tx_sub_target_wait, tx_sub_both_wait;
-  LongZ tx_sub_wait;
-  LongZ phase_trdy_wait;
-  LongZ phase_irdy_wait;
-  LongZ tx_req_idle_clocks, tx_req_busy_clocks, tx_gnt_clocks;
-  int32_t data_phases = 0;
   retry_data_type retry_slots[kRetrySlots];
   p_m_t_task mode = P_M_T_NOT_SELECTED;
   Prop* settings = nullptr;
   std::unique_ptr<TopList> retry_top;
-  int32_t hit = 0;
   int32_t cmd_mask = 0;
   master_data_type* master = nullptr;
   target_data_type* target = nullptr;
@@ -195,7 +215,7 @@ class MasterTargetPair {
  private:
   int attributed(const perform_data_type& r, p_override_type how) const;
   // Arbitration clocks of a line outside the pair's transaction.
-  void arbitration(const perform_data_type& r, LongZ& requesting_without_grant);
+  void arbitration(const perform_data_type& r, uint64_t& requesting_without_grant);
   void flush_phase_waits();
   void retried(p_override_type how);
   void completed(p_override_type how);

@@ -63,6 +63,7 @@ const char* PciLister::attach(Data_Container* cache) {
       }
     }
   }
+  decoded_.attach(cache_, map_);
   return nullptr;
 }
 
@@ -163,26 +164,26 @@ void PciLister::termination_text(int field, uint32_t code, uint32_t phase_class)
 }
 
 void PciLister::sideband_text(uint32_t line) {
-  if (gap_at(line)) row_->append("GAP", kMisc);
+  const LineFields& l = decoded_.at(line);
+  if (l.gap()) row_->append("GAP", kMisc);
   struct Sideband {
-    int kind;
+    LineFlag flag;
     const char* text;
   };
   static constexpr Sideband kSidebands[] = {
-      {B_SIG_REQ64, "REQ64#"}, {B_SIG_ACK64, "ACK64#"}, {B_SIG_REQ, "REQ#"},  {B_SIG_GNT, "GNT#"},
-      {B_SIG_LOCK, "LOCK#"},   {B_SIG_SERR, "SERR#"},   {B_SIG_PERR, "PERR#"}};
+      {kReq64Flag, "REQ64#"}, {kAck64Flag, "ACK64#"}, {kReqFlag, "REQ#"},  {kGntFlag, "GNT#"},
+      {kLockFlag, "LOCK#"},   {kSerrFlag, "SERR#"},   {kPerrFlag, "PERR#"}};
   for (const Sideband& s : kSidebands)
-    if (signal(s.kind, line) == 0) row_->append(s.text, kSignals);
-  if (signal(B_SIG_PROTERR, line)) row_->append("Protocol Error", kRulesA);
-  const uint32_t sdone = signal(B_SIG_SDONE, line);
-  if (sdone == 0) {
+    if (l.flag(s.flag) == 0) row_->append(s.text, kSignals);
+  if (l.prot_err()) row_->append("Protocol Error", kRulesA);
+  if (l.sdone() == 0) {
     row_->append("STANDBY", kCache);
-  } else if (sdone == 1 && signal(B_SIG_SBO, line) == 0) {
+  } else if (l.sbo() == 0) {
     row_->append("HITM", kCache);
   }
   static constexpr const char* kInterruptNames[] = {"INTA#", "INTB#", "INTC#", "INTD#"};
   for (int n = 0; n < 4; ++n)
-    if (signal(B_SIG_INTA + n, line) == 0) row_->append(kInterruptNames[n], kInterrupts);
+    if (l.interrupt(n) == 0) row_->append(kInterruptNames[n], kInterrupts);
 }
 
 bool PciLister::command_text(uint32_t command) {
@@ -194,28 +195,29 @@ bool PciLister::command_text(uint32_t command) {
 void PciLister::bus_cycle_row(uint32_t line, uint32_t trigger) {
   new_row();
   put_line_number(kLineNo, line, trigger);
-  const bool gap = gap_at(line);
-  if (gap && gap_mode_) {
+  // A copy: the rule checks read other lines.
+  const LineFields l = decoded_.at(line);
+  if (l.gap() && gap_mode_) {
     const uint32_t clocks = signal(B_SIG_GAPCLOCKS, line);
     put(kMisc, "GAP of %10lu clocks", static_cast<unsigned long>(clocks));
     time_text(kLineNo, clocks);
     reset_rules();
     return;
   }
-  if (gap) {
+  if (l.gap()) {
     row_->append(" ? ? ?s ", kLineNo);
   } else {
     row_->append(clock_text_.data(), clock_text_.size(), kLineNo);
   }
-  if (signal(B_SIG_MARKER1, line) || signal(B_SIG_MARKER0, line)) row_->append("*", kActive);
-  const uint32_t state = state_at(line);
+  if (l.flag(kMarker1Flag) || l.flag(kMarker0Flag)) row_->append("*", kActive);
+  const uint32_t state = l.state;
   if (state != 0) {
     check_rules(line);
   } else {
     reset_rules();
   }
   sideband_text(line);
-  const uint32_t ad = signal(B_SIG_AD32, line);
+  const uint32_t ad = l.ad;
   switch (state) {
     case B_STATE_OUT_OF_SYNC:
       row_->append("Inverse Assembler out of sync", kIdle);
@@ -231,10 +233,9 @@ void PciLister::bus_cycle_row(uint32_t line, uint32_t trigger) {
     case B_STATE_DAC_HI:
     case B_STATE_ADDR: {
       if (state == B_STATE_DAC_HI) row_->append("HI", kAdText);
-      const uint32_t command = signal(B_SIG_BUSCMD, line);
+      const uint32_t command = l.command;
       if (command == kDualAddressCommand) break;
-      if (!command_text(command))
-        put(kCommands, "Reserved %-3x", static_cast<unsigned>(signal(B_SIG_CBE3_0, line)));
+      if (!command_text(command)) put(kCommands, "Reserved %-3x", static_cast<unsigned>(l.cbe));
       if (command >= 2) {
         row_->append("A =", kAdText);
         put_hex(kAddress, ad);
@@ -242,18 +243,16 @@ void PciLister::bus_cycle_row(uint32_t line, uint32_t trigger) {
       if (command == 10 || command == 11) {
         put(kMisc, "REG = %02lx  TYPE = %1lx", static_cast<unsigned long>((ad >> 2) & 0x3F),
             static_cast<unsigned long>(ad & 3));
-        if (signal(B_SIG_IDSEL, line)) row_->append("IDSEL", kSignals);
+        if (l.flag(kIdselFlag)) row_->append("IDSEL", kSignals);
       }
       break;
     }
     case B_STATE_DECODE:
-      if (signal(B_SIG_DEVSEL, line) == 1)
-        row_->append(
-            signal(B_SIG_IRDY, line) == 1 ? "WAIT (no DEVSEL#, no IRDY#)" : "WAIT (no DEVSEL#)",
-            kWaits);
+      if (l.devsel() == 1)
+        row_->append(l.irdy() == 1 ? "WAIT (no DEVSEL#, no IRDY#)" : "WAIT (no DEVSEL#)", kWaits);
       break;
     case B_STATE_WAIT: {
-      const bool irdy = signal(B_SIG_IRDY, line) == 1, trdy = signal(B_SIG_TRDY, line) == 1;
+      const bool irdy = l.irdy() == 1, trdy = l.trdy() == 1;
       if (irdy && trdy) {
         row_->append("WAIT (no IRDY#, no TRDY#)", kWaits);
       } else if (irdy) {
@@ -266,23 +265,21 @@ void PciLister::bus_cycle_row(uint32_t line, uint32_t trigger) {
     case B_STATE_DATA: {
       row_->append("D =", kAdText);
       row_->append("BE =", kBeText);
-      const uint32_t cbe = signal(B_SIG_CBE3_0, line);
-      if (signal(B_SIG_ACK64, line) == 1 || signal(B_SIG_NO64, line)) {
+      if (l.ack64() == 1 || l.no64()) {
         put_hex(kData, ad);
-        row_->append(bit_string(cbe, 4), kByteEnables);
+        row_->append(bit_string(l.cbe, 4), kByteEnables);
         row_->append(ascii_word(ad), kAsciiData);
       } else {
-        const uint32_t hi = signal(B_SIG_AD64, line);
-        put_hex(kData, hi, ad);
-        put(kByteEnables, "%s %s", bit_string(signal(B_SIG_CBE7_4, line), 4), bit_string(cbe, 4));
-        row_->append(ascii_words(hi, ad), kAsciiData);
+        put_hex(kData, l.ad_hi, ad);
+        put(kByteEnables, "%s %s", bit_string(l.cbe_hi, 4), bit_string(l.cbe, 4));
+        row_->append(ascii_words(l.ad_hi, ad), kAsciiData);
       }
       break;
     }
     default:
       break;
   }
-  termination_text(kTermination, signal(B_SIG_TERM, line), signal(B_SIG_DPCLASS, line));
+  termination_text(kTermination, l.term, l.dp_class);
 }
 
 void PciLister::read_layout(const char* layout_key) {
@@ -290,10 +287,13 @@ void PciLister::read_layout(const char* layout_key) {
   std::fill(std::begin(positions_), std::end(positions_), 0);
   std::fill(std::begin(widths_), std::end(widths_), 0);
   str2column(host_ ? host_->get(layout_key) : nullptr, flags_, positions_, widths_, kLayoutEntries);
+  layout_ = ColumnLayout(flags_, widths_, kLayoutEntries);
 }
 
 void PciLister::emit_row(char** slot) {
   delete[] * slot;
-  *slot = copy_text(Lister_Table::format_row(row_, flags_, widths_));
+  int length = 0;
+  const char* line = Lister_Table::format_row(row_, layout_, &length);
+  *slot = copy_text(line, static_cast<size_t>(length));
   row_ = nullptr;
 }

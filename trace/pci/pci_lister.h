@@ -13,10 +13,11 @@
 #include "hwlayer/errorclass.h"
 #include "platform/cardapia/b_params.h"
 #include "platform/cardapia/b_trace.h"
+#include "trace/lister_rows.h"
+#include "trace/pci/decoded_lines.h"
 #include "trace/pci/pci_machines.h"
 #include "trace/pci/trace_cache.h"
 
-class Fld_Array;
 class Hwclass;
 class Prop;
 
@@ -38,15 +39,6 @@ class PciLister {
   char* const* transaction_titles() const { return titles_; }
 
  private:
-  // Signal values of one line; control signals 0 when asserted.
-  struct Signals {
-    uint32_t ad = 0, ad_hi = 0, cbe = 0xF, cbe_hi = 0xF;
-    uint32_t frame = 1, irdy = 1, trdy = 1, devsel = 1, stop = 1;
-    uint32_t sdone = 1, sbo = 1, req64 = 1, ack64 = 1;
-    uint32_t perr = 1, state = 0, command = 0, no64 = 1, lock = 1;
-    uint32_t interrupts[4] = {1, 1, 1, 1};
-    bool gap = false;
-  };
   // The value of a kind at a line; 0 when it cannot be read.
   uint32_t signal(int kind, uint32_t line) {
     if (kind < 0 || kind >= B_SIG_KINDS) return 0;
@@ -56,17 +48,17 @@ class PciLister {
   }
   // The same for the line past the end and for lines that cannot be read.
   uint32_t signal_past(int kind, uint32_t line);
-  bool gap_at(uint32_t line) { return signal(B_SIG_GAP, line) == 1; }
-  uint32_t state_at(uint32_t line) { return signal(B_SIG_BSTATE, line); }
+  bool gap_at(uint32_t line) { return decoded_.at(line).gap(); }
+  uint32_t state_at(uint32_t line) { return decoded_.at(line).state; }
   // printf-formatted text appended to a field of the current row.
   void put(int field, const char* format, ...) __attribute__((format(printf, 3, 4)));
   void report_rule(PciRule n);
   void reset_rules();
   void sample_signals(uint32_t line);
-  // What the machines step on at a line; kept for the replays that read
-  // the same lines again.
-  const MachineInput& machine_input(uint32_t line, bool valid);
-  MachineInput decode_input(uint32_t line, bool* reserved_order);
+  // What the machines step on at a line; `valid` is the listed line's.
+  MachineInput machine_input(uint32_t line, bool valid);
+  // The same from the line's fields and those of the line before, if any.
+  MachineInput input_of(const LineFields& n, const LineFields* before, uint32_t line, bool valid);
   // The resynchronisation line at or before `start`: the first whose state
   // is in `wanted` (a bit per state); false when the search stops first.
   struct Resync {
@@ -76,13 +68,17 @@ class PciLister {
     bool broken = false;  // the line before is a gap or out of sync
   };
   bool resync_line(uint32_t start, uint32_t wanted, Resync& last, uint32_t* at);
+  void search_back(uint32_t start, uint32_t wanted, Resync& last);
   void run_rules(uint32_t line, bool valid);
   bool machine_off(int machine) const { return (off_ >> machine) & 1; }
-  // Replays the lines back to a group's resynchronisation line for the
-  // machines restarted there (a bit per machine), then steps the group's
-  // running machines on the line.
-  void step_group(int group, uint32_t line, bool valid, uint32_t back, uint32_t restarted);
-  void read_signals(Signals& s, uint32_t line);
+  struct GroupRun;
+  // Starts a group's machines of a mask (a bit per machine) at its
+  // resynchronisation line `back` lines before and replays the lines since.
+  void restart_group(int group, uint32_t line, bool valid, uint32_t back, uint32_t restarted);
+  // Steps the group's running machines on the line.
+  void step_group(int group, uint32_t line, bool valid, const MachineInput& in);
+  void step(GroupRun& run, uint32_t mask, const MachineInput& in, bool now);
+  void took_steps(GroupRun& run);
   void forget_lines();
   void check_line(uint32_t line);
   void check_parity(uint32_t line);
@@ -118,6 +114,7 @@ class PciLister {
   // Entries of a column layout; the row has fewer fields.
   static constexpr int kLayoutEntries = 42;
   int flags_[kLayoutEntries] = {}, positions_[kLayoutEntries] = {}, widths_[kLayoutEntries] = {};
+  ColumnLayout layout_{flags_, widths_, kLayoutEntries};
   std::string clock_text_;
   // The card's records of the rules reported in this listing.
   static constexpr int kRuleTexts = 64;
@@ -126,26 +123,17 @@ class PciLister {
   uint32_t lines_ = 0;
   int gap_mode_ = 0;
   uint32_t cache_line_ = 16;
-  int machines_[kPciMachines] = {};
+  PciMachineStates machines_ = PciMachineStates::off();
   uint32_t off_ = kAllMachines;  // a bit per machine that is off
-  uint8_t target_waits_ = 0, master_waits_ = 0;
+  MachineStepper stepper_;
   // The sampled line and the line before it.
-  Signals now_, before_;
-  uint32_t perr_ = 1;
-  uint32_t state_ = 0, command_ = 0, no64_ = 1;
+  LineFields now_, before_;
   bool gap_ = false, address_before_ = false, valid_ = false;
   int map_[255];
   char** titles_ = nullptr;
   // Each kind's view of a line; zero for a kind the trace does not have.
   LabelView views_[B_SIG_KINDS];
-  // The machine inputs of the last lines.
-  struct InputSlot {
-    int64_t line = -1;
-    MachineInput in{};
-    bool reserved_order = false;  // of a valid line
-  };
-  static constexpr uint32_t kKeptInputs = 32;
-  InputSlot inputs_[kKeptInputs];
+  DecodedLines decoded_;
   Resync resync_[2];
   // A group's restarted machines since their replay from the
   // resynchronisation line, while they run on line after line: a machine
@@ -156,12 +144,11 @@ class PciLister {
     uint32_t first = 0;  // the resynchronisation line
     uint32_t mask = 0;   // the restarted machines
     bool valid = false;
-    uint32_t next = 0;                           // the line the machines step on next
-    uint8_t target_waits = 0, master_waits = 0;  // when they restarted
-    int states[kPciMachines] = {};
-    uint8_t now_target_waits = 0, now_master_waits = 0;
+    uint32_t next = 0;              // the line the machines step on next
+    PciMachineStates restart;       // the wait counts when they restarted
+    PciMachineStates now;           // their states before the next line
     std::vector<PciRule> replayed;  // the reports of a replay through the line before next
   };
   GroupRun runs_[2];
-  int64_t sampled_ = -1;  // the line of now_
+  LineSteps steps_;
 };

@@ -2,17 +2,15 @@
 // line breaks.
 #include "trace/pci/pci_machines.h"
 
+#include <bit>
 #include <utility>
 
 namespace {
 
-// The address phases and the decode wait after them.
-constexpr bool addressing(uint32_t s) { return address_state(s) || s == B_STATE_DECODE; }
-// Commands that must not start a locked access, nor follow fast back-to-back.
-constexpr bool read_like(uint32_t cmd) { return (cmd & 3) == 2 || cmd == 12 || cmd == 0; }
 int master_wait(int state, MachineStep& s) {
   const MachineInput& in = s.in;
-  const uint32_t F = in.frame, I = in.irdy, T = in.trdy, D = in.devsel, Sp = in.stop_before;
+  const uint32_t F = in[kFrameIn], I = in[kIrdyIn], T = in[kTrdyIn], D = in[kDevselIn],
+                 Sp = in[kStopBeforeIn];
   switch (state) {
     case MW_IDLE:
     case MW_ERROR:
@@ -37,43 +35,44 @@ int master_wait(int state, MachineStep& s) {
 
 int lock(int state, MachineStep& s) {
   const MachineInput& in = s.in;
-  const uint32_t F = in.frame, Fp = in.frame_before, I = in.irdy, T = in.trdy, D = in.devsel,
-                 S = in.stop, Lk = in.lock, st = in.state;
+  const uint32_t F = in[kFrameIn], Fp = in[kFrameBeforeIn], I = in[kIrdyIn], T = in[kTrdyIn],
+                 D = in[kDevselIn], S = in[kStopIn], Lk = in[kLockIn];
+  const bool synced = !in[kOutOfSyncIn];
   const bool ends = (F == 1 && I == 1) || (Fp == 1 && F == 0);
   const bool starts = Fp == 1 && F == 0;
   switch (state) {
     case LK_FREE:
-      if (st == 0 && Lk == 0) return LK_BUSY;
-      if (st != 0 && Lk == 0) {
+      if (!synced && Lk == 0) return LK_BUSY;
+      if (synced && Lk == 0) {
         s.report(kLockAfterAddress);
         return LK_ERROR;
       }
-      return Lk == 1 && st != 0 && starts ? LK_START : LK_FREE;
+      return Lk == 1 && synced && starts ? LK_START : LK_FREE;
     case LK_ERROR:
       return Lk == 1 ? LK_FREE : LK_BUSY;
     case LK_START:
       if (Lk == 1) return LK_FREE;
-      if (!address_state(st)) return LK_START;
-      if (read_like(in.command)) s.report(kLockedRead);
+      if (!in.address_phase()) return LK_START;
+      if (in[kReadCommandIn]) s.report(kLockedRead);
       return T == 1 ? (S == 1 ? LK_LOCK_WAIT : LK_STOPPED) : LK_LOCKED;
     case LK_LOCKED:
       if (Lk == 0 && D == 1 && S == 0) return LK_STOPPED;
-      if (Lk == 0 && addressing(st) && ends) {
+      if (Lk == 0 && in.addressing() && ends) {
         s.report(kLockHeld);
         return LK_ERROR;
       }
       if (Lk == 0 && ends) return LK_BUSY;
-      if (Lk == 1 && addressing(st) && starts) return LK_START;
+      if (Lk == 1 && in.addressing() && starts) return LK_START;
       return Lk == 1 ? (starts ? LK_LOCKED : LK_FREE) : LK_LOCKED;
     case LK_LOCK_WAIT:
       if (Lk == 1) return starts ? LK_START : LK_FREE;
       if (T == 0) return LK_LOCKED;
       if (S == 0) return LK_STOPPED;
-      if (!addressing(st) || !ends) return LK_LOCK_WAIT;
+      if (!in.addressing() || !ends) return LK_LOCK_WAIT;
       s.report(kLockHeld);
       return LK_ERROR;
     case LK_BUSY:
-      if (st != 0 && Lk == 1 && starts) return LK_LOCKED;
+      if (synced && Lk == 1 && starts) return LK_LOCKED;
       return Lk == 1 ? LK_FREE : LK_BUSY;
     case LK_STOPPED:
       if (Lk == 1) return starts ? LK_START : LK_FREE;
@@ -86,7 +85,7 @@ int lock(int state, MachineStep& s) {
 }
 
 int stop_frame(int state, MachineStep& s) {
-  const uint32_t F = s.in.frame, I = s.in.irdy, S = s.in.stop;
+  const uint32_t F = s.in[kFrameIn], I = s.in[kIrdyIn], S = s.in[kStopIn];
   switch (state) {
     case SF_WATCH:
       return F == 0 && S == 0 ? SF_STOPPED : SF_WATCH;
@@ -105,7 +104,7 @@ int stop_frame(int state, MachineStep& s) {
 }
 
 int back_to_back(int state, MachineStep& s) {
-  const uint32_t F = s.in.frame, I = s.in.irdy, cmd = s.in.command;
+  const uint32_t F = s.in[kFrameIn], I = s.in[kIrdyIn];
   switch (state) {
     case BB_IDLE:
       return F == 0 ? BB_BUSY : BB_IDLE;
@@ -114,8 +113,7 @@ int back_to_back(int state, MachineStep& s) {
     case BB_LAST:
       if (F == 1 && I == 1) return BB_IDLE;
       if (I == 0) return BB_LAST;
-      if (!((cmd & 3) == 3 || cmd == 1 || cmd == 12 || addressing(s.in.state)))
-        s.report(kFastBackToBack);
+      if (!s.in[kBackToBackCommandIn] && !s.in.addressing()) s.report(kFastBackToBack);
       return BB_BUSY;
     default:
       return BB_OFF;
@@ -123,7 +121,7 @@ int back_to_back(int state, MachineStep& s) {
 }
 
 int irdy_frame(int state, MachineStep& s) {
-  const uint32_t F = s.in.frame, I = s.in.irdy, T = s.in.trdy, S = s.in.stop;
+  const uint32_t F = s.in[kFrameIn], I = s.in[kIrdyIn], T = s.in[kTrdyIn], S = s.in[kStopIn];
   switch (state) {
     case IF_IDLE:
       if (F == 1 && I == 1) return IF_IDLE;
@@ -131,7 +129,7 @@ int irdy_frame(int state, MachineStep& s) {
         s.report(kIrdyWithFrame);
         return IF_RESYNC;
       }
-      if (F == 0 && s.in.cbe == kDualAddressCommand) return IF_DUAL_ADDRESS;
+      if (F == 0 && s.in[kDualCommandIn]) return IF_DUAL_ADDRESS;
       if (F == 1) {
         s.report(kIrdyWithoutTransaction);
         return IF_RESYNC;
@@ -171,7 +169,7 @@ int irdy_frame(int state, MachineStep& s) {
 }
 
 int devsel_stop(int state, MachineStep& s) {
-  const uint32_t D = s.in.devsel, S = s.in.stop;
+  const uint32_t D = s.in[kDevselIn], S = s.in[kStopIn];
   switch (state) {
     case DS_IDLE:
       if (D == 0 && S == 1) return DS_CLAIMED;
@@ -194,7 +192,7 @@ int devsel_stop(int state, MachineStep& s) {
 }
 
 int stop(int state, MachineStep& s) {
-  const uint32_t F = s.in.frame, S = s.in.stop;
+  const uint32_t F = s.in[kFrameIn], S = s.in[kStopIn];
   switch (state) {
     case ST_IDLE:
       return S == 1 ? ST_IDLE : F == 1 ? ST_STOP_LAST : ST_STOP;
@@ -217,10 +215,10 @@ int stop(int state, MachineStep& s) {
 }
 
 int stop_target(int state, MachineStep& s) {
-  const uint32_t I = s.in.irdy, T = s.in.trdy, D = s.in.devsel, S = s.in.stop;
+  const uint32_t I = s.in[kIrdyIn], T = s.in[kTrdyIn], D = s.in[kDevselIn], S = s.in[kStopIn];
   switch (state) {
     case STT_IDLE:
-      if (s.in.state == 0 || S == 1) return STT_IDLE;
+      if (s.in[kOutOfSyncIn] || S == 1) return STT_IDLE;
       if (D == 1) return STT_ABORT;
       if (T == 1) return STT_STOP;
       return I == 1 ? STT_STOP_WAIT : STT_STOP_DATA;
@@ -256,10 +254,10 @@ int stop_target(int state, MachineStep& s) {
 }
 
 int burst_order(int state, MachineStep& s) {
-  const uint32_t F = s.in.frame, I = s.in.irdy, T = s.in.trdy, S = s.in.stop;
+  const uint32_t F = s.in[kFrameIn], I = s.in[kIrdyIn], T = s.in[kTrdyIn], S = s.in[kStopIn];
   switch (state) {
     case BO_IDLE:
-      if (!s.in.reserved_order) return BO_IDLE;
+      if (!s.in[kReservedOrderIn]) return BO_IDLE;
       if (F == 0 && I == 0 && T == 0 && S == 1) return BO_TRANSFERRED;
       return S == 1 ? BO_RESERVED : BO_IDLE;
     case BO_ERROR:
@@ -280,26 +278,26 @@ int burst_order(int state, MachineStep& s) {
 // Counts the clocks from the address phase, or from the last data phase,
 // to the next data phase: the first within 16 clocks, later ones within 8.
 int target_waits(int state, MachineStep& s) {
-  const uint32_t F = s.in.frame, I = s.in.irdy, T = s.in.trdy, S = s.in.stop;
+  const uint32_t F = s.in[kFrameIn], I = s.in[kIrdyIn], T = s.in[kTrdyIn], S = s.in[kStopIn];
   uint8_t& waits = s.target_waits;
   const bool ended = S == 0 || (I == 1 && F == 1);
   switch (state) {
     case TW_START:
       if (ended) return TW_IDLE;
-      if (address_state(s.in.state)) return waits = 1, TW_COUNTING;
+      if (s.in.address_phase()) return waits = 1, TW_COUNTING;
       return T == 1 ? TW_WAITING : TW_DATA;
     case TW_IDLE:
-      if (address_state(s.in.state) || S != 1) return TW_IDLE;
+      if (s.in.address_phase() || S != 1) return TW_IDLE;
       if (T == 0) return TW_DATA;
       return waits = 1, TW_COUNTING;
     case TW_DATA:
       if (ended) return TW_IDLE;
-      if (address_state(s.in.state)) return waits = 1, TW_COUNTING;
+      if (s.in.address_phase()) return waits = 1, TW_COUNTING;
       if (T != 1) return TW_DATA;
       return waits = 9, TW_COUNTING;
     case TW_COUNTING:
       if (ended) return TW_IDLE;
-      if (address_state(s.in.state)) return waits = 0, TW_COUNTING;
+      if (s.in.address_phase()) return waits = 0, TW_COUNTING;
       if (T == 0) return TW_DATA;
       if (waits > 14) {
         s.report(kTargetLatency);
@@ -308,7 +306,7 @@ int target_waits(int state, MachineStep& s) {
       return ++waits, TW_COUNTING;
     case TW_WAITING:
       if (ended) return TW_IDLE;
-      if (address_state(s.in.state)) return waits = 0, TW_COUNTING;
+      if (s.in.address_phase()) return waits = 0, TW_COUNTING;
       return T == 1 ? TW_WAITING : TW_DATA;
     default:
       return TW_OFF;
@@ -317,15 +315,16 @@ int target_waits(int state, MachineStep& s) {
 
 // Counts the clocks the master keeps IRDY# deasserted in a data phase.
 int master_waits(int state, MachineStep& s) {
-  const uint32_t F = s.in.frame, I = s.in.irdy, st = s.in.state;
+  const uint32_t F = s.in[kFrameIn], I = s.in[kIrdyIn];
+  const bool address = s.in[kAddressIn];
   uint8_t& waits = s.master_waits;
   switch (state) {
     case MS_ERROR:
     case MS_WAITING:
       return F == 1 ? MS_IDLE : I == 1 ? MS_WAITING : MS_READY;
     case MS_IDLE:
-      if (st == B_STATE_ADDR && I == 1) return waits = 1, MS_COUNTING;
-      return st != B_STATE_ADDR || I == 1 || F == 1 ? MS_WAITING : MS_READY;
+      if (address && I == 1) return waits = 1, MS_COUNTING;
+      return !address || I == 1 || F == 1 ? MS_WAITING : MS_READY;
     case MS_COUNTING:
       if (F == 1) return MS_IDLE;
       if (I == 0) return MS_READY;
@@ -343,14 +342,14 @@ int master_waits(int state, MachineStep& s) {
 int interrupt(int state, MachineStep& s) {
   if (state == IR_IDLE) {
     for (int n = 0; n < 4; ++n)
-      if (s.in.interrupts[n] == 0) return IR_INTA + 2 * n;
+      if (s.in[MachineSignal(kIntAIn + n)] == 0) return IR_INTA + 2 * n;
     return IR_IDLE;
   }
   if (state < IR_INTA || state >= IR_OFF) return IR_OFF;
   const int n = (state - IR_INTA) / 2;
   const bool asserted = (state - IR_INTA) % 2 == 0;
-  if (asserted && s.in.command == 0) return state + 1;
-  if (s.in.interrupts[n] == 1) {
+  if (asserted && s.in[kIntAckIn]) return state + 1;
+  if (s.in[MachineSignal(kIntAIn + n)] == 1) {
     if (asserted) s.report(kInterruptHeld);
     return IR_IDLE;
   }
@@ -359,10 +358,10 @@ int interrupt(int state, MachineStep& s) {
 
 int devsel(int state, MachineStep& s) {
   const MachineInput& in = s.in;
-  const uint32_t F = in.frame, Fp = in.frame_before, I = in.irdy, T = in.trdy, D = in.devsel,
-                 S = in.stop;
+  const uint32_t F = in[kFrameIn], Fp = in[kFrameBeforeIn], I = in[kIrdyIn], T = in[kTrdyIn],
+                 D = in[kDevselIn], S = in[kStopIn];
   const auto claimed = [&] {
-    if (F == 0 && Fp == 0 && in.state != B_STATE_DAC_LO) return DV_CLAIMED;
+    if (F == 0 && Fp == 0 && !in[kDualLowIn]) return DV_CLAIMED;
     if (F == 1 && I == 0 && T == 1) return S == 1 ? DV_LAST_WAIT : DV_STOPPED;
     if (F == 1 && I == 0 && T == 0) return DV_DONE;
     s.report(kDevselWithoutFrame);
@@ -439,12 +438,97 @@ void step_each(std::integer_sequence<int, I...>, int* states, uint32_t mask, con
   (step_one<I>(states, mask, in, now, target_waits, master_waits, out), ...);
 }
 
-}  // namespace
-
-void step_machines(int* states, uint32_t mask, const MachineInput& in, bool now,
-                   uint8_t& target_waits, uint8_t& master_waits, LineSteps& out) {
+void step_machines(PciMachineStates& packed, uint32_t mask, const MachineInput& in, bool now,
+                   LineSteps& out) {
+  int states[kPciMachines];
+  for (int i = 0; i < kPciMachines; ++i) states[i] = packed.of(i);
+  uint8_t target_waits = (packed.bits >> PciMachineStates::kTargetWaitsAt) & 0xF;
+  uint8_t master_waits = (packed.bits >> PciMachineStates::kMasterWaitsAt) & 0xF;
   out.reported = out.replay_reported = 0;
   out.off = 0;
   step_each(std::make_integer_sequence<int, kPciMachines>(), states, mask, in, now, target_waits,
             master_waits, out);
+  for (int i = 0; i < kPciMachines; ++i) packed.set(i, states[i]);
+  // A count stays below 16.
+  const uint64_t waits = (uint64_t{target_waits} << PciMachineStates::kTargetWaitsAt) |
+                         (uint64_t{master_waits} << PciMachineStates::kMasterWaitsAt);
+  packed.bits = (packed.bits & ~PciMachineStates::waits_of_machines(kAllMachines)) | waits;
+}
+
+}  // namespace
+
+PciMachineStates PciMachineStates::off() {
+  static const PciMachineStates kOff = [] {
+    PciMachineStates s;
+    for (int i = 0; i < kPciMachines; ++i) s.set(i, kPciMachineTable[i].off);
+    return s;
+  }();
+  return kOff;
+}
+
+PciMachineStates PciMachineStates::starts() {
+  static const PciMachineStates kStarts = [] {
+    PciMachineStates s;
+    for (int i = 0; i < kPciMachines; ++i) s.set(i, kPciMachineTable[i].start_state);
+    return s;
+  }();
+  return kStarts;
+}
+
+MachineStepper::MachineStepper() : buckets_(new Bucket[size_t{1} << kBucketBits]) {}
+
+void MachineStepper::Entry::give(LineSteps& out) const {
+  uint64_t r = outcome;
+  const auto take = [&](int bits) {
+    const uint64_t v = r & ((uint64_t{1} << bits) - 1);
+    r >>= bits;
+    return static_cast<int>(v);
+  };
+  out.off = static_cast<uint32_t>(take(kOffBits));
+  out.reported = take(kCountBits);
+  out.replay_reported = take(kCountBits);
+  for (int n = 0; n < out.reported; ++n) {
+    const int v = take(kReportBits);
+    out.rules[n] = {PciRule(v >> 4), v & 0xF};
+  }
+  for (int n = 0; n < out.replay_reported; ++n) {
+    const int v = take(kReportBits);
+    out.replay_rules[n] = {PciRule(v >> 4), v & 0xF};
+  }
+}
+
+bool MachineStepper::Entry::keep(const LineSteps& steps) {
+  if (steps.reported > kKept || steps.replay_reported > kKept) return false;
+  uint64_t r = 0;
+  int at = 0;
+  const auto put = [&](uint64_t v, int bits) {
+    r |= v << at;
+    at += bits;
+  };
+  put(steps.off, kOffBits);
+  put(static_cast<uint64_t>(steps.reported), kCountBits);
+  put(static_cast<uint64_t>(steps.replay_reported), kCountBits);
+  const auto report = [&](const LineSteps::Report& p) {
+    put(static_cast<uint64_t>(p.rule) << 4 | static_cast<uint64_t>(p.machine), kReportBits);
+  };
+  for (int n = 0; n < steps.reported; ++n) report(steps.rules[n]);
+  for (int n = 0; n < steps.replay_reported; ++n) report(steps.replay_rules[n]);
+  outcome = r;
+  return true;
+}
+
+bool MachineStepper::step_anew(PciMachineStates& states, uint32_t mask, const MachineInput& in,
+                               bool now, uint64_t input, uint64_t before, Entry* bucket,
+                               LineSteps& out) {
+  step_machines(states, mask, in, now, out);
+  // The newest step first.
+  Entry e;
+  e.states = before;
+  e.input = input;
+  e.after = states.bits & PciMachineStates::of_machines(mask);
+  if (e.keep(out)) {
+    for (int w = kWays - 1; w > 0; --w) bucket[w] = bucket[w - 1];
+    bucket[0] = e;
+  }
+  return out.off != 0 || out.reported != 0 || out.replay_reported != 0;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "hwlayer/bus_commands.h"
 #include "platform/cardapia/b_trace.h"
@@ -127,15 +128,68 @@ enum MasterWaitsState : int { MS_OFF, MS_ERROR, MS_IDLE, MS_COUNTING, MS_READY, 
 enum InterruptState : int { IR_IDLE, IR_INTA, IR_OFF = 9 };
 enum DevselState : int { DV_IDLE, DV_CLAIMED, DV_ERROR, DV_DONE, DV_LAST_WAIT, DV_STOPPED, DV_OFF };
 
-// The signals a machine steps on, of one line and the line before it;
-// control signals 0 when asserted.
-struct MachineInput {
-  uint32_t frame, frame_before, irdy, trdy, devsel, stop, stop_before, lock;
-  uint32_t state, command, cbe;
-  uint32_t interrupts[4];
-  // A memory burst in the reserved burst order starts on this line.
-  bool reserved_order;
+// The signals a machine steps on, a bit each: the control signals of a line
+// (0 when asserted) in the order of the lister's line flags, two of the
+// line before, and what the line's bus state, command and C/BE# say.
+enum MachineSignal : int {
+  kFrameIn,
+  kIrdyIn,
+  kTrdyIn,
+  kDevselIn,
+  kStopIn,
+  kLockIn,
+  kIntAIn,  // to kIntAIn + 3: INTD#
+  kFrameBeforeIn = kIntAIn + 4,
+  kStopBeforeIn,
+  kOutOfSyncIn,
+  kDualLowIn,            // the first address phase of a dual address cycle
+  kAddressIn,            // a single address phase
+  kDualHighIn,           // the second address phase of a dual address cycle
+  kDecodeIn,             // the decode wait
+  kReadCommandIn,        // a command that must not start a locked access
+  kBackToBackCommandIn,  // a command that may follow fast back-to-back
+  kIntAckIn,             // the interrupt acknowledge command
+  kDualCommandIn,        // C/BE# carries the dual address command
+  kReservedOrderIn,      // a memory burst in the reserved burst order starts on this line
+  kInputBits
 };
+
+struct MachineInput {
+  uint32_t bits = 0;
+
+  uint32_t operator[](MachineSignal s) const { return (bits >> s) & 1; }
+  void set(MachineSignal s, bool on) { bits = (bits & ~(1u << s)) | (uint32_t{on} << s); }
+  // An address phase that carries the command.
+  bool address_phase() const { return bits & (1u << kAddressIn | 1u << kDualHighIn); }
+  // The address phases and the decode wait after them.
+  bool addressing() const {
+    return bits & (1u << kAddressIn | 1u << kDualHighIn | 1u << kDecodeIn);
+  }
+  // The bits of a line's bus state, command and C/BE#.
+  static uint32_t of_line(uint32_t state, uint32_t command, uint32_t cbe);
+};
+
+constexpr uint32_t signal_bit(MachineSignal s) { return 1u << s; }
+constexpr uint32_t kStateSignals[16] = {signal_bit(kOutOfSyncIn), 0,
+                                        signal_bit(kDualLowIn),   signal_bit(kAddressIn),
+                                        signal_bit(kDualHighIn),  signal_bit(kDecodeIn)};
+// Reads and the interrupt acknowledge must not start a locked access; writes,
+// the special cycle and the multiple read may follow fast back-to-back.
+constexpr uint32_t command_signals(uint32_t c) {
+  return ((c & 3) == 2 || c == 12 || c == 0 ? signal_bit(kReadCommandIn) : 0) |
+         ((c & 3) == 3 || c == 1 || c == 12 ? signal_bit(kBackToBackCommandIn) : 0) |
+         (c == 0 ? signal_bit(kIntAckIn) : 0);
+}
+constexpr uint32_t kCommandSignals[16] = {
+    command_signals(0),  command_signals(1),  command_signals(2),  command_signals(3),
+    command_signals(4),  command_signals(5),  command_signals(6),  command_signals(7),
+    command_signals(8),  command_signals(9),  command_signals(10), command_signals(11),
+    command_signals(12), command_signals(13), command_signals(14), command_signals(15)};
+
+inline uint32_t MachineInput::of_line(uint32_t state, uint32_t command, uint32_t cbe) {
+  return (state < 16 ? kStateSignals[state] : 0) | (command < 16 ? kCommandSignals[command] : 0) |
+         uint32_t{cbe == kDualAddressCommand} << kDualCommandIn;
+}
 
 // One step of one machine. Reports of a replayed line are dropped, except
 // those the machine makes in replay too.
@@ -181,6 +235,50 @@ struct PciMachineRow {
 
 extern const PciMachineRow kPciMachineTable[kPciMachines];
 
+// The states of all machines, four bits each in table order, and the wait
+// counts of the target's and the master's wait machines after them.
+struct PciMachineStates {
+  static constexpr int kBits = 4;
+  static constexpr int kTargetWaitsAt = kBits * kPciMachines;
+  static constexpr int kMasterWaitsAt = kTargetWaitsAt + kBits;
+  uint64_t bits = 0;
+
+  int of(int machine) const { return static_cast<int>((bits >> (kBits * machine)) & 0xF); }
+  void set(int machine, int state) {
+    bits = (bits & ~(uint64_t{0xF} << (kBits * machine))) |
+           (uint64_t(state & 0xF) << (kBits * machine));
+  }
+  // Every machine off, both wait counts 0.
+  static PciMachineStates off();
+  // The machines of a mask (a bit per machine) in their start states.
+  void start(uint32_t mask) {
+    const uint64_t m = states_of_machines(mask);
+    bits = (bits & ~m) | (starts().bits & m);
+  }
+  // The bits of the states of the machines of a mask (a bit per machine).
+  static uint64_t states_of_machines(uint32_t mask) {
+    // Each bit of the mask spread to the lowest of its machine's four.
+    uint64_t x = mask & 0xFFFF;
+    x = (x | x << 24) & 0x000000FF000000FFu;
+    x = (x | x << 12) & 0x000F000F000F000Fu;
+    x = (x | x << 6) & 0x0303030303030303u;
+    x = (x | x << 3) & 0x1111111111111111u;
+    return x * 0xF;
+  }
+  static uint64_t waits_of_machines(uint32_t mask) {
+    return (uint64_t{(mask >> kTargetWaitsMachine) & 1} * 0xF << kTargetWaitsAt) |
+           (uint64_t{(mask >> kMasterWaitsMachine) & 1} * 0xF << kMasterWaitsAt);
+  }
+  // Their states and the wait count of each wait machine among them.
+  static uint64_t of_machines(uint32_t mask) {
+    return states_of_machines(mask) | waits_of_machines(mask);
+  }
+
+ private:
+  // Every machine in its start state.
+  static PciMachineStates starts();
+};
+
 // The steps of the machines on one line: their reports in step order, the
 // reports the same steps would make in replay, and the machines that
 // turned off.
@@ -196,7 +294,57 @@ struct LineSteps {
   uint32_t off = 0;  // a bit per machine
 };
 
-// Steps each machine of `mask` (a bit per machine) that is not off, in the
-// table's order.
-void step_machines(int* states, uint32_t mask, const MachineInput& in, bool now,
-                   uint8_t& target_waits, uint8_t& master_waits, LineSteps& out);
+// Steps each machine of a mask (a bit per machine) that is not off, in the
+// table's order. The machines step alike on the same states and input:
+// a step seen before is looked up instead.
+class MachineStepper {
+ public:
+  MachineStepper();
+  // False when no machine reported or turned off; else `out` holds what
+  // they did.
+  bool step(PciMachineStates& states, uint32_t mask, const MachineInput& in, bool now,
+            LineSteps& out) {
+    const uint64_t input = in.bits | uint64_t{now} << kInputBits | uint64_t{mask} << kMaskAt;
+    const uint64_t stepped = PciMachineStates::of_machines(mask);
+    const uint64_t before = states.bits & stepped;
+    const uint64_t hash = (before ^ input * 0xC2B2AE3D27D4EB4Fu) * 0x9E3779B97F4A7C15u;
+    Entry* bucket = buckets_[hash >> (64 - kBucketBits)].ways;
+    for (int w = 0; w < kWays; ++w) {
+      const Entry& e = bucket[w];
+      if (e.states == before && e.input == input) {
+        states.bits = (states.bits & ~stepped) | e.after;
+        if (e.outcome == 0) return false;
+        e.give(out);
+        return true;
+      }
+    }
+    return step_anew(states, mask, in, now, input, before, bucket, out);
+  }
+
+ private:
+  static constexpr int kMaskAt = kInputBits + 1;
+  // A step seen before: its key is the stepped machines' states, the input,
+  // `now` and the mask; one that made more than two reports of a kind is
+  // not kept.
+  struct Entry {
+    uint64_t states = 0;
+    uint64_t input = ~uint64_t{0};  // none yet
+    uint64_t after = 0;
+    // The machines that turned off, the report counts and the reports (a
+    // rule and a machine each); 0 for none.
+    uint64_t outcome = 0;
+    static constexpr int kKept = 2;
+    static constexpr int kReportBits = 10, kOffBits = 16, kCountBits = 2;
+    void give(LineSteps& out) const;
+    bool keep(const LineSteps& steps);
+  };
+  bool step_anew(PciMachineStates& states, uint32_t mask, const MachineInput& in, bool now,
+                 uint64_t input, uint64_t before, Entry* bucket, LineSteps& out);
+  // Buckets of two steps, each in one cache line.
+  static constexpr int kWays = 2, kBucketBits = 12;
+  struct alignas(64) Bucket {
+    Entry ways[kWays];
+  };
+  static_assert(sizeof(Bucket) == 64);
+  std::unique_ptr<Bucket[]> buckets_;
+};

@@ -47,8 +47,8 @@ void PciLister::masked_data(uint32_t line, bool wide) {
   char text[9];
   row_->append("D =", kTxDataText);
   if (wide)
-    row_->append(masked_hex(signal(B_SIG_AD64, line), signal(B_SIG_CBE7_4, line), text), kTxData);
-  row_->append(masked_hex(signal(B_SIG_AD32, line), signal(B_SIG_CBE3_0, line), text), kTxData);
+    row_->append(masked_hex(decoded_.at(line).ad_hi, decoded_.at(line).cbe_hi, text), kTxData);
+  row_->append(masked_hex(decoded_.at(line).ad, decoded_.at(line).cbe, text), kTxData);
 }
 
 void PciLister::transaction_rows(uint32_t first, uint32_t end, uint32_t trigger, char** rows) {
@@ -58,7 +58,7 @@ void PciLister::transaction_rows(uint32_t first, uint32_t end, uint32_t trigger,
   bool unknown = true;
   // Bytes a data line moves.
   auto width = [&](uint32_t line) {
-    return signal(B_SIG_ACK64, line) == 1 || signal(B_SIG_NO64, line) ? 4u : 8u;
+    return decoded_.at(line).ack64() == 1 || decoded_.at(line).no64() ? 4u : 8u;
   };
   // An address phase starts the cache-line count; ACK64# comes later, so
   // the 64-bit-transfer-off flag alone gives the width.
@@ -66,7 +66,7 @@ void PciLister::transaction_rows(uint32_t first, uint32_t end, uint32_t trigger,
     address = ad;
     unknown = false;
     offset = ad & (cache_line_ - 1);
-    phases_left = cache_line_ / (signal(B_SIG_NO64, line) ? 4u : 8u);
+    phases_left = cache_line_ / (decoded_.at(line).no64() ? 4u : 8u);
   };
   // The scan over the waits after an address phase: the offset of the line
   // that ends it.
@@ -74,7 +74,7 @@ void PciLister::transaction_rows(uint32_t first, uint32_t end, uint32_t trigger,
     uint32_t waits = 0;
     for (; line + r < lines_; ++r) {
       const uint32_t s = state_at(line + r);
-      if (!wait_state(s) || signal(B_SIG_TERM, line + r) != 0) break;
+      if (!wait_state(s) || decoded_.at(line + r).term != 0) break;
       if (s != B_STATE_IDLE) ++waits;
     }
     if (line + r < lines_ && state_at(line + r) == B_STATE_DATA) {
@@ -82,8 +82,7 @@ void PciLister::transaction_rows(uint32_t first, uint32_t end, uint32_t trigger,
       masked_data(line + r, width(line + r) == 8);
     }
     if (line + r < lines_)
-      termination_text(kTxTermination, signal(B_SIG_TERM, line + r),
-                       signal(B_SIG_DPCLASS, line + r));
+      termination_text(kTxTermination, decoded_.at(line + r).term, decoded_.at(line + r).dp_class);
     return r;
   };
 
@@ -118,7 +117,7 @@ void PciLister::transaction_rows(uint32_t first, uint32_t end, uint32_t trigger,
     uint32_t r = 1;
     bool kept = false;
     const uint32_t state = state_at(line);
-    const uint32_t phase = signal(B_SIG_DPCLASS, line);
+    const uint32_t phase = decoded_.at(line).dp_class;
     if (gap_at(line) && gap_mode_) {
       address = signal(B_SIG_GAPADDR_LO, line);
       upper = signal(B_SIG_GAPADDR_HI, line);
@@ -126,7 +125,7 @@ void PciLister::transaction_rows(uint32_t first, uint32_t end, uint32_t trigger,
       reset_rules();
       const uint32_t next = line + 1;
       if (next < lines_ && state_at(next) == B_STATE_DATA && !gap_at(next)) {
-        const uint32_t c = signal(B_SIG_DPCLASS, next);
+        const uint32_t c = decoded_.at(next).dp_class;
         const unsigned long clocks = signal(B_SIG_GAPCLOCKS, line);
         if (later_phase(c)) {
           put(kTxGapText, "GAP of %10lu clocks including burst(s)?", clocks);
@@ -141,18 +140,17 @@ void PciLister::transaction_rows(uint32_t first, uint32_t end, uint32_t trigger,
       unknown = true;
       kept = true;
     } else if (state == B_STATE_DAC_LO) {
-      start_address(line, signal(B_SIG_AD32, line));
+      start_address(line, decoded_.at(line).ad);
       const bool last = line + 1 >= lines_;
       if (listed) {
         if (last) {
           row_->append(kPciCommands[kDualAddressCommand].lister, kTxCommands);
         } else if (!gap_at(line + 1)) {
-          const uint32_t command = signal(B_SIG_BUSCMD, line + 1);
+          const uint32_t command = decoded_.at(line + 1).command;
           if (const char* name = pci_command_name(command)) {
             row_->append(name, kTxCommands);
           } else {
-            put(kTxCommands, "Reserved %-3x",
-                static_cast<unsigned>(signal(B_SIG_CBE3_0, line + 1)));
+            put(kTxCommands, "Reserved %-3x", static_cast<unsigned>(decoded_.at(line + 1).cbe));
           }
         }
         row_->append("A =", kTxAddrText);
@@ -160,21 +158,21 @@ void PciLister::transaction_rows(uint32_t first, uint32_t end, uint32_t trigger,
       if (last) {
         if (listed) put(kTxAddress, "??? %08lx", static_cast<unsigned long>(address));
       } else {
-        upper = signal(B_SIG_AD32, line + 1);
+        upper = decoded_.at(line + 1).ad;
         if (listed) put_hex(kTxAddress, upper, address);
         r = scan(line, 2);
       }
       kept = true;
     } else if (state == B_STATE_ADDR) {
-      const uint32_t ad = signal(B_SIG_AD32, line);
+      const uint32_t ad = decoded_.at(line).ad;
       start_address(line, ad);
       if (listed) {
-        const uint32_t command = signal(B_SIG_BUSCMD, line);
+        const uint32_t command = decoded_.at(line).command;
         if (command != kDualAddressCommand) {
           if (const char* name = pci_command_name(command)) {
             row_->append(name, kTxCommands);
           } else {
-            put(kTxCommands, "Reserved %-3x", static_cast<unsigned>(signal(B_SIG_CBE3_0, line)));
+            put(kTxCommands, "Reserved %-3x", static_cast<unsigned>(decoded_.at(line).cbe));
           }
           if (command >= 2) {
             row_->append("A =", kTxAddrText);
@@ -184,19 +182,19 @@ void PciLister::transaction_rows(uint32_t first, uint32_t end, uint32_t trigger,
       }
       r = scan(line, 1);
       kept = true;
-    } else if (state == B_STATE_WAIT && later_phase(phase) && signal(B_SIG_TERM, line) != 0) {
+    } else if (state == B_STATE_WAIT && later_phase(phase) && decoded_.at(line).term != 0) {
       // A later phase that ends without data; plain wait lines belong to
       // the data phase they precede.
       row_->append("A =", kTxAddrText);
       if (unknown) {
         row_->append("???", kTxAddress);
         row_->append(kBurstText, kTxCommands);
-      } else if (signal(B_SIG_BURST, line) == kLinearOrder) {
+      } else if (decoded_.at(line).burst == kLinearOrder) {
         address += width(line);
         put_hex(kTxAddress, address);
         row_->append(kBurstText, kTxCommands);
       }
-      termination_text(kTxTermination, signal(B_SIG_TERM, line), phase);
+      termination_text(kTxTermination, decoded_.at(line).term, phase);
       kept = true;
     } else if (state == B_STATE_DATA && later_phase(phase)) {
       const uint32_t w = width(line);
@@ -207,8 +205,8 @@ void PciLister::transaction_rows(uint32_t first, uint32_t end, uint32_t trigger,
         row_->append("A =", kTxAddrText);
         kept = true;
       }
-      const bool carry = signal(B_SIG_CARRY, line) != 0;
-      const uint32_t order = signal(B_SIG_BURST, line);
+      const bool carry = decoded_.at(line).carry() != 0;
+      const uint32_t order = decoded_.at(line).burst;
       if (unknown) {
         if (listed) row_->append("???", kTxAddress);
       } else {
@@ -229,7 +227,7 @@ void PciLister::transaction_rows(uint32_t first, uint32_t end, uint32_t trigger,
         if (listed) put_hex(kTxAddress, address);
       }
       if (listed) row_->append(kBurstText, kTxCommands);
-      const uint32_t code = signal(B_SIG_TERM, line);
+      const uint32_t code = decoded_.at(line).term;
       unknown = true;
       if (const char* t = pci_termination_name(code, false)) {
         if (listed) row_->append(t, kTxTermination);
@@ -258,7 +256,7 @@ void PciLister::transaction_rows(uint32_t first, uint32_t end, uint32_t trigger,
             reset_rules();
             continue;
           }
-          if (signal(B_SIG_PROTERR, at)) ++pending_errors;
+          if (decoded_.at(at).prot_err()) ++pending_errors;
           check_rules(at);
         }
         row_ = nullptr;

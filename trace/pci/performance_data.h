@@ -114,4 +114,9 @@ class PerformanceData {
   Looking looking_[kRecords * kRecords];
   int looking_count_ = 0;
   bool looking_valid_ = false;
+  // The wait records the following pairs left to it; starting a sum (false
+  // when no pair follows) and handing it to them.
+  PairWaits waits_;
+  bool open_waits();
+  void take_waits();
 };

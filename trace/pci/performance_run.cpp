@@ -71,6 +71,29 @@ p_term_type PerformanceData::DetectTermination(int frame, int devsel, int stop, 
   return t;
 }
 
+// The followers, caught up, took the same records since the address phase:
+// any of them gives the phase they all stand in.
+bool PerformanceData::open_waits() {
+  waits_ = PairWaits();
+  for (int i = 0; i < looking_count_; ++i) {
+    MasterTargetPair& p = pairs[looking_[i].m][looking_[i].t];
+    if (!p.following()) continue;
+    p.catch_up(ledger_);
+    waits_.open = true;
+    waits_.phase = p.phase;
+    waits_.data_phases = p.data_phases;
+  }
+  return waits_.open;
+}
+
+void PerformanceData::take_waits() {
+  for (int i = 0; i < looking_count_; ++i) {
+    MasterTargetPair& p = pairs[looking_[i].m][looking_[i].t];
+    if (p.following()) p.take(waits_);
+  }
+  waits_ = PairWaits();
+}
+
 void PerformanceData::count_pairs(perform_data_type& r, p_state_type phase, p_term_type term) {
   const int m_count = master_count, t_count = target_count;
   // Between address phases the hits stay, and with them the test each
@@ -78,6 +101,11 @@ void PerformanceData::count_pairs(perform_data_type& r, p_state_type phase, p_te
   // outside the ledger, look at a record, and they may leave it to the
   // ledger too.
   const bool address = r.state == 2 || r.state == 3;
+  // Between address phases the pairs that follow stand alike: a wait
+  // record that ends nothing is summed once for them all.
+  const bool wait = !address && looking_valid_ && (r.state == 5 || r.state == 6) &&
+                    term == P_TERM_NONE && (waits_.open || open_waits());
+  if (waits_.open && !wait) take_waits();
   const auto look = [&](MasterTargetPair& p, p_override_type how) {
     p.catch_up(ledger_);
     const int hit = p.count(r, phase, term, how);
@@ -85,9 +113,10 @@ void PerformanceData::count_pairs(perform_data_type& r, p_state_type phase, p_te
     return hit;
   };
   if (!address && looking_valid_) {
+    if (wait) waits_.add(r);
     for (int i = 0; i < looking_count_; ++i) {
       MasterTargetPair& p = pairs[looking_[i].m][looking_[i].t];
-      if (!p.may_skip(r, term)) look(p, looking_[i].how);
+      if (!(wait && p.following()) && !p.may_skip(r, term)) look(p, looking_[i].how);
     }
     ledger_.add(r, phase);
     return;
@@ -132,6 +161,7 @@ void PerformanceData::count_pairs(perform_data_type& r, p_state_type phase, p_te
 }
 
 void PerformanceData::settle_pairs() {
+  if (waits_.open) take_waits();
   for (int m = 0; m < master_count; ++m)
     for (int t = 0; t < target_count; ++t) {
       pairs[m][t].catch_up(ledger_);
@@ -180,6 +210,7 @@ const char* PerformanceData::restart_and_calc(int continue_run, int32_t* aborted
   for (int m = 0; m < master_count; ++m)
     for (int t = 0; t < target_count; ++t) pairs[m][t].join(ledger_);
   looking_valid_ = false;
+  waits_ = PairWaits();
 
   perform_data_type r;
   r.state = 1;

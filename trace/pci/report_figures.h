@@ -13,7 +13,6 @@
 
 namespace report_figures {
 
-inline double D(LongZ v) { return static_cast<double>(v); }
 // x / y in percent; 0 instead of a NaN when y is 0.
 inline double Pct(double x, double y) { return y == 0 ? 0 : x / y * 100; }
 inline double Pct(LongZ x, LongZ y) { return Pct(D(x), D(y)); }

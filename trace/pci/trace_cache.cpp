@@ -66,7 +66,7 @@ ErrorClass Data_Container::prepare(int trace_memory_k, int percent) {
   hot_lines_ = 0;
   visible_ = memory_lines_ < lines_ ? static_cast<uint32_t>(memory_lines_) : lines_;
   if (e.Error()) return e;
-  for (Page& p : pages_) p.block = -1;
+  for (TracePage& p : pages_) p.block = -1;
   window_start_ = 0;
   window_end_ = -1;
   const int64_t m = memory_lines_, t = trigger_, l = lines_;
@@ -95,7 +95,7 @@ const uint32_t* Data_Container::load(uint32_t line) {
   const uint32_t at = line + window_start_;
   if (line >= visible_ || at >= lines_ || pages_.empty() || words_ <= 0) return nullptr;
   // The page count is a power of two.
-  Page& page = pages_[(at / kPageLines) & (pages_.size() - 1)];
+  TracePage& page = pages_[(at / kPageLines) & (pages_.size() - 1)];
   const uint32_t block = at & ~(kPageLines - 1);
   if (page.block != static_cast<long>(block)) {
     if (!page.lines) page.lines = std::make_unique<uint32_t[]>(size_t{kPageLines} * words_);
@@ -131,6 +131,30 @@ LabelView Data_Container::view(int label) const {
     }
   }
   return v;
+}
+
+void LabelBits::add(const LabelView& v, int bit) {
+  const uint32_t flag = 1u << bit;
+  if (v.constant != 0) {
+    constant_ |= flag;
+    return;
+  }
+  // The bits of the word that reach the value.
+  for (uint32_t m = v.mask; m != 0; m &= m - 1) {
+    const int b = std::countr_zero(m);
+    if (b < v.right || b - v.right + v.left >= 32) continue;
+    const uint32_t shift = static_cast<uint32_t>(b) & ~7u;
+    auto at = std::find_if(bytes_.begin(), bytes_.end(),
+                           [&](const Byte& y) { return y.word == v.word && y.shift == shift; });
+    if (at == bytes_.end()) {
+      bytes_.emplace_back();
+      at = bytes_.end() - 1;
+      at->word = v.word;
+      at->shift = shift;
+    }
+    for (uint32_t x = 0; x < 256; ++x)
+      if ((x >> (b - shift)) & 1) at->bits[x] |= flag;
+  }
 }
 
 int Data_Container::read(int label, uint32_t line, uint32_t* value) {
@@ -202,25 +226,35 @@ void Data_Container::start_records(uint32_t first) {
     fast = fast && (l.mask == 0 || (l.word < words_ && l.shift > -32 && l.shift < 32));
     return view(label);
   };
+  // A one-bit label reads 0 or 1 on every line.
+  record_bits_ = LabelBits();
+  auto bit_of = [&](int label, uint32_t absent, RecordBit bit, bool needed = false) {
+    const LabelView v = view_of(label, absent, needed);
+    const bool one_bit = v.mask == 0 ? v.constant <= 1
+                                     : std::has_single_bit(v.mask) && v.constant == 0 &&
+                                           v.left == 0 && v.right == std::countr_zero(v.mask);
+    fast = fast && one_bit;
+    record_bits_.add(v, bit);
+  };
   RecordViews& v = views_;
   v.state = view_of(rec_.state, 0);
-  v.stop = view_of(rec_.stop, 1);
   v.cbe = view_of(rec_.cbe, 0);
   v.ad = view_of(rec_.ad, 0);
   v.cbe_hi = view_of(rec_.cbe_hi, 255, false);
-  v.req64 = view_of(rec_.req64, 1, false);
-  v.ack64 = view_of(rec_.ack64, 1, false);
-  v.frame = view_of(rec_.frame, 1, false);
-  v.devsel = view_of(rec_.devsel, 1, false);
-  v.irdy = view_of(rec_.irdy, 1, false);
-  v.trdy = view_of(rec_.trdy, 1, false);
-  for (int n = 0; n < 4; ++n) v.interrupts[n] = view_of(rec_.interrupts[n], 1, false);
-  for (int n = 0; n < B_ARB_LINES; ++n) v.arb[n] = view_of(rec_.arb[n], 1, false);
+  bit_of(rec_.stop, 1, kStopBit, true);
+  bit_of(rec_.req64, 1, kReq64Bit);
+  bit_of(rec_.ack64, 1, kAck64Bit);
+  bit_of(rec_.frame, 1, kFrameBit);
+  bit_of(rec_.devsel, 1, kDevselBit);
+  bit_of(rec_.irdy, 1, kIrdyBit);
+  bit_of(rec_.trdy, 1, kTrdyBit);
+  for (int n = 0; n < 4; ++n) bit_of(rec_.interrupts[n], 1, RecordBit(kIntABit + n));
+  for (int n = 0; n < B_ARB_LINES; ++n) bit_of(rec_.arb[n], 1, RecordBit(kArb1Bit + n));
   // A missing gap label is an error of the gap lines.
   const bool gaps = support_ & HW_SUPPORT_GAP_LINES;
-  v.gap = view_of(rec_.gap, 0, gaps);
+  bit_of(rec_.gap, 0, kGapBit, gaps);
   v.gap_clocks = view_of(rec_.gap_clocks, 0, gaps);
-  v.overflow = view_of(rec_.overflow, 0, gaps && (support_ & HW_SUPPORT_GAP_OVERFLOW));
+  bit_of(rec_.overflow, 0, kOverflowBit, gaps && (support_ & HW_SUPPORT_GAP_OVERFLOW));
   fast_records_ = fast;
 }
 
@@ -230,9 +264,10 @@ int Data_Container::fold_gaps(perform_data_type& record, int& consumed) {
   while (record_line_ < visible()) {
     uint32_t gap = 0, count = 0, overflow = 0;
     if (const uint32_t* w = fast_records_ ? line_words(record_line_) : nullptr) {
-      if (views_.gap.of(w) != 1) break;
+      const uint32_t bits = record_bits_.of(w);
+      if (!((bits >> kGapBit) & 1)) break;
       count = views_.gap_clocks.of(w);
-      overflow = support_ & HW_SUPPORT_GAP_OVERFLOW ? views_.overflow.of(w) : count == 0;
+      overflow = support_ & HW_SUPPORT_GAP_OVERFLOW ? (bits >> kOverflowBit) & 1 : count == 0;
     } else {
       if ((rc = read(rec_.gap, record_line_, &gap)) != 0 || gap != 1) break;
       if ((rc = read(rec_.gap_clocks, record_line_, &count)) != 0) break;
@@ -255,32 +290,35 @@ int Data_Container::next_record(perform_data_type& record, int& consumed, long u
   if (rec_.state < 0 || rec_.stop < 0 || rec_.cbe < 0 || rec_.ad < 0) return -1;
   consumed = 0;
   record.clocks = LongZ();
-  if (support_ & HW_SUPPORT_GAP_LINES) {
+  const uint32_t at = record_line_;
+  // The one-bit labels of the line, read once for the gap and the record.
+  const uint32_t* w = fast_records_ ? line_words(at) : nullptr;
+  uint32_t bits = w ? record_bits_.of(w) : 0;
+  if ((support_ & HW_SUPPORT_GAP_LINES) && (!w || (bits >> kGapBit) & 1)) {
     const int rc = fold_gaps(record, consumed);
     if (consumed > 0 || rc != 0) return rc;
+    // Folding may have loaded the line's page.
+    w = fast_records_ ? line_words(at) : nullptr;
+    bits = w ? record_bits_.of(w) : 0;
   }
   int rc = 0;
-  const uint32_t at = record_line_;
-  if (const uint32_t* w = fast_records_ ? line_words(at) : nullptr) {
+  if (w) {
     const RecordViews& v = views_;
+    const auto level = [&](RecordBit b) { return static_cast<int32_t>((bits >> b) & 1); };
     record.cbe = static_cast<int32_t>(v.cbe.of(w));
     record.cbe_hi = static_cast<int32_t>(v.cbe_hi.of(w));
-    record.req64 = static_cast<int32_t>(v.req64.of(w));
-    record.ack64 = static_cast<int32_t>(v.ack64.of(w));
-    record.stop = static_cast<int32_t>(v.stop.of(w));
-    record.frame = static_cast<int32_t>(v.frame.of(w));
-    record.devsel = static_cast<int32_t>(v.devsel.of(w));
-    record.irdy = static_cast<int32_t>(v.irdy.of(w));
-    record.trdy = static_cast<int32_t>(v.trdy.of(w));
+    record.req64 = level(kReq64Bit);
+    record.ack64 = level(kAck64Bit);
+    record.stop = level(kStopBit);
+    record.frame = level(kFrameBit);
+    record.devsel = level(kDevselBit);
+    record.irdy = level(kIrdyBit);
+    record.trdy = level(kTrdyBit);
     record.state = static_cast<int32_t>(v.state.of(w));
     record.ad = v.ad.of(w);
-    uint32_t interrupts = 0;
-    for (int n = 0; n < 4; ++n) interrupts |= (v.interrupts[n].of(w) & 1) << n;
-    record.int_bits = static_cast<int32_t>(interrupts);
-    uint32_t arb = 0;
-    for (int n = 0; n < B_ARB_LINES; ++n)
-      if (v.arb[n].of(w) == 0) arb |= 1u << (n + 1);
-    record.arb_bits = arb;
+    record.int_bits = static_cast<int32_t>((bits >> kIntABit) & 0xF);
+    // Bit n + 1 while arbitration line n is low.
+    record.arb_bits = (~bits >> kArb1Bit & ((1u << B_ARB_LINES) - 1)) << 1;
     // Last: the next line's page may take this one's place.
     record.ad_next = 0;
     if (record.state == B_STATE_DAC_LO && at + 1 < visible()) {

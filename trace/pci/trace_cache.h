@@ -42,6 +42,36 @@ struct LabelView {
   }
 };
 
+// One-bit labels read together: each label's value not 0 sets its bit of
+// the word, looked up in a table for each byte of the line that holds such
+// labels.
+class LabelBits {
+ public:
+  // The label of the view sets `bit` (0 .. 31).
+  void add(const LabelView& v, int bit);
+  uint32_t of(const uint32_t* line) const {
+    uint32_t bits = constant_;
+    for (const Byte& b : bytes_) bits |= b.bits[(line[b.word] >> b.shift) & 0xFF];
+    return bits;
+  }
+
+ private:
+  struct Byte {
+    uint32_t word = 0, shift = 0;
+    uint32_t bits[256] = {};
+  };
+  std::vector<Byte> bytes_;
+  uint32_t constant_ = 0;  // the bits of labels that are not stored
+};
+
+// One cached page of the classic trace cache: Data_Container::kPageLines
+// lines of the card's words.
+struct TracePage {
+  long block = -1;  // first line of the loaded page, -1 when empty
+  uint32_t last = 0;
+  std::unique_ptr<uint32_t[]> lines;
+};
+
 class Data_Container {
  public:
   static constexpr uint32_t kPageLines = 128;
@@ -91,17 +121,12 @@ class Data_Container {
   int next_record(perform_data_type& record, int& consumed, long upload, Prop* card_settings);
 
  private:
-  struct Page {
-    long block = -1;  // first line of the loaded page, -1 when empty
-    uint32_t last = 0;
-    std::unique_ptr<uint32_t[]> lines;
-  };
   uint32_t visible() const { return visible_; }
   const uint32_t* load(uint32_t line);
   int fold_gaps(perform_data_type& record, int& consumed);
   int progress(long upload, Prop* card_settings);
 
-  std::vector<Page> pages_;
+  std::vector<TracePage> pages_;
   std::vector<Label_Record> labels_;
   Hwclass* card_;
   int label_count_ = 0;
@@ -130,13 +155,27 @@ class Data_Container {
     int arb[15] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
     int cbe_hi = -1, req64 = -1, ack64 = -1;
   } rec_;
-  // Their views; a missing label's view reads the value it stands for.
+  // The views of the labels of several bits; a missing label's view reads
+  // the value it stands for.
   struct RecordViews {
-    LabelView state, stop, cbe, frame, devsel, irdy, trdy, gap, overflow, gap_clocks, ad;
-    LabelView interrupts[4];
-    LabelView arb[15];
-    LabelView cbe_hi, req64, ack64;
+    LabelView state, cbe, cbe_hi, ad, gap_clocks;
   } views_;
-  // Every label the records read is in the line: records read by view.
+  // The one-bit labels, read together: a bit each.
+  enum RecordBit : int {
+    kStopBit,
+    kFrameBit,
+    kDevselBit,
+    kIrdyBit,
+    kTrdyBit,
+    kReq64Bit,
+    kAck64Bit,
+    kGapBit,
+    kOverflowBit,
+    kIntABit,                // to kIntABit + 3: INTD#
+    kArb1Bit = kIntABit + 4  // to kArb1Bit + 14
+  };
+  LabelBits record_bits_;
+  // Every label the records read is in the line and the one-bit labels are
+  // one bit: records read by view.
   bool fast_records_ = false;
 };

@@ -176,6 +176,11 @@ TEST_P(FormatRow, BuildsTheDisplayLine) {
     if (c.fields[i]) row->append(c.fields[i], static_cast<int>(i));
   ASSERT_EQ(table.push_row(row), -1);
   EXPECT_EQ(str(table.format_row(0, c.flags.data(), c.widths.data())), c.line);
+  // The same by a layout worked out once, which also tells the length.
+  const ColumnLayout layout(c.flags.data(), c.widths.data(), static_cast<int>(c.flags.size()));
+  int length = -1;
+  EXPECT_EQ(str(Lister_Table::format_row(row, layout, &length)), c.line);
+  EXPECT_EQ(length, static_cast<int>(c.line.size()));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -210,6 +215,9 @@ TEST(FormatRow, LineNeverPassesItsBound) {
       const std::string line = table.format_row(0, f, w);
       EXPECT_LE(line.size(), 1023u);
       EXPECT_EQ(line.substr(line.size() - 3), "...");
+      int length = -1;
+      EXPECT_EQ(Lister_Table::format_row(table.row(0), ColumnLayout(f, w, 4), &length), line);
+      EXPECT_EQ(length, static_cast<int>(line.size()));
     }
   }
   // Exactly at the limit the free column's blank does not fit.

@@ -141,11 +141,11 @@ TEST_F(PairTest, AThirteenthOpenRetryIsNotTracked) {
 TEST_F(PairTest, RecordsOutsideATransactionTheStartOfWhichWasNotSeenAddNothing) {
   feed({{Rec(3, 6, 0x1000), P_STATE_ADDRESS}, {Rec(1)}});  // hit, then idle: phase 0
   ASSERT_EQ(pair_.hit, 1);
-  const LongZ waits = pair_.tx_wait_clocks;
+  const uint64_t waits = pair_.tx_wait_clocks;
   feed({{Rec(6), P_STATE_WAIT}, {Rec(7, 0), P_STATE_DATA}, {Rec(5)}});
   EXPECT_EQ(pair_.tx_wait_clocks, waits);
-  EXPECT_EQ(pair_.tx_data_clocks, LongZ());
-  EXPECT_EQ(pair_.tx_bytes, LongZ());
+  EXPECT_EQ(pair_.tx_data_clocks, 0u);
+  EXPECT_EQ(pair_.tx_bytes, 0u);
   EXPECT_EQ(pair_.decode_wait_clocks, LongZ(1u)) << "a decode wait still counts as such";
   EXPECT_EQ(pair_.total_clocks, LongZ(5u));
 }
@@ -288,29 +288,21 @@ TEST_F(PairTest, TheLedgerGivesTheFiguresOfCountingEveryRecord) {
     lazy.settle(ledger);
 
     const MasterTargetPair &a = pair_, &b = lazy;
-    for (LongZ MasterTargetPair::*v : {&MasterTargetPair::total_clocks,
-                                       &MasterTargetPair::addr_clocks,
-                                       &MasterTargetPair::wait_clocks,
-                                       &MasterTargetPair::data_clocks,
-                                       &MasterTargetPair::data64_clocks,
-                                       &MasterTargetPair::data64_refused_clocks,
-                                       &MasterTargetPair::transferred_bytes,
-                                       &MasterTargetPair::retry_addr_clocks,
-                                       &MasterTargetPair::retry_wait_clocks,
-                                       &MasterTargetPair::no_req_clocks,
-                                       &MasterTargetPair::req_idle_clocks,
-                                       &MasterTargetPair::req_busy_clocks,
-                                       &MasterTargetPair::gnt_clocks,
-                                       &MasterTargetPair::decode_wait_clocks,
-                                       &MasterTargetPair::init_master_wait_clocks,
-                                       &MasterTargetPair::later_both_wait_clocks,
-                                       &MasterTargetPair::retries_started,
-                                       &MasterTargetPair::resolved_retry_attempts,
-                                       &MasterTargetPair::tx_req_idle_clocks,
-                                       &MasterTargetPair::tx_req_busy_clocks,
-                                       &MasterTargetPair::tx_gnt_clocks,
-                                       &MasterTargetPair::tx_addr_clocks})
+    for (LongZ MasterTargetPair::*v :
+         {&MasterTargetPair::total_clocks, &MasterTargetPair::addr_clocks,
+          &MasterTargetPair::wait_clocks, &MasterTargetPair::data_clocks,
+          &MasterTargetPair::data64_clocks, &MasterTargetPair::data64_refused_clocks,
+          &MasterTargetPair::transferred_bytes, &MasterTargetPair::retry_addr_clocks,
+          &MasterTargetPair::retry_wait_clocks, &MasterTargetPair::no_req_clocks,
+          &MasterTargetPair::req_idle_clocks, &MasterTargetPair::req_busy_clocks,
+          &MasterTargetPair::gnt_clocks, &MasterTargetPair::decode_wait_clocks,
+          &MasterTargetPair::init_master_wait_clocks, &MasterTargetPair::later_both_wait_clocks,
+          &MasterTargetPair::retries_started, &MasterTargetPair::resolved_retry_attempts})
       EXPECT_EQ(U(a.*v), U(b.*v));
+    for (uint64_t MasterTargetPair::*v :
+         {&MasterTargetPair::tx_req_idle_clocks, &MasterTargetPair::tx_req_busy_clocks,
+          &MasterTargetPair::tx_gnt_clocks, &MasterTargetPair::tx_addr_clocks})
+      EXPECT_EQ(a.*v, b.*v);
     EXPECT_GT(U(a.req_idle_clocks), 0u) << "requests without a grant came up";
     EXPECT_GT(U(a.gnt_clocks), 0u);
     EXPECT_EQ(a.phase, b.phase);
