@@ -542,35 +542,6 @@ TEST_F(MainWindowTest, NoAutoPollingHoldsBackOnlyTheProgram) {
 
 namespace {
 
-// The demo set-up: Run starts the performance measurement, which ends by itself and is
-// evaluated; no question is asked on the way.
-TEST_F(MainWindowTest, RunOnTheDemoSettings) {
-  fs::copy_file(fs::path(VORNX_DEMO) / "demo.vrn", dir + "/demo.vrn");
-  Texts sent;
-  std::string performance;
-  Run(
-      [&](PcixWinMain& main) {
-        rec.Clear();
-        h.Press(&main, "IButRun");
-        performance = Text(main, "STEdPerformance");
-        for (int i = 0; i < 10 && !Has(rec.Texts(), "stop_la()"); ++i)
-          h.Advance(PcixWinMain::kPollMs);
-        sent = rec.Texts();
-      },
-      {"demo.vrn"});
-  EXPECT_TRUE(Has(sent, "performance_start()"));
-  EXPECT_FALSE(Has(sent, "start_la()"));
-  EXPECT_TRUE(Has(From(sent, "stop_la()"), "la_result(load_file=\"\",perfbit=1,save_file=\"\")"));
-  EXPECT_TRUE(
-      Has(From(sent, "stop_la()"), "performance_reset(load_file=\"\",options=1,save_file=\"\")"));
-  EXPECT_FALSE(Has(sent, "performance_report")) << "only batch mode asks for the report";
-  EXPECT_TRUE(h.Alerts().empty()) << h.Alerts().front();
-}
-
-}  // namespace
-
-namespace {
-
 // The card's library calls of the exerciser runs, in order.
 std::vector<std::string> ExerciserCalls() {
   std::vector<std::string> calls;
@@ -578,6 +549,41 @@ std::vector<std::string> ExerciserCalls() {
     if (line.rfind("VornXExerciser", 0) == 0) calls.push_back(line.substr(0, line.find('(')));
   return calls;
 }
+
+// The demo set-up: Run captures and runs the exerciser; the capture ends by itself and its
+// trace is uploaded. Only the exerciser's master enable question is asked on the way.
+TEST_F(MainWindowTest, RunOnTheDemoSettings) {
+  fs::copy_file(fs::path(VORNX_DEMO) / "demo.vrn", dir + "/demo.vrn");
+  Texts sent;
+  std::vector<std::string> exerciser;
+  std::string analyzer;
+  Run(
+      [&](PcixWinMain& main) {
+        h.AnswerAlert("master enable bit", 0);
+        rec.Clear();
+        cardsim_log_enable(true);
+        cardsim_log_clear();
+        h.Press(&main, "IButRun");
+        exerciser = ExerciserCalls();
+        cardsim_log_enable(false);
+        for (int i = 0; i < 10 && !Has(rec.Texts(), "stop_la()"); ++i)
+          h.Advance(PcixWinMain::kPollMs);
+        analyzer = Text(main, "STEdAnalyzer");
+        sent = rec.Texts();
+      },
+      {"demo.vrn"});
+  EXPECT_TRUE(Has(sent, "start_la()"));
+  EXPECT_FALSE(Has(sent, "performance_start()"));
+  EXPECT_TRUE(Has(exerciser, "VornXExerciserRun")) << ::testing::PrintToString(exerciser);
+  EXPECT_TRUE(Has(From(sent, "stop_la()"), "la_result(load_file=\"\",perfbit=0,save_file=\"\")"))
+      << ::testing::PrintToString(sent);
+  EXPECT_EQ(analyzer, "Stopped");
+  EXPECT_EQ(h.Alerts(), Texts{"Shall I always set the master enable bit for you, if necessary ?"});
+}
+
+}  // namespace
+
+namespace {
 
 TEST_F(MainWindowTest, ExerciserRunsThroughTheSession) {
   std::vector<std::string> started, stopped, operations;
@@ -692,8 +698,8 @@ TEST_F(MainWindowTest, ToolTipsFollowTheRunOptions) {
   EXPECT_EQ(online,
             "Connects to card (online mode)\nand starts auto polling.\nYou can change the used "
             "port in the\ntestcard configuration window");
-  EXPECT_EQ(run, "Starts: Performance");
-  EXPECT_EQ(stop, "Stops: Performance");
+  EXPECT_EQ(run, "Starts: Analyzer, Exerciser");
+  EXPECT_EQ(stop, "Stops: Analyzer, Exerciser");
   EXPECT_TRUE(enabledBefore);
   EXPECT_FALSE(enabledAfter);
   EXPECT_EQ(sent, Texts{"SetIniProp(property=\"Frame.ToolTipsEnabled\",value=\"FALSE\")"});
@@ -844,7 +850,14 @@ namespace {
 // The poll fires while the progress window evaluates a measurement that the user stopped: the
 // interpreter is inside the evaluation, so the poll sends nothing, and polling goes on after.
 TEST_F(MainWindowTest, PollInsideTheProgressWindow) {
-  fs::copy_file(fs::path(VORNX_DEMO) / "demo.vrn", dir + "/demo.vrn");
+  std::ofstream(dir + "/perf.vrn") << "Mode.Analyzer.TriggerMode = Performance\n"
+                                      "RunOptions.Analyzer.Enabled = FALSE\n"
+                                      "RunOptions.Performance.Enabled = TRUE\n"
+                                      "RunOptions.Master.Enabled = FALSE\n"
+                                      "Capture.Storage = Selected\n"
+                                      "Capture.Storage.SuppressWait.Enabled = FALSE\n"
+                                      "Capture.Storage.SuppressIdle.Enabled = TRUE\n"
+                                      "Capture.Storage.Patterns = 1\n";
   bool sawProgress = false;
   Texts inProgress;
   bool pollingAfter = false;
@@ -864,7 +877,7 @@ TEST_F(MainWindowTest, PollInsideTheProgressWindow) {
         h.Advance(PcixWinMain::kPollMs);
         pollingAfter = main.IsAutoPolling() && Has(rec.Texts(), "la_status()");
       },
-      {"demo.vrn"});
+      {"perf.vrn"});
   EXPECT_TRUE(sawProgress);
   EXPECT_TRUE(inProgress.empty()) << inProgress.front();
   EXPECT_TRUE(pollingAfter);
