@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 
 #include "gui/shell/appframe.h"
@@ -126,15 +127,22 @@ int AppFrame::LoadPerformanceData(int chooseFile, int ask) {
   return IsBatch() ? WriteBatchReport() : 1;
 }
 
+// The report comes through the data slot: the result buffer would cut it.
 int AppFrame::WriteBatchReport() {
-  SendCommand("performance_report");
+  void* data = nullptr;
+  SendWithData("performance_report", &data);
   if (CmdError) return BatchFail(CmdError);
-  const std::string report = CmdAnswer ? CmdAnswer : "";
+  const std::string report = data ? static_cast<const char*>(data) : "";
   if (report.empty()) return BatchFail("ERROR: The performance report is empty.");
   std::ofstream out(options_.reportFile, std::ios::binary | std::ios::trunc);
+  if (!out) return BatchFail("ERROR: Cannot open file for writing:\n" + options_.reportFile);
   out << report;
   out.close();
-  if (!out) return BatchFail("ERROR: Cannot open file for writing:\n" + options_.reportFile);
+  if (!out) {
+    std::error_code ignored;
+    std::filesystem::remove(options_.reportFile, ignored);
+    return BatchFail("ERROR: Cannot write the whole report to " + options_.reportFile);
+  }
   return 1;
 }
 

@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <cstdio>
 #include <filesystem>
 
 #include "gui/shell/appframe.h"
@@ -54,10 +55,14 @@ void MainWin::OnInit(NDWgt*, NDEvent*) {
 }
 
 bool MainWin::MayClose() {
-  // Batch mode never rewrites the settings file.
-  if (TheFrame->IsBatch() || !TheFrame->IsVrnPropModified()) return true;
-  const int answer =
-      ShowMessage("Your vrn properties have changed.", "Save+Exit", "Exit", "Cancel");
+  if (!TheFrame->IsVrnPropModified()) return true;
+  constexpr const char* kChanged = "Your vrn properties have changed.";
+  // Batch mode never rewrites the settings file: the question is told and answered Exit.
+  if (TheFrame->IsBatch()) {
+    std::fprintf(stderr, "%s: %s [Save+Exit] [Exit] [Cancel]: Exit\n", kMessageTitle, kChanged);
+    return true;
+  }
+  const int answer = ShowMessage(kChanged, "Save+Exit", "Exit", "Cancel");
   AppFrame::SetCursorAll(false);
   if (answer == 0) return Save() == 1;
   return answer != 2;
