@@ -17,11 +17,9 @@
 namespace {
 
 // The status texts and the data source of the main window handle that each shows.
-constexpr MainWin::StatusView kStatusViews[] = {{1, "STEdStatusLine"},
-                                                {3, "STEdExerciser"},
-                                                {4, "STEdAnalyzer"},
-                                                {5, "STEdRun"},
-                                                {6, "STEdPerformance"}};
+constexpr MainWin::StatusView kStatusViews[] = {{1, "STEdStatusLine"}, {2, "STEdSetup"},
+                                                {3, "STEdExerciser"},  {4, "STEdAnalyzer"},
+                                                {5, "STEdRun"},        {6, "STEdPerformance"}};
 
 // The connection part of the status line by port; a port not listed is an RS232 one.
 // clang-format off
@@ -188,7 +186,10 @@ void PcixWinMain::MenuEnabling() {
       ->SetChecked(frame.QueryTriggerMode() == AppFrame::kTriggerAdvanced);
 }
 
-void PcixWinMain::UpdateStatusLine() { ShowHardwareAndConnection(kConnections); }
+// The Connection panel shows the port the card is reached on.
+void PcixWinMain::UpdateStatusLine() {
+  TheFrame->Main().SetSetupText(ShowHardwareAndConnection(kConnections).value_or(""));
+}
 
 void PcixWinMain::Opened() {
   QueryMBar()->FindById(kMenuToolTips)->SetChecked(true);

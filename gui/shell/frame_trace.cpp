@@ -19,8 +19,8 @@ constexpr int kRepeaterCapability = 14;
 // Options of a continued performance run, or-ed with perfbit.
 constexpr int kContinuedRun = 50;
 // What the bus shows when neither the card nor the card settings tell.
-constexpr const char* kOfflineBusSpeed = "66.000";
-constexpr const char* kOfflineBusWidth = "64";
+constexpr const char* kOfflineBusSpeed = "33.000";
+constexpr const char* kOfflineBusWidth = "32";
 
 // The card setting's text, or byDefault when it is empty or fails.
 std::string VrnPropOr(const char* key, const char* byDefault) {

@@ -42,10 +42,12 @@ TEST_F(ClassicMainTest, PollEveryTwoSecondsReadsTheClassicBits) {
       EXPECT_EQ(Text(main, "STEdAnalyzer"), c.analyzer) << c.la << " " << c.board;
       EXPECT_EQ(Text(main, "STEdExerciser"), c.exerciser) << c.la << " " << c.board;
       EXPECT_EQ(Text(main, "STEdPerformance"), "") << "no measurement runs";
+      EXPECT_EQ(Text(main, "STEdRun"), " 33 MHz") << "the bus speed";
     }
     h.SavePng(&main, PngPath("vorn2.WinMain"));
   });
-  EXPECT_EQ(polled, (Texts{"hw_serialnumber_check()", "la_status()", "vorn_status_get()"}));
+  EXPECT_EQ(polled, (Texts{"hw_serialnumber_check()", "la_status()", "vorn_status_get()",
+                           "GetVrnProp(property=\"PCIBus.BusSpeed\")"}));
   EXPECT_TRUE(h.Alerts().empty()) << h.Alerts().front();
 }
 
@@ -92,7 +94,9 @@ TEST_F(ClassicMainTest, ExchangedCardIsReportedByThePoll) {
   });
   EXPECT_EQ(h.Alerts(), Texts{"Warning:\nHardware has changed"});
   EXPECT_EQ(Count(sent, "reset_new_hw()"), 1);
-  EXPECT_EQ(From(sent, "la_status()").size(), 2u) << "the poll goes on";
+  EXPECT_EQ(From(sent, "la_status()"),
+            (Texts{"la_status()", "vorn_status_get()", "GetVrnProp(property=\"PCIBus.BusSpeed\")"}))
+      << "the poll goes on";
 }
 
 TEST_F(ClassicMainTest, AnalyzerThatStopsIsUploadedOnce) {

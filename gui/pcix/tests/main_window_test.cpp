@@ -14,6 +14,7 @@
 #include "gui/shell/program.h"
 #include "gui/shell/testing/test_program.h"
 #include "platform/cardapix/cardsim.h"
+#include "platform/ndtk/ndalrtw.h"
 #include "platform/ndtk/ndlook.h"
 #include "platform/ndtk/ndmenu.h"
 #include "platform/ndtk/ndtest.h"
@@ -559,7 +560,7 @@ TEST_F(MainWindowTest, RunOnTheDemoSettings) {
   std::string analyzer;
   Run(
       [&](PcixWinMain& main) {
-        h.AnswerAlert("master enable bit", 0);
+        h.AnswerAlert("master enable bit", NDAlrtW::IdOfButton(1));  // No
         rec.Clear();
         cardsim_log_enable(true);
         cardsim_log_clear();
@@ -881,6 +882,36 @@ TEST_F(MainWindowTest, PollInsideTheProgressWindow) {
   EXPECT_TRUE(sawProgress);
   EXPECT_TRUE(inProgress.empty()) << inProgress.front();
   EXPECT_TRUE(pollingAfter);
+}
+
+// The status texts: the Connection panel names the port; the performance text keeps the last
+// text of a measurement that has ended; the run text shows the bus speed.
+TEST_F(MainWindowTest, StatusTextsShowWhatTheyAreGiven) {
+  std::ofstream(dir + "/perf.vrn") << "Mode.Analyzer.TriggerMode = Performance\n"
+                                      "RunOptions.Analyzer.Enabled = FALSE\n"
+                                      "RunOptions.Performance.Enabled = TRUE\n"
+                                      "RunOptions.Master.Enabled = FALSE\n";
+  std::string connection, performance, run;
+  bool ended = false;
+  Run(
+      [&](PcixWinMain& main) {
+        connection = Text(main, "STEdSetup");
+        h.AnswerAlert("Adapt storage qualifier", NDAlrtW::IdOfButton(0));
+        rec.Clear();
+        h.Press(&main, "IButRun");
+        for (int i = 0; i < 10 && !ended; ++i) {
+          h.Advance(PcixWinMain::kPollMs);
+          ended = Has(rec.Texts(), "stop_la()");
+        }
+        for (int i = 0; i < 3; ++i) h.Advance(PcixWinMain::kPollMs);
+        performance = Text(main, "STEdPerformance");
+        run = Text(main, "STEdRun");
+      },
+      {"perf.vrn"});
+  EXPECT_TRUE(ended);
+  EXPECT_EQ(connection, "USB 0");
+  EXPECT_EQ(performance, "Stopped");
+  EXPECT_EQ(run, "133 MHz");
 }
 
 }  // namespace
