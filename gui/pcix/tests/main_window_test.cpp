@@ -506,15 +506,41 @@ TEST_F(MainWindowTest, TriggerSequencerEntry) {
 
 namespace {
 
-TEST_F(MainWindowTest, TclShellInTheHomeFolder) {
+// The Tcl shell runs in a terminal found on the search path, in the home folder; without the
+// shell or without a terminal the user is told.
+TEST_F(MainWindowTest, TclShellInATerminalInTheHomeFolder) {
+  const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+  const fs::path tools = fs::path(dir) / "tools";
+  fs::create_directories(tools);
+  const auto tool = [&](const char* name) {
+    const fs::path file = tools / name;
+    std::ofstream(file) << "#!/bin/sh\n";
+    fs::permissions(file, fs::perms::owner_all);
+  };
+  std::string home;
+  Texts starts, alerts;
   Run([&](PcixWinMain& main) {
+    TheFrame->SendCommand("GetIniProp(property=\"HomeDirectory\")");
+    home = CmdAnswer ? CmdAnswer : "";
+    setenv("PATH", tools.c_str(), 1);
+    h.ChooseMenu(&main, 172);  // neither
+    tool("tclsh");
+    h.ChooseMenu(&main, 172);  // no terminal
+    tool("xterm");
     h.ChooseMenu(&main, 172);
     h.AnswerStart(false);
     h.ChooseMenu(&main, 172);
+    setenv("PATH", path.c_str(), 1);
+    starts = h.Starts();
+    alerts = h.Alerts();
   });
-  EXPECT_EQ(h.Starts(), Texts(2, "tclsh in " + dir + "/bin"));
-  EXPECT_EQ(h.Alerts(), Texts{"ERROR: Could not start tclsh\nMake sure that it is installed and "
-                              "in your search-path"});
+  EXPECT_EQ(starts, Texts(2, "xterm -e tclsh in " + home));
+  EXPECT_EQ(alerts,
+            (Texts{"ERROR: Could not start tclsh\nMake sure that it is installed and in your "
+                   "search-path",
+                   "ERROR: No terminal program found to run tclsh in.\nInstall one (such as "
+                   "xterm), or use the command line window (Window > Command Line...).",
+                   "ERROR: Could not start xterm"}));
 }
 
 }  // namespace
