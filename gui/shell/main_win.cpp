@@ -46,7 +46,9 @@ void MainWin::OnInit(NDWgt*, NDEvent*) {
   AppFrame& frame = *TheFrame;
   frame.CreateInterpreter();
   frame.ReadDirectories();
-  frame.RestoreWinBox(this, kBoxKey, 1);
+  // Without a stored box the main window opens at the screen's top left, where the other
+  // windows find room beside it (not beside the splash window, which goes soon).
+  if (!frame.RestoreWinBox(this, kBoxKey, 1)) SetFramePos(0, 0);
   frame.ReadHwInfo();
   LoadCmdLineVrnFile();
   UpdateTitle();

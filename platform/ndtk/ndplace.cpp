@@ -18,11 +18,24 @@ NDBox ClampedInto(NDBox b, const NDBox& area) {
   return b;
 }
 
-// Below the menu bar when the box covers it and there is room below it.
+// Off the menu bar when the box covers it: below it, else above it, else in the taller of the
+// two bands, made as high as that band.
 NDBox OffMenuBar(NDBox b, const NDPlaceRequest& r) {
   if (!r.keepClear || !NDBoxesOverlap(b, *r.keepClear)) return b;
   const int below = r.keepClear->y + r.keepClear->h;
-  if (below + b.h <= r.area.y + r.area.h) b.y = below;
+  const int bottom = r.area.y + r.area.h;
+  const int above = r.keepClear->y - r.area.y;
+  if (below + b.h <= bottom) {
+    b.y = below;
+  } else if (b.h <= above) {
+    b.y = r.keepClear->y - b.h;
+  } else if (bottom - below >= above) {
+    b.y = below;
+    b.h = bottom - below;
+  } else {
+    b.y = r.area.y;
+    b.h = above;
+  }
   return b;
 }
 

@@ -8,11 +8,11 @@
 #include "platform/ndtk/nddraw.h"
 
 struct NDPlaceRequest {
-  NDBox frame;                    // where the window's frame is now, and its size
-  NDBox area;                     // the usable area of the screen
-  std::optional<NDBox> anchor;    // the first window's frame, when it is open
-  std::optional<NDBox> keepClear; // its menu bar
-  bool beside = false;            // the program did not place the window itself
+  NDBox frame;                     // where the window's frame is now, and its size
+  NDBox area;                      // the usable area of the screen
+  std::optional<NDBox> anchor;     // the first window's frame, when it is open
+  std::optional<NDBox> keepClear;  // its menu bar
+  bool beside = false;             // the program did not place the window itself
 };
 
 // The frame's new box: a window placed by the program keeps its spot as far as the area and the

@@ -314,10 +314,12 @@ TEST(PlaceFrameTest, BesideTheFirstWindowWhereThereIsRoom) {
       {"below, moved left to fit",      {0, 0, 600, 500},     {800, 0, 470, 360},    true,  {680, 360, 600, 500}},
       {"left of it",                    {0, 0, 300, 900},     {400, 0, 880, 1000},   true,  {100, 0, 300, 900}},
       {"too tall beside: low as it can", {0, 0, 1010, 720},   main,                  true,  {0, 304, 1010, 720}},
-      {"larger than the screen",        {0, 0, 1400, 1100},   main,                  true,  {0, 0, 1280, 1024}},
+      {"larger than the screen",        {0, 0, 1400, 1100},   main,                  true,  {0, 46, 1280, 978}},
       {"placed: kept",                  {100, 400, 300, 200}, main,                  false, {100, 400, 300, 200}},
       {"placed past the bottom: in",    {100, 900, 300, 200}, main,                  false, {100, 824, 300, 200}},
       {"placed over the menu bar",      {200, 10, 300, 200},  main,                  false, {200, 46, 300, 200}},
+      {"over a low menu bar: above it", {0, 600, 1014, 500},    {0, 700, 910, 300},    false, {0, 224, 1014, 500}},
+      {"no room off it: the taller band", {0, 0, 1014, 704},  {0, 600, 910, 360},    true,  {0, 0, 1014, 624}},
   };
   // clang-format on
   for (const auto& c : cases) {
