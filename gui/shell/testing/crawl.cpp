@@ -82,37 +82,34 @@ Crawler::Crawler(ndtest::Harness& h, NDWin& main, const CrawlSetup& setup)
 void Crawler::Menus() {
   auto* bar = main_.QtWidget()->findChild<QMenuBar*>();
   if (!bar) return;
-  std::function<void(QMenu*, const std::string&, bool)> walk = [&](QMenu* menu,
-                                                                    const std::string& path,
-                                                                    bool reachable) {
-    for (QAction* a : menu->actions()) {
-      if (a->isSeparator()) continue;
-      const std::string label = path + " > " + Label(a->text());
-      const bool can = reachable && a->isEnabled() && a->isVisible();
-      if (a->menu()) {
-        walk(a->menu(), label, can);
-        continue;
-      }
-      const QVariant id = a->property("ndId");
-      if (!id.isValid()) continue;
-      const int n = id.toInt();
-      if (std::find(setup_.skippedMenus.begin(), setup_.skippedMenus.end(), n) !=
-          setup_.skippedMenus.end())
-        continue;
-      if (!can) {
-        opened_.push_back(label + ": (" + (a->isVisible() ? "disabled" : "hidden") + ")");
-        continue;
-      }
-      const bool checked = a->isChecked();
-      Step(label, [&] { a->trigger(); });
-      if (a->isCheckable() && a->isChecked() != checked) Step(label + " (again)", [&] {
-          a->trigger();
-        });
-    }
-  };
+  std::function<void(QMenu*, const std::string&, bool)> walk =
+      [&](QMenu* menu, const std::string& path, bool reachable) {
+        for (QAction* a : menu->actions()) {
+          if (a->isSeparator()) continue;
+          const std::string label = path + " > " + Label(a->text());
+          const bool can = reachable && a->isEnabled() && a->isVisible();
+          if (a->menu()) {
+            walk(a->menu(), label, can);
+            continue;
+          }
+          const QVariant id = a->property("ndId");
+          if (!id.isValid()) continue;
+          const int n = id.toInt();
+          if (std::find(setup_.skippedMenus.begin(), setup_.skippedMenus.end(), n) !=
+              setup_.skippedMenus.end())
+            continue;
+          if (!can) {
+            opened_.push_back(label + ": (" + (a->isVisible() ? "disabled" : "hidden") + ")");
+            continue;
+          }
+          const bool checked = a->isChecked();
+          Step(label, [&] { a->trigger(); });
+          if (a->isCheckable() && a->isChecked() != checked)
+            Step(label + " (again)", [&] { a->trigger(); });
+        }
+      };
   for (QAction* top : bar->actions())
-    if (top->menu())
-      walk(top->menu(), Label(top->text()), top->isEnabled() && top->isVisible());
+    if (top->menu()) walk(top->menu(), Label(top->text()), top->isEnabled() && top->isVisible());
 }
 
 void Crawler::Buttons() {
@@ -229,8 +226,7 @@ void Crawler::LookAt(NDWin* w, bool modal) {
         fault("has " + c->objectName().toStdString() + " under its menu bar");
     }
   if (!Contains(setup_.mayBeEmpty, name) && !HoldsData(w)) fault("opens empty");
-  if (pictured_.insert(name).second)
-    h_.SavePng(w, PngPath("crawl." + setup_.program + "." + name));
+  if (pictured_.insert(name).second) h_.SavePng(w, PngPath("crawl." + setup_.program + "." + name));
 }
 
 void Crawler::Close(NDWin* w) {

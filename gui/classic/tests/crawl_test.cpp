@@ -1,0 +1,87 @@
+// The crawl over vorn2's demo set-up: a run first, so that the trace windows have a trace, then
+// every menu entry and main-window button in turn.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "gui/classic/classic_variant.h"
+#include "gui/classic/classic_winmain.h"
+#include "gui/shell/qrmhelp.h"
+#include "gui/shell/splash_win.h"
+#include "gui/shell/testing/crawl.h"
+#include "gui/shell/testing/test_program.h"
+#include "platform/cardapia/cardasim.h"
+#include "platform/ndtk/ndtest.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The alerts the demo shows on the way, with the answer given (the index of the button).
+constexpr CrawlAlert kExpected[] = {
+    {"", "Your Setup is not saved", 1},
+    {"Setup > Connection Check", "Connection OK"},
+    // The classic card library has no firmware check.
+    {"Setup > Hardware Check", "Not supported by the classic card library."},
+    {"Performance > Enable...", "In order to enable the performance mode"},
+    {"Run > Compile", "Compiling finished"},
+    // File > New has left the default set-up, which holds no transaction.
+    {"", "they hold no transaction to run"},
+};
+// Faults of windows that the change on the card windows (issue 66) mends; each entry goes when
+// that one is in.
+constexpr CrawlAlert kKnown[] = {
+    {.entry = "", .text = "Null pointer argument", .why = "Target Decoders: decoder properties"},
+};
+// Windows with nothing to show on the demo, and overviews whose figures are their buttons'
+// labels.
+constexpr const char* kMayBeEmpty[] = {
+    "abou.WinAbout",
+    "setup.WinSetup",
+    "exercise.WinExercise",
+    "analyzer.WinAnalyzer",
+};
+constexpr int kSkipped[] = {106};  // Exit
+constexpr const char* kLast[] = {"IButOffline", "IButOnline"};
+constexpr const char* kSelfClosing[] = {"process.WinProcess"};
+
+TEST(Vorn2Crawl, EveryMenuEntryAndButtonOfTheDemo) {
+  cardasim_reset();
+  ASSERT_EQ(cardasim_load_file(fs::path(VORN2_DEMO) / "cards.sim"), "");
+  const std::string dir = TestDir();
+  const fs::path before = fs::current_path();
+  fs::current_path(dir);
+  fs::copy_file(fs::path(VORN2_DEMO) / "vorn2.ini", dir + "/t.ini");
+  fs::copy_file(fs::path(VORN2_DEMO) / "demo.vrn", dir + "/demo.vrn");
+  fs::copy(VORN_HELP_PAGES, dir + "/help", fs::copy_options::recursive);
+  ndtest::Harness h{
+      std::vector<std::string>{VORN_CLASSIC_LAYOUTS, VORN_WINDOWS_LAYOUTS, VORN_SHELL_LAYOUTS}};
+  QrmHelp help;  // as the program's main has it
+  const CrawlSetup setup{"vorn2", kExpected, kKnown, kMayBeEmpty, kSkipped, kLast, kSelfClosing};
+  std::vector<std::string> opened;
+  RunMainWindow(h, ClassicVariant(), dir, {"vorn2", "demo.vrn"}, 106, [&](MainWin& main) {
+    h.Advance(StatusWinStatus::kShowMs);
+    Crawler crawl(h, main, setup);
+    crawl.Step("button Run (first)", [&] {
+      h.Press(&main, "IButRun");
+      for (int i = 0; i < 20; ++i) h.Advance(ClassicWinMain::kPollMs);
+    });
+    h.SavePng(&main, PngPath("crawl.vorn2.vorn2.WinMain"));
+    crawl.Menus();
+    crawl.Buttons();
+    crawl.Report();
+    opened = crawl.Opened();
+  });
+  fs::current_path(before);
+  EXPECT_GT(opened.size(), 50u);
+  for (const char* entry : {"Help > Contents: help.WinHelp", "Help > This Window: help.WinHelp"})
+    EXPECT_NE(std::find_if(opened.begin(), opened.end(),
+                           [&](const std::string& o) { return o.starts_with(entry); }),
+              opened.end())
+        << entry;
+}
+
+}  // namespace
