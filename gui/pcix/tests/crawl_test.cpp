@@ -1,5 +1,7 @@
 // The crawl over vornx's demo set-up: a capture run first, so that the trace windows have a
 // trace, then every menu entry and main-window button in turn.
+#include "gui/shell/testing/crawl.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,7 +12,6 @@
 #include "gui/pcix/pcix_variant.h"
 #include "gui/pcix/pcix_winmain.h"
 #include "gui/shell/splash_win.h"
-#include "gui/shell/testing/crawl.h"
 #include "gui/shell/testing/test_program.h"
 #include "platform/cardapix/cardsim.h"
 #include "platform/ndtk/ndtest.h"
@@ -28,8 +29,8 @@ constexpr CrawlAlert kExpected[] = {
     {"", "Do you want to save current settings ?", 1},
     {"Setup > Connection Check", "Connection OK"},
     {"Setup > Hardware Check", "Board checked:\nAn update is necessary"},
-    {"Setup > Options > Trigger Sequencer", "This will reset some of your Analyzer/Capture settings",
-     1},
+    {"Setup > Options > Trigger Sequencer",
+     "This will reset some of your Analyzer/Capture settings", 1},
     {"", "Shall I always set the master enable bit for you, if necessary ?", 1},
     {"Performance > Start", "Adapt storage qualifier for performance measures ?", 0},
 };

@@ -17,19 +17,19 @@
 class NDWin;
 
 struct CrawlAlert {
-  const char* entry;  // the step's label ("Setup > Hardware Check"); "" for any step
-  const char* text;   // a part of the alert's text
-  int button = -1;    // the index of the button that answers it; -1: closed unanswered
+  const char* entry;          // the step's label ("Setup > Hardware Check"); "" for any step
+  const char* text;           // a part of the alert's text
+  int button = -1;            // the index of the button that answers it; -1: closed unanswered
   const char* why = nullptr;  // of a known fault
 };
 
 struct CrawlSetup {
-  std::string program;                      // names the PNGs of the windows
-  std::span<const CrawlAlert> expected;     // alerts the demo shows
-  std::span<const CrawlAlert> known;        // open faults of other windows, with why
-  std::span<const char* const> mayBeEmpty;  // windows that hold nothing on the demo
-  std::span<const int> skippedMenus;        // entries not chosen (the one that ends the program)
-  std::span<const char* const> lastButtons; // pressed after the others, in this order
+  std::string program;                       // names the PNGs of the windows
+  std::span<const CrawlAlert> expected;      // alerts the demo shows
+  std::span<const CrawlAlert> known;         // open faults of other windows, with why
+  std::span<const char* const> mayBeEmpty;   // windows that hold nothing on the demo
+  std::span<const int> skippedMenus;         // entries not chosen (the one that ends the program)
+  std::span<const char* const> lastButtons;  // pressed after the others, in this order
   // Modal windows that end by themselves (the progress window): left to run.
   std::span<const char* const> selfClosing;
 };
