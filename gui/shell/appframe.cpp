@@ -76,8 +76,9 @@ int AppFrame::CreateInterpreter() {
   // Folders the programs name relative to themselves are taken from the program's folder.
   Send(0, "SetIniProp(property=\"HomeDirectory\",value=\"%s\")", options_.programDir);
   CheckCmdError();
-  folders.dataDefault =
-      (std::filesystem::path(options_.programDir) / ".." / "data").lexically_normal().string();
+  // A user's files go to the folder the program was started in, never into its own tree.
+  std::error_code failed;
+  folders.dataDefault = std::filesystem::current_path(failed).string();
   folders.settings = folders.memory = folders.waveform = folders.text = folders.busCycle =
       folders.dataDefault;
   return 1;

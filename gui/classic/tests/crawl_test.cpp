@@ -1,5 +1,7 @@
 // The crawl over vorn2's demo set-up: a run first, so that the trace windows have a trace, then
 // every menu entry and main-window button in turn.
+#include "gui/shell/testing/crawl.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,7 +13,6 @@
 #include "gui/classic/classic_winmain.h"
 #include "gui/shell/qrmhelp.h"
 #include "gui/shell/splash_win.h"
-#include "gui/shell/testing/crawl.h"
 #include "gui/shell/testing/test_program.h"
 #include "platform/cardapia/cardasim.h"
 #include "platform/ndtk/ndtest.h"

@@ -82,6 +82,7 @@ TEST(VornxCrawl, EveryMenuEntryAndButtonOfTheDemo) {
       h.ChooseMenu(&main, 154);
       for (int i = 0; i < 20; ++i) h.Advance(PcixWinMain::kPollMs);
     });
+    h.SavePng(&main, PngPath("crawl.vornx.vorn2.WinMain"));
     crawl.Menus();
     crawl.Buttons();
     crawl.Report();
