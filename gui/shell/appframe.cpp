@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "gui/shell/card_session.h"
 #include "platform/ndtk/ndalrtw.h"
 #include "platform/ndtk/ndevent.h"
 #include "platform/ndtk/ndsys.h"
@@ -73,12 +74,14 @@ int AppFrame::CreateInterpreter() {
     SetCursorAll(false);
   }
   channel_ = variant_.makeChannel(ini);
-  // Folders the programs name relative to themselves are taken from the program's folder.
-  Send(0, "SetIniProp(property=\"HomeDirectory\",value=\"%s\")", options_.programDir);
-  CheckCmdError();
-  // A user's files go to the folder the program was started in, never into its own tree.
+  // The user's folder is the one the program was started in; the program's own files (help
+  // pages, firmware images) are found from the program's folder.
   std::error_code failed;
-  folders.dataDefault = std::filesystem::current_path(failed).string();
+  const std::string start = std::filesystem::current_path(failed).string();
+  Send(0, "SetIniProp(property=\"HomeDirectory\",value=\"%s\")", start);
+  CheckCmdError();
+  if (variant_.cardSession) TheCardSession().set_program_folder(options_.programDir);
+  folders.dataDefault = start;
   folders.settings = folders.memory = folders.waveform = folders.text = folders.busCycle =
       folders.dataDefault;
   return 1;

@@ -110,14 +110,11 @@ int UrlHelp::SplitEntry(const std::string& entry, std::string* key, std::string*
   return 1;
 }
 
+// The pages lie beside the program's folder, whatever folder the user works in.
 int UrlHelp::ExpandHelpPath(std::string* value) {
   if (!value->starts_with(kHelpDirMark)) return 0;
-  std::string home;
-  if (TheFrame) {
-    TheFrame->SendCommand("GetIniProp(property=\"HomeDirectory\")");
-    if (!CmdError && CmdAnswer) home = CmdAnswer;
-  }
-  *value = home + "\\..\\help\\" + value->substr(sizeof kHelpDirMark - 1);
+  const std::string program = TheFrame ? TheFrame->Options().programDir : "";
+  *value = program + "\\..\\help\\" + value->substr(sizeof kHelpDirMark - 1);
   return 1;
 }
 

@@ -110,8 +110,9 @@ TEST_F(VornxTest, StartsWithTheSettingsFileOfItsCommandLine) {
   EXPECT_NE(std::find(sent.begin(), sent.end(), "vrn_file_saveload(filename=\"a.vrn\",action=1)"),
             sent.end());
   EXPECT_EQ(rec.IniPath(), dir + "/t.ini");
-  EXPECT_NE(ReadFile(dir + "/t.ini").find("HomeDirectory = " + dir + "/bin\n"), std::string::npos)
-      << "the host settings are written back at the end";
+  EXPECT_NE(ReadFile(dir + "/t.ini").find("HomeDirectory = " + fs::current_path().string() + "\n"),
+            std::string::npos)
+      << "the host settings are written back at the end, the user's folder in them";
   EXPECT_TRUE(h.Alerts().empty()) << h.Alerts().front();
 }
 

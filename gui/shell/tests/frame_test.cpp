@@ -109,7 +109,8 @@ TEST_F(FrameTest, InterpreterStartsInTheProgramFolder) {
   f.CreateInterpreter();
   fs::current_path(before);
   EXPECT_EQ(rec.IniPath(), dir + "/vorn.ini");
-  EXPECT_EQ(rec.Texts(), Texts{"SetIniProp(property=\"HomeDirectory\",value=\"" + dir + "/bin\")"});
+  EXPECT_EQ(rec.Texts(),
+            Texts{"SetIniProp(property=\"HomeDirectory\",value=\"" + dir + "/work\")"});
   EXPECT_EQ(f.folders.dataDefault, dir + "/work");
   EXPECT_EQ(f.folders.waveform, dir + "/work");
   EXPECT_EQ(f.folders.settings, dir + "/work");
@@ -270,7 +271,8 @@ TEST_F(FrameTest, ProgramRunsUntilTheMainWindowCloses) {
   EXPECT_EQ(TheFrame, nullptr);
   const Texts sent = rec.Texts();
   ASSERT_GE(sent.size(), 2u);
-  EXPECT_EQ(sent.front(), "SetIniProp(property=\"HomeDirectory\",value=\"" + dir + "/bin\")");
+  EXPECT_EQ(sent.front(),
+            "SetIniProp(property=\"HomeDirectory\",value=\"" + fs::current_path().string() + "\")");
   EXPECT_EQ(sent.back(),
             "SetIniProp(property=\"BCYDirectory\",value=\"" + fs::current_path().string() + "\")")
       << "the folder the program was started in";
