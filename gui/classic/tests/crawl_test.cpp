@@ -32,11 +32,6 @@ constexpr CrawlAlert kExpected[] = {
     // File > New has left the default set-up, which holds no transaction.
     {"", "they hold no transaction to run"},
 };
-// Faults of windows that the change on the card windows (issue 66) mends; each entry goes when
-// that one is in.
-constexpr CrawlAlert kKnown[] = {
-    {.entry = "", .text = "Null pointer argument", .why = "Target Decoders: decoder properties"},
-};
 // Windows with nothing to show on the demo, and overviews whose figures are their buttons'
 // labels.
 constexpr const char* kMayBeEmpty[] = {
@@ -46,8 +41,6 @@ constexpr const char* kMayBeEmpty[] = {
     "analyzer.WinAnalyzer",
 };
 constexpr int kSkipped[] = {106};  // Exit
-constexpr const char* kLast[] = {"IButOffline", "IButOnline"};
-constexpr const char* kSelfClosing[] = {"process.WinProcess"};
 
 TEST(Vorn2Crawl, EveryMenuEntryAndButtonOfTheDemo) {
   cardasim_reset();
@@ -61,7 +54,13 @@ TEST(Vorn2Crawl, EveryMenuEntryAndButtonOfTheDemo) {
   ndtest::Harness h{
       std::vector<std::string>{VORN_CLASSIC_LAYOUTS, VORN_WINDOWS_LAYOUTS, VORN_SHELL_LAYOUTS}};
   QrmHelp help;  // as the program's main has it
-  const CrawlSetup setup{"vorn2", kExpected, kKnown, kMayBeEmpty, kSkipped, kLast, kSelfClosing};
+  const CrawlSetup setup{"vorn2",
+                         kExpected,
+                         kKnownCardWindowFaults,
+                         kMayBeEmpty,
+                         kSkipped,
+                         kConnectionButtonsLast,
+                         kSelfClosingWindows};
   std::vector<std::string> opened;
   RunMainWindow(h, ClassicVariant(), dir, {"vorn2", "demo.vrn"}, 106, [&](MainWin& main) {
     h.Advance(StatusWinStatus::kShowMs);

@@ -34,18 +34,11 @@ constexpr CrawlAlert kExpected[] = {
     {"", "Shall I always set the master enable bit for you, if necessary ?", 1},
     {"Performance > Start", "Adapt storage qualifier for performance measures ?", 0},
 };
-// Faults of windows that the change on the card windows (issue 66) mends; each entry goes when
-// that one is in.
-constexpr CrawlAlert kKnown[] = {
-    {.entry = "", .text = "Null pointer argument", .why = "Target Decoders: decoder properties"},
-};
 // Windows with nothing to show on the demo.
 constexpr const char* kMayBeEmpty[] = {
     "abou.WinAbout",
 };
 constexpr int kSkipped[] = {105};  // Exit
-constexpr const char* kLast[] = {"IButOffline", "IButOnline"};
-constexpr const char* kSelfClosing[] = {"process.WinProcess"};
 
 TEST(VornxCrawl, EveryMenuEntryAndButtonOfTheDemo) {
   cardsim_reset();
@@ -69,7 +62,13 @@ TEST(VornxCrawl, EveryMenuEntryAndButtonOfTheDemo) {
   ndtest::Harness h{
       std::vector<std::string>{VORN_PCIX_LAYOUTS, VORN_WINDOWS_LAYOUTS, VORN_SHELL_LAYOUTS}};
   PcixHelp help;  // as the program's main has it
-  const CrawlSetup setup{"vornx", kExpected, kKnown, kMayBeEmpty, kSkipped, kLast, kSelfClosing};
+  const CrawlSetup setup{"vornx",
+                         kExpected,
+                         kKnownCardWindowFaults,
+                         kMayBeEmpty,
+                         kSkipped,
+                         kConnectionButtonsLast,
+                         kSelfClosingWindows};
   std::vector<std::string> opened;
   RunMainWindow(h, PcixVariant(), dir, {"vornx", "demo.vrn"}, 105, [&](MainWin& main) {
     h.Advance(StatusWinStatus::kShowMs);

@@ -34,6 +34,16 @@ struct CrawlSetup {
   std::span<const char* const> selfClosing;
 };
 
+// Known faults: alerts of card windows that the change on those windows (issue 66) mends. Both
+// programs' crawls take them as known; each entry goes when its mend is in.
+inline constexpr CrawlAlert kKnownCardWindowFaults[] = {
+    {.entry = "", .text = "Null pointer argument", .why = "Target Decoders: decoder properties"},
+};
+// The main window's connection buttons, pressed after the others in this order.
+inline constexpr const char* kConnectionButtonsLast[] = {"IButOffline", "IButOnline"};
+// The progress window ends by itself.
+inline constexpr const char* kSelfClosingWindows[] = {"process.WinProcess"};
+
 class Crawler {
  public:
   Crawler(ndtest::Harness& h, NDWin& main, const CrawlSetup& setup);
