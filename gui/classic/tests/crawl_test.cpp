@@ -45,37 +45,26 @@ constexpr int kSkipped[] = {106};  // Exit
 TEST(Vorn2Crawl, EveryMenuEntryAndButtonOfTheDemo) {
   cardasim_reset();
   ASSERT_EQ(cardasim_load_file(fs::path(VORN2_DEMO) / "cards.sim"), "");
-  const std::string dir = TestDir();
-  const fs::path before = fs::current_path();
-  fs::current_path(dir);
-  fs::copy_file(fs::path(VORN2_DEMO) / "vorn2.ini", dir + "/t.ini");
-  fs::copy_file(fs::path(VORN2_DEMO) / "demo.vrn", dir + "/demo.vrn");
-  fs::copy(VORN_HELP_PAGES, dir + "/help", fs::copy_options::recursive);
+  const CrawlFolder folder(VORN2_DEMO, "vorn2.ini", VORN_HELP_PAGES);
   ndtest::Harness h{
       std::vector<std::string>{VORN_CLASSIC_LAYOUTS, VORN_WINDOWS_LAYOUTS, VORN_SHELL_LAYOUTS}};
   QrmHelp help;  // as the program's main has it
-  const CrawlSetup setup{"vorn2",
-                         kExpected,
-                         kKnownCardWindowFaults,
-                         kMayBeEmpty,
-                         kSkipped,
-                         kConnectionButtonsLast,
-                         kSelfClosingWindows};
+  const CrawlSetup setup{.program = "vorn2",
+                         .expected = kExpected,
+                         .mayBeEmpty = kMayBeEmpty,
+                         .skippedMenus = kSkipped};
   std::vector<std::string> opened;
-  RunMainWindow(h, ClassicVariant(), dir, {"vorn2", "demo.vrn"}, 106, [&](MainWin& main) {
+  RunMainWindow(h, ClassicVariant(), folder.dir, {"vorn2", "demo.vrn"}, 106, [&](MainWin& main) {
     h.Advance(StatusWinStatus::kShowMs);
     Crawler crawl(h, main, setup);
-    crawl.Step("button Run (first)", [&] {
-      h.Press(&main, "IButRun");
-      for (int i = 0; i < 20; ++i) h.Advance(ClassicWinMain::kPollMs);
-    });
+    crawl.StepAndPoll(
+        "button Run (first)", [&] { h.Press(&main, "IButRun"); }, ClassicWinMain::kPollMs);
     h.SavePng(&main, PngPath("crawl.vorn2.vorn2.WinMain"));
     crawl.Menus();
     crawl.Buttons();
     crawl.Report();
     opened = crawl.Opened();
   });
-  fs::current_path(before);
   EXPECT_GT(opened.size(), 50u);
   for (const char* entry : {"Help > Contents: help.WinHelp", "Help > This Window: help.WinHelp"})
     EXPECT_NE(std::find_if(opened.begin(), opened.end(),

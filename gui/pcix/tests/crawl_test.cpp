@@ -43,12 +43,8 @@ constexpr int kSkipped[] = {105};  // Exit
 TEST(VornxCrawl, EveryMenuEntryAndButtonOfTheDemo) {
   cardsim_reset();
   ASSERT_EQ(cardsim_load_file(fs::path(VORNX_DEMO) / "cards.sim"), "");
-  const std::string dir = TestDir();
-  const fs::path before = fs::current_path();
-  fs::current_path(dir);
-  fs::copy_file(fs::path(VORNX_DEMO) / "vornx.ini", dir + "/t.ini");
-  fs::copy_file(fs::path(VORNX_DEMO) / "demo.vrn", dir + "/demo.vrn");
-  fs::copy(VORN_HELP_PAGES, dir + "/help", fs::copy_options::recursive);
+  const CrawlFolder folder(VORNX_DEMO, "vornx.ini", VORN_HELP_PAGES);
+  const std::string& dir = folder.dir;
   fs::copy(VORN_FIRMWARE_IMAGES, dir + "/hw", fs::copy_options::recursive);
   // A terminal and a Tcl shell on the search path, for Window > Tcl Shell.
   const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
@@ -62,32 +58,24 @@ TEST(VornxCrawl, EveryMenuEntryAndButtonOfTheDemo) {
   ndtest::Harness h{
       std::vector<std::string>{VORN_PCIX_LAYOUTS, VORN_WINDOWS_LAYOUTS, VORN_SHELL_LAYOUTS}};
   PcixHelp help;  // as the program's main has it
-  const CrawlSetup setup{"vornx",
-                         kExpected,
-                         kKnownCardWindowFaults,
-                         kMayBeEmpty,
-                         kSkipped,
-                         kConnectionButtonsLast,
-                         kSelfClosingWindows};
+  const CrawlSetup setup{.program = "vornx",
+                         .expected = kExpected,
+                         .mayBeEmpty = kMayBeEmpty,
+                         .skippedMenus = kSkipped};
   std::vector<std::string> opened;
   RunMainWindow(h, PcixVariant(), dir, {"vornx", "demo.vrn"}, 105, [&](MainWin& main) {
     h.Advance(StatusWinStatus::kShowMs);
     Crawler crawl(h, main, setup);
-    crawl.Step("button Run (first)", [&] {
-      h.Press(&main, "IButRun");
-      for (int i = 0; i < 20; ++i) h.Advance(PcixWinMain::kPollMs);
-    });
-    crawl.Step("Performance > Start (first)", [&] {
-      h.ChooseMenu(&main, 154);
-      for (int i = 0; i < 20; ++i) h.Advance(PcixWinMain::kPollMs);
-    });
+    crawl.StepAndPoll(
+        "button Run (first)", [&] { h.Press(&main, "IButRun"); }, PcixWinMain::kPollMs);
+    crawl.StepAndPoll(
+        "Performance > Start (first)", [&] { h.ChooseMenu(&main, 154); }, PcixWinMain::kPollMs);
     h.SavePng(&main, PngPath("crawl.vornx.vorn2.WinMain"));
     crawl.Menus();
     crawl.Buttons();
     crawl.Report();
     opened = crawl.Opened();
   });
-  fs::current_path(before);
   setenv("PATH", path.c_str(), 1);
   EXPECT_GT(opened.size(), 50u);
 }

@@ -135,6 +135,26 @@ void Crawler::Buttons() {
   }
 }
 
+CrawlFolder::CrawlFolder(const std::filesystem::path& demo, const std::string& hostSettings,
+                         const std::filesystem::path& helpPages)
+    : dir(TestDir()), before_(std::filesystem::current_path()) {
+  namespace fs = std::filesystem;
+  fs::current_path(dir);
+  fs::copy_file(demo / hostSettings, dir + "/t.ini");
+  fs::copy_file(demo / "demo.vrn", dir + "/demo.vrn");
+  fs::copy(helpPages, dir + "/help", fs::copy_options::recursive);
+}
+
+CrawlFolder::~CrawlFolder() { std::filesystem::current_path(before_); }
+
+void Crawler::StepAndPoll(const std::string& entry, const std::function<void()>& start,
+                          int pollMs) {
+  Step(entry, [&] {
+    start();
+    for (int i = 0; i < 20; ++i) h_.Advance(pollMs);
+  });
+}
+
 void Crawler::Step(const std::string& entry, const std::function<void()>& choose) {
   const size_t alerts = h_.Alerts().size();
   const Marks marks = Mark();

@@ -6,6 +6,7 @@
 // without any data.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <set>
 #include <span>
@@ -23,17 +24,6 @@ struct CrawlAlert {
   const char* why = nullptr;  // of a known fault
 };
 
-struct CrawlSetup {
-  std::string program;                       // names the PNGs of the windows
-  std::span<const CrawlAlert> expected;      // alerts the demo shows
-  std::span<const CrawlAlert> known;         // open faults of other windows, with why
-  std::span<const char* const> mayBeEmpty;   // windows that hold nothing on the demo
-  std::span<const int> skippedMenus;         // entries not chosen (the one that ends the program)
-  std::span<const char* const> lastButtons;  // pressed after the others, in this order
-  // Modal windows that end by themselves (the progress window): left to run.
-  std::span<const char* const> selfClosing;
-};
-
 // Known faults: alerts of card windows that the change on those windows (issue 66) mends. Both
 // programs' crawls take them as known; each entry goes when its mend is in.
 inline constexpr CrawlAlert kKnownCardWindowFaults[] = {
@@ -43,6 +33,31 @@ inline constexpr CrawlAlert kKnownCardWindowFaults[] = {
 inline constexpr const char* kConnectionButtonsLast[] = {"IButOffline", "IButOnline"};
 // The progress window ends by itself.
 inline constexpr const char* kSelfClosingWindows[] = {"process.WinProcess"};
+
+struct CrawlSetup {
+  std::string program;                                         // names the PNGs of the windows
+  std::span<const CrawlAlert> expected;                        // alerts the demo shows
+  std::span<const CrawlAlert> known = kKnownCardWindowFaults;  // open faults, with why
+  std::span<const char* const> mayBeEmpty;  // windows that hold nothing on the demo
+  std::span<const int> skippedMenus;        // entries not chosen (the one that ends the program)
+  // Pressed after the others, in this order.
+  std::span<const char* const> lastButtons = kConnectionButtonsLast;
+  // Modal windows that end by themselves (the progress window): left to run.
+  std::span<const char* const> selfClosing = kSelfClosingWindows;
+};
+
+// The crawl's folder: the test's own (TestDir), the current folder until it ends, with a copy of
+// the demo's host settings as t.ini, its demo.vrn and the help pages.
+class CrawlFolder {
+ public:
+  CrawlFolder(const std::filesystem::path& demo, const std::string& hostSettings,
+              const std::filesystem::path& helpPages);
+  ~CrawlFolder();
+  const std::string dir;
+
+ private:
+  std::filesystem::path before_;
+};
 
 class Crawler {
  public:
@@ -55,6 +70,8 @@ class Crawler {
   void Buttons();
   // One step: choose runs with modal windows looked at and cancelled as they open.
   void Step(const std::string& entry, const std::function<void()>& choose);
+  // A step that starts something and lets it run for twenty polls of pollMs.
+  void StepAndPoll(const std::string& entry, const std::function<void()>& start, int pollMs);
 
   // "entry: window" for each window a step opened, "entry: -" when it opened none.
   const std::vector<std::string>& Opened() const { return opened_; }
