@@ -101,8 +101,13 @@ bool StringInt::run(const char* text, char** result, const char** error, Command
         failure = run_session_command(*row, *this, *command, data, result);
       }
     }
-    if (!found)
-      failure = set_message(std::string("ERROR: Unknown Function: ") + command->name_text());
+    if (!found) {
+      std::string message = std::string("ERROR: Unknown Function: ") + command->name_text();
+      // A session command typed as a card command: the user is told how to send it.
+      if (type == kCardCommand && find_session_command(command->name_text()))
+        message += std::string("\nSession commands begin with \"$\": $") + command->name_text();
+      failure = set_message(std::move(message));
+    }
     *error = failure;
     if (failure != nullptr || first_only) break;
   }

@@ -4,6 +4,8 @@
 
 #include "hwlayer/hwclass.h"
 #include "hwlayer/hwclass_errors.h"
+#include "platform/hostpath/hostpath.h"
+#include "platform/hostpath/regular_file.h"
 
 namespace {
 
@@ -21,6 +23,22 @@ constexpr std::array<const char*, VX_IMAGE_COUNT> kImages = {
 // Boards of type 6 and 8 take images 4-10, the others 0-3.
 bool in_set(vx_hwtype type, int image) {
   return type == VX_HW_T4481A || type == VX_HW_T4481B ? image >= 4 : image < 4;
+}
+
+// The library says only that an image could not be read: the text names the first of the
+// board's images that cannot be, and its folder.
+ErrorClass image_error(vx_errtype rc, vx_hwtype type, const char* directory,
+                       const std::array<std::string, VX_IMAGE_COUNT>& paths, bool update) {
+  if (rc != VX_ERR_IMAGE_FILE) return generic(rc);
+  for (int i = 0; i < VX_IMAGE_COUNT; ++i) {
+    std::string bytes;
+    if (!in_set(type, i) || ReadRegularFile(paths[i].c_str(), bytes)) continue;
+    const std::string text = "Cannot read the firmware image file " + std::string(kImages[i]) +
+                             " in the folder " + HostPath(directory) +
+                             (update ? "; nothing was written." : ".");
+    return text_error(text.c_str());
+  }
+  return generic(rc);
 }
 
 }  // namespace
@@ -65,7 +83,7 @@ ErrorClass Hwclass::HwUpdate(vx_porttype port, uint32_t portnum, const char* dir
     for (int i = 0; i < VX_IMAGE_COUNT; ++i) marks[i] = in_set(type, i);
   } else if (vx_errtype rc =
                  VornXHardwareCheck(type, port, portnum, path_list.data(), marks.data())) {
-    return generic(rc);
+    return image_error(rc, type, directory, paths, mode == 1);
   }
   for (int i = 0; i < VX_IMAGE_COUNT; ++i) {
     if (!marks[i]) {
@@ -80,7 +98,7 @@ ErrorClass Hwclass::HwUpdate(vx_porttype port, uint32_t portnum, const char* dir
   if (mode == 1 && *count > 0) {
     vx_hwprintfunc print = callbacks_ ? callbacks_->host_cb7 : nullptr;
     if (vx_errtype rc = VornXHardwareUpdate(type, port, portnum, path_list.data(), print))
-      return generic(rc);
+      return image_error(rc, type, directory, paths, true);
   }
   return OpenVorn(HW_OPEN_FROM_SETTINGS, VX_PORT_OFFLINE, 0, 0);
 }

@@ -294,11 +294,15 @@ class Vornclass {
   // 19-21 read them; the mode window's 6 reads the preselected mode and 1
   // sets it.
   const char* CompactControl(int task, uint32_t* value);
+  // The GUI program's folder: the firmware images lie beside it, whatever folder the user
+  // works in.
+  void set_program_folder(std::string folder);
 
  private:
   const char* session_text(const ErrorClass& err);
   const char* error_text() const { return error_.ErrStr(); }
-  // The firmware folder under the host's HomeDirectory, with the given tail.
+  // The firmware folder beside the program's folder when the program has named it, else under
+  // the host's HomeDirectory, with the given tail.
   std::string firmware_folder(const char* tail);
   void tell_host(const char* text);
   // Brings the graph's PerfCounterRun node and what it depends on up to date.
@@ -343,4 +347,5 @@ class Vornclass {
   void size_limits(uint32_t decoder, const char* prop);
   // The classic timing checker's signal list as get_tc_siglist last answered it.
   std::string tc_signals_;
+  std::string program_folder_;
 };

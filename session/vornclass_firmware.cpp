@@ -16,9 +16,12 @@ bool usable_port(const char* name, vx_porttype* port) {
 }  // namespace
 
 std::string Vornclass::firmware_folder(const char* tail) {
+  if (!program_folder_.empty()) return program_folder_ + tail;
   const char* home = host_.get("HomeDirectory");
   return std::string(home && *home ? home : "..") + tail;
 }
+
+void Vornclass::set_program_folder(std::string folder) { program_folder_ = std::move(folder); }
 
 void Vornclass::tell_host(const char* text) {
   if (callbacks_ && callbacks_->question) callbacks_->question(text, msg_ok, nullptr, nullptr);

@@ -240,7 +240,9 @@ TEST_F(SessionCommandsTest, TwoNumbersGivenAsTextsKeepTheirOwnValues) {
 
 TEST_F(SessionCommandsTest, SessionCommandSentAsCardCommandIsUnknownUnlessPrefixed) {
   EXPECT_EQ(send("la_status()", kCardCommand).error.value_or(""),
-            "ERROR: Unknown Function: la_status");
+            "ERROR: Unknown Function: la_status\nSession commands begin with \"$\": $la_status");
+  EXPECT_EQ(send("no_such_thing()", kCardCommand).error.value_or(""),
+            "ERROR: Unknown Function: no_such_thing");
   EXPECT_EQ(send("$la_status()", kCardCommand).result.value_or(""), "2");
 }
 

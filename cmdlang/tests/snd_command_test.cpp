@@ -110,7 +110,8 @@ TEST_F(SndCommandTest, CommandTypeDecidesWhichTableIsAsked) {
     const char* error;
   };
   const Case cases[] = {
-      {"GetOS()", kCardCommand, nullptr, "ERROR: Unknown Function: GetOS"},
+      {"GetOS()", kCardCommand, nullptr,
+       "ERROR: Unknown Function: GetOS\nSession commands begin with \"$\": $GetOS"},
       {"$GetOS()", kCardCommand, "OS", nullptr},
       {"GetOS()", kSessionCommand, "OS", nullptr},
       {"GetOS(); nosuch()", kSessionCommand, "OS", "ERROR: Unknown Function: nosuch"},

@@ -57,7 +57,7 @@ constexpr struct {
 // clang-format on
 constexpr const char* kRemoteKey = "TestcardConfig.Misc.Location.Remote.Enabled";
 
-vx_device_data Record(const b_device_data& d) {
+vx_device_data Record(const TestcardPortInfo& d) {
   vx_device_data r{};
   r.model = d.model;
   std::copy(std::begin(d.serial), std::end(d.serial), r.serial);
@@ -71,7 +71,7 @@ vx_device_data Record(const b_device_data& d) {
 }
 
 bool QuickPing(int kind, uint32_t number, PortCard* found) {
-  b_device_data record{};
+  TestcardPortInfo record{};
   if (VornPortPingQuick(b_porttype(kind), number, &record) != B_OK) return false;
   *found = {kind, number, record.model ? record.model : ""};
   return true;
@@ -98,7 +98,7 @@ const CardConfigForm kClassicCardConfig{
 
 bool ClassicPortScan(uint32_t* count, vx_device_data** records) {
   static std::vector<vx_device_data> list;
-  b_device_data* found = nullptr;
+  TestcardPortInfo* found = nullptr;
   uint32_t n = 0;
   if (VornPortScan(&n, &found) != B_OK) return false;
   list.clear();

@@ -79,10 +79,12 @@ void ClassicWinMain::PollStatus() {
     StopMaster();
   }
   if (board & kCompareError) exerciser += ", CE";
-  main.SetPerformanceText(performance);
+  // The last text of a measurement stays when it has ended.
+  if (performanceRunning) main.SetPerformanceText(performance);
   main.SetAnalyzerText(analyzer);
   main.SetExerciserText(exerciser);
 
   if (analyzerRunning && (la & kLaStopped)) StopAnalyzer();
   if (performanceRunning && (la & kLaStopped)) StopPerformance();
+  if (!IsTerminated()) ShowBusSpeed();
 }

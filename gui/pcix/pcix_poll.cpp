@@ -57,7 +57,6 @@ void PcixWinMain::PollStatus() {
   frame.SendCommand("la_status()");
   if (CmdError) return void(CountDownFailedPoll());
   PollAnswered();
-  main.SetSetupText("");
   const long la = std::strtol(CmdAnswer ? CmdAnswer : "", nullptr, 10);
   std::string analyzer = "Stopped";
   if ((la & kLaRunning) && (la & kLaTriggered)) {
@@ -72,7 +71,6 @@ void PcixWinMain::PollStatus() {
   frame.SendCommand("vorn_status_get()");
   if (CmdError) return void(CountDownFailedPoll());
   PollAnswered();
-  main.SetSetupText("");
   const uint32_t board = uint32_t(std::strtoul(CmdAnswer ? CmdAnswer : "", nullptr, 16));
   if (board & kBoardProtocolError) {
     analyzer += ", PE";
@@ -84,19 +82,15 @@ void PcixWinMain::PollStatus() {
                                                   : "Unknown";
   if (board & kBoardAbort) exerciser += ", AB";
   if (board & kBoardCompareError) exerciser += ", CE";
-  main.SetPerformanceText(performance);
+  // The last text of a measurement stays when it has ended.
+  if (performanceRunning) main.SetPerformanceText(performance);
   main.SetAnalyzerText(analyzer);
   main.SetExerciserText(exerciser);
 
   if (analyzerRunning && !(la & kLaRunning)) StopAnalyzer();
   if (performanceRunning && !(la & kLaRunning)) StopPerformance();
   if (IsTerminated()) return;
-
-  std::string speed;
-  frame.GetPciBusInfo(&speed, nullptr, nullptr, 0);
-  char run[32];
-  std::snprintf(run, sizeof run, "%3.0f MHz", std::strtod(speed.c_str(), nullptr));
-  main.SetRunText(run);
+  ShowBusSpeed();
 
   Vornclass* session = frame.Session();
   uint32_t code = 0;

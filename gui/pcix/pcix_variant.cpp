@@ -96,6 +96,10 @@ constexpr PortTitle kPortTitles[] = {
 // on also makes the next firmware update skip the hardware check and re-flash every part.
 constexpr const char* kUnreleasedKeys[] = {"Unreleased.Features.Enabled", "CoreOpen",
                                            "HWUpdate.All"};
+constexpr const char* kNoTriggerSetup =
+    "The analyzer is in the Performance trigger mode: the performance measurement sets up the "
+    "trigger itself.\nSetup > Options > Trigger Sequencer switches to the trigger sequencer; "
+    "choosing it once more gives the standard trigger of the capture window.";
 constexpr const char* kUnreleasedQuestion =
     "Unreleased features also open the card's core and make the next firmware update\n"
     "skip the hardware check and re-flash every part.\nSwitch them on?";
@@ -124,11 +128,12 @@ ShellVariant MakeVariant() {
   v.saveRange = ChooseWaveformRange;
   v.cardConfig = &kPcixCardConfig;
   // The trigger mode the card reports decides: the capture window in the standard mode, the
-  // trigger sequencer in the advanced, nothing in the others.
+  // trigger sequencer in the advanced; in the others the user is told why nothing opens.
   v.openTriggerSetup = [] {
     const unsigned mode = TheFrame->QueryTriggerMode();
-    if (mode == AppFrame::kTriggerStandard) TheFrame->PopUp(WinKind::Capture);
-    if (mode == AppFrame::kTriggerAdvanced) TheFrame->PopUp(WinKind::TrigSeq);
+    if (mode == AppFrame::kTriggerStandard) return TheFrame->PopUp(WinKind::Capture);
+    if (mode == AppFrame::kTriggerAdvanced) return TheFrame->PopUp(WinKind::TrigSeq);
+    TheFrame->ShowInfo(kNoTriggerSetup);
   };
   v.runPciBus = [] { return PcixWinPciBus::Open(); };
   v.portScan = [](uint32_t* count, vx_device_data** records) {

@@ -1,5 +1,8 @@
 #include "gui/pcix/pcix_winmain.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "gui/pcix/egen_win.h"
 #include "gui/pcix/pcix_cardconf.h"
 #include "gui/pcix/pcix_pcibus.h"
@@ -17,11 +20,9 @@
 namespace {
 
 // The status texts and the data source of the main window handle that each shows.
-constexpr MainWin::StatusView kStatusViews[] = {{1, "STEdStatusLine"},
-                                                {3, "STEdExerciser"},
-                                                {4, "STEdAnalyzer"},
-                                                {5, "STEdRun"},
-                                                {6, "STEdPerformance"}};
+constexpr MainWin::StatusView kStatusViews[] = {{1, "STEdStatusLine"}, {2, "STEdSetup"},
+                                                {3, "STEdExerciser"},  {4, "STEdAnalyzer"},
+                                                {5, "STEdRun"},        {6, "STEdPerformance"}};
 
 // The connection part of the status line by port; a port not listed is an RS232 one.
 // clang-format off
@@ -112,6 +113,13 @@ constexpr MainWin::LookItem kLooks[] = {{1031, NDLookW::Standard}, {1032, NDLook
 // clang-format on
 
 constexpr const char* kTclShell = "tclsh";
+// The shell needs a terminal to type into: the first of these found on the search path, with
+// the option that runs a program in it.
+constexpr struct {
+  const char* program;
+  const char* run;
+} kTerminals[] = {
+    {"x-terminal-emulator", "-e"}, {"xterm", "-e"}, {"gnome-terminal", "--"}, {"konsole", "-e"}};
 // The host setting whose "true" turns the hidden features on is named by this key, which a
 // host setting can replace.
 constexpr const char* kHiddenFeaturesKeySetting = "Main.HiddenFeaturesKey";
@@ -188,7 +196,10 @@ void PcixWinMain::MenuEnabling() {
       ->SetChecked(frame.QueryTriggerMode() == AppFrame::kTriggerAdvanced);
 }
 
-void PcixWinMain::UpdateStatusLine() { ShowHardwareAndConnection(kConnections); }
+// The Connection panel shows the port the card is reached on.
+void PcixWinMain::UpdateStatusLine() {
+  TheFrame->Main().SetSetupText(ShowHardwareAndConnection(kConnections).value_or(""));
+}
 
 void PcixWinMain::Opened() {
   QueryMBar()->FindById(kMenuToolTips)->SetChecked(true);
@@ -293,14 +304,28 @@ void PcixWinMain::MenuChoice(int id) {
   }
 }
 
-// The Tcl shell from the search path, in the program's home folder.
+// The Tcl shell from the search path, in a terminal, in the program's home folder.
 void PcixWinMain::StartTclShell() {
   TheFrame->SendCommand("GetIniProp(property=\"HomeDirectory\")");
   const std::string home = !CmdError && CmdAnswer ? CmdAnswer : "";
-  if (NDProgram::Start(kTclShell, home)) return;
-  ShowMessage(std::string("ERROR: Could not start ") + kTclShell +
-                  "\nMake sure that it is installed and in your search-path",
-              "OK");
+  std::string error;
+  if (NDProgram::Find(kTclShell).empty()) {
+    error = std::string("ERROR: Could not start ") + kTclShell +
+            "\nMake sure that it is installed and in your search-path";
+  } else {
+    const auto* terminal =
+        std::find_if(std::begin(kTerminals), std::end(kTerminals),
+                     [](const auto& t) { return !NDProgram::Find(t.program).empty(); });
+    if (terminal == std::end(kTerminals)) {
+      error = std::string("ERROR: No terminal program found to run ") + kTclShell +
+              " in.\nInstall one (such as xterm), or use the command line window (Window > "
+              "Command Line...).";
+    } else if (!NDProgram::Start(terminal->program, home, {terminal->run, kTclShell})) {
+      error = std::string("ERROR: Could not start ") + terminal->program;
+    }
+  }
+  if (error.empty()) return;
+  ShowMessage(error, "OK");
   AppFrame::SetCursorAll(false);
 }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "gui/shell/card_session.h"
 #include "gui/widgets/gridhost.h"
 #include "platform/ndtk/ndalrtw.h"
 #include "platform/ndtk/ndevent.h"
@@ -79,11 +80,14 @@ int AppFrame::CreateInterpreter() {
     SetCursorAll(false);
   }
   channel_ = variant_.makeChannel(ini);
-  // Folders the programs name relative to themselves are taken from the program's folder.
-  Send(0, "SetIniProp(property=\"HomeDirectory\",value=\"%s\")", options_.programDir);
+  // The user's folder is the one the program was started in; the program's own files (help
+  // pages, firmware images) are found from the program's folder.
+  std::error_code failed;
+  const std::string start = std::filesystem::current_path(failed).string();
+  Send(0, "SetIniProp(property=\"HomeDirectory\",value=\"%s\")", start);
   CheckCmdError();
-  folders.dataDefault =
-      (std::filesystem::path(options_.programDir) / ".." / "data").lexically_normal().string();
+  if (variant_.cardSession) TheCardSession().set_program_folder(options_.programDir);
+  folders.dataDefault = start;
   folders.settings = folders.memory = folders.waveform = folders.text = folders.busCycle =
       folders.dataDefault;
   return 1;

@@ -247,7 +247,7 @@ class AppFrame {
     bool Capability(int bit) const { return (capabilities >> bit) & 1; }
   } hw;
   struct Folders {
-    std::string dataDefault;  // the program's ../data
+    std::string dataDefault;  // the folder the program was started in
     std::string settings, memory, waveform, text, busCycle;
   } folders;
   int crossRefFirst = 0, crossRefLast = -1;  // last < first: empty

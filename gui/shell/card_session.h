@@ -50,6 +50,8 @@ class CardSession {
   virtual const char* SystemInfo(vx_statustype kind, uint32_t* value) = 0;
   // The values of one performance chart; they stay the session's.
   virtual const char* performance_chartdata(int chart, int* count, double** values, int* valid) = 0;
+  // The program's folder, beside which the session finds the firmware images.
+  virtual void set_program_folder(const std::string& folder) = 0;
 };
 
 // The session the shell and the windows use now.

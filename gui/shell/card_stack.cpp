@@ -107,6 +107,9 @@ class FrameSession : public CardSession {
     Vornclass* s = Session();
     return s ? s->performance_chartdata(chart, count, values, valid) : kNoInterpreter;
   }
+  void set_program_folder(const std::string& folder) override {
+    if (Vornclass* s = Session()) s->set_program_folder(folder);
+  }
 };
 
 }  // namespace

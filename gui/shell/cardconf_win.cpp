@@ -242,7 +242,9 @@ void CardconfWinCardConfig::Apply() {
   const int kind = SelectedKind();
   if (const CardPortKind* k = KindRow(kind)) {
     SetIni("TestcardConfig.HostIF.Port", k->port);
-    if (kind != form_.offlineKind) SetIni("TestcardConfig.HostIF.LastOnlinePort", k->port);
+    // Online goes back to the last port that held a card, never to one where none answered.
+    if (kind != form_.offlineKind && (found_ == kConnected || found_ == kFoundOnPort))
+      SetIni("TestcardConfig.HostIF.LastOnlinePort", k->port);
   }
   if (!BiosNumber(bios_->QueryText())) {
     ShowMessage("The Portnumber must be between 0x0000 and 0xFFFF.\nSetting it to 0x0000", "OK");
@@ -307,20 +309,24 @@ void CardconfWinCardConfig::OnInit(NDWgt*, NDEvent*) {
     TheFrame->ShowInfo("The stored connection " + port +
                        " is not available in this program.\nPlease choose another connection.");
   const uint32_t number = ReadPortNumbers(kind);
-  current_ = {kind, number, TheFrame->hw.texts[0]};
+  // Offline no card is connected, whatever port the settings name.
+  current_ = TheFrame->IsOffline() ? PortCard{form_.offlineKind, 0, {}}
+                                   : PortCard{kind, number, TheFrame->hw.texts[0]};
   CheckPort(kind, number);
   HandleRadio(KindRow(kind) ? kind : form_.otherKind);
   initialised_ = true;
   Initialised();
 }
 
+// The PCI port is chosen only with a card: a cancelled selection leaves the connection as it was.
 void CardconfWinCardConfig::OnBrowse(NDWgt*, NDEvent*) {
-  HandleRadio(form_.pciKind);
   // The selection list's slot texts carry the "0x" prefix; with it the field's card is
   // preselected there.
   const std::string initial = NormalizePortNumber() ? "0x" + bios_->QueryText() : "";
   const char* chosen = PortselWinPortSel::Open(initial.empty() ? nullptr : initial.c_str());
-  if (chosen && std::string(chosen).size() >= 2) bios_->SetText(std::string(chosen).substr(2));
+  if (!chosen || std::string(chosen).size() < 2) return;
+  bios_->SetText(std::string(chosen).substr(2));
+  HandleRadio(form_.pciKind);
 }
 
 void CardconfWinCardConfig::OnScanPorts(NDWgt*, NDEvent*) {

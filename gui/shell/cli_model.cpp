@@ -2,11 +2,16 @@
 
 #include <strings.h>
 
+#include <filesystem>
+
 #include "platform/hostpath/hostpath.h"
 
 namespace {
 
 bool IsClear(const std::string& text) { return strcasecmp(text.c_str(), "clear") == 0; }
+bool IsHelp(const std::string& text) { return strcasecmp(text.c_str(), "help") == 0; }
+// The interpreter's help command, which reads the help file from the current folder.
+constexpr const char* kHelpCommand = "PirnQuobelst";
 
 }  // namespace
 
@@ -22,6 +27,13 @@ void CliModel::Execute(const std::string& command) {
     shown = RunScript(command.substr(3));
   } else if (IsClear(command)) {
     view_.ClearOutput();
+  } else if (IsHelp(command)) {
+    std::error_code failed;
+    const std::filesystem::path before = std::filesystem::current_path(failed);
+    if (!form_.helpFolder.empty()) std::filesystem::current_path(form_.helpFolder, failed);
+    Reply r = send_(kHelpCommand);
+    if (!before.empty()) std::filesystem::current_path(before, failed);
+    shown = r.error ? r.error : r.answer;
   } else if (auto built = form_.builtIn ? form_.builtIn(command, view_) : std::nullopt) {
     if (!built->shown) return;
     shown = built->text;

@@ -56,6 +56,8 @@ struct CliForm {
     bool shown = false;
   };
   std::function<std::optional<BuiltIn>(const std::string& command, CliView& view)> builtIn;
+  // Where "help" finds the help file (the program's folder).
+  std::string helpFolder;
 };
 
 class CliModel {

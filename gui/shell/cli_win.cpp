@@ -23,13 +23,18 @@ CliModel::Reply SendCardCommand(const std::string& command) {
   return r;
 }
 
+CliForm WithHelpFolder(CliForm form) {
+  form.helpFolder = TheFrame->Options().programDir;
+  return form;
+}
+
 }  // namespace
 
 CliWinCli::CliWinCli(CliForm form)
     : NDWin("cli", "WinCli", nullptr),
       in_(static_cast<NDMTEd*>(GetNamedWgt("MTEdIn"))),
       out_(static_cast<NDMTEd*>(GetNamedWgt("MTEdOut"))),
-      model_(*this, std::move(form), SendCardCommand) {
+      model_(*this, WithHelpFolder(std::move(form)), SendCardCommand) {
   SetWgtNfyHandler(this, NDNfy::Init, &CliWinCli::OnInit);
   SetWgtNfyHandler(this, NDNfy::WinTerminate, &CliWinCli::OnTerminate);
   SetWgtNfyHandler(this, NDNfy::MenuChoice, &CliWinCli::OnMenu);

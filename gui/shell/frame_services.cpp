@@ -15,6 +15,7 @@
 #include "platform/hostpath/hostpath.h"
 #include "platform/ndtk/ndalrtw.h"
 #include "platform/ndtk/ndfilew.h"
+#include "platform/ndtk/ndplace.h"
 #include "platform/ndtk/ndsys.h"
 #include "platform/ndtk/ndwin.h"
 
@@ -341,15 +342,22 @@ void AppFrame::CenterWin(NDWin* win) {
   win->SetBox(b);
 }
 
+// A spot that would cover the main window's menu bar is left to the toolkit, which opens the
+// window beside the main window.
 void AppFrame::PlaceWin(NDWin* win) {
   int dw = 0, dh = 0, mx = 0, my = 0;
   NDDsply::QueryExt(dw, dh);
   NDCursor::QueryPos(mx, my);
-  const NDBox f = win->QueryRelFrame();
+  NDBox f = win->QueryRelFrame();
   int x = mx - f.w / 2, y = my - f.h / 2;
   if (x + f.w > dw) x = dw - f.w;
   if (y + f.h > dh) y = dh - f.h;
-  win->SetFramePos(std::max(0, x), std::max(0, y));
+  f.x = std::max(0, x);
+  f.y = std::max(0, y);
+  const NDWin* main = NDWin::QueryFirstShownWin();
+  const std::optional<NDBox> menuBar = main ? main->QueryMBarFrame() : std::nullopt;
+  if (menuBar && NDBoxesOverlap(f, *menuBar)) return;
+  win->SetFramePos(f.x, f.y);
 }
 
 std::optional<std::string> AppFrame::ConnectionText(std::span<const PortTitle> table) {

@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 
 #include "gui/shell/appframe.h"
@@ -18,8 +19,8 @@ constexpr int kRepeaterCapability = 14;
 // Options of a continued performance run, or-ed with perfbit.
 constexpr int kContinuedRun = 50;
 // What the bus shows when neither the card nor the card settings tell.
-constexpr const char* kOfflineBusSpeed = "66.000";
-constexpr const char* kOfflineBusWidth = "64";
+constexpr const char* kOfflineBusSpeed = "33.000";
+constexpr const char* kOfflineBusWidth = "32";
 
 // The card setting's text, or byDefault when it is empty or fails.
 std::string VrnPropOr(const char* key, const char* byDefault) {
@@ -126,15 +127,22 @@ int AppFrame::LoadPerformanceData(int chooseFile, int ask) {
   return IsBatch() ? WriteBatchReport() : 1;
 }
 
+// The report comes through the data slot: the result buffer would cut it.
 int AppFrame::WriteBatchReport() {
-  SendCommand("performance_report");
+  void* data = nullptr;
+  SendWithData("performance_report", &data);
   if (CmdError) return BatchFail(CmdError);
-  const std::string report = CmdAnswer ? CmdAnswer : "";
+  const std::string report = data ? static_cast<const char*>(data) : "";
   if (report.empty()) return BatchFail("ERROR: The performance report is empty.");
   std::ofstream out(options_.reportFile, std::ios::binary | std::ios::trunc);
+  if (!out) return BatchFail("ERROR: Cannot open file for writing:\n" + options_.reportFile);
   out << report;
   out.close();
-  if (!out) return BatchFail("ERROR: Cannot open file for writing:\n" + options_.reportFile);
+  if (!out) {
+    std::error_code ignored;
+    std::filesystem::remove(options_.reportFile, ignored);
+    return BatchFail("ERROR: Cannot write the whole report to " + options_.reportFile);
+  }
   return 1;
 }
 

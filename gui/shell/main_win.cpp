@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <cstdio>
 #include <filesystem>
 
 #include "gui/shell/appframe.h"
@@ -45,7 +46,9 @@ void MainWin::OnInit(NDWgt*, NDEvent*) {
   AppFrame& frame = *TheFrame;
   frame.CreateInterpreter();
   frame.ReadDirectories();
-  frame.RestoreWinBox(this, kBoxKey, 1);
+  // Without a stored box the main window opens at the screen's top left, where the other
+  // windows find room beside it (not beside the splash window, which goes soon).
+  if (!frame.RestoreWinBox(this, kBoxKey, 1)) SetFramePos(0, 0);
   frame.ReadHwInfo();
   LoadCmdLineVrnFile();
   UpdateTitle();
@@ -54,10 +57,14 @@ void MainWin::OnInit(NDWgt*, NDEvent*) {
 }
 
 bool MainWin::MayClose() {
-  // Batch mode never rewrites the settings file.
-  if (TheFrame->IsBatch() || !TheFrame->IsVrnPropModified()) return true;
-  const int answer =
-      ShowMessage("Your vrn properties have changed.", "Save+Exit", "Exit", "Cancel");
+  if (!TheFrame->IsVrnPropModified()) return true;
+  constexpr const char* kChanged = "Your vrn properties have changed.";
+  // Batch mode never rewrites the settings file: the question is told and answered Exit.
+  if (TheFrame->IsBatch()) {
+    std::fprintf(stderr, "%s: %s [Save+Exit] [Exit] [Cancel]: Exit\n", kMessageTitle, kChanged);
+    return true;
+  }
+  const int answer = ShowMessage(kChanged, "Save+Exit", "Exit", "Cancel");
   AppFrame::SetCursorAll(false);
   if (answer == 0) return Save() == 1;
   return answer != 2;

@@ -145,8 +145,10 @@ class MainWin : public NDWin {
   // The tool tips item: its check mark, the host setting and the window's tool tips.
   void ToggleToolTips(int menu);
   // "Hardware: <name>,  " and "Connection: " with the text of the port's row into the status
-  // line.
-  void ShowHardwareAndConnection(std::span<const PortTitle> connections);
+  // line; answers the connection's text.
+  std::optional<std::string> ShowHardwareAndConnection(std::span<const PortTitle> connections);
+  // The bus speed in MHz as the run text.
+  void ShowBusSpeed();
 
   // The defaults become the settings, without a file.
   void ResetSettings();

@@ -15,10 +15,11 @@ HelpBase* current = nullptr;
 bool helpFailed = false;
 constexpr size_t kMaxFullName = 511;
 constexpr char kHelpDirMark[] = "$@/";
+constexpr char kAnyCard[] = "Unknown";
 
 // The card's second name; "Unknown" before it could be read.
 std::string CardName() {
-  return TheFrame && !TheFrame->hw.texts[1].empty() ? TheFrame->hw.texts[1] : "Unknown";
+  return TheFrame && !TheFrame->hw.texts[1].empty() ? TheFrame->hw.texts[1] : kAnyCard;
 }
 
 std::string FullName(const NDRes& resource) {
@@ -76,20 +77,29 @@ int HelpBase::HelpOnResource(const NDRes& resource, std::string* url) {
 
 std::string UrlHelp::SearchKey(const std::string& name) const { return CardName() + "." + name; }
 
+// Behind the card's name first; a table without rows for this card has the topics under their
+// own names and the windows behind "Unknown", the rows for any card.
 int UrlHelp::FindUrl(const std::string& name, std::string* page) {
   const std::vector<std::string> table = NDRes::QueryStringList(module_, list_);
-  for (std::string key = SearchKey(name);;) {
+  const auto find = [&](const std::string& key) {
     for (const std::string& entry : table) {
       std::string entryKey, value;
       if (!SplitEntry(entry, &entryKey, &value) || entryKey != key) continue;
       ExpandHelpPath(&value);
       *page = value;
-      return 1;
+      return true;
     }
-    const size_t dot = key.rfind('.');
-    if (dot == std::string::npos) return 0;
-    key.resize(dot);
-  }
+    return false;
+  };
+  const auto chain = [&](std::string key) {
+    for (;;) {
+      if (find(key)) return true;
+      const size_t dot = key.rfind('.');
+      if (dot == std::string::npos) return false;
+      key.resize(dot);
+    }
+  };
+  return chain(SearchKey(name)) || find(name) || chain(std::string(kAnyCard) + "." + name) ? 1 : 0;
 }
 
 int UrlHelp::SplitEntry(const std::string& entry, std::string* key, std::string* value) {
@@ -100,14 +110,11 @@ int UrlHelp::SplitEntry(const std::string& entry, std::string* key, std::string*
   return 1;
 }
 
+// The pages lie beside the program's folder, whatever folder the user works in.
 int UrlHelp::ExpandHelpPath(std::string* value) {
   if (!value->starts_with(kHelpDirMark)) return 0;
-  std::string home;
-  if (TheFrame) {
-    TheFrame->SendCommand("GetIniProp(property=\"HomeDirectory\")");
-    if (!CmdError && CmdAnswer) home = CmdAnswer;
-  }
-  *value = home + "\\..\\help\\" + value->substr(sizeof kHelpDirMark - 1);
+  const std::string program = TheFrame ? TheFrame->Options().programDir : "";
+  *value = program + "\\..\\help\\" + value->substr(sizeof kHelpDirMark - 1);
   return 1;
 }
 

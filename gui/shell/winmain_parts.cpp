@@ -1,5 +1,8 @@
 // The parts of the main window that both programs build theirs from: the status poll's
 // schedule and retries, the panels' texts and looks, and the steps that runs share.
+#include <cstdio>
+#include <cstdlib>
+
 #include "gui/shell/appframe.h"
 #include "gui/shell/main_win.h"
 #include "platform/ndtk/ndalrtw.h"
@@ -25,6 +28,7 @@ void MainWin::Poll() {
     if (NDWgt* setup = GetNamedWgt("STEdSetup")) setup->SetBackground(QueryBgColor());
     for (int source = 2; source <= MainWinHandle::kStatusSources; ++source)
       frame.Main().Source(source).SetValue("");
+    UpdateStatusLine();  // what stays without polling
     return;
   }
   if (polling_ || !frame.InterfaceFree()) return;
@@ -94,12 +98,22 @@ void MainWin::ToggleToolTips(int menu) {
   SetToolTipsEnabled(on);
 }
 
-void MainWin::ShowHardwareAndConnection(std::span<const PortTitle> connections) {
+std::optional<std::string> MainWin::ShowHardwareAndConnection(
+    std::span<const PortTitle> connections) {
   AppFrame& frame = *TheFrame;
   std::string line = "Hardware: " + frame.hw.texts[2] + ",  ";
-  if (const std::optional<std::string> connection = frame.ConnectionText(connections))
-    line += "Connection: " + *connection;
+  const std::optional<std::string> connection = frame.ConnectionText(connections);
+  if (connection) line += "Connection: " + *connection;
   frame.Main().SetStatusLine(line);
+  return connection;
+}
+
+void MainWin::ShowBusSpeed() {
+  std::string speed;
+  TheFrame->GetPciBusInfo(&speed, nullptr, nullptr, 0);
+  char run[32];
+  std::snprintf(run, sizeof run, "%3.0f MHz", std::strtod(speed.c_str(), nullptr));
+  TheFrame->Main().SetRunText(run);
 }
 
 void MainWin::DebugOut(const std::string& text) { TheFrame->DebugOut(text); }

@@ -45,11 +45,14 @@ const PatternSignalModel kClassicSignalModel{kClassicBusDefaults, "||", -1, fals
 PattSignalSource::PattSignalSource(const PatternSignalModel& model, long kind,
                                    std::vector<SignalRow> rows)
     : model_(model), kind_(kind), signals_(std::move(rows)), values_(signals_.size()) {
-  if (model_.listSignals)
+  // The signal list is debug output: it shows only while the debug output window is open.
+  if (model_.listSignals && TheFrame)
     for (size_t i = 0; i < signals_.size(); ++i) {
       const SignalRow& s = signals_[i];
-      std::fprintf(stderr, "Signals[%zu]: %s Type: %d Min/Max: %u/%u Bits: %u\n", i, s.name.c_str(),
-                   s.type, s.minimum, s.maximum, s.width);
+      char line[256];
+      std::snprintf(line, sizeof line, "Signals[%zu]: %s Type: %d Min/Max: %u/%u Bits: %u\n", i,
+                    s.name.c_str(), s.type, s.minimum, s.maximum, s.width);
+      TheFrame->DebugOut(line);
     }
   SetDefaults();
 }

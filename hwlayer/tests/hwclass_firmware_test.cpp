@@ -127,10 +127,17 @@ TEST_F(HwclassFirmware, AFolderInPlaceOfAnImageGivesTheSameError) {
   EXPECT_TRUE(err.Error());
 }
 
+// The error names the image and its folder; a check, which writes nothing, does not say so.
 TEST_F(HwclassFirmware, AMissingImageGivesAClearErrorAndChangesNothing) {
   std::filesystem::remove(dir_ / "orvelPCIX.rbf");
-  ErrorClass err = hw_.HwUpdate(VX_PORT_PCI_CONF, 1, directory_.c_str(), 1, &count_, &text_);
-  EXPECT_STREQ(err.ErrStr(), "Cannot read a firmware image file; nothing was written");
+  ErrorClass err = hw_.HwUpdate(VX_PORT_PCI_CONF, 1, directory_.c_str(), 2, &count_, &text_);
+  EXPECT_EQ(std::string(err.ErrStr()),
+            "Cannot read the firmware image file orvelPCIX.rbf in the folder " + directory_ + ".");
+  err = hw_.HwUpdate(VX_PORT_PCI_CONF, 1, directory_.c_str(), 1, &count_, &text_);
+  EXPECT_EQ(std::string(err.ErrStr()),
+            "Cannot read the firmware image file orvelPCIX.rbf in the "
+            "folder " +
+                directory_ + "; nothing was written.");
   EXPECT_EQ(calls("VornXHardwareUpdate"), 0);
   EXPECT_EQ(hw_.state(), HW_CLOSED);
   // With the update-all setting the update itself finds the file missing.

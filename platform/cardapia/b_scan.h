@@ -12,9 +12,9 @@ enum b_familytype : uint32_t {
   B_FAMILY_SECOND = 5,  // the second hardware generation (T4483A)
 };
 
-// One card found by a port scan. The texts always end with a zero; serial
-// reads "INVALID" when it could not be read.
-struct b_device_data {
+// The card library's description of one card on one port, as a port scan or a ping of the port
+// finds it. The texts always end with a zero; serial reads "INVALID" when it could not be read.
+struct TestcardPortInfo {
   const char* model;  // model name, library-owned
   char serial[21];
   char portname[27];
@@ -34,10 +34,10 @@ struct v_param_stringlisttype {
 
 // The cards placed on ports (cardasim.h), in port order; the array belongs
 // to the library and lasts until the next scan.
-b_errtype VornPortScan(uint32_t* count, b_device_data** records);
+b_errtype VornPortScan(uint32_t* count, TestcardPortInfo** records);
 // The card on one port, without a scan of the others: B_OK with its record
 // as a scan fills it, B_ERR_NO_CARD when none answers there.
-b_errtype VornPortPingQuick(b_porttype port, uint32_t portnum, b_device_data* out);
+b_errtype VornPortPingQuick(b_porttype port, uint32_t portnum, TestcardPortInfo* out);
 // The classic models: entry name = model, value = b_hwtype; names stay
 // valid while the library is loaded.
 b_errtype VornGetCardTypeCount(uint32_t* count);

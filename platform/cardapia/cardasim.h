@@ -61,6 +61,10 @@ void cardasim_fault_clear();
 b_errtype cardasim_figures_set(int handle, const cardasim_figures& figures);
 // A card on a non-offline port: it opens and pings.
 void cardasim_place_card(b_porttype port, uint32_t portnum, const cardasim_figures& figures);
+// Places the cards of a simulated-cards file as the library does at start-up from the file that
+// CARDAPIA_SIM names (format in src/simfile.h). Answers the lines it skipped, with reasons
+// ("" = all read).
+std::string cardasim_load_file(const std::string& path);
 
 // How a transaction ends.
 enum class cardasim_end {

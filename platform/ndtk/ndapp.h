@@ -7,5 +7,7 @@ class QApplication;
 void ToolkitInit(int& argc, char** argv);
 // Runs the event loop until the last window has terminated.
 void ToolkitRun();
+// Whether ToolkitRun's loop runs.
+bool ToolkitRunning();
 // Deletes the windows still open and the application object.
 void ToolkitTerm();

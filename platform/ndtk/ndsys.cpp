@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QProcess>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QWidget>
 #include <algorithm>
 #include <filesystem>
@@ -43,8 +44,19 @@ std::string NDFName::CvtToAbsolute(const std::string& path) {
   return std::filesystem::absolute(p).lexically_normal().string();
 }
 
-bool NDProgram::Start(const std::string& program, const std::string& folder) {
-  if (NDTestHooks().start) return NDTestHooks().start(program, folder);
-  return QProcess::startDetached(QString::fromStdString(program), {},
+std::string NDProgram::Find(const std::string& program) {
+  return QStandardPaths::findExecutable(QString::fromStdString(program)).toStdString();
+}
+
+bool NDProgram::Start(const std::string& program, const std::string& folder,
+                      const std::vector<std::string>& args) {
+  if (NDTestHooks().start) {
+    std::string line = program;
+    for (const std::string& a : args) line += " " + a;
+    return NDTestHooks().start(line, folder);
+  }
+  QStringList list;
+  for (const std::string& a : args) list << QString::fromStdString(a);
+  return QProcess::startDetached(QString::fromStdString(program), list,
                                  QString::fromStdString(folder));
 }

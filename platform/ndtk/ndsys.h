@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 using NDVStr = std::string;
 
@@ -35,7 +36,10 @@ class NDFName {
 
 class NDProgram {
  public:
-  // Starts the program (found on the search path) in folder, on its own; false when it could
-  // not be started.
-  static bool Start(const std::string& program, const std::string& folder);
+  // Starts the program (found on the search path) with its arguments in folder, on its own;
+  // false when it could not be started.
+  static bool Start(const std::string& program, const std::string& folder,
+                    const std::vector<std::string>& args = {});
+  // The program's file on the search path; empty when there is none.
+  static std::string Find(const std::string& program);
 };

@@ -1,5 +1,7 @@
 #include "platform/ndtk/ndtest.h"
 
+#include <unistd.h>
+
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -10,6 +12,8 @@
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <stdexcept>
 
 #include "platform/ndtk/ndmenu.h"
@@ -20,8 +24,21 @@ namespace ndtest {
 
 namespace {
 
+// Headless tests see one screen of kScreenW x kScreenH, whatever test runs first.
+void UseTestScreen() {
+  if (qgetenv("QT_QPA_PLATFORM") != "offscreen") return;
+  const std::filesystem::path config = std::filesystem::temp_directory_path() /
+                                       ("ndtest_screen_" + std::to_string(getpid()) + ".json");
+  std::ofstream(config) << "{\"screens\": [{\"name\": \"ndtest\", \"x\": 0, \"y\": 0, "
+                           "\"width\": "
+                        << kScreenW << ", \"height\": " << kScreenH
+                        << ", \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}]}\n";
+  qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + config.string().c_str());
+}
+
 void EnsureApp() {
   if (QApplication::instance()) return;
+  UseTestScreen();
   static int argc = 1;
   static char name[] = "ndtest";
   static char* argv[] = {name, nullptr};

@@ -17,6 +17,9 @@ class NDWin;
 
 namespace ndtest {
 
+// The screen of headless tests.
+constexpr int kScreenW = 1280, kScreenH = 1024;
+
 class Harness : public HostClock {
  public:
   // layoutFolder becomes the toolkit's resource folder; several are searched in order.

@@ -2,23 +2,28 @@
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QScreen>
 #include <QWidget>
 #include <algorithm>
 
 #include "platform/ndtk/ndalrtw.h"
+#include "platform/ndtk/ndapp.h"
 #include "platform/ndtk/ndevent.h"
 #include "platform/ndtk/ndkeys.h"
 #include "platform/ndtk/ndlayout.h"
 #include "platform/ndtk/ndmenu.h"
 #include "platform/ndtk/ndmouse.h"
 #include "platform/ndtk/ndnotify.h"
+#include "platform/ndtk/ndplace.h"
 
 namespace {
 
@@ -37,6 +42,29 @@ class WinReaper : public QObject {
  private:
   NDWin* win_;
 };
+
+// After the last window: the toolkit's own windows (the look window) close with it, and the event
+// loop ends whatever they say.
+void EndProgram() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible() && !w->inherits("QMenu")) w->close();
+  if (ToolkitRunning()) QCoreApplication::exit(0);
+}
+
+NDBox BoxOf(const QRect& r) { return {r.x(), r.y(), r.width(), r.height()}; }
+
+// The window manager's decoration around a shown window's inner box.
+QMargins Decoration(const QWidget* w) {
+  const QRect f = w->frameGeometry(), g = w->geometry();
+  return {g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom()};
+}
+
+// The first open window other than self that is on the screen: the one new windows go beside.
+NDWin* FirstShownWin(const NDWin* self) {
+  for (NDWin* w : TopLevel())
+    if (w != self && !w->IsTerminated() && w->QtWidget()->isVisible()) return w;
+  return nullptr;
+}
 
 int MouseButton(Qt::MouseButton b) {
   switch (b) {
@@ -68,6 +96,8 @@ NDWin::NDWin(const char* module, const char* window, NDWin* /*owner*/)
       window_(window),
       filter_(std::make_unique<NDWinFilter>(this)) {
   QWidget* top = QtWidget();
+  // The layout's position is no choice of the program's: such a window opens beside the first.
+  top->setAttribute(Qt::WA_Moved, false);
   top->installEventFilter(filter_.get());
   for (QWidget* child : top->findChildren<QWidget*>())
     if (std::unique_ptr<NDWgt> w = NDMakeWgt(child, this, module, window))
@@ -154,6 +184,7 @@ void NDWin::Init() {
 
 void NDWin::Show() {
   Init();
+  if (!QtWidget()->isVisible()) PlaceOnScreen();
   QtWidget()->show();
   NDEvent ev;
   Notify(this, NDNfy::WinShow, ev);
@@ -175,7 +206,7 @@ void NDWin::Terminate() {
   if (modalLoop_) modalLoop_->quit();
   QtWidget()->hide();
   (new WinReaper(this))->deleteLater();
-  if (TopLevel().empty()) QCoreApplication::quit();
+  if (TopLevel().empty()) EndProgram();
 }
 
 void NDWin::RequestTerminate() {
@@ -187,6 +218,7 @@ void NDWin::RequestTerminate() {
 void* NDWin::ModalProcess() {
   Init();
   QtWidget()->setWindowModality(Qt::ApplicationModal);
+  if (!QtWidget()->isVisible()) PlaceOnScreen();
   QtWidget()->show();
   NDEvent ev;
   Notify(this, NDNfy::WinShow, ev);
@@ -205,12 +237,49 @@ void NDWin::ModalReturn(void* result) {
   if (modalLoop_) modalLoop_->quit();
 }
 
-NDBox NDWin::QueryRelFrame() const {
-  const QRect r = QtWidget()->frameGeometry();
-  return {r.x(), r.y(), r.width(), r.height()};
+// Before a window is first shown the window manager has not framed it yet: its frame is taken
+// to be as wide as the first window's.
+QMargins NDWin::FrameMargins() const {
+  if (QtWidget()->isVisible()) return Decoration(QtWidget());
+  const NDWin* first = FirstShownWin(this);
+  return first ? Decoration(first->QtWidget()) : QMargins();
 }
 
-void NDWin::SetFramePos(int x, int y) { QtWidget()->move(x, y); }
+NDBox NDWin::QueryRelFrame() const {
+  if (QtWidget()->isVisible()) return BoxOf(QtWidget()->frameGeometry());
+  return BoxOf(QtWidget()->geometry().marginsAdded(FrameMargins()));
+}
+
+std::optional<NDBox> NDWin::QueryMBarFrame() const {
+  const auto* bar = QtWidget()->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly);
+  if (!bar || !bar->isVisible()) return std::nullopt;
+  return BoxOf(QRect(bar->mapToGlobal(QPoint(0, 0)), bar->size()));
+}
+
+NDWin* NDWin::QueryFirstShownWin() { return FirstShownWin(nullptr); }
+
+void NDWin::PlaceOnScreen() {
+  QWidget* w = QtWidget();
+  const NDWin* first = FirstShownWin(this);
+  NDPlaceRequest r;
+  r.frame = QueryRelFrame();
+  r.area = BoxOf((first ? first->QtWidget() : w)->screen()->availableGeometry());
+  if (first) {
+    r.anchor = first->QueryRelFrame();
+    r.keepClear = first->QueryMBarFrame();
+  }
+  r.beside = !w->testAttribute(Qt::WA_Moved);
+  const NDBox b = NDPlaceFrame(r);
+  w->setGeometry(QRect(b.x, b.y, b.w, b.h).marginsRemoved(FrameMargins()));
+}
+
+// A window not shown yet keeps its inner box, which the frame will surround.
+void NDWin::SetFramePos(int x, int y) {
+  QWidget* w = QtWidget();
+  if (w->isVisible()) return w->move(x, y);
+  const QMargins m = FrameMargins();
+  w->setGeometry(QRect(QPoint(x + m.left(), y + m.top()), w->size()));
+}
 
 NDWin* NDWin::GetNthTopLevelWin(int n) {
   const auto& wins = TopLevel();

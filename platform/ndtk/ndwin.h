@@ -22,14 +22,16 @@
 //
 // A window class derives from NDWin(module, window, NULL), fetches its widgets with
 // GetNamedWgt and binds handlers in its constructor; Init runs the init notification (0),
-// Show shows it (170), a close request runs 171 (default: Terminate), and Terminate ends the
-// window and deletes the object once control is back in the event loop. A window whose layout
-// is missing does not open: the handler that opened it ends there, and an alert names the file.
+// Show shows it (170) where ndplace.h says, a close request runs 171 (default: Terminate), and
+// Terminate ends the window and deletes the object once control is back in the event loop. A window
+// whose layout is missing does not open: the handler that opened it ends there, and an alert names
+// the file.
 #pragma once
 
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -41,6 +43,7 @@ class NDEvent;
 class NDMBar;
 class QEvent;
 class QEventLoop;
+class QMargins;
 class QObject;
 class QPoint;
 class QWidget;
@@ -91,9 +94,14 @@ class NDWin : public NDPanel {
 
   NDMBar* QueryMBar() const { return mbar_.get(); }
   // The window's frame on the screen (with its title strip), and a move of it; QueryBox and
-  // SetBox give the inner box.
+  // SetBox give the inner box. Before the window is first shown its frame is an estimate.
   NDBox QueryRelFrame() const;
   void SetFramePos(int x, int y);
+  // Its menu bar on the screen, when it shows one.
+  std::optional<NDBox> QueryMBarFrame() const;
+  // The first open window on the screen (the program's main window): windows that the program
+  // does not place open beside it, and every window opens on its screen (ndplace.h).
+  static NDWin* QueryFirstShownWin();
 
   // Open windows in creation order; nullptr past the last.
   static NDWin* GetNthTopLevelWin(int n);
@@ -125,6 +133,8 @@ class NDWin : public NDPanel {
   void DialogKey(QObject* obj, int key);
   bool MouseEvent(QObject* obj, NDWgt* wgt, QEvent* ev);
   NDWgt* WgtAt(QPoint global) const;
+  QMargins FrameMargins() const;
+  void PlaceOnScreen();  // when first shown
   void Register(QWidget* qt, std::unique_ptr<NDWgt> wgt);
 
   std::string module_;

@@ -417,7 +417,10 @@ const char* Vornclass::exerciser_start(ExerciserCommand command) {
     if (!failed && master) failed = compiler.Transactions(text(kTransactions), &blocks);
     if (failed || !run) return B_OK;
     if (blocks == 0) {
-      failed = Failure{&kTransactions, {0, "there is no m_block to run"}};
+      failed = Failure{&kTransactions,
+                       {0,
+                        "they hold no transaction to run; write one in the Master "
+                        "Transactions window (Exerciser > Master Transactions...)"}};
       return B_OK;
     }
     const auto enabled = [this](const char* key) {

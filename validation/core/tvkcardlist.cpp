@@ -54,7 +54,7 @@ TVKCardList::PCIXFactory TVKCardList::RegisterPCIXFactory(PCIXFactory factory) {
   return g_pcix.exchange(factory);
 }
 
-TVKTestCard* TVKCardList::MakeScanned(TVKBase* owner, const b_device_data& record) {
+TVKTestCard* TVKCardList::MakeScanned(TVKBase* owner, const TestcardPortInfo& record) {
   return Make(g_classic, owner, record);
 }
 

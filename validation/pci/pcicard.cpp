@@ -16,20 +16,20 @@ TVKTestCard* MakeFromModel(TVKBase* parent, const BString& model) {
   return TVKPCICard::FromModel(parent, model);
 }
 
-TVKTestCard* MakeFromRecord(TVKBase* parent, const b_device_data& record) {
+TVKTestCard* MakeFromRecord(TVKBase* parent, const TestcardPortInfo& record) {
   return TVKPCICard::FromRecord(parent, record);
 }
 
 // The classic port scan: a card for every record of an identified card.
 int ScanCards(TVKBase* owner, const TVKCardList::Found& found) {
   uint32_t count = 0;
-  b_device_data* records = nullptr;
+  TestcardPortInfo* records = nullptr;
   if (const b_errtype rc = VornPortScan(&count, &records); rc != B_OK) {
     throw TVKCardList::ScanRefused(VornErrorStringGet(rc));
   }
   int cards = 0;
   for (uint32_t i = 0; i < count; ++i) {
-    const b_device_data& record = records[i];
+    const TestcardPortInfo& record = records[i];
     if (record.family == B_FAMILY_NONE) continue;
     ++cards;
     found([owner, &record] { return TVKCardList::MakeScanned(owner, record); });
@@ -52,7 +52,7 @@ TVKPCICard* TVKPCICard::FromModel(TVKBase* parent, const BString& model) {
   return new TVKPCICard(parent, model);
 }
 
-TVKPCICard* TVKPCICard::FromRecord(TVKBase* parent, const b_device_data& record) {
+TVKPCICard* TVKPCICard::FromRecord(TVKBase* parent, const TestcardPortInfo& record) {
   return new TVKPCICard(parent, record);
 }
 
@@ -68,7 +68,7 @@ TVKPCICard::TVKPCICard(TVKBase* parent, const BString& model) : TVKTestCard(pare
   m_prop[pCardModel] = model;
 }
 
-TVKPCICard::TVKPCICard(TVKBase* parent, const b_device_data& record)
+TVKPCICard::TVKPCICard(TVKBase* parent, const TestcardPortInfo& record)
     : TVKTestCard(parent), m_device(record) {
   m_propDef.AddPropDefEntry(&kPCIPortDef);
   AddPort(m_device.port, m_device.portnum);

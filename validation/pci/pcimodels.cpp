@@ -32,10 +32,10 @@ constexpr ModelRow kModels[] = {
 
 }  // namespace
 
-bool PCIModelRecord(const char* model, b_device_data& record) {
+bool PCIModelRecord(const char* model, TestcardPortInfo& record) {
   for (const ModelRow& row : kModels) {
     if (!BString::StrIEq(row.name, model)) continue;
-    record = b_device_data{};
+    record = TestcardPortInfo{};
     record.model = record.model2 = row.name;
     std::strcpy(record.serial, "UniqueID");
     std::strcpy(record.portname, "COM 1");

@@ -5,4 +5,4 @@
 #include "platform/cardapia/b_scan.h"
 
 // The model's record (any letter case); false for a name not in the table.
-bool PCIModelRecord(const char* model, b_device_data& record);
+bool PCIModelRecord(const char* model, TestcardPortInfo& record);

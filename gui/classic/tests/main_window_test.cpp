@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "gui/classic/tests/classic_fixture.h"
+#include "platform/cardapia/cardasim.h"
 #include "platform/ndtk/ndmenu.h"
 
 namespace {
@@ -42,10 +43,12 @@ TEST_F(ClassicMainTest, PollEveryTwoSecondsReadsTheClassicBits) {
       EXPECT_EQ(Text(main, "STEdAnalyzer"), c.analyzer) << c.la << " " << c.board;
       EXPECT_EQ(Text(main, "STEdExerciser"), c.exerciser) << c.la << " " << c.board;
       EXPECT_EQ(Text(main, "STEdPerformance"), "") << "no measurement runs";
+      EXPECT_EQ(Text(main, "STEdRun"), " 33 MHz") << "the bus speed";
     }
     h.SavePng(&main, PngPath("vorn2.WinMain"));
   });
-  EXPECT_EQ(polled, (Texts{"hw_serialnumber_check()", "la_status()", "vorn_status_get()"}));
+  EXPECT_EQ(polled, (Texts{"hw_serialnumber_check()", "la_status()", "vorn_status_get()",
+                           "GetVrnProp(property=\"PCIBus.BusSpeed\")"}));
   EXPECT_TRUE(h.Alerts().empty()) << h.Alerts().front();
 }
 
@@ -92,7 +95,9 @@ TEST_F(ClassicMainTest, ExchangedCardIsReportedByThePoll) {
   });
   EXPECT_EQ(h.Alerts(), Texts{"Warning:\nHardware has changed"});
   EXPECT_EQ(Count(sent, "reset_new_hw()"), 1);
-  EXPECT_EQ(From(sent, "la_status()").size(), 2u) << "the poll goes on";
+  EXPECT_EQ(From(sent, "la_status()"),
+            (Texts{"la_status()", "vorn_status_get()", "GetVrnProp(property=\"PCIBus.BusSpeed\")"}))
+      << "the poll goes on";
 }
 
 TEST_F(ClassicMainTest, AnalyzerThatStopsIsUploadedOnce) {
@@ -335,6 +340,30 @@ TEST(Vorn2Program, BatchModeOnTheDemoCardWritesTheClassicReport) {
   EXPECT_EQ(report.rfind("Marvole T4488A PCI Performance Analyzer SW (R6.02.03)\n", 0), 0u)
       << report.substr(0, 200);
   EXPECT_EQ(err.find("CARDAPIA_SIM"), std::string::npos) << "every line of the file reads";
+}
+
+// The demo's Run runs: no question about the decoders, the master's block on the card, no
+// error.
+TEST_F(ClassicProgramTest, RunOnTheDemoRunsTheMaster) {
+  cardasim_reset();
+  ASSERT_EQ(cardasim_load_file(fs::path(VORN2_DEMO) / "cards.sim"), "");
+  StartIn("", true);
+  fs::copy_file(fs::path(VORN2_DEMO) / "vorn2.ini", dir + "/t.ini",
+                fs::copy_options::overwrite_existing);
+  fs::copy_file(fs::path(VORN2_DEMO) / "demo.vrn", dir + "/demo.vrn");
+  size_t blocks = 0;
+  std::string exerciser;
+  RunVorn2(
+      [&](ClassicWinMain& main) {
+        h.Press(&main, "IButRun");
+        exerciser = Text(main, "STEdExerciser");
+        blocks = cardasim_block_page(1, 1).size();
+        for (int i = 0; i < 5; ++i) h.Advance(ClassicWinMain::kPollMs);
+      },
+      {"demo.vrn"});
+  EXPECT_TRUE(h.Alerts().empty()) << h.Alerts().front();
+  EXPECT_EQ(blocks, 1u);
+  EXPECT_NE(exerciser, "Failed");
 }
 
 TEST(Vorn2Program, BatchModeOfflineEndsWithTheRefusal) {

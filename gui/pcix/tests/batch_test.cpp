@@ -82,6 +82,23 @@ TEST(BatchBinaryTest, FailuresExitNonZeroWithTheirText) {
   }
 }
 
+// Settings the measurement changes (the storage qualifier is adapted): the question at the end
+// is told on standard error and answered Exit; the settings file stays as it was.
+TEST(BatchBinaryTest, ChangedSettingsAreToldAndNotSaved) {
+  const std::string dir = TestDir();
+  const std::string settings = "RunOptions.Performance.Enabled = TRUE\n";
+  std::ofstream(dir + "/adapt.vrn") << settings;
+  const BinaryRun r = RunDemo(dir, "-b rep.txt adapt.vrn", true);
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.err.find(std::string(kMessageTitle) + ": Adapt storage qualifier"), std::string::npos)
+      << r.err;
+  EXPECT_NE(r.err.find(std::string(kMessageTitle) +
+                       ": Your vrn properties have changed. [Save+Exit] [Exit] [Cancel]: Exit\n"),
+            std::string::npos)
+      << r.err;
+  EXPECT_EQ(ReadFile(dir + "/adapt.vrn"), settings);
+}
+
 // In this process, on the virtual clock: a refused start and a measurement that never ends.
 class BatchTest : public ::testing::Test {
  protected:
@@ -117,6 +134,19 @@ TEST_F(BatchTest, RefusedStart) {
   EXPECT_EQ(Start(), 1);
   EXPECT_FALSE(fs::exists(dir + "/rep.txt"));
   EXPECT_TRUE(h.Alerts().empty()) << "batch mode shows no alert";
+}
+
+// A report longer than the command answer's buffer is written whole.
+TEST_F(BatchTest, LongReportIsWrittenWhole) {
+  std::string report = "PCI-X Performance Analysis of the captured trace\n";
+  while (report.size() < 70000) report += std::string(79, 'x') + "\n";
+  rec.Answer("performance_report", report);
+  h.Post([&] {
+    for (int i = 0; i < 20 && AppFrame::FindTopLevelWin("vorn2.WinMain"); ++i)
+      h.Advance(PcixWinMain::kPollMs);
+  });
+  EXPECT_EQ(Start(), 0);
+  EXPECT_EQ(ReadFile(dir + "/rep.txt"), report);
 }
 
 TEST_F(BatchTest, MeasurementThatNeverEndsTimesOut) {

@@ -138,7 +138,8 @@ TEST_F(CardconfTest, StoredParallelPortIsSaidAndOpensOnUsb) {
   EXPECT_EQ(h.Alerts().size(), 1u);
 }
 
-// A card on another port is found and its board chosen; a bad BIOS number is replaced on OK.
+// A card on another port is found and its board chosen; a bad BIOS number is replaced on OK. The
+// port where no card answered does not become the port Online goes back to.
 TEST_F(CardconfTest, CardFoundOnAnotherPortAndBadBiosNumber) {
   Frame();
   cardsim_place_card(VX_PORT_RS232, 2, cardsim_figures{});
@@ -158,8 +159,9 @@ TEST_F(CardconfTest, CardFoundOnAnotherPortAndBadBiosNumber) {
   });
   EXPECT_EQ(h.Alerts()[0],
             "The Portnumber must be between 0x0000 and 0xFFFF.\nSetting it to 0x0000");
-  EXPECT_EQ(Written()[2], Set("TestcardConfig.HostIF.PortNumber", "0000"));
-  EXPECT_EQ(Written()[3], Set("TestcardConfig.HostIF.Com", "4"));
+  EXPECT_EQ(Written()[0], Set("TestcardConfig.HostIF.Port", "RS232"));
+  EXPECT_EQ(Written()[1], Set("TestcardConfig.HostIF.PortNumber", "0000"));
+  EXPECT_EQ(Written()[2], Set("TestcardConfig.HostIF.Com", "4"));
 }
 
 // The port the program is connected to, with the same card on it, needs no ping.
@@ -300,6 +302,35 @@ TEST_F(PciNamesTest, BrowseChoosesTheSlot) {
     h.Press(w, "PButCancel");
   });
   CardconfWinCardConfig::Open();
+}
+
+// Browse and Cancel in the selection window leave the connected card's port chosen: OK keeps
+// the card online and the port Online goes back to.
+TEST_F(PciNamesTest, CancelledBrowseKeepsTheConnection) {
+  cardsim_place_card(VX_PORT_USB, 0, cardsim_figures{});
+  Frame();
+  TheFrame->SendCommand("SetIniProp(property=\"TestcardConfig.HostIF.Port\",value=\"USB\")");
+  TheFrame->SendCommand("SetIniProp(property=\"TestcardConfig.HostIF.USB\",value=\"0\")");
+  TheFrame->ResetNewHardware();
+  ASSERT_FALSE(TheFrame->IsOffline());
+  std::string found;
+  h.Post([&] {
+    NDWin* w = AppFrame::FindTopLevelWin("cardconf.WinCardConfig");
+    h.Post([&] { h.Press(AppFrame::FindTopLevelWin("portsel.WinPortSel"), "PButCancel"); });
+    h.Press(w, "PButBrowse");
+    EXPECT_TRUE(static_cast<NDButton*>(w->GetNamedWgt("RButCentronics"))->QueryValue());
+    found = w->GetNamedWgt("PanelHwDetails")->QueryText();
+    h.SavePng(w, PngPath("cardconf.WinCardConfig-browse-cancel"));
+    rec.Clear();
+    h.Press(w, "PButOK");
+  });
+  EXPECT_EQ(CardconfWinCardConfig::Open(), 1);
+  EXPECT_EQ(found, " Currently Connected Testcard ");
+  EXPECT_TRUE(h.Alerts().empty()) << h.Alerts()[0];
+  const Texts sent = rec.Texts();
+  EXPECT_NE(std::find(sent.begin(), sent.end(), Set("TestcardConfig.HostIF.LastOnlinePort", "USB")),
+            sent.end());
+  EXPECT_FALSE(TheFrame->IsOffline());
 }
 
 }  // namespace

@@ -95,6 +95,21 @@ TEST_F(CliWindow, TypedLinesGiveTheirAnswerOrTheirOwnTexts) {
   EXPECT_EQ(Output(w), "Ready\n");
 }
 
+// "help" shows the help file of the program's folder; a session command typed without "$" is
+// answered with how to send it.
+TEST_F(CliWindow, HelpAndSessionCommandsWithoutTheDollar) {
+  std::filesystem::create_directories(options.programDir);
+  WriteFile(options.programDir + "/clihelp.hlp", "Command line window\nhelp text\n");
+  NDWin* w = Open(true);
+  Enter(w, "help");
+  EXPECT_EQ(Output(w), "help\nCommand line window\nhelp text\n\n");
+  Enter(w, "CLEAR");
+  Enter(w, "la_status()");
+  EXPECT_EQ(Output(w),
+            "Ready\nla_status()\nERROR: Unknown Function: la_status\nSession commands "
+            "begin with \"$\": $la_status\n");
+}
+
 // "version" is vornx's own: nine lines with the program's and the libraries' words.
 TEST_F(CliWindow, VersionPrintsItsNineLines) {
   NDWin* w = Open(true);

@@ -53,6 +53,46 @@ TEST(PcixHelpPagesTest, PagesLieBesideTheProgram) {
     EXPECT_TRUE(fs::exists(help / page)) << page;
 }
 
+std::string ReadText(const fs::path& path) {
+  std::ifstream in(path);
+  return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+// The texts between open and close, in order.
+std::vector<std::string> Between(const std::string& text, const std::string& open,
+                                 const std::string& close) {
+  std::vector<std::string> out;
+  for (size_t at = text.find(open); at != std::string::npos; at = text.find(open, at)) {
+    at += open.size();
+    const size_t end = text.find(close, at);
+    if (end == std::string::npos) break;
+    out.push_back(text.substr(at, end - at));
+  }
+  return out;
+}
+
+// The main window's page names its menus as vornx has them, in their order; no page repeats
+// its heading as a section heading.
+TEST(PcixHelpPagesTest, MainWindowPageNamesTheMenusAndHeadingsAreNotRepeated) {
+  // The menu bar's own menus stand three blanks in; their submenus further.
+  std::vector<std::string> menus;
+  for (std::string title : Between(ReadText(fs::path(VORN_PCIX_LAYOUTS) / "vorn2.WinMain.ui"),
+                                   "\n   <widget class=\"QMenu\"", "</string></property>")) {
+    title = title.substr(title.rfind('>') + 1);
+    for (size_t amp; (amp = title.find("&amp;")) != std::string::npos;) title.erase(amp, 5);
+    menus.push_back(title);
+  }
+  EXPECT_EQ(Between(ReadText(fs::path(VORN_HELP_PAGES) / "mainwin.html"), "<li><b>", "</b>"),
+            menus);
+  for (const auto& entry : fs::directory_iterator(VORN_HELP_PAGES)) {
+    const std::string html = ReadText(entry.path());
+    const std::vector<std::string> h1 = Between(html, "<h1>", "</h1>");
+    ASSERT_EQ(h1.size(), 1u) << entry.path();
+    for (const std::string& h2 : Between(html, "</a>", "</h2>"))
+      EXPECT_NE(h2, h1[0]) << entry.path();
+  }
+}
+
 // Every page the table names is shipped, with the anchor of its context number.
 TEST_F(PcixHelpTest, EveryEntryHasItsPage) {
   const auto table = NDRes::QueryStringList("qrmhelp", "ResToUrlTable");

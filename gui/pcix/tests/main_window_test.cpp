@@ -14,6 +14,7 @@
 #include "gui/shell/program.h"
 #include "gui/shell/testing/test_program.h"
 #include "platform/cardapix/cardsim.h"
+#include "platform/ndtk/ndalrtw.h"
 #include "platform/ndtk/ndlook.h"
 #include "platform/ndtk/ndmenu.h"
 #include "platform/ndtk/ndtest.h"
@@ -505,15 +506,41 @@ TEST_F(MainWindowTest, TriggerSequencerEntry) {
 
 namespace {
 
-TEST_F(MainWindowTest, TclShellInTheHomeFolder) {
+// The Tcl shell runs in a terminal found on the search path, in the home folder; without the
+// shell or without a terminal the user is told.
+TEST_F(MainWindowTest, TclShellInATerminalInTheHomeFolder) {
+  const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+  const fs::path tools = fs::path(dir) / "tools";
+  fs::create_directories(tools);
+  const auto tool = [&](const char* name) {
+    const fs::path file = tools / name;
+    std::ofstream(file) << "#!/bin/sh\n";
+    fs::permissions(file, fs::perms::owner_all);
+  };
+  std::string home;
+  Texts starts, alerts;
   Run([&](PcixWinMain& main) {
+    TheFrame->SendCommand("GetIniProp(property=\"HomeDirectory\")");
+    home = CmdAnswer ? CmdAnswer : "";
+    setenv("PATH", tools.c_str(), 1);
+    h.ChooseMenu(&main, 172);  // neither
+    tool("tclsh");
+    h.ChooseMenu(&main, 172);  // no terminal
+    tool("xterm");
     h.ChooseMenu(&main, 172);
     h.AnswerStart(false);
     h.ChooseMenu(&main, 172);
+    setenv("PATH", path.c_str(), 1);
+    starts = h.Starts();
+    alerts = h.Alerts();
   });
-  EXPECT_EQ(h.Starts(), Texts(2, "tclsh in " + dir + "/bin"));
-  EXPECT_EQ(h.Alerts(), Texts{"ERROR: Could not start tclsh\nMake sure that it is installed and "
-                              "in your search-path"});
+  EXPECT_EQ(starts, Texts(2, "xterm -e tclsh in " + home));
+  EXPECT_EQ(alerts,
+            (Texts{"ERROR: Could not start tclsh\nMake sure that it is installed and in your "
+                   "search-path",
+                   "ERROR: No terminal program found to run tclsh in.\nInstall one (such as "
+                   "xterm), or use the command line window (Window > Command Line...).",
+                   "ERROR: Could not start xterm"}));
 }
 
 }  // namespace
@@ -542,35 +569,6 @@ TEST_F(MainWindowTest, NoAutoPollingHoldsBackOnlyTheProgram) {
 
 namespace {
 
-// The demo set-up: Run starts the performance measurement, which ends by itself and is
-// evaluated; no question is asked on the way.
-TEST_F(MainWindowTest, RunOnTheDemoSettings) {
-  fs::copy_file(fs::path(VORNX_DEMO) / "demo.vrn", dir + "/demo.vrn");
-  Texts sent;
-  std::string performance;
-  Run(
-      [&](PcixWinMain& main) {
-        rec.Clear();
-        h.Press(&main, "IButRun");
-        performance = Text(main, "STEdPerformance");
-        for (int i = 0; i < 10 && !Has(rec.Texts(), "stop_la()"); ++i)
-          h.Advance(PcixWinMain::kPollMs);
-        sent = rec.Texts();
-      },
-      {"demo.vrn"});
-  EXPECT_TRUE(Has(sent, "performance_start()"));
-  EXPECT_FALSE(Has(sent, "start_la()"));
-  EXPECT_TRUE(Has(From(sent, "stop_la()"), "la_result(load_file=\"\",perfbit=1,save_file=\"\")"));
-  EXPECT_TRUE(
-      Has(From(sent, "stop_la()"), "performance_reset(load_file=\"\",options=1,save_file=\"\")"));
-  EXPECT_FALSE(Has(sent, "performance_report")) << "only batch mode asks for the report";
-  EXPECT_TRUE(h.Alerts().empty()) << h.Alerts().front();
-}
-
-}  // namespace
-
-namespace {
-
 // The card's library calls of the exerciser runs, in order.
 std::vector<std::string> ExerciserCalls() {
   std::vector<std::string> calls;
@@ -578,6 +576,41 @@ std::vector<std::string> ExerciserCalls() {
     if (line.rfind("VornXExerciser", 0) == 0) calls.push_back(line.substr(0, line.find('(')));
   return calls;
 }
+
+// The demo set-up: Run captures and runs the exerciser; the capture ends by itself and its
+// trace is uploaded. Only the exerciser's master enable question is asked on the way.
+TEST_F(MainWindowTest, RunOnTheDemoSettings) {
+  fs::copy_file(fs::path(VORNX_DEMO) / "demo.vrn", dir + "/demo.vrn");
+  Texts sent;
+  std::vector<std::string> exerciser;
+  std::string analyzer;
+  Run(
+      [&](PcixWinMain& main) {
+        h.AnswerAlert("master enable bit", NDAlrtW::IdOfButton(1));  // No
+        rec.Clear();
+        cardsim_log_enable(true);
+        cardsim_log_clear();
+        h.Press(&main, "IButRun");
+        exerciser = ExerciserCalls();
+        cardsim_log_enable(false);
+        for (int i = 0; i < 10 && !Has(rec.Texts(), "stop_la()"); ++i)
+          h.Advance(PcixWinMain::kPollMs);
+        analyzer = Text(main, "STEdAnalyzer");
+        sent = rec.Texts();
+      },
+      {"demo.vrn"});
+  EXPECT_TRUE(Has(sent, "start_la()"));
+  EXPECT_FALSE(Has(sent, "performance_start()"));
+  EXPECT_TRUE(Has(exerciser, "VornXExerciserRun")) << ::testing::PrintToString(exerciser);
+  EXPECT_TRUE(Has(From(sent, "stop_la()"), "la_result(load_file=\"\",perfbit=0,save_file=\"\")"))
+      << ::testing::PrintToString(sent);
+  EXPECT_EQ(analyzer, "Stopped");
+  EXPECT_EQ(h.Alerts(), Texts{"Shall I always set the master enable bit for you, if necessary ?"});
+}
+
+}  // namespace
+
+namespace {
 
 TEST_F(MainWindowTest, ExerciserRunsThroughTheSession) {
   std::vector<std::string> started, stopped, operations;
@@ -692,8 +725,8 @@ TEST_F(MainWindowTest, ToolTipsFollowTheRunOptions) {
   EXPECT_EQ(online,
             "Connects to card (online mode)\nand starts auto polling.\nYou can change the used "
             "port in the\ntestcard configuration window");
-  EXPECT_EQ(run, "Starts: Performance");
-  EXPECT_EQ(stop, "Stops: Performance");
+  EXPECT_EQ(run, "Starts: Analyzer, Exerciser");
+  EXPECT_EQ(stop, "Stops: Analyzer, Exerciser");
   EXPECT_TRUE(enabledBefore);
   EXPECT_FALSE(enabledAfter);
   EXPECT_EQ(sent, Texts{"SetIniProp(property=\"Frame.ToolTipsEnabled\",value=\"FALSE\")"});
@@ -844,7 +877,14 @@ namespace {
 // The poll fires while the progress window evaluates a measurement that the user stopped: the
 // interpreter is inside the evaluation, so the poll sends nothing, and polling goes on after.
 TEST_F(MainWindowTest, PollInsideTheProgressWindow) {
-  fs::copy_file(fs::path(VORNX_DEMO) / "demo.vrn", dir + "/demo.vrn");
+  std::ofstream(dir + "/perf.vrn") << "Mode.Analyzer.TriggerMode = Performance\n"
+                                      "RunOptions.Analyzer.Enabled = FALSE\n"
+                                      "RunOptions.Performance.Enabled = TRUE\n"
+                                      "RunOptions.Master.Enabled = FALSE\n"
+                                      "Capture.Storage = Selected\n"
+                                      "Capture.Storage.SuppressWait.Enabled = FALSE\n"
+                                      "Capture.Storage.SuppressIdle.Enabled = TRUE\n"
+                                      "Capture.Storage.Patterns = 1\n";
   bool sawProgress = false;
   Texts inProgress;
   bool pollingAfter = false;
@@ -864,10 +904,40 @@ TEST_F(MainWindowTest, PollInsideTheProgressWindow) {
         h.Advance(PcixWinMain::kPollMs);
         pollingAfter = main.IsAutoPolling() && Has(rec.Texts(), "la_status()");
       },
-      {"demo.vrn"});
+      {"perf.vrn"});
   EXPECT_TRUE(sawProgress);
   EXPECT_TRUE(inProgress.empty()) << inProgress.front();
   EXPECT_TRUE(pollingAfter);
+}
+
+// The status texts: the Connection panel names the port; the performance text keeps the last
+// text of a measurement that has ended; the run text shows the bus speed.
+TEST_F(MainWindowTest, StatusTextsShowWhatTheyAreGiven) {
+  std::ofstream(dir + "/perf.vrn") << "Mode.Analyzer.TriggerMode = Performance\n"
+                                      "RunOptions.Analyzer.Enabled = FALSE\n"
+                                      "RunOptions.Performance.Enabled = TRUE\n"
+                                      "RunOptions.Master.Enabled = FALSE\n";
+  std::string connection, performance, run;
+  bool ended = false;
+  Run(
+      [&](PcixWinMain& main) {
+        connection = Text(main, "STEdSetup");
+        h.AnswerAlert("Adapt storage qualifier", NDAlrtW::IdOfButton(0));
+        rec.Clear();
+        h.Press(&main, "IButRun");
+        for (int i = 0; i < 10 && !ended; ++i) {
+          h.Advance(PcixWinMain::kPollMs);
+          ended = Has(rec.Texts(), "stop_la()");
+        }
+        for (int i = 0; i < 3; ++i) h.Advance(PcixWinMain::kPollMs);
+        performance = Text(main, "STEdPerformance");
+        run = Text(main, "STEdRun");
+      },
+      {"perf.vrn"});
+  EXPECT_TRUE(ended);
+  EXPECT_EQ(connection, "USB 0");
+  EXPECT_EQ(performance, "Stopped");
+  EXPECT_EQ(run, "133 MHz");
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "gui/shell/testing/test_program.h"
 #include "platform/cardapix/cardsim.h"
 #include "platform/ndtk/ndalrtw.h"
+#include "platform/ndtk/ndmenu.h"
 #include "platform/ndtk/ndtest.h"
 
 namespace {
@@ -99,6 +100,26 @@ TEST_F(MenuWindowsTest, EachWindowOpensFromTheMenu) {
     h.ChooseMenu(&main, 111);
     EXPECT_TRUE(configured);
   });
+}
+
+// In the Performance trigger mode Capture opens no window and says why.
+TEST_F(MenuWindowsTest, CaptureInThePerformanceTriggerModeSaysWhy) {
+  cardsim_reset();
+  cardsim_figures deep;
+  deep.hw = VX_HW_T4475A_DEEP;
+  cardsim_place_card(VX_PORT_USB, 0, deep);
+  std::ofstream(dir + "/perf.vrn") << "Mode.Analyzer.TriggerMode = Performance\n";
+  h.AnswerAlert("Do you want to save current settings ?", NDAlrtW::IdOfButton(1));
+  Run([&](PcixWinMain& main) {
+    h.Advance(StatusWinStatus::kShowMs);
+    TheFrame->Send(0, "vrn_file_saveload(filename=\"%s\",action=1)", dir + "/perf.vrn");
+    ASSERT_TRUE(TheFrame->CheckCmdError());
+    ASSERT_TRUE(main.QueryMBar()->FindById(142)->IsVisible());
+    h.ChooseMenu(&main, 142);
+    EXPECT_EQ(AppFrame::FindTopLevelWin("capture.WinCapture"), nullptr);
+  });
+  ASSERT_EQ(h.Alerts().size(), 1u);
+  EXPECT_NE(h.Alerts()[0].find("Performance trigger mode"), std::string::npos) << h.Alerts()[0];
 }
 
 }  // namespace

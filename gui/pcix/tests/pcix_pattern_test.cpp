@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "gui/pcix/pcix_signal_model.h"
+#include "gui/pcix/tests/pcix_fixture.h"
+#include "gui/shell/winhandle.h"
+#include "platform/ndtk/ndwin.h"
 
 namespace {
 
@@ -40,15 +43,23 @@ TEST(PcixPatternTest, SeveralValuesAndBusDefaults) {
   EXPECT_EQ(RoundTrip(kBusSignals, "AD64_3=1234xxxx\\h").pattern, "AD64_3=1234xxxx\\h");
 }
 
-TEST(PcixPatternTest, OpeningListsTheSignalsAndNamesUnknownBusSignals) {
+// The signal list goes to the debug output window only while it is open, never to standard error.
+TEST_F(PcixTest, OpeningListsTheSignalsAsDebugOutputAndNamesUnknownBusSignals) {
+  Frame();
   testing::internal::CaptureStderr();
-  PattSignalSource source(kPcixSignalModel, kBusSignals, kSignals);
+  PattSignalSource closed(kPcixSignalModel, kBusSignals, kSignals);
   const std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_NE(err.find("Signals[0]: A Type: 0 Min/Max: 0/1 Bits: 1\n"), std::string::npos);
-  EXPECT_NE(err.find("Signals[3]: AD64_3 Type: 2 Min/Max: 0/0 Bits: 32\n"), std::string::npos);
+  EXPECT_EQ(err.find("Signals["), std::string::npos) << err;
   EXPECT_NE(err.find("ERROR: unknown signal: m_marker\n"), std::string::npos);
-  EXPECT_EQ(source.Value(4), "");
-  EXPECT_EQ(source.Value(3), "xxxxxxxx\\h");
+  EXPECT_EQ(closed.Value(4), "");
+  EXPECT_EQ(closed.Value(3), "xxxxxxxx\\h");
+
+  NDWin* debug = TheFrame->Handle(WinKind::DebugOutput)->PopUp();
+  ASSERT_NE(debug, nullptr);
+  PattSignalSource open(kPcixSignalModel, kBusSignals, kSignals);
+  const std::string shown = debug->GetNamedWgt("MTEdReport")->QueryText();
+  EXPECT_NE(shown.find("Signals[0]: A Type: 0 Min/Max: 0/1 Bits: 1\n"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("Signals[3]: AD64_3 Type: 2 Min/Max: 0/0 Bits: 32\n"), std::string::npos);
 }
 
 }  // namespace

@@ -92,7 +92,7 @@ class PerfLoopTest : public ::testing::Test {
   fs::path before;
 };
 
-// HTML mode: the page goes to report.htm in the home folder (the program's), and the view loads
+// HTML mode: the page goes to report.htm in the home folder (the user's), and the view loads
 // it from its local-file URL; printing prints the page.
 TEST_F(PerfLoopTest, TheReportPageShowsTheEvaluatedMeasurement) {
   std::string after, url, file;
@@ -108,7 +108,7 @@ TEST_F(PerfLoopTest, TheReportPageShowsTheEvaluatedMeasurement) {
     h.Press(report, "IButBack");
     EXPECT_EQ(report->View().Source(), url);
     EXPECT_EQ(report->View().HistoryIndex(), 0);
-    file = ReadFile(dir + "/bin/report.htm");
+    file = ReadFile(dir + "/report.htm");
     h.SavePng(report, PngPath("p_repor.WinPReport"));
     h.AnswerPrint(dir + "/report.pdf");
     h.ChooseMenu(report, 104);
@@ -117,7 +117,7 @@ TEST_F(PerfLoopTest, TheReportPageShowsTheEvaluatedMeasurement) {
   EXPECT_FALSE(textShown);
   EXPECT_TRUE(pageShown);
   EXPECT_NE(after.find(kReportStart), std::string::npos) << after.substr(0, 200);
-  EXPECT_EQ(url, "file://" + (fs::canonical(dir) / "bin" / "report.htm").string());
+  EXPECT_EQ(url, "file://" + (fs::canonical(dir) / "report.htm").string());
   EXPECT_EQ(file.rfind("<", 0), 0u) << file.substr(0, 80);
   EXPECT_NE(file.find(kReportStart), std::string::npos);
 }
@@ -126,7 +126,7 @@ TEST_F(PerfLoopTest, TheReportPageShowsTheEvaluatedMeasurement) {
 TEST_F(PerfLoopTest, AReportPageThatCannotBeWrittenIsSaidSo) {
   std::string url = "not read";
   Run("", [&](PcixWinMain&) {
-    fs::create_directories(dir + "/bin/report.htm");   // a folder in the page's place
+    fs::create_directories(dir + "/report.htm");       // a folder in the page's place
     h.AnswerAlert("Cannot write the report page", 1);  // at opening
     P_reporWinPReport* report = Report();
     h.AnswerAlert("Cannot write the report page", 1);  // after the evaluation

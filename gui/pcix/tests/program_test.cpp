@@ -110,9 +110,38 @@ TEST_F(VornxTest, StartsWithTheSettingsFileOfItsCommandLine) {
   EXPECT_NE(std::find(sent.begin(), sent.end(), "vrn_file_saveload(filename=\"a.vrn\",action=1)"),
             sent.end());
   EXPECT_EQ(rec.IniPath(), dir + "/t.ini");
-  EXPECT_NE(ReadFile(dir + "/t.ini").find("HomeDirectory = " + dir + "/bin\n"), std::string::npos)
-      << "the host settings are written back at the end";
+  EXPECT_NE(ReadFile(dir + "/t.ini").find("HomeDirectory = " + fs::current_path().string() + "\n"),
+            std::string::npos)
+      << "the host settings are written back at the end, the user's folder in them";
   EXPECT_TRUE(h.Alerts().empty()) << h.Alerts().front();
+}
+
+// The card is lost on a connection change (a port where none answers): the program goes
+// offline, and the status line says so instead of keeping the lost card's connection.
+TEST_F(VornxTest, LostCardShowsOfflineInTheStatusLine) {
+  cardsim_place_card(VX_PORT_USB, 0, cardsim_figures{});
+  std::ofstream(dir + "/t.ini") << "TestcardConfig.HostIF.Port=USB\n";
+  std::string online, lost;
+  WhenOpen([&](NDWin* main) {
+    online = main->GetNamedWgt("STEdStatusLine")->QueryText();
+    h.AnswerAlert("Do you want to save current settings ?", 1);  // No
+    h.AnswerAlert("Switching to Demo/Offline mode", 0);
+    h.Post([&] {
+      NDWin* w = AppFrame::FindTopLevelWin("cardconf.WinCardConfig");
+      ASSERT_NE(w, nullptr);
+      h.Press(w, "RButRS232");
+      h.Press(w, "PButOK");
+    });
+    h.Press(main, "IButConfiguration");
+    h.Advance(2000);
+    lost = main->GetNamedWgt("STEdStatusLine")->QueryText();
+    h.SavePng(main, PngPath("vorn2.WinMain.lost-card"));
+  });
+  EXPECT_EQ(Start({"-p", "t.ini"}), 0);
+  EXPECT_NE(online.find("Connection: USB"), std::string::npos) << online;
+  EXPECT_NE(lost.find("Connection: Offline/Demo"), std::string::npos) << lost;
+  EXPECT_EQ(ReadFile(dir + "/t.ini").find("LastOnlinePort"), std::string::npos)
+      << "the port where no card answered is not where Online goes back to";
 }
 
 // A settings file that cannot be read is said so; the program goes on with the defaults.

@@ -17,6 +17,11 @@ class RecordingChannel : public CommandChannel {
       error_ = scripted->error.value_or("");
       *answer = scripted->answer ? answer_.data() : nullptr;
       *error = scripted->error ? error_.c_str() : nullptr;
+      // An empty data slot takes the whole answer, as the interpreter gives it.
+      if (data && !*data && scripted->answer && !scripted->error) {
+        *data = answer_.data();
+        *answer = nullptr;
+      }
       return;
     }
     if (inner_) {

@@ -97,15 +97,23 @@ TEST_F(FrameTest, UnsavedCardSettings) {
   EXPECT_EQ(h.Alerts(), Texts{"card gone"});
 }
 
+// The program's own files are found from its folder; a user's files default to the folder the
+// program was started in, never into the program's tree.
 TEST_F(FrameTest, InterpreterStartsInTheProgramFolder) {
   AppFrame& f = Frame(false);
   rec.Clear();
   f.DeleteInterpreter();
+  const fs::path before = fs::current_path();
+  fs::create_directories(dir + "/work");
+  fs::current_path(dir + "/work");
   f.CreateInterpreter();
+  fs::current_path(before);
   EXPECT_EQ(rec.IniPath(), dir + "/vorn.ini");
-  EXPECT_EQ(rec.Texts(), Texts{"SetIniProp(property=\"HomeDirectory\",value=\"" + dir + "/bin\")"});
-  EXPECT_EQ(f.folders.dataDefault, dir + "/data");
-  EXPECT_EQ(f.folders.waveform, dir + "/data");
+  EXPECT_EQ(rec.Texts(),
+            Texts{"SetIniProp(property=\"HomeDirectory\",value=\"" + dir + "/work\")"});
+  EXPECT_EQ(f.folders.dataDefault, dir + "/work");
+  EXPECT_EQ(f.folders.waveform, dir + "/work");
+  EXPECT_EQ(f.folders.settings, dir + "/work");
   EXPECT_TRUE(h.Alerts().empty());
 }
 
@@ -263,8 +271,11 @@ TEST_F(FrameTest, ProgramRunsUntilTheMainWindowCloses) {
   EXPECT_EQ(TheFrame, nullptr);
   const Texts sent = rec.Texts();
   ASSERT_GE(sent.size(), 2u);
-  EXPECT_EQ(sent.front(), "SetIniProp(property=\"HomeDirectory\",value=\"" + dir + "/bin\")");
-  EXPECT_EQ(sent.back(), "SetIniProp(property=\"BCYDirectory\",value=\"" + dir + "/data\")");
+  EXPECT_EQ(sent.front(),
+            "SetIniProp(property=\"HomeDirectory\",value=\"" + fs::current_path().string() + "\")");
+  EXPECT_EQ(sent.back(),
+            "SetIniProp(property=\"BCYDirectory\",value=\"" + fs::current_path().string() + "\")")
+      << "the folder the program was started in";
   std::ifstream ini(dir + "/vorn.ini");
   const std::string written((std::istreambuf_iterator<char>(ini)), {});
   EXPECT_NE(written.find("HomeDirectory"), std::string::npos) << "the session wrote its settings";

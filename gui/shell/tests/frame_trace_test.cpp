@@ -14,16 +14,16 @@ TEST_F(FrameTraceTest, PciBusInfo) {
   AppFrame& f = Frame(false);
   std::string speed, width, geo;
   f.GetPciBusInfo(&speed, &width, &geo, 1);
-  EXPECT_EQ(speed, "66.000 MHz");
-  EXPECT_EQ(width, "64 Bit");
+  EXPECT_EQ(speed, "33.000 MHz");
+  EXPECT_EQ(width, "32 Bit");
   EXPECT_EQ(geo, "unknown");
-  rec.Answer("GetVrnProp(property=\"PCIBus.BusSpeed\")", "33.000");
-  rec.Answer("GetVrnProp(property=\"PCIBus.BusWidth\")", "32");
+  rec.Answer("GetVrnProp(property=\"PCIBus.BusSpeed\")", "66.000");
+  rec.Answer("GetVrnProp(property=\"PCIBus.BusWidth\")", "64");
   rec.Answer("SystemInfo(infotyp=cpciga)", "7");
   rec.Clear();
   f.GetPciBusInfo(&speed, &width, &geo, 1);
-  EXPECT_EQ(speed, "33.000 MHz");
-  EXPECT_EQ(width, "32 Bit");
+  EXPECT_EQ(speed, "66.000 MHz");
+  EXPECT_EQ(width, "64 Bit");
   EXPECT_EQ(geo, "Geographic address:  7");
   EXPECT_EQ(rec.Texts(),
             (Texts{"GetVrnProp(property=\"PCIBus.BusSpeed\")",

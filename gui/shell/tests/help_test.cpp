@@ -23,7 +23,6 @@ class HelpTest : public ShellTest {
     ShellTest::SetUp();
     QrmHelp::ResetFailed();
     Frame(false).hw.texts[1] = "P";
-    rec.Answer("GetIniProp(property=\"HomeDirectory\")", dir + "/bin", std::nullopt, true);
     fs::create_directories(dir + "/help");
     std::ofstream(dir + "/help/x.chm")
         << "<html><body><p>top</p><a name=\"12\"></a>twelve</body></html>";

@@ -112,9 +112,9 @@ TEST_F(ServicesTest, SettingsBooleansAndFolders) {
   rec.Clear();
   f.ReadDirectories();
   EXPECT_EQ(f.folders.memory, "/mem");
-  EXPECT_EQ(f.folders.settings, dir + "/data");
+  const std::string data = fs::current_path().string();  // where the frame started
+  EXPECT_EQ(f.folders.settings, data);
   f.SaveDirectories();
-  const std::string data = dir + "/data";
   EXPECT_EQ(rec.Texts(),
             Texts({"GetIniProp(property=\"VRNDirectory\")", "GetIniProp(property=\"WFMDirectory\")",
                    "GetIniProp(property=\"TXTDirectory\")", "GetIniProp(property=\"MEMDirectory\")",

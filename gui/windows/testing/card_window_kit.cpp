@@ -207,3 +207,7 @@ const char* CardWindowKit::performance_chartdata(int chart, int* count, double**
                                                  int* valid) {
   return FrameCardSession().performance_chartdata(chart, count, values, valid);
 }
+
+void CardWindowKit::set_program_folder(const std::string& folder) {
+  FrameCardSession().set_program_folder(folder);
+}

@@ -76,6 +76,7 @@ class CardWindowKit : public CardSession {
   dig_data_access* waveclass() override;
   const char* SystemInfo(vx_statustype kind, uint32_t* value) override;
   const char* performance_chartdata(int chart, int* count, double** values, int* valid) override;
+  void set_program_folder(const std::string& folder) override;
 
  private:
   friend class KitChannel;

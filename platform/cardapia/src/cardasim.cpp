@@ -5,6 +5,7 @@
 #include "platform/cardapia/src/models.h"
 #include "platform/cardapia/src/render.h"
 #include "platform/cardapia/src/sim.h"
+#include "platform/cardapia/src/simfile.h"
 
 using namespace cardapia;
 
@@ -46,6 +47,10 @@ bool complete(b_paramtype group, const std::vector<cardasim_line>& lines, std::v
 }
 
 }  // namespace
+
+std::string cardasim_load_file(const std::string& path) {
+  return locked([&](State& s) { return place_file_cards(s, path); });
+}
 
 void cardasim_reset() {
   locked([](State& s) { s = State{}; });

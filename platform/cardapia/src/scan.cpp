@@ -34,9 +34,10 @@ void copy_text(char (&field)[N], const std::string& text) {
   field[N - 1] = '\0';
 }
 
-void fill_device(b_device_data& d, b_porttype port, uint32_t portnum, const cardasim_figures& fig) {
+void fill_device(TestcardPortInfo& d, b_porttype port, uint32_t portnum,
+                 const cardasim_figures& fig) {
   const Model* m = model_of(fig.hw);
-  d = b_device_data{};
+  d = TestcardPortInfo{};
   d.model = d.model2 = m->name;
   copy_text(d.serial, fig.serial);
   copy_text(d.portname, port_name(port));
@@ -57,7 +58,7 @@ b_errtype free_call(const char* fn, Body body, const A&... args) {
 
 }  // namespace
 
-b_errtype VornPortScan(uint32_t* count, b_device_data** records) {
+b_errtype VornPortScan(uint32_t* count, TestcardPortInfo** records) {
   return free_call(
       "VornPortScan",
       [&] {
@@ -75,7 +76,7 @@ b_errtype VornPortScan(uint32_t* count, b_device_data** records) {
       count, records);
 }
 
-b_errtype VornPortPingQuick(b_porttype port, uint32_t portnum, b_device_data* out) {
+b_errtype VornPortPingQuick(b_porttype port, uint32_t portnum, TestcardPortInfo* out) {
   return free_call(
       "VornPortPingQuick",
       [&] {

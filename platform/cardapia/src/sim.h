@@ -148,7 +148,7 @@ struct State {
   std::vector<std::string> log;
   std::map<std::string, Fault, std::less<>> faults;
   std::map<uint32_t, PciCard> pci_cards;  // by PCI location
-  std::vector<b_device_data> scan;        // the last port scan's records
+  std::vector<TestcardPortInfo> scan;     // the last port scan's records
 };
 
 std::recursive_mutex& lock();

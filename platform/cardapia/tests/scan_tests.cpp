@@ -10,7 +10,7 @@ using PortScan = ClassicCardTest;
 
 TEST_F(PortScan, RecordsThePlacedCardsInPortOrder) {
   uint32_t count = 7;
-  b_device_data* records = nullptr;
+  TestcardPortInfo* records = nullptr;
   ASSERT_EQ(VornPortScan(&count, &records), B_OK);
   EXPECT_EQ(count, 0u) << "nothing placed, nothing found";
 
@@ -35,7 +35,7 @@ TEST_F(PortScan, RecordsThePlacedCardsInPortOrder) {
       {"T4483A", "INVALID", "PCI", B_PORT_PCI, 0x0218, B_FAMILY_SECOND, 0x0218},
   };
   for (uint32_t i = 0; i < count; ++i) {
-    const b_device_data& d = records[i];
+    const TestcardPortInfo& d = records[i];
     const Row& r = expected[i];
     EXPECT_EQ(d.model, r.model) << i;
     EXPECT_STREQ(d.model2, d.model) << i;
@@ -54,7 +54,7 @@ TEST_F(PortScan, AQuickPingAsksOnePort) {
   card.serial = "SIMC000042";
   cardasim_place_card(B_PORT_PCI, 0x0218, card);
   cardasim_log_enable(true);
-  b_device_data d{};
+  TestcardPortInfo d{};
   ASSERT_EQ(VornPortPingQuick(B_PORT_PCI, 0x0218, &d), B_OK);
   EXPECT_STREQ(d.model, "T4483A");
   EXPECT_STREQ(d.serial, "SIMC000042");
@@ -88,7 +88,7 @@ TEST_F(PortScan, ListsTheModelsAndRefusesBadArguments) {
   EXPECT_EQ(VornGetCardTypeCount(nullptr), B_ERR_NULL_POINTER);
   EXPECT_EQ(VornPortScan(&count, nullptr), B_ERR_NULL_POINTER);
   cardasim_fault("VornPortScan", B_ERR_NO_CARD);
-  b_device_data* records = nullptr;
+  TestcardPortInfo* records = nullptr;
   EXPECT_EQ(VornPortScan(&count, &records), B_ERR_NO_CARD);
 }
 

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QWidget>
 
 #include "platform/ndtk/ndalrtw.h"
+#include "platform/ndtk/ndapp.h"
 #include "platform/ndtk/ndds.h"
 #include "platform/ndtk/ndfilew.h"
+#include "platform/ndtk/ndlook.h"
 #include "platform/ndtk/ndmenu.h"
+#include "platform/ndtk/ndplace.h"
 #include "platform/ndtk/ndwidgets.h"
 #include "platform/ndtk/tests/sample.h"
 
@@ -295,6 +299,71 @@ TEST_F(WinTest, ResourceStringsAndLists) {
   EXPECT_TRUE(NDRLib::LoadLibFile("sample.dat"));
   EXPECT_FALSE(NDRLib::LoadLibFile("absent.dat"));
   EXPECT_EQ(NDColor::Res("sample", "BgColor"), NDColor::Rgb(0xc0, 0xc0, 0xff));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PlaceFrameTest, BesideTheFirstWindowWhereThereIsRoom) {
+  const NDBox screen{0, 0, 1280, 1024};
+  const NDBox main{0, 0, 910, 360};
+  const NDBox menuBar{2, 24, 906, 22};
+  // clang-format off
+  const struct {
+    const char* what;
+    NDBox frame;
+    NDBox anchor;
+    bool beside;
+    NDBox placed;
+  } cases[] = {
+      {"right of it",                   {0, 0, 300, 200},     main,                  true,  {910, 0, 300, 200}},
+      {"below it",                      {0, 0, 600, 500},     main,                  true,  {0, 360, 600, 500}},
+      {"below, moved left to fit",      {0, 0, 600, 500},     {800, 0, 470, 360},    true,  {680, 360, 600, 500}},
+      {"left of it",                    {0, 0, 300, 900},     {400, 0, 880, 1000},   true,  {100, 0, 300, 900}},
+      {"too tall beside: low as it can", {0, 0, 1010, 720},   main,                  true,  {0, 304, 1010, 720}},
+      {"larger than the screen",        {0, 0, 1400, 1100},   main,                  true,  {0, 46, 1280, 978}},
+      {"placed: kept",                  {100, 400, 300, 200}, main,                  false, {100, 400, 300, 200}},
+      {"placed past the bottom: in",    {100, 900, 300, 200}, main,                  false, {100, 824, 300, 200}},
+      {"placed over the menu bar",      {200, 10, 300, 200},  main,                  false, {200, 46, 300, 200}},
+      {"over a low menu bar: above it", {0, 600, 1014, 500},    {0, 700, 910, 300},    false, {0, 224, 1014, 500}},
+      {"no room off it: the taller band", {0, 0, 1014, 704},  {0, 600, 910, 360},    true,  {0, 0, 1014, 624}},
+  };
+  // clang-format on
+  for (const auto& c : cases) {
+    const NDBox bar = c.anchor == main ? menuBar : NDBox{c.anchor.x, c.anchor.y + 24, 10, 22};
+    EXPECT_EQ(NDPlaceFrame({c.frame, screen, c.anchor, bar, c.beside}), c.placed) << c.what;
+  }
+  EXPECT_EQ(NDPlaceFrame({{-50, 2000, 300, 200}, screen, std::nullopt, std::nullopt, true}),
+            (NDBox{0, 824, 300, 200}))
+      << "the first window itself: only kept on the screen";
+}
+
+TEST_F(WinTest, WindowsOpenBesideTheFirstAndOnTheScreen) {
+  auto* first = new SampleWin;
+  first->Show();
+  const NDBox main = first->QueryRelFrame();
+  auto* second = new SampleWin;
+  second->Show();
+  EXPECT_EQ(second->QueryRelFrame().x, main.x + main.w) << "right of the first";
+  EXPECT_EQ(second->QueryRelFrame().y, main.y);
+  auto* placed = new SampleWin;
+  placed->SetBox({100, ndtest::kScreenH - 50, 420, 300});
+  placed->Show();
+  const NDBox f = placed->QueryRelFrame();
+  EXPECT_EQ(f.y + f.h, ndtest::kScreenH) << "the whole frame on the screen";
+  EXPECT_EQ(placed->QueryBox().x, 100) << "moved up only";
+}
+
+// The toolkit's own windows end with the program's last window, and so does the event loop.
+TEST_F(WinTest, LookWindowClosesWithTheLastWindow) {
+  auto* w = new SampleWin;
+  w->Show();
+  NDLookW::LoadInit();
+  h.Post([w] { w->Terminate(); });
+  ToolkitRun();
+  for (QWidget* top : QApplication::topLevelWidgets())
+    EXPECT_FALSE(top->objectName() == "NDLookW" && top->isVisible());
 }
 
 }  // namespace

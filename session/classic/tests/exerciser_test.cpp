@@ -212,7 +212,8 @@ TEST_F(ClassicExerciserTest, StartsCompileAndRun) {
 
   texts("// nothing\n", kMasterAttributes, kTargetAttributes);
   EXPECT_EQ(text(session_->start_exe(START_MASTER)),
-            "ERROR: the master transactions: there is no m_block to run");
+            "ERROR: the master transactions: they hold no transaction to run; write one in the "
+            "Master Transactions window (Exerciser > Master Transactions...)");
   EXPECT_EQ(compiler_kind(), "Xaction");
 }
 

@@ -38,12 +38,12 @@ class TVKCardList : public TVKList {
   // The factories the drivers' scans make a library's records into cards
   // with; each registration gives back the factory it replaced. Without one
   // a record's card is refused with es_CARDNOTFOUND "No driver for model <model>".
-  using ClassicFactory = TVKTestCard* (*)(TVKBase* owner, const b_device_data& record);
+  using ClassicFactory = TVKTestCard* (*)(TVKBase* owner, const TestcardPortInfo& record);
   using PCIXFactory = TVKTestCard* (*)(TVKBase* owner, const vx_device_data& record);
   static ClassicFactory RegisterClassicFactory(ClassicFactory factory);
   static PCIXFactory RegisterPCIXFactory(PCIXFactory factory);
   // The card of a record, made by the factory registered for its library.
-  static TVKTestCard* MakeScanned(TVKBase* owner, const b_device_data& record);
+  static TVKTestCard* MakeScanned(TVKBase* owner, const TestcardPortInfo& record);
   static TVKTestCard* MakeScanned(TVKBase* owner, const vx_device_data& record);
 
  protected:

@@ -35,7 +35,7 @@ class TVKPCICard : public TVKTestCard {
   static TVKPCICard* FromModel(TVKBase* parent, const BString& model);
   // A card the port scan found; a serial number the scan could not read
   // ("INVALID") opens the card at once.
-  static TVKPCICard* FromRecord(TVKBase* parent, const b_device_data& record);
+  static TVKPCICard* FromRecord(TVKBase* parent, const TestcardPortInfo& record);
 
   // Opens the card when new.
   void Init() override;
@@ -77,7 +77,7 @@ class TVKPCICard : public TVKTestCard {
 
  protected:
   TVKPCICard(TVKBase* parent, const BString& model);
-  TVKPCICard(TVKBase* parent, const b_device_data& record);
+  TVKPCICard(TVKBase* parent, const TestcardPortInfo& record);
   // Stops and closes the card; errors go to the debug output only.
   ~TVKPCICard() override;
 
@@ -168,7 +168,7 @@ class TVKPCICard : public TVKTestCard {
   // The observer's rules (two status words).
   static constexpr uint32_t kObserverRules = 64;
 
-  b_device_data m_device{};
+  TestcardPortInfo m_device{};
   const b_generic_infotype* m_dataMemInfo = nullptr;  // library-owned
   std::vector<SPort> m_ports;
   uint32_t m_attrPage = 0;

@@ -16,7 +16,7 @@ TEST_F(PCICardTest, TheModelRowsAreTheClassicCataloguesSupportedModels) {
   for (uint32_t i = 0; i < count; ++i) {
     v_param_stringlisttype entry{};
     ASSERT_EQ(VornGetCardTypeAtIndex(&entry, i), B_OK);
-    b_device_data record{};
+    TestcardPortInfo record{};
     const bool known = PCIModelRecord(entry.name, record);
     EXPECT_EQ(known, std::string(entry.name) != "T4471A") << entry.name << ", not supported";
     if (!known) continue;
@@ -90,7 +90,7 @@ TEST_F(PCICardTest, EveryPortKindHasItsName) {
 }
 
 TEST_F(PCICardTest, AScannedCardWithoutSerialNumberOpensAtOnce) {
-  const b_device_data record = Scanned(B_PORT_RS232, 2, "INVALID");
+  const TestcardPortInfo record = Scanned(B_PORT_RS232, 2, "INVALID");
   cardasim_log_clear();
   CardRoot online;
   TestPCICard card(&online, record);
@@ -258,7 +258,7 @@ namespace {
 
 TEST_F(PCICardTest, WithoutAConfiguredPortThePreferredOneIsTakenAndNoted) {
   CardRoot online;
-  const b_device_data serial = Scanned(B_PORT_RS232, 1, "S1");
+  const TestcardPortInfo serial = Scanned(B_PORT_RS232, 1, "S1");
   Scanned(B_PORT_FASTHIF, 0, "S1");
   TestPCICard card(&online, serial);
   card.AddPort(B_PORT_FASTHIF, 0);

@@ -19,7 +19,7 @@
 class TestPCICard : public TVKPCICard {
  public:
   TestPCICard(TVKBase* parent, const BString& model) : TVKPCICard(parent, model) {}
-  TestPCICard(TVKBase* parent, const b_device_data& record) : TVKPCICard(parent, record) {}
+  TestPCICard(TVKBase* parent, const TestcardPortInfo& record) : TVKPCICard(parent, record) {}
   ~TestPCICard() override = default;
 
   TVKProp& Props() { return m_prop; }
@@ -99,13 +99,13 @@ class PCICardTest : public ::testing::Test {
     return calls;
   }
   // A card the port scan found on a port.
-  static b_device_data Scanned(b_porttype port, uint32_t number, const char* serial) {
+  static TestcardPortInfo Scanned(b_porttype port, uint32_t number, const char* serial) {
     cardasim_figures figures;
     figures.hw = B_HW_T4473A;
     figures.serial = serial;
     cardasim_place_card(port, number, figures);
     uint32_t count = 0;
-    b_device_data* records = nullptr;
+    TestcardPortInfo* records = nullptr;
     EXPECT_EQ(VornPortScan(&count, &records), B_OK);
     for (uint32_t i = 0; i < count; ++i) {
       if (records[i].port == port && records[i].portnum == number) return records[i];

@@ -41,7 +41,7 @@ class ScannedCard : public FakeCard {
   std::pair<std::string, int> m_firstPort;
 };
 
-TVKTestCard* ClassicCard(TVKBase* owner, const b_device_data& record) {
+TVKTestCard* ClassicCard(TVKBase* owner, const TestcardPortInfo& record) {
   if (std::string(record.serial) == "BAD") {
     throw BErr(BErr::es_CARDNOTFOUND, "Model not found: T4484A", 0);
   }
