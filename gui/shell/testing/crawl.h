@@ -18,10 +18,9 @@
 class NDWin;
 
 struct CrawlAlert {
-  const char* entry;          // the step's label ("Setup > Hardware Check"); "" for any step
-  const char* text;           // a part of the alert's text
-  int button = -1;            // the index of the button that answers it; -1: closed unanswered
-  const char* why = nullptr;  // of a known fault
+  const char* entry;  // the step's label ("Setup > Hardware Check"); "" for any step
+  const char* text;   // a part of the alert's text
+  int button = -1;    // the index of the button that answers it; -1: closed unanswered
 };
 
 // The main window's connection buttons, pressed after the others in this order.
@@ -70,7 +69,6 @@ class Crawler {
   // "entry: window" for each window a step opened, "entry: -" when it opened none.
   const std::vector<std::string>& Opened() const { return opened_; }
   const std::vector<std::string>& Faults() const { return faults_; }
-  // The known faults that showed, with why.
   // Fails the test on each fault; prints (and writes beside the PNGs) what was opened.
   void Report() const;
 
@@ -79,7 +77,6 @@ class Crawler {
   void LookAt(NDWin* w, bool modal);
   void Close(NDWin* w);
   void CheckAlerts(size_t from);
-  bool Known(const std::string& text);
   void ScriptAnswers();
   // What a step asked of the system: help pages, programs started, file dialogs.
   struct Marks {
