@@ -8,7 +8,8 @@ namespace {
 
 using classic::CaptureWinCapture;
 
-constexpr uint32_t kTriggerModes = 1u << 8, kPerformanceUnit = 1u << 2, kAnalyzerUnit = 1u;
+constexpr uint32_t kTriggerModes = 1u << 8, kCapturePerformanceUnit = 1u << 2,
+                   kCaptureAnalyzerUnit = 1u;
 
 class ClassicCaptureTest : public CardWindowTest {
  protected:
@@ -145,7 +146,7 @@ TEST_F(ClassicCaptureTest, CancelAfterAnEditWritesNothing) {
 }
 
 TEST_F(ClassicCaptureTest, TheCaptureModeFollowsTheUnitsAndTheTriggerMode) {
-  TheFrame->hw.capabilities = kTriggerModes | kPerformanceUnit | kAnalyzerUnit;
+  TheFrame->hw.capabilities = kTriggerModes | kCapturePerformanceUnit | kCaptureAnalyzerUnit;
   kit.Answer("GetTriggerMode()", "Performance", std::nullopt, true);
   Within(CaptureWinCapture::kFullName, [&](NDWin* w) {
     EXPECT_FALSE(Shown(w, "PanelTriggerpoint"));

@@ -8,7 +8,7 @@ namespace {
 using classic::ConstartWinConStart;
 
 // clang-format off
-constexpr HandleRow kHandles[] = {
+constexpr HandleRow kConstartHandles[] = {
     {WinKind::Main,     "vorn2.WinMain",        MakeHandle<MainWinHandle>},
     {WinKind::ConStart, "constart.WinConStart", MakeHandle<classic::WinConStartHandle>},
 };
@@ -18,7 +18,7 @@ class ClassicConStartTest : public CardWindowTest {
  protected:
   void SetUp() override {
     CardWindowTest::SetUp();
-    variant.handles = kHandles;
+    variant.handles = kConstartHandles;
     kit.signalTables[2] = {{"FRAME", 0, 0, 1, 1, ""}};
     Frame();
   }

@@ -13,7 +13,7 @@
 namespace {
 
 // clang-format off
-constexpr HandleRow kHandles[] = {
+constexpr HandleRow kCountersHandles[] = {
     {WinKind::Main,     "vorn2.WinMain",        MakeHandle<MainWinHandle>},
     {WinKind::CountDis, "countdis.WinCountDis", MakeHandle<WinCountDisHandle>},
     {WinKind::PAbout,   "p_about.WinPAbout",    MakeHandle<WinPAboutHandle>},
@@ -39,7 +39,7 @@ class CountersTest : public CardWindowTest {
  protected:
   void SetUp() override {
     CardWindowTest::SetUp();
-    variant.handles = kHandles;
+    variant.handles = kCountersHandles;
     Frame();
     kit.Answer("SystemInfo(infotyp=width)", "64", std::nullopt, true);
   }
