@@ -13,7 +13,7 @@ const int kTransactionTitleCount = sizeof kTransactionTitles / sizeof kTransacti
 namespace {
 
 // clang-format off
-constexpr const char* kCommandNames[16] = {
+constexpr const char* kPciTextsCommandNames[16] = {
     "Interr. Ack.", "Special Cyc.", "I/O Read    ", "I/O Write   ",
     nullptr,        nullptr,        "Memory Read ", "Memory Write",
     nullptr,        nullptr,        "Config Read ", "Config Write",
@@ -42,7 +42,7 @@ constexpr char kAsciiLead[] = "ASCII = ";
 }  // namespace
 
 const char* pci_command_name(uint32_t command) {
-  return command < 16 ? kCommandNames[command] : nullptr;
+  return command < 16 ? kPciTextsCommandNames[command] : nullptr;
 }
 
 const char* pci_termination_name(uint32_t code, bool retry) {
