@@ -15,15 +15,6 @@ function(vorn_add_tests name)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   add_executable(${name} ${ARG_UNPARSED_ARGUMENTS})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
-  # The test sources of a program compile in batches, one unit each: they share the headers
-  # (GoogleTest, the standard library, Qt) and the inline code they use, which each unit would
-  # compile again. Helpers local to a test file therefore have names of their own.
-  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
-  # There each test source is an included file, where GCC warns of a test whose fixture is local
-  # to the file, as it does not in the file compiled itself.
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
-  endif()
   # An optimised build checks the optimised libraries; its test code is compiled as for
   # debugging, which takes half the time of full optimisation.
   target_compile_options(${name} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-Og>)
