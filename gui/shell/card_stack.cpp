@@ -25,11 +25,7 @@ class InterpreterChannel : public CommandChannel {
   StringInt interpreter_;
 };
 
-constexpr const char* kNoSession = "ERROR: No card session.";
-
-Vornclass* Session() { return TheFrame ? TheFrame->Session() : nullptr; }
-
-class FrameSession : public CardSession {
+class InterpreterSession : public CardSession {
  public:
   const char* pattern_get(vx_patttype term, std::string* text) override {
     Vornclass* s = Session();
@@ -107,6 +103,9 @@ class FrameSession : public CardSession {
     Vornclass* s = Session();
     return s ? s->performance_chartdata(chart, count, values, valid) : kNoInterpreter;
   }
+
+ private:
+  static Vornclass* Session() { return TheFrame ? TheFrame->Session() : nullptr; }
 };
 
 }  // namespace
@@ -116,6 +115,6 @@ std::unique_ptr<CommandChannel> MakeInterpreterChannel(const std::string& iniPat
 }
 
 CardSession& FrameCardSession() {
-  static FrameSession session;
+  static InterpreterSession session;
   return session;
 }
