@@ -78,26 +78,23 @@ SendResult Agent::SendWord(uint32_t bus_kind, uint16_t devid, bool may_give_way,
     if (taken) return result;
     if (!may_give_way) continue;
     uint32_t dropped = 0;
-    if (ReceiveWord(bus_kind, devid, dropped) != 0) return kGaveWay;
+    if (!ReceiveWord(bus_kind, devid, dropped)) return kGaveWay;
   }
   return result == kLibraryError ? kLibraryError : kNotTaken;
 }
 
-int Agent::ReceiveWord(uint32_t bus_kind, uint16_t devid, uint32_t& word) {
-  int result = 0;
+bool Agent::ReceiveWord(uint32_t bus_kind, uint16_t devid, uint32_t& word) {
   for (uint32_t attempt = 0; attempt < word_attempts_; ++attempt) {
     uint32_t read = 0, present = 0;
     if (library(bus_kind).mailbox_receive(devid, read, present) == 0) {
-      if (present) {
-        word = read;
-        return result;
-      }
-      return 1;
+      if (present) word = read;
+      return present != 0;
     }
-    result = 1;
-    if (present) return 1;
+    // A failed read that still reports a word ends the call; one that
+    // reports none is repeated.
+    if (present) return false;
   }
-  return 1;
+  return false;
 }
 
 void Agent::SendReply(AgentCard& card) {
@@ -161,7 +158,7 @@ int Agent::ConnectAll() {
 
 bool Agent::PollMailbox(AgentCard& card, uint32_t& code) {
   uint32_t word = 0;
-  if (ReceiveWord(card.bus_kind, card.device_id, word) != 0) return false;
+  if (!ReceiveWord(card.bus_kind, card.device_id, word)) return false;
   code = command_code(word);
   card.value = command_value(word);
   return true;

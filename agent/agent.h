@@ -79,9 +79,10 @@ class Agent {
   bool PollMailbox(AgentCard& card, uint32_t& code);
 
   SendResult SendWord(uint32_t bus_kind, uint16_t devid, bool may_give_way, uint32_t word);
-  // Reads the card's mailbox without waiting for a word: 0 when one was
-  // stored and no attempt reported a library error.
-  int ReceiveWord(uint32_t bus_kind, uint16_t devid, uint32_t& word);
+  // Reads the card's mailbox without waiting for a word: whether one was
+  // stored. A read that fails in the library is repeated; a word read after
+  // it is the card's command all the same.
+  bool ReceiveWord(uint32_t bus_kind, uint16_t devid, uint32_t& word);
   void SendReply(AgentCard& card);
 
   size_t card_count() const { return count_; }

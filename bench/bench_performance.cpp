@@ -22,14 +22,19 @@ void BM_PerfCalculation(benchmark::State& state) {
     return;
   }
   auto perf = std::make_unique<PerformanceData>(&la, &s.card);
-  for (auto _ : state) {
+  const char* error = nullptr;
+  const auto run = [&] {
     perf->reset(0);
     int32_t aborted = 0;
-    if (const char* e = perf->restart_and_calc(0, &aborted, &s.card)) {
-      state.SkipWithError(e);
-      return;
-    }
+    error = perf->restart_and_calc(0, &aborted, &s.card);
+  };
+  for (auto _ : state) {
+    run();
+    if (error) return state.SkipWithError(error);
   }
+  // A new trace empties the cache: the counted run starts cold.
+  la.vorn_result(nullptr, nullptr, 1);
+  CountUploads(state, kLines, Data_Container::kBlockLines, run);
   state.counters["lines/s"] = benchmark::Counter(static_cast<double>(kLines) * state.iterations(),
                                                  benchmark::Counter::kIsRate);
 }

@@ -23,14 +23,18 @@ void BM_ClassicTransactions(benchmark::State& state) {
   }
   std::vector<char*> rows(kRequest, nullptr);
   size_t filled = 0;
-  for (auto _ : state) {
+  const auto list = [&] {
     for (uint32_t first = 0; first < kLines; first += kRequest) {
       la.read_transaction_lister(first, kRequest, 1, rows.data());
       for (char* r : rows) filled += r != nullptr;
       LogicAnalyzer::erase_lister(rows.data(), kRequest);
     }
-  }
+  };
+  for (auto _ : state) list();
   state.counters["rows"] = static_cast<double>(filled / state.iterations());
+  // A new trace empties the cache: the counted walk starts cold.
+  la.vorn_result(nullptr, nullptr, 0);
+  CountUploads(state, kLines, Data_Container::kPageLines, list);
   state.counters["lines/s"] = benchmark::Counter(static_cast<double>(kLines) * state.iterations(),
                                                  benchmark::Counter::kIsRate);
 }

@@ -33,13 +33,18 @@ void BM_ClassicPerformanceRun(benchmark::State& state) {
   }
   auto perf = std::make_unique<PerformanceData>(&la, &c.card);
   int32_t aborted = 0;
-  for (auto _ : state) {
+  const char* error = nullptr;
+  const auto run = [&] {
     perf->reset(0);
-    if (const char* e = perf->restart_and_calc(0, &aborted, nullptr)) {
-      state.SkipWithError(e);
-      return;
-    }
+    error = perf->restart_and_calc(0, &aborted, nullptr);
+  };
+  for (auto _ : state) {
+    run();
+    if (error) return state.SkipWithError(error);
   }
+  // A new trace empties the cache: the counted run starts cold.
+  la.vorn_result(nullptr, nullptr, kPerformanceUpload);
+  CountUploads(state, kClassicPerformanceBenchLines, Data_Container::kPageLines, run);
   state.counters["entries"] = perf->busact_lines;
   state.counters["lines/s"] =
       benchmark::Counter(static_cast<double>(perf->samples_analysed) * state.iterations(),

@@ -5,11 +5,13 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "hwlayer/hwclass.h"
 #include "hwlayer/prop.h"
 #include "platform/cardapix/cardsim.h"
+#include "trace/trace_cache.h"
 
 struct SimCard {
   Prop host, card;
@@ -27,19 +29,38 @@ struct SimCard {
   }
 };
 
+// The card reads of trace lines that one run of `body` makes, from the
+// card's call log, and the trace's blocks of `block` lines beside them: a
+// walk over the whole trace reads each block once.
+template <class Body>
+void CountUploads(benchmark::State& state, uint32_t lines, uint32_t block, Body body) {
+  cardsim_log_clear();
+  cardsim_log_enable(true);
+  body();
+  cardsim_log_enable(false);
+  int uploads = 0;
+  for (const std::string& call : cardsim_log()) uploads += call.rfind("VornXTraceDataRead", 0) == 0;
+  cardsim_log_clear();
+  state.counters["uploads"] = uploads;
+  state.counters["blocks"] = (lines + block - 1) / block;
+}
+
 // The trace uploaded block by block into one buffer, as the trace cache
 // uploads it, without any decoding.
 inline void BM_PlainUpload(benchmark::State& state, uint32_t lines) {
   SimCard s(lines);
   s.hw->set_longs_per_lines(4);
-  std::vector<uint32_t> block(256 * 6);
-  for (auto _ : state) {
-    for (uint32_t first = 0; first < lines; first += 256) {
-      const uint32_t n = lines - first < 256 ? lines - first : 256;
+  constexpr uint32_t kBlock = Data_Container::kBlockLines;
+  std::vector<uint32_t> block(kBlock * 6);
+  const auto copy = [&] {
+    for (uint32_t first = 0; first < lines; first += kBlock) {
+      const uint32_t n = lines - first < kBlock ? lines - first : kBlock;
       s.hw->TrcUploadData(first, n, block.data());
       benchmark::DoNotOptimize(block.data());
     }
-  }
+  };
+  for (auto _ : state) copy();
+  CountUploads(state, lines, kBlock, copy);
   state.counters["lines/s"] = benchmark::Counter(static_cast<double>(lines) * state.iterations(),
                                                  benchmark::Counter::kIsRate);
 }

@@ -51,11 +51,16 @@ std::string_view line_at(const std::string& text, size_t pos, size_t& next) {
 // An unclosed line continues on the next line of the file. Backslashes right
 // after the closing quote belong to the value (the writer puts a value's
 // trailing backslashes there, since inside the quotes they would escape it).
+// In a file with CRLF line ends a CR before a LF belongs to the line break.
 // pos: in = just after the opening quote; out = start of the next line.
-std::string read_quoted(const std::string& text, size_t& pos) {
+std::string read_quoted(const std::string& text, size_t& pos, bool crlf) {
   std::string value;
   while (pos < text.size()) {
     const char c = text[pos];
+    if (crlf && c == '\r' && pos + 1 < text.size() && text[pos + 1] == '\n') {
+      ++pos;
+      continue;
+    }
     if (c == '\\' && pos + 1 < text.size() && text[pos + 1] == '"') {
       value += '"';
       pos += 2;
@@ -209,6 +214,11 @@ int Prop::read(const char* path) {
   index_.reserve(index_.size() + static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) +
                  1);
 
+  // The first line break tells the file's line ends; this writer writes LF,
+  // so a CR of its own values stays theirs.
+  const size_t first_break = text.find('\n');
+  const bool crlf =
+      first_break != std::string::npos && first_break > 0 && text[first_break - 1] == '\r';
   size_t pos = 0;
   while (pos < text.size()) {
     size_t next = 0;
@@ -239,7 +249,7 @@ int Prop::read(const char* path) {
     if (!value.empty() && value[0] == '"') {
       // Blanks inside the quotes are the value's own, also at a line end.
       size_t quoted = pos + (value.data() - line.data()) + 1;
-      const std::string v = read_quoted(text, quoted);
+      const std::string v = read_quoted(text, quoted, crlf);
       store(key_text.c_str(), v.c_str());
       pos = quoted;
       continue;

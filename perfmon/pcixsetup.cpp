@@ -1,5 +1,6 @@
-// The unit programming of a run: pattern terms, the two performance
-// sequencers, the trigger sequencer and the observer's rule masks.
+// The unit programming of a run: pattern terms and the two performance
+// sequencers as the measurement settings choose them, the trigger sequencer
+// and the observer's rule masks as the shared driver programs them.
 #include "perfmon/pcixcard.h"
 #include "perfmon/perfkeys.h"
 
@@ -13,79 +14,70 @@ bool IsRetryType(uint32_t type) { return type == 3 || type == 8; }
 // The first measure type that programs OBS0 for split counting.
 constexpr uint32_t kSplitCounting = 11;
 
+// The texts of each sequencer's calls, sequencer A (the whole bus) first.
+// clang-format off
+constexpr PcixSequencerCalls kSequencerCalls[] = {
+    {__LINE__, __LINE__, "VornXPerfGenSet( m_handle, measure, VX_PERFGEN_CTRAMODE, counter_mode)",
+     __LINE__, __LINE__, __LINE__, __LINE__, __LINE__, __LINE__,
+     "VornXPerfCondSet(m_handle, measure, 0,VX_PERFCOND_CTRAINC, (char*)(const char *)m_prop[pMeasureSettingSeqACtrA])",
+     __LINE__,
+     "VornXPerfCondSet(m_handle, measure, 0, VX_PERFCOND_CTRBINC, (char*)(const char *)m_prop[pMeasureSettingSeqACtrB])",
+     __LINE__},
+    {__LINE__, __LINE__, "VornXPerfGenSet(m_handle, measure, VX_PERFGEN_CTRAMODE, counter_mode)",
+     __LINE__, __LINE__, __LINE__, __LINE__, __LINE__, __LINE__,
+     "VornXPerfCondSet(m_handle, measure, 0, VX_PERFCOND_CTRAINC, (char*)(const char*)m_prop[pMeasureSettingSeqBCtrA])",
+     __LINE__,
+     "VornXPerfCondSet(m_handle, measure, 0, VX_PERFCOND_CTRBINC, (char*)(const char*)m_prop[pMeasureSettingSeqBCtrB])",
+     __LINE__},
+};
+// clang-format on
+
 }  // namespace
 
 void TVKPCIXCard::CardSetup() {
-  AssertOpen(__LINE__);
+  RequireOpen(__LINE__);
   PatternTermSetup();
   PerformanceSetup();
   TracememorySetup();
   ObserverSetup();
 }
 
-bool TVKPCIXCard::TriggerIO() {
-  return CheckProp(pUseTrigIO) && static_cast<bool>(m_prop[pUseTrigIO]);
-}
-
 void TVKPCIXCard::PatternTermSetup() {
   BErr errors;
-  const bool triggerIO = TriggerIO();
-  if (m_use[u_PERFORMANCE]) {
+  const bool triggerIO = UsesTriggerIo();
+  auto program = [this](int line, const char* text, vx_patttype term, const char* pattern) {
+    Wrapped(line, text, [&](int h) { return VornXPattProg(h, term, pattern); });
+  };
+  if (m_useUnit[u_PERFORMANCE]) {
     try {
-      Checked("VornXPattProg(m_handle, VX_PATT_OBS0, \"bstate==8\")", __LINE__,
-              [&] { return VornXPattProg(m_handle, VX_PATT_OBS0, "bstate==8"); });
-      Checked(
-          "VornXPattProg( m_handle, VX_PATT_OBS1, \"(ri_act==0) && (rt_act==0) && (ci_act==0) && "
-          "(ct_act==0)\" )",
-          __LINE__, [&] {
-            return VornXPattProg(m_handle, VX_PATT_OBS1,
-                                 "(ri_act==0) && (rt_act==0) && (ci_act==0) && (ct_act==0)");
-          });
-      Checked("VornXPattProg(m_handle, VX_PATT_OBS2, \"term==0\")", __LINE__,
-              [&] { return VornXPattProg(m_handle, VX_PATT_OBS2, "term==0"); });
-      Checked("VornXPattProg(m_handle, VX_PATT_OBS3, \"(bstate==0)||(bstate==1)\")", __LINE__,
-              [&] { return VornXPattProg(m_handle, VX_PATT_OBS3, "(bstate==0)||(bstate==1)"); });
+      ProgramBusStateTerms(__LINE__, "VornXPattProg(m_handle, VX_PATT_OBS2, \"term==0\")",
+                           "term==0");
       const uint32_t typeA = Value(pMeasureTypeSeqA1);
       const uint32_t typeB = Value(pMeasureTypeSeqB1);
       if (typeA == kSplitCounting) {
-        Checked("VornXPattProg(m_handle, VX_PATT_OBS0, \"term==2\")", __LINE__,
-                [&] { return VornXPattProg(m_handle, VX_PATT_OBS0, "term==2"); });
+        program(__LINE__, "VornXPattProg(m_handle, VX_PATT_OBS0, \"term==2\")", VX_PATT_OBS0,
+                "term==2");
       } else if (IsRetryType(typeA) || IsRetryType(typeB)) {
-        constexpr char kRetry[] = "( (DEVSEL==0)  && (STOP==0) && (TRDY==1) && (IRDY==0) )";
-        Checked(
-            "VornXPattProg(m_handle, VX_PATT_BUS1, \"( (DEVSEL==0)  && (STOP==0) && (TRDY==1) "
-            "&& (IRDY==0) )\")",
-            __LINE__, [&] { return VornXPattProg(m_handle, VX_PATT_BUS1, kRetry); });
+        program(__LINE__,
+                "VornXPattProg(m_handle, VX_PATT_BUS1, \"( (DEVSEL==0)  && (STOP==0) && (TRDY==1) "
+                "&& (IRDY==0) )\")",
+                VX_PATT_BUS1, "( (DEVSEL==0)  && (STOP==0) && (TRDY==1) && (IRDY==0) )");
       } else {
-        constexpr char kTransfer[] = "( (DEVSEL==1) && (STOP==1) && (TRDY==0) && (IRDY==0) )";
-        Checked(
-            "VornXPattProg(m_handle, VX_PATT_BUS1, \"( (DEVSEL==1) && (STOP==1) && (TRDY==0) "
-            "&& (IRDY==0) )\")",
-            __LINE__, [&] { return VornXPattProg(m_handle, VX_PATT_BUS1, kTransfer); });
+        program(__LINE__,
+                "VornXPattProg(m_handle, VX_PATT_BUS1, \"( (DEVSEL==1) && (STOP==1) && (TRDY==0) "
+                "&& (IRDY==0) )\")",
+                VX_PATT_BUS1, "( (DEVSEL==1) && (STOP==1) && (TRDY==0) && (IRDY==0) )");
       }
     } catch (const BErr& e) {
-      m_use[u_PERFORMANCE] = false;
+      m_useUnit[u_PERFORMANCE] = false;
       errors.Push(e);
     }
   }
-  if (m_use[u_TRACEMEMORY] || triggerIO) {
+  if (m_useUnit[u_TRACEMEMORY] || triggerIO) {
     try {
-      BString pattStr;
-      auto add = [&](const char* word) {
-        if (pattStr.Length() > 0) pattStr += "|";
-        pattStr += word;
-      };
-      if (static_cast<bool>(m_prop[pTraceTriggerProterr]) && m_use[u_OBSERVER]) add("proterr");
-      if (static_cast<bool>(m_prop[pTraceTriggerDatacmp])) add("dcomperr");
-      if (static_cast<bool>(m_prop[pTraceTriggerSpliterr])) add("spliterr");
-      Checked("VornXPattProg( m_handle, VX_PATT_ERR0, (char *)(const char *) pattStr )", __LINE__,
-              [&] { return VornXPattProg(m_handle, VX_PATT_ERR0, pattStr); });
-      if (triggerIO) {
-        Checked("VornXPattProg(m_handle, VX_PATT_BUS0, \"trigio0 == 0\")", __LINE__,
-                [&] { return VornXPattProg(m_handle, VX_PATT_BUS0, "trigio0 == 0"); });
-      }
+      ProgramErrorTerms(triggerIO);
     } catch (const BErr& e) {
-      m_use[u_TRACEMEMORY] = false;
+      m_useUnit[u_TRACEMEMORY] = false;
       errors.Push(e);
     }
   }
@@ -93,8 +85,8 @@ void TVKPCIXCard::PatternTermSetup() {
 }
 
 void TVKPCIXCard::PerformanceSetup() {
-  if (!m_active[u_PERFORMANCE]) return;
-  Checked("VornXPerfStop(m_handle)", __LINE__, [&] { return VornXPerfStop(m_handle); });
+  if (!m_unitArmed[u_PERFORMANCE]) return;
+  Wrapped(__LINE__, "VornXPerfStop(m_handle)", [](int h) { return VornXPerfStop(h); });
   m_busPerformance.Init(m_location.BusWidth());
   SequencerSetup(0);
   m_cardPerformance.Init(m_location.BusWidth());
@@ -105,106 +97,24 @@ void TVKPCIXCard::SequencerSetup(uint32_t measure) {
   const bool seqA = measure == 0;
   const uint32_t countingType = Value(seqA ? pMeasureTypeSeqA2 : pMeasureTypeSeqB2);
   // Counter A adds the enabled bytes of a data phase, or one per phase.
-  const uint32_t counter_mode = countingType == 1 || countingType == 6 ? 1 : 0;
+  const uint32_t counterMode = countingType == 1 || countingType == 6 ? 1 : 0;
   const BString ctrA = m_prop[seqA ? pMeasureSettingSeqACtrA : pMeasureSettingSeqBCtrA];
   const BString ctrB = m_prop[seqA ? pMeasureSettingSeqACtrB : pMeasureSettingSeqBCtrB];
-  Checked("VornXPerfGenDefaultSet(m_handle, measure)", __LINE__,
-          [&] { return VornXPerfGenDefaultSet(m_handle, measure); });
-  Checked(seqA ? "VornXPerfGenSet( m_handle, measure, VX_PERFGEN_CTRAMODE, counter_mode)"
-               : "VornXPerfGenSet(m_handle, measure, VX_PERFGEN_CTRAMODE, counter_mode)",
-          __LINE__,
-          [&] { return VornXPerfGenSet(m_handle, measure, VX_PERFGEN_CTRAMODE, counter_mode); });
-  Checked("VornXPerfDefaultSet(m_handle, measure)", __LINE__,
-          [&] { return VornXPerfDefaultSet(m_handle, measure); });
-  Checked("VornXPerfTranDefaultSet(m_handle, measure, 0)", __LINE__,
-          [&] { return VornXPerfTranDefaultSet(m_handle, measure, 0); });
-  Checked("VornXPerfTranSet(m_handle, measure, 0, VX_PERFTRAN_STATE, 0)", __LINE__,
-          [&] { return VornXPerfTranSet(m_handle, measure, 0, VX_PERFTRAN_STATE, 0); });
-  Checked("VornXPerfTranSet(m_handle, measure, 0, VX_PERFTRAN_NEXTSTATE, 0)", __LINE__,
-          [&] { return VornXPerfTranSet(m_handle, measure, 0, VX_PERFTRAN_NEXTSTATE, 0); });
-  Checked("VornXPerfCondSet(m_handle, measure, 0, VX_PERFCOND_X, \"1\")", __LINE__,
-          [&] { return VornXPerfCondSet(m_handle, measure, 0, VX_PERFCOND_X, "1"); });
-  Checked(seqA ? "VornXPerfCondSet(m_handle, measure, 0,VX_PERFCOND_CTRAINC, (char*)(const char "
-                 "*)m_prop[pMeasureSettingSeqACtrA])"
-               : "VornXPerfCondSet(m_handle, measure, 0, VX_PERFCOND_CTRAINC, (char*)(const "
-                 "char*)m_prop[pMeasureSettingSeqBCtrA])",
-          __LINE__,
-          [&] { return VornXPerfCondSet(m_handle, measure, 0, VX_PERFCOND_CTRAINC, ctrA); });
-  Checked(seqA ? "VornXPerfCondSet(m_handle, measure, 0, VX_PERFCOND_CTRBINC, (char*)(const char "
-                 "*)m_prop[pMeasureSettingSeqACtrB])"
-               : "VornXPerfCondSet(m_handle, measure, 0, VX_PERFCOND_CTRBINC, (char*)(const "
-                 "char*)m_prop[pMeasureSettingSeqBCtrB])",
-          __LINE__,
-          [&] { return VornXPerfCondSet(m_handle, measure, 0, VX_PERFCOND_CTRBINC, ctrB); });
-  Checked("VornXPerfProg(m_handle, measure)", __LINE__,
-          [&] { return VornXPerfProg(m_handle, measure); });
+  ProgramSequencer(measure, kSequencerCalls[seqA ? 0 : 1], counterMode, ctrA, ctrB);
 }
 
 void TVKPCIXCard::TracememorySetup() {
-  if (!m_active[u_TRACEMEMORY]) return;
-  const bool triggerIO = TriggerIO();
-  if (VornXAnalyzerStop(m_handle) != VX_OK) {
-    m_use[u_TRACEMEMORY] = false;
+  if (!m_unitArmed[u_TRACEMEMORY]) return;
+  const bool triggerIO = UsesTriggerIo();
+  if (VornXAnalyzerStop(Handle()) != VX_OK) {
+    m_useUnit[u_TRACEMEMORY] = false;
     return;
   }
-  Checked("VornXTrigDefaultSet(m_handle)", __LINE__, [&] { return VornXTrigDefaultSet(m_handle); });
-  Checked("VornXTrigGenDefaultSet(m_handle)", __LINE__,
-          [&] { return VornXTrigGenDefaultSet(m_handle); });
-  Checked("VornXTrigTranCondDefaultSet (m_handle, 0)", __LINE__,
-          [&] { return VornXTrigTranCondDefaultSet(m_handle, 0); });
-  Checked("VornXTrigTranSet (m_handle, 0, VX_TRIGTRAN_STATE, 0)", __LINE__,
-          [&] { return VornXTrigTranSet(m_handle, 0, VX_TRIGTRAN_STATE, 0); });
-  Checked("VornXTrigTranSet (m_handle, 0, VX_TRIGTRAN_NEXTSTATE, 0)", __LINE__,
-          [&] { return VornXTrigTranSet(m_handle, 0, VX_TRIGTRAN_NEXTSTATE, 0); });
-  Checked("VornXTrigCondSet (m_handle, 0, VX_TRIGCOND_X, \"1\")", __LINE__,
-          [&] { return VornXTrigCondSet(m_handle, 0, VX_TRIGCOND_X, "1"); });
-  const char* tranCondStr = triggerIO ? "err0| bus0" : "err0";
-  Checked("VornXTrigCondSet (m_handle, 0, VX_TRIGCOND_TRIG, (char *)(const char *)tranCondStr)",
-          __LINE__, [&] { return VornXTrigCondSet(m_handle, 0, VX_TRIGCOND_TRIG, tranCondStr); });
-  Checked("VornXTrigCondSet (m_handle, 0, VX_TRIGCOND_SQ, \"1\")", __LINE__,
-          [&] { return VornXTrigCondSet(m_handle, 0, VX_TRIGCOND_SQ, "1"); });
-  Checked("VornXTrigProg(m_handle)", __LINE__, [&] { return VornXTrigProg(m_handle); });
-  Checked("VornXTraceWrite(m_handle, VX_TRACE_TRIG_HISTORY, 0x20)", __LINE__,
-          [&] { return VornXTraceWrite(m_handle, VX_TRACE_TRIG_HISTORY, 0x20); });
-  if (triggerIO) {
-    Checked("VornXBoardSet(m_handle, VX_BOARD_TRIGIO0_MODE, VX_BOARD_TRIGIO_MODE_OPENDRAIN)",
-            __LINE__, [&] { return VornXBoardSet(m_handle, VX_BOARD_TRIGIO0_MODE, 2); });
-    Checked("VornXBoardSet(m_handle, VX_BOARD_TRIGIO0_OUT, VX_BOARD_TRIGIO_OUT_TRACETRIG)",
-            __LINE__, [&] { return VornXBoardSet(m_handle, VX_BOARD_TRIGIO0_OUT, 1); });
-  }
+  ProgramTrigger(triggerIO);
 }
 
 void TVKPCIXCard::ObserverSetup() {
-  if (!m_active[u_OBSERVER]) return;
-  if (!m_violations) m_violations = std::make_unique<uint32_t[]>(kRuleSlots);
-  for (uint32_t i = 0; i < kRuleSlots; ++i) m_violations[i] = 0;
-  Checked("VornXObsRead(m_handle)", __LINE__, [&] { return VornXObsRead(m_handle); });
-  for (uint32_t& word : m_ruleMask) word = 0;
-  for (uint32_t i = 0; i < kRuleSlots; ++i) {
-    vx_obsruletype myrule = 0;
-    uint32_t mask = 0;
-    Checked("VornXObsRuleGet(m_handle,i,&myrule)", __LINE__,
-            [&] { return VornXObsRuleGet(m_handle, i, &myrule); });
-    Checked("VornXObsMaskGet(m_handle,myrule,&mask)", __LINE__,
-            [&] { return VornXObsMaskGet(m_handle, myrule, &mask); });
-    MaskRule(i, mask != 0);
-  }
-  // The settings win over the masks the card holds; a card without them keeps the card's.
-  for (int word = 0; word < 3; ++word) {
-    if (CheckProp(kRuleMaskKeys[word])) {
-      m_ruleMask[word] = Value(kRuleMaskKeys[word]);
-    } else {
-      m_prop[kRuleMaskKeys[word]] = m_ruleMask[word];
-    }
-  }
-  for (uint32_t i = 0; i < kRuleSlots; ++i) {
-    vx_obsruletype myrule = 0;
-    Checked("VornXObsRuleGet(m_handle,i,&myrule)", __LINE__,
-            [&] { return VornXObsRuleGet(m_handle, i, &myrule); });
-    Checked("VornXObsMaskSet(m_handle,myrule,(m_ruleMask[i/32]>>(i%32))&1)", __LINE__,
-            [&] { return VornXObsMaskSet(m_handle, myrule, RuleMasked(i) ? 1 : 0); });
-  }
-  Checked("VornXObsProg(m_handle)", __LINE__, [&] { return VornXObsProg(m_handle); });
+  if (m_unitArmed[u_OBSERVER]) ProgramRuleMasks(3);
 }
 
 }  // namespace perf

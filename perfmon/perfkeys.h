@@ -27,12 +27,6 @@ inline constexpr char pOptionsReportSeparator[] = "options.report.separator";
 inline constexpr char pOptionsReportHowfile[] = "options.report.howfile";
 inline constexpr char pOptionsDisplayCharttype[] = "options.display.charttype";
 inline constexpr char pOptionsDisplayValues[] = "options.display.values";
-// The third mask word of the observer rules (the family's key list spells it otherwise).
-inline constexpr char pRuleMaskWord3[] = "protocolrule.mask.96";
-
-// The keys of the three rule mask words, rules 0-31, 32-63 and 64-95.
-inline constexpr const char* kRuleMaskKeys[] = {pRuleMaskLo, pRuleMaskHi, pRuleMaskWord3};
-
 // The card an offline pool makes when its settings name none.
 inline constexpr char kDefaultModel[] = "T4475A_DEEP";
 

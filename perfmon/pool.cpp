@@ -4,17 +4,11 @@
 
 #include "perfmon/pcixcard.h"
 #include "perfmon/perfkeys.h"
-#include "platform/cardapix/cardapix.h"
+#include "validation/core/include/tvkcardlist.h"
 
 namespace perf {
 
 namespace {
-
-// The hardware codes of the scan records of the models perf drives.
-bool IsDrivenModel(uint32_t hwcode) {
-  return hwcode == VX_HW_T4475A_DEEP || hwcode == VX_HW_T4475B_DEEP || hwcode == VX_HW_T4481A ||
-         hwcode == VX_HW_T4481B;
-}
 
 TVKList* NewList(TVKBase* owner, ETVKObjectType type) {
   if (type == T_TESTCARD) return new TVKCardList(owner);
@@ -23,84 +17,11 @@ TVKList* NewList(TVKBase* owner, ETVKObjectType type) {
 
 }  // namespace
 
-// --- Card list ---------------------------------------------------------------------------
-
-void TVKCardList::BuildList() {
-  const auto* pool = dynamic_cast<const TVKPool*>(m_owner);
-  if (!pool) return;
-  if (!pool->IsOfflineMode()) {
-    BuildFromScan();
-  } else if (m_section) {
-    BuildFromSections();
-  }
-}
-
-void TVKCardList::BuildFromScan() {
-  m_merge = true;
-  BErr errors;
-  BErr::DbgPrint("Scanning PCI-X cards\n");
-  uint32_t count = 0;
-  vx_device_data* records = nullptr;
-  if (const vx_errtype rc = VornXPortScan(&count, &records); rc != VX_OK) {
-    const char* text = VornXErrorStringGet(rc);
-    throw BErr(BErr::es_CARDERROR, text ? text : "", 0);
-  }
-  int made = 0;
-  for (uint32_t i = 0; i < count; ++i) {
-    if (!IsDrivenModel(records[i].hwcode)) continue;
-    try {
-      Insert(new TVKPCIXCard(m_owner, records[i]), true);
-      ++made;
-    } catch (const BErr& e) {
-      errors.Push(e);
-    }
-  }
-  if (made > 0) {
-    const int cards = Count();
-    for (int j = 0; m_section && j < cards; ++j) {
-      auto* card = static_cast<TVKTestCard*>((*this)[j]);
-      try {
-        card->SetCardNumber(j);
-        card->Default();
-        card->InitProp(m_section);
-        card->CloseCard();
-      } catch (const BErr& e) {
-        errors.Push(e);
-      }
-    }
-    for (int j = 0; j < cards; ++j) {
-      TVKBase* card = (*this)[j];
-      if (card->GetID() == card->Name()) card->SetID(MakeUniqueID(card->GetID()));
-    }
-  }
-  if (errors) throw errors;
-}
-
-void TVKCardList::BuildFromSections() {
-  m_merge = true;
-  const uint32_t n = m_section->Count(T_TESTCARD);
-  for (uint32_t d = 0; d < n; ++d) {
-    TVKPropSection* modelSection = m_section->FreeSectionPropSearch(T_TESTCARD, pCardModel, 0);
-    TVKTestCard* card = TVKTestCard::New(
-        m_owner, modelSection ? BString((*modelSection)[pCardModel]) : BString(kDefaultModel));
-    try {
-      card->Default();
-      // The section the model came from, so that the card takes its own settings.
-      card->InitProp(modelSection ? modelSection : m_section);
-      card->SetCardNumber(static_cast<int>(d));
-      if ((*GetHeadOfList())[card->GetID()]) card->SetID(MakeUniqueID(card->GetID()));
-      Insert(card, true);
-    } catch (...) {
-      if (card->GetRefCount() == 0) delete card;
-      throw;
-    }
-  }
-}
-
 // --- Pool --------------------------------------------------------------------------------
 
 TVKPool::TVKPool(TVKBase* parent, ETVKObjectType type)
     : ::TVKPool(parent, type), m_settings(&m_propDef) {
+  TVKTestCard::RegisterDrivers();
   delete m_childList;
   m_childList = NewList(this, type);
 }
@@ -136,6 +57,8 @@ void TVKPool::FileLoad(const char* fileName, bool offline) {
 }
 
 void TVKPool::Init() {
+  const TVKTestCard* before = GetSelected();
+  const BString previous = before ? before->GetID() : BString();
   m_prop.DiscardProps();
   DiscardList();
   m_settings.CheckOut(this, m_prop);
@@ -145,28 +68,47 @@ void TVKPool::Init() {
   try {
     InitList(&m_settings);
   } catch (const BErr&) {
-    ClampSelection();
+    SelectAfterRebuild(previous);
     UnlockAll();
     throw;
   }
-  ClampSelection();
+  SelectAfterRebuild(previous);
   UnlockAll();
 }
 
-void TVKPool::ClampSelection() {
+int TVKPool::IndexOf(const BString& id) const {
+  for (int i = 0; id.Length() > 0 && i < Count(); ++i)
+    if (At(i)->GetID() == id) return i;
+  return -1;
+}
+
+void TVKPool::SelectAfterRebuild(const BString& previous) {
   const int count = Count();
   if (count == 0) {
     m_selected = -1;
     return;
   }
-  // The members are new: the remembered index names one of them, opened here.
-  const int index = m_selected < 0 ? 0 : m_selected >= count ? count - 1 : m_selected;
+  // The members are new: the card selected before, when it is still there, else the one last
+  // chosen in this mode, else the remembered index moved into the list; opened here.
+  int index = IndexOf(previous);
+  if (index < 0) index = IndexOf(m_chosen[m_bOffline]);
+  if (index < 0) index = m_selected < 0 ? 0 : m_selected >= count ? count - 1 : m_selected;
   m_selected = -1;
   Select(index);
 }
 
 void TVKPool::InitList(TVKPropSection* section) {
-  m_childList->InitList(section ? section : &m_settings);
+  // Bound online, the cards wait closed for the selection.
+  auto closeScanned = [this] {
+    for (int i = 0; !m_bOffline && i < Count(); ++i) At(i)->CloseCard();
+  };
+  try {
+    m_childList->InitList(section ? section : &m_settings);
+  } catch (const BErr&) {
+    closeScanned();
+    throw;
+  }
+  closeScanned();
   if (m_childList->Count() == 0 && m_bOffline) {
     TVKTestCard* card = TVKTestCard::New(this, kDefaultModel);
     try {
@@ -229,6 +171,7 @@ void TVKPool::Select(int index) {
   if (TVKTestCard* old = At(m_selected)) old->CloseCard();
   card->OpenCard();
   m_selected = index;
+  m_chosen[m_bOffline] = card->GetID();
 }
 
 TVKTestCard* TVKPool::GetSelected() const { return At(m_selected); }

@@ -1,10 +1,11 @@
 // The root of perf's object tree: the card pool. It owns the test cards
-// (found by a port scan, or offline made from the settings file), knows the
-// selected one, loads and saves the settings file and switches between
-// online and offline mode. Progress requests of the cards end here, at the
+// (found by the port scan of perf's PCI-X driver, or offline made from the
+// settings file's card sections), knows the selected one, loads and saves the settings file and
+// switches between online and offline mode. Progress requests of the cards end here, at the
 // callback the program installs.
 #pragma once
 
+#include <cstdint>
 #include <iosfwd>
 
 #include "perfmon/testcard.h"
@@ -13,23 +14,6 @@
 #include "validation/core/include/tvkpool.h"
 
 namespace perf {
-
-// The pool's member list: the PCI-X cards of a port scan, or offline the
-// cards of the settings file's card sections.
-class TVKCardList : public TVKList {
- public:
-  explicit TVKCardList(TVKBase* owner) : TVKList(owner, T_TESTCARD) {}
-
- protected:
-  // Online: a card per usable scan record, numbered in list order and bound
-  // to its section; cards that cannot be made are collected and thrown at
-  // the end. Offline: a card per card section.
-  void BuildList() override;
-
- private:
-  void BuildFromScan();
-  void BuildFromSections();
-};
 
 class TVKPool : public ::TVKPool {
  public:
@@ -52,13 +36,18 @@ class TVKPool : public ::TVKPool {
   bool IsOfflineMode() const override { return m_bOffline; }
 
   void Init() override;
+  // The framework's card list (validation/core/tvkcardlist.h) over perf's
+  // drivers; online its cards are closed again once bound (the selection
+  // opens one), offline without cards it holds one of the default model.
   void InitList(TVKPropSection* section) override;
   void RemoveObject(ETVKObjectType type, const BString& id) override;
   std::ostream& StaticReport(std::ostream& os) override;
   void UpdateSettings(TVKPropSection& section) override { TVKBase::UpdateSettings(section); }
   void SaveSettings(TVKPropSection& section) override { TVKBase::SaveSettings(section); }
 
-  // Closes the selected card and opens the one at index; ignored outside the list.
+  // Closes the selected card and opens the one at index; ignored outside the list. A rebuild
+  // of the members (a mode switch, a file) selects the same card again when it is still there,
+  // else the card last chosen in the new mode.
   void Select(int index);
   TVKTestCard* GetSelected() const;
   int GetSelectedIndex() const { return m_selected; }
@@ -67,6 +56,12 @@ class TVKPool : public ::TVKPool {
   void RemoveAt(int index);
   int Count() const { return m_childList ? m_childList->Count() : 0; }
   TVKTestCard* At(int index) const;
+
+  // A trace upload is refused while the disk that would take the file has less free space
+  // than this, in bytes.
+  static constexpr uint64_t kDefaultUploadFreeSpace = uint64_t{512} << 20;
+  void SetUploadFreeSpace(uint64_t bytes) { m_uploadFreeSpace = bytes; }
+  uint64_t UploadFreeSpace() const { return m_uploadFreeSpace; }
 
   void SetProgressCallback(ProgressCallback callback) { m_pfnProgress = callback; }
   bool ProgressStart(const char* text);
@@ -81,8 +76,10 @@ class TVKPool : public ::TVKPool {
   bool StopOnError() override { return false; }
 
  private:
-  // The selection moved into the list (or none without members), its card opened.
-  void ClampSelection();
+  // The selection after the members were rebuilt (none without members), its card opened.
+  void SelectAfterRebuild(const BString& previous);
+  // The member with the ID; -1 without one.
+  int IndexOf(const BString& id) const;
 
   TVKPropSection m_settings;
   BString m_fileName;
@@ -90,7 +87,10 @@ class TVKPool : public ::TVKPool {
   bool m_bInitialised = false;
   bool m_bOffline = false;
   int m_selected = -1;
+  // The ID of the card last selected online [0] and offline [1].
+  BString m_chosen[2];
   ProgressCallback m_pfnProgress = nullptr;
+  uint64_t m_uploadFreeSpace = kDefaultUploadFreeSpace;
 };
 
 }  // namespace perf

@@ -1,6 +1,7 @@
 // The report file of a run: a header, then one line per tick with the
 // values of both sequencers, the trace trigger and the violated rules.
 #include <chrono>
+#include <filesystem>
 
 #include "perfmon/pcixcard.h"
 #include "perfmon/perfkeys.h"
@@ -24,7 +25,7 @@ constexpr uint32_t kKeepExisting = 1;
 }  // namespace
 
 void TVKTestCard::PerformanceRun() {
-  if (!m_active[u_PERFORMANCE]) return;
+  if (!m_unitArmed[u_PERFORMANCE]) return;
   m_reportActive = OptionValue(Option(pOptionsReportCreate)) ? "True" : "False";
   if (m_reportActive != "True") return;
   const CPropEl* filename = Option(pOptionsReportFilename);
@@ -41,6 +42,11 @@ void TVKTestCard::PerformanceRun() {
     m_reportActive = "False";
     throw BErr(BErr::es_FILENOTFOUND, m_reportName, 0);
   }
+  std::error_code ec;
+  const std::filesystem::path path =
+      std::filesystem::absolute(static_cast<const char*>(m_reportName), ec);
+  m_reportPath =
+      ec ? std::string(static_cast<const char*>(m_reportName)) : path.lexically_normal().string();
   if (keep) m_reportFile << "\n\n";
   const char* sep = SeparatorText(m_reportSeparator);
   if (timestamp) m_reportFile << "Time" << sep;
@@ -56,6 +62,7 @@ void TVKTestCard::PerformanceRun() {
 
 void TVKTestCard::PerformanceStop() {
   if (m_reportFile.is_open()) m_reportFile.close();
+  m_reportPath.clear();
 }
 
 void TVKPCIXCard::WriteReportLine() {

@@ -1,6 +1,9 @@
+// perf's test card: its factory and model list, its debug rules and number,
+// identity and settings binding, the run protocol and the final report.
 #include "perfmon/testcard.h"
 
 #include <cstring>
+#include <iterator>
 #include <ostream>
 
 #include "perfmon/pcixcard.h"
@@ -8,34 +11,21 @@
 #include "perfmon/pool.h"
 #include "platform/cardapix/cardapix.h"
 #include "validation/core/include/propsect.h"
+#include "validation/core/include/tvkcardlist.h"
 
 namespace perf {
 
 namespace {
-
-constexpr char kSource[] = "testcard";
 
 constexpr const char* kDebugRules[] = {"DEBUG RULE 0", "DEBUG RULE 1", "DEBUG RULE 2",
                                        "DEBUG RULE 3", "DEBUG RULE 4", "DEBUG RULE 5",
                                        "DEBUG RULE 6", "DEBUG RULE 7"};
 constexpr uint32_t kDebugRuleCount = sizeof(kDebugRules) / sizeof(kDebugRules[0]);
 
-struct Family {
-  TVKTestCard::ECardType type;
-  const char* models[11];
-};
-constexpr Family kFamilies[] = {
-    {TVKTestCard::CT_PCI,
-     {"T4474A", "T4474A_DEEP", "T4473A", "T4473A_DEEP", "T4472A", "T4472A_DEEP", "T4472B",
-      "T4472B_DEEP", "T4471B", "T4471B_DEEP", nullptr}},
-    {TVKTestCard::CT_PCI2, {"T4483A", "T4483A_DEEP", "T4484A", "T4484A_DEEP", nullptr}},
-    {TVKTestCard::CT_PCIX,
-     {"T4475A", "T4475A_DEEP", "T4475B", "T4475B_DEEP", "T4481A", "T4481B", "T4466A", "T4466A_DEEP",
-      nullptr}},
-};
-
-// The models the setup dialog offers.
-constexpr const char* kOfferedModels[] = {"T4475A_DEEP", "T4475B_DEEP", "T4481A", "T4481B"};
+// perf drives the PCI-X cards only.
+::TVKTestCard* UnknownModel(TVKBase*, const BString& model) {
+  throw BErr(BErr::es_CARDNOTFOUND, BString("Unknown model ") + model, 0);
+}
 
 void CheckDebugRule(uint32_t index) {
   if (index >= kDebugRuleCount) {
@@ -45,40 +35,41 @@ void CheckDebugRule(uint32_t index) {
 
 }  // namespace
 
-const char* const TVKTestCard::ms_useprops[u_COUNT] = {pUseTracememory, pUsePerformance,
-                                                       pUseObserver};
-
-TVKTestCard::TVKTestCard(TVKBase* parent) : TVKBase(parent, T_TESTCARD) { ResetAll(); }
-
-TVKTestCard::~TVKTestCard() {
-  try {
-    Stop();
-  } catch (const BErr& e) {
-    e.DbgPrint();
-  }
-  if (m_reportFile.is_open()) m_reportFile.close();
-}
-
-BErr TVKTestCard::Assertion(const char* source, const char* expression, int line) {
-  return BErr(BErr::es_ASSERTION, BString(source) + ": " + expression, line);
-}
-
-TVKTestCard::ECardType TVKTestCard::CardTypeFromString(const BString& model) {
-  for (const Family& family : kFamilies) {
-    for (const char* const* m = family.models; *m; ++m) {
-      if (model == *m) return family.type;
-    }
-  }
-  return CT_UNKNOWN;
+void TVKTestCard::RegisterDrivers() {
+  static const bool registered = [] {
+    RegisterModelFactory(CT_PCI, &UnknownModel);
+    RegisterModelFactory(CT_PCI2, &UnknownModel);
+    RegisterModelFactory(CT_PCIX, [](TVKBase* parent, const BString& model) -> ::TVKTestCard* {
+      return new TVKPCIXCard(parent, model);
+    });
+    TVKBase::RegisterFactory(T_TESTCARD, [](TVKBase* parent) -> TVKBase* {
+      return TVKTestCard::New(parent, kDefaultModel);
+    });
+    TVKCardList::RegisterPCIXFactory(
+        [](TVKBase* owner, const vx_device_data& record) -> ::TVKTestCard* {
+          return new TVKPCIXCard(owner, record);
+        });
+    // The records of the models perf drives.
+    TVKCardList::RegisterScan(
+        CT_PCIX, "PCI-X", [](TVKBase* owner, const TVKCardList::Found& found) {
+          return ScanPcixCards(owner, found, [](const vx_device_data& record) {
+            return DrivesHardware(record.hwcode);
+          });
+        });
+    return true;
+  }();
+  (void)registered;
 }
 
 TVKTestCard* TVKTestCard::New(TVKBase* parent, const BString& model) {
-  if (CardTypeFromString(model) == CT_PCIX) return new TVKPCIXCard(parent, model);
-  throw BErr(BErr::es_CARDNOTFOUND, BString("Unknown model ") + model, 0);
+  RegisterDrivers();
+  // Every model factory perf registers makes one of its own cards.
+  return static_cast<TVKTestCard*>(::TVKTestCard::New(parent, model));
 }
 
 std::unique_ptr<vx_param_stringlisttype[]> TVKTestCard::GetModelList() {
-  constexpr size_t kOffered = sizeof(kOfferedModels) / sizeof(kOfferedModels[0]);
+  // The models perf drives, as the card library names them.
+  constexpr size_t kOffered = std::size(kDrivenModels);
   auto list = std::make_unique<vx_param_stringlisttype[]>(kOffered + 1);
   uint32_t count = 0;
   if (VornXGetCardTypeCount(&count) != VX_OK) return list;
@@ -89,8 +80,8 @@ std::unique_ptr<vx_param_stringlisttype[]> TVKTestCard::GetModelList() {
       list[0] = {};
       return list;
     }
-    for (const char* offered : kOfferedModels) {
-      if (entry.name && BString::StrIEq(entry.name, offered)) list[n++] = entry;
+    for (const DrivenModel& offered : kDrivenModels) {
+      if (entry.name && BString::StrIEq(entry.name, offered.name)) list[n++] = entry;
     }
   }
   return list;
@@ -133,45 +124,23 @@ void TVKTestCard::SetRule(uint32_t index, bool enable) {
 }
 
 const BString TVKTestCard::TracememoryStatusText() {
-  return m_active[u_TRACEMEMORY] ? "Running" : "";
+  return m_unitArmed[u_TRACEMEMORY] ? "Running" : "";
 }
 
 const BString TVKTestCard::ProtocolStatusText() {
-  return m_active[u_OBSERVER] ? "Protocol OK" : "";
-}
-
-void TVKTestCard::ObserverTestSetup() {
-  if (!m_use[u_OBSERVER]) throw BErr(BErr::es_CARDERROR, "Observer is excluded from run", 0);
-  m_active[u_OBSERVER] = true;
-}
-
-const BLocation& TVKTestCard::GetLocation() {
-  if (IsOfflineMode()) m_location = BString(m_prop[pCardLocation]);
-  return m_location;
+  return m_unitArmed[u_OBSERVER] ? "Protocol OK" : "";
 }
 
 void TVKTestCard::SetCardNumber(int number) {
+  ::TVKTestCard::SetCardNumber(number);
   BString text = "#000";
   if (number > 0) text.Format("#%03d", number);
   m_prop[perf::pCardNum] = text;
-  m_cardNumber = number;
-}
-
-bool TVKTestCard::HasPort(const BString& port, int number) const {
-  return port == pAny && number == -1;
 }
 
 // --- Object tree -------------------------------------------------------------------------
 
-void TVKTestCard::Default() {
-  if (m_state == st_EXCLUDED) return;
-  Init();
-  if (m_state == st_EXCLUDED) return;
-  for (PropDefType* def = m_propDef.GetFirstApplicable(fm_DEFAULT, fm_TESTCARD, 0); def;
-       def = m_propDef.GetNextApplicable(fm_DEFAULT, fm_TESTCARD, 0)) {
-    m_prop[def->GetKey()] = m_propDef.GetDefaultSetting(def);
-  }
-}
+void TVKTestCard::Default() { ResetDefaults(); }
 
 bool TVKTestCard::operator==(const TVKBase& other) const {
   if (TVKBase::operator==(other)) return true;
@@ -184,13 +153,13 @@ bool TVKTestCard::operator==(const TVKBase& other) const {
   uint32_t identifier = 0;
   if (const CPropEl* option = Option(pIdentifier)) identifier = *option;
   switch (identifier) {
-    case 1:
+    case id_SERIAL:
       return props.Exists(pCardSerialnumber) && m_serialNumber &&
              BString(props[pCardSerialnumber]) == m_serialNumber;
-    case 2:
+    case id_LOCATION:
       return props.Exists(pCardLocation) &&
              BString(props[pCardLocation]) == static_cast<const BString>(m_location);
-    case 3:
+    case id_MODEL:
       return props.Exists(pCardModel) &&
              BString(props[pCardModel]) == static_cast<const char*>(m_prop[pCardModel]);
     default:
@@ -203,19 +172,9 @@ bool TVKTestCard::operator==(const TVKBase& other) const {
 }
 
 TVKBase* TVKTestCard::Merge(TVKBase* other) {
-  if (other->GetObjectType() == GetObjectType() && CardType() == CT_UNKNOWN &&
-      static_cast<TVKTestCard*>(other)->CardType() != CT_UNKNOWN) {
-    throw BErr(BErr::es_FATAL, "Cannot merge unknown testcards any more!", 0);
-  }
-  m_portIndex = -1;
-  return TVKBase::Merge(other);
-}
-
-bool TVKTestCard::MatchesPort(TVKPropSection& section) const {
-  const int number = section.Exists(pConnectionPortnum)
-                         ? static_cast<int>(static_cast<uint32_t>(section[pConnectionPortnum]))
-                         : -1;
-  return HasPort(BString(section[pConnectionPort]), number);
+  TVKBase* merged = ::TVKTestCard::Merge(other);
+  m_curPort = -1;
+  return merged;
 }
 
 void TVKTestCard::InitProp(TVKPropSection* section) {
@@ -225,26 +184,57 @@ void TVKTestCard::InitProp(TVKPropSection* section) {
     return;
   }
   Init();
-  TVKPropSection* match = nullptr;
-  for (int n = 0;; ++n) {
-    TVKPropSection* s = section->FreeSectionPropSearch(T_TESTCARD, pConnectionPort, n);
-    if (!s) break;
-    if (MatchesPort(*s)) {
-      match = s;
-      break;
-    }
-  }
+  TVKPropSection* match = IdentifyingSection(*section, id_CONNECTION);
   if (!match) return;
-  const BString port = m_prop[pConnectionPort];
-  const BString portnum = m_prop[pConnectionPortnum];
-  const BString model = m_prop[pCardModel];
-  match->CheckOut(this, m_prop);
-  m_prop[pCardModel] = model;
-  m_prop[pCardSerialnumber] = m_serialNumber ? m_serialNumber : "";
-  m_prop[pCardLocation] = static_cast<const BString>(m_location);
-  m_prop[pConnectionPort] = port;
-  m_prop[pConnectionPortnum] = portnum;
+  TakeSection(*match);
+  if (!m_serialNumber) m_prop[pCardSerialnumber] = "";
   SetCardNumber(m_cardNumber);
+}
+
+// --- Run ------------------------------------------------------------------------------
+
+void TVKTestCard::PrepareRun() {
+  delete m_childList;
+  m_childList = nullptr;
+  TVKBase::PrepareRun();
+  if (m_state == st_STARTED) {
+    CardInit();
+    CardSetup();
+    return;
+  }
+  if (m_state == st_EXCLUDED) {
+    // The reason the card was excluded, as it was collected.
+    if (m_err() != BErr::es_OK) throw BErr(m_err);
+    throw BErr(BErr::es_CARDERROR, "Cannot run", 0);
+  }
+}
+
+void TVKTestCard::Run() {
+  if (m_state == st_EXCLUDED) return;
+  if (m_state < st_IDLE) Init();
+  m_state = st_STARTED;
+  BErr::DbgPrint("Starting testcard %s\n", static_cast<const char*>(m_ID));
+  try {
+    ObserverRun();
+    PerformanceRun();
+    TracememoryRun();
+  } catch (const BErr&) {
+    // Units that did start are stopped again: a refused run leaves the card quiet.
+    try {
+      PerformanceStop();
+      TracememoryStop();
+      ObserverStop();
+    } catch (const BErr& e) {
+      e.DbgPrint();
+    }
+    throw;
+  }
+  TVKBase::Run();
+}
+
+std::ostream& TVKTestCard::FinalReport(std::ostream& os, int& errors) {
+  if (m_state == st_EXCLUDED) return os;
+  return ::TVKTestCard::FinalReport(os, errors);
 }
 
 // --- Progress ----------------------------------------------------------------------------

@@ -2,8 +2,9 @@
 # Installs what is needed, checks the sources' format, and builds and runs every test twice:
 # in a Debug build with AddressSanitizer and UndefinedBehaviorSanitizer (build/test), and in a
 # Release build as a user makes it (build/test-release), which also compiles the benchmarks.
-# Then the validation suites with ThreadSanitizer (scripts/tsan.sh). The benchmarks are run by
-# hand from a Release build (HACKING.md, "Tests and benchmarks").
+# The sanitizer build's test programs also run in a random order (scripts/shuffle.sh).
+# Then the threaded programs' suites with ThreadSanitizer (scripts/tsan.sh). The benchmarks
+# are run by hand from a Release build (HACKING.md, "Tests and benchmarks").
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -32,5 +33,6 @@ suite() {
 # Line tables are all a sanitizer report needs (-g1): a fifth less compile time.
 suite build/test -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1 \
   -DVORN_SANITIZE=ON -DVORN_BENCH=OFF
+TMPDIR="$PWD/build/test/tmp" JOBS=$jobs bash scripts/shuffle.sh build/test
 suite build/test-release -DCMAKE_BUILD_TYPE=Release -DVORN_BENCH=ON
 bash scripts/tsan.sh

@@ -1,17 +1,21 @@
 #!/usr/bin/env bash
-# Builds the validation framework's tests with ThreadSanitizer and runs them:
-# their runs start worker, test and timer threads that share the object tree.
+# Builds the threaded programs' tests with ThreadSanitizer and runs them: the
+# validation framework's runs start worker, test and timer threads that share
+# the object tree; the USB driver's requests complete on worker threads; perf's
+# measurement cycle and progress run on threads of their own.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=${JOBS:-$(nproc)}
-targets=(tvkcore_tests tvkcore_variant_tests tvkpcix_tests tvkpci_tests tvkapi_tests)
+targets=(tvkcore_tests tvkcore_variant_tests tvkpcix_tests tvkpci_tests tvkapi_tests
+  usbport_tests usbstack_tests perfmodel_tests perf_tests)
 # The same compiler cache and line tables as the test build (scripts/test.sh).
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
 cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
   -DCMAKE_C_FLAGS_DEBUG=-g1 -DVORN_TSAN=ON -DVORN_TESTS=ON \
   -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache
 cmake --build build/tsan -j "$jobs" --target "${targets[@]}"
-export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/cmake/tsan.supp"
+export QT_QPA_PLATFORM=offscreen
 # Temporary files of the tests stay in the build folder, as in scripts/test.sh.
 export TMPDIR="$PWD/build/tsan/tmp"
 mkdir -p "$TMPDIR"

@@ -15,6 +15,7 @@ const char kNoRange[] = "Data Memory range must be set before accessing memory."
 const char kBoundary[] = "Data Memory Address must be on a DWord boundary";
 const char kIllegalRange[] = "Attempt to use illegal Data Memory address range.";
 const char kEndBelowStart[] = "Data Memory range end must not be below its start.";
+const char kRangeTask[] = "Data Memory range task must be 0 (upload) or 1 (download).";
 const char kCannotOpen[] = "Could not open file.";
 const char kCannotWrite[] = "Could not write file.";
 const char kEmptyFile[] = "Empty File. Cannot read data.";
@@ -26,7 +27,7 @@ constexpr size_t kFirstLineLength = 1023;
 
 bool whole_word(uint32_t address) { return address % 4 == 0; }
 
-// The direction is the card connection's task: DM_READ (0) or DM_WRITE (1).
+// The direction is the card connection's data-memory task: DM_READ, DM_WRITE or a fill.
 vx_memprogtype mem_task(int direction) { return static_cast<vx_memprogtype>(direction); }
 
 }  // namespace
@@ -80,6 +81,8 @@ const char* Vornclass::up_down_load_data_mem(int direction) {
 
 const char* Vornclass::up_down_load_data_mem_range(int direction, uint32_t from, uint32_t to) {
   if (data_mem_.empty()) return kNoRange;
+  // The other tasks fill the card's whole memory, not a part of the range.
+  if (direction != DM_READ && direction != DM_WRITE) return kRangeTask;
   if (!whole_word(from) || !whole_word(to)) return kBoundary;
   if (from < data_start_ || to > data_end_ || from > to) return kIllegalRange;
   // The card moves whole 8-byte blocks; a block sticking out of the copy

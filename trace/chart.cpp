@@ -57,9 +57,25 @@ int ChartClass::Cell(int row, int bucket) const {
   return row * buckets_ + bucket;
 }
 
-int ChartClass::Add(int row, LongZ value, LongZ amount) {
+int ChartClass::index_of(uint64_t value) const {
+  // Below 2^53 the double of the value and of the offset are exact.
+  if (buckets_ == 0 || value >= (uint64_t{1} << 53) || (scale_ == kLinear && step_ != 1))
+    return GetIndex(static_cast<double>(value));
+  const int64_t offset = static_cast<int64_t>(value) - min_;
+  int64_t bucket = 0;
+  if (scale_ == kLinear) {
+    if (offset < 0) return 0;
+    bucket = offset;
+  } else if (scale_ == kPowerOfTwo) {
+    if (offset < 1) return 0;
+    bucket = std::bit_width(static_cast<uint64_t>(offset));
+  }
+  return bucket >= buckets_ - 1 ? buckets_ - 1 : static_cast<int>(bucket);
+}
+
+int ChartClass::Add(int row, const LongZ& value, const LongZ& amount) {
   if (longz_cells_.empty()) return 0;
-  const int cell = Cell(row, GetIndex(value));
+  const int cell = Cell(row, index_of((uint64_t{value.msw()} << 32) | value.lsw()));
   if (cell < 0) return 0;
   longz_cells_[cell] += amount;
   total_ += amount;
@@ -68,7 +84,7 @@ int ChartClass::Add(int row, LongZ value, LongZ amount) {
 
 int ChartClass::Count(int row, uint32_t value) {
   if (int_cells_.empty()) return 0;
-  const int cell = Cell(row, GetIndex(value));
+  const int cell = Cell(row, index_of(value));
   if (cell < 0) return 0;
   ++int_cells_[cell];
   ++total_;

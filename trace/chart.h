@@ -26,7 +26,7 @@ class ChartClass {
   int GetIndex(double value) const;
   // Add fills only LongZ cells and Count only int cells; CountValue counts
   // 1 in a cell of any type. A row outside the chart is ignored. All return 0.
-  int Add(int row, LongZ value, LongZ amount);
+  int Add(int row, const LongZ& value, const LongZ& amount);
   int Count(int row, uint32_t value);
   int CountValue(int row, double value);
   // Cells outside the chart, or of another type, read as 0.
@@ -39,6 +39,8 @@ class ChartClass {
  private:
   // Cell number of a row and bucket, or -1 when outside the chart.
   int Cell(int row, int bucket) const;
+  // GetIndex of a whole number, without floating point where it is exact.
+  int index_of(uint64_t value) const;
 
   int rows_ = 0;
   int buckets_ = 0;

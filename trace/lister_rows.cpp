@@ -1,5 +1,7 @@
 #include "trace/lister_rows.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 
@@ -18,34 +20,57 @@ void free_texts(char** rows, uint32_t count) {
   }
 }
 
-namespace {
-
-char* joined(const char* a, const char* sep, const char* b) {
-  const size_t la = std::strlen(a), ls = std::strlen(sep), lb = std::strlen(b);
-  char* out = new char[la + ls + lb + 1];
-  std::memcpy(out, a, la);
-  std::memcpy(out + la, sep, ls);
-  std::memcpy(out + la + ls, b, lb + 1);
-  return out;
-}
-
-}  // namespace
-
 // ---- Fld_Array ----
 
 Fld_Array::Fld_Array(int field_count)
-    : fields_(new char*[field_count > 0 ? field_count : 0]()),
+    : fields_(new Field[field_count > 0 ? field_count : 0]),
+      touched_(new int[field_count > 0 ? field_count : 0]),
       count_(field_count > 0 ? field_count : 0) {}
 
 Fld_Array::Fld_Array(const Fld_Array& other)
-    : fields_(new char*[other.count_]()), count_(other.count_) {
-  for (int i = 0; i < count_; ++i) fields_[i] = copy_text(other.fields_[i]);
+    : fields_(new Field[other.count_]), touched_(new int[other.count_]), count_(other.count_) {
+  for (int i = 0; i < count_; ++i) {
+    const Field& f = other.fields_[i];
+    join(fields_[i], ' ', f.set ? f.text : "", f.set ? f.length : 0);
+  }
 }
 
 Fld_Array::~Fld_Array() {
-  for (int i = 0; i < count_; ++i) delete[] fields_[i];
+  for (int i = 0; i < count_; ++i) delete[] fields_[i].text;
   delete[] fields_;
+  delete[] touched_;
   delete[] text_;
+}
+
+void Fld_Array::clear() {
+  for (int n = 0; n < touched_count_; ++n) {
+    Field& f = fields_[touched_[n]];
+    f.set = f.listed = false;
+    f.length = 0;
+  }
+  touched_count_ = 0;
+  with_text_ = 0;
+}
+
+// The text after a blank or "+" when the field has text, else in place of it.
+void Fld_Array::join(Field& f, char separator, const char* text, size_t length) {
+  const size_t at = f.set && f.length > 0 ? f.length + 1 : 0;
+  const size_t need = at + length + 1;
+  if (need > f.room) {
+    const size_t room = std::max<size_t>({need, size_t{f.room} * 2, 32});
+    char* grown = new char[room];
+    if (at > 0) std::memcpy(grown, f.text, f.length);
+    delete[] f.text;
+    f.text = grown;
+    f.room = static_cast<uint32_t>(room);
+  }
+  if (at > 0) f.text[at - 1] = separator;
+  std::memcpy(f.text + at, text, length);
+  f.text[at + length] = '\0';
+  f.length = static_cast<uint32_t>(at + length);
+  f.set = true;
+  touch(f);
+  mark(f);
 }
 
 void Fld_Array::insert(char* text, int field) {
@@ -53,43 +78,45 @@ void Fld_Array::insert(char* text, int field) {
     delete[] text;
     return;
   }
-  delete[] fields_[field];
-  fields_[field] = text;
+  Field& f = fields_[field];
+  delete[] f.text;
+  f.text = text;
+  f.length = text ? static_cast<uint32_t>(std::strlen(text)) : 0;
+  f.room = text ? f.length + 1 : 0;
+  f.set = text != nullptr;
+  touch(f);
+  mark(f);
 }
 
 void Fld_Array::append(const char* text, int field) {
   if (!text || !*text || !valid(field)) return;
-  char*& f = fields_[field];
-  char* next = f && *f ? joined(f, " ", text) : copy_text(text);
-  delete[] f;
-  f = next;
+  join(fields_[field], ' ', text, std::strlen(text));
+}
+
+void Fld_Array::append(const char* text, size_t length, int field) {
+  if (!text || length == 0 || !valid(field)) return;
+  join(fields_[field], ' ', text, length);
 }
 
 void Fld_Array::add_error(const char* name, int field) {
   if (!name || !*name || !valid(field)) return;
-  char*& f = fields_[field];
-  if (f && *f && std::strstr(f, name)) return;
-  char* next = f && *f ? joined(f, "+", name) : copy_text(name);
-  delete[] f;
-  f = next;
-}
-
-const char* Fld_Array::show_field(int field) const {
-  return valid(field) ? fields_[field] : nullptr;
+  Field& f = fields_[field];
+  if (f.set && f.length > 0 && std::strstr(f.text, name)) return;
+  join(f, '+', name, std::strlen(name));
 }
 
 int Fld_Array::untouched() const {
   for (int i = 0; i < count_; ++i)
-    if (fields_[i]) return 0;
+    if (fields_[i].set) return 0;
   return -1;
 }
 
-int Fld_Array::untouched(int field) const { return valid(field) && fields_[field] ? 0 : 1; }
+int Fld_Array::untouched(int field) const { return valid(field) && fields_[field].set ? 0 : 1; }
 
 unsigned Fld_Array::excel_length() const {
   if (count_ == 0) return 0;
   unsigned n = 0;
-  for (int i = 0; i < count_; ++i) n += (fields_[i] ? std::strlen(fields_[i]) : 0) + 3;
+  for (int i = 0; i < count_; ++i) n += fields_[i].length + 3;
   return n - 1;
 }
 
@@ -97,18 +124,28 @@ void Fld_Array::excel_line(std::string& out) const {
   for (int i = 0; i < count_; ++i) {
     if (i) out += ',';
     out += '"';
-    if (fields_[i]) out += fields_[i];
+    out.append(fields_[i].text ? fields_[i].text : "", fields_[i].length);
     out += '"';
   }
 }
 
 void Fld_Array::pure_into(std::string& out) const {
-  for (int i = 0; i < count_; ++i) {
-    if (fields_[i] && *fields_[i]) {
-      out += fields_[i];
-      out += ' ';
-    }
-  }
+  // The fields with text in order: the first 64 by their bits.
+  const auto each = [&](auto&& take) {
+    for (uint64_t bits = with_text_; bits != 0; bits &= bits - 1)
+      take(fields_[std::countr_zero(bits)]);
+    for (int i = 64; i < count_; ++i)
+      if (fields_[i].length > 0) take(fields_[i]);
+  };
+  size_t length = 0;
+  each([&](const Field& f) { length += f.length + 1; });
+  size_t at = out.size();
+  out.resize(at + length);
+  each([&](const Field& f) {
+    std::memcpy(out.data() + at, f.text, f.length);
+    at += f.length;
+    out[at++] = ' ';
+  });
 }
 
 const char* Fld_Array::keep(const std::string& line) {
@@ -231,7 +268,7 @@ const char* Lister_Table::format_row(const Fld_Array* row, const int* flags, con
   for (int i = 0; row && i < row->get_field_count(); ++i) {
     if (!(flags[i] & kColumnShown)) continue;
     const char* text = row->show_field(i);
-    int len = text ? static_cast<int>(std::strlen(text)) : 0;
+    int len = text ? static_cast<int>(row->field_length(i)) : 0;
     const int width = widths[i] > 0 ? widths[i] : 0;
     if (len + at > kLineLimit) return cut(), line;
     if (len > 0) {

@@ -24,9 +24,17 @@ class Fld_Array {
   void insert(char* text, int field);
   // Joins with one blank; null or empty text changes nothing.
   void append(const char* text, int field);
+  // The same for the first `length` characters of a text.
+  void append(const char* text, size_t length, int field);
+  // Every field absent again; the fields keep their room for the next row.
+  void clear();
   // Joins with "+", at most once per name.
   void add_error(const char* name, int field);
-  const char* show_field(int field) const;
+  const char* show_field(int field) const {
+    return valid(field) && fields_[field].set ? fields_[field].text : nullptr;
+  }
+  // The length of a field's text, 0 when it is absent.
+  unsigned field_length(int field) const { return valid(field) ? fields_[field].length : 0; }
   // -1 when every field is null, else 0.
   int untouched() const;
   // 1 when that field is null.
@@ -44,11 +52,32 @@ class Fld_Array {
   void pure_into(std::string& out) const;
 
  private:
+  // A field's text in its own growing buffer; absent until it is set.
+  struct Field {
+    char* text = nullptr;
+    uint32_t length = 0;
+    uint32_t room = 0;
+    bool set = false;
+    bool listed = false;  // in the touched list
+  };
   bool valid(int field) const { return field >= 0 && field < count_; }
+  void join(Field& f, char separator, const char* text, size_t length);
+  void touch(Field& f) {
+    if (!f.listed) touched_[touched_count_++] = static_cast<int>(&f - fields_);
+    f.listed = true;
+  }
   void excel_line(std::string& out) const;
   const char* keep(const std::string& line);
 
-  char** fields_;
+  // The fields of the first 64 with text, a bit each.
+  uint64_t with_text_ = 0;
+  void mark(const Field& f) {
+    const int i = static_cast<int>(&f - fields_);
+    if (i < 64) with_text_ = (with_text_ & ~(uint64_t{1} << i)) | (uint64_t{f.length > 0} << i);
+  }
+  Field* fields_;
+  int* touched_;  // the fields set since the last clear, touched_count_ of them
+  int touched_count_ = 0;
   char* text_ = nullptr;
   int count_;
 };

@@ -10,26 +10,6 @@ namespace {
 constexpr int kDigits = 21;
 }  // namespace
 
-LongZ LongZ::operator+(LongZ v) const {
-  LongZ sum(*this);
-  sum += v;
-  return sum;
-}
-
-LongZ LongZ::operator-(LongZ v) const {
-  const uint32_t borrow = lsw_ < v.lsw_ ? 1u : 0u;
-  return LongZ(msw_ - v.msw_ - borrow, lsw_ - v.lsw_);
-}
-
-LongZ LongZ::operator|(LongZ v) const { return LongZ(msw_ | v.msw_, lsw_ | v.lsw_); }
-
-bool LongZ::operator==(LongZ v) const { return msw_ == v.msw_ && lsw_ == v.lsw_; }
-bool LongZ::operator!=(LongZ v) const { return !(*this == v); }
-bool LongZ::operator<(LongZ v) const { return msw_ != v.msw_ ? msw_ < v.msw_ : lsw_ < v.lsw_; }
-bool LongZ::operator<=(LongZ v) const { return !(v < *this); }
-bool LongZ::operator>(LongZ v) const { return v < *this; }
-bool LongZ::operator>=(LongZ v) const { return !(*this < v); }
-
 // Adds the decimal digits of n into the digit array from position pos up;
 // digits may exceed 9 until the caller carries.
 void LongZ::addj(uint32_t n, int pos) {
@@ -42,6 +22,7 @@ void LongZ::addj(uint32_t n, int pos) {
 // buffer serves as a little-endian decimal digit array, multiplied by 65536
 // before each group is added.
 char* LongZ::print() {
+  printed_ = true;
   if (msw_ == 0 && lsw_ == 0) {
     std::strcpy(text_, "0");
     return text_;
@@ -73,6 +54,7 @@ char* LongZ::print() {
 }
 
 char* LongZ::print_hex() {
+  printed_ = true;
   std::snprintf(text_, kTextSize, "%08" PRIx32 "%08" PRIx32, msw_, lsw_);
   return text_;
 }

@@ -23,12 +23,18 @@ class LongZ {
     lsw_ = 0;
   }
 
-  // Assignment takes the other's text along with its value.
+  // Assignment takes the other's text along with its value; the text of
+  // one that never printed is empty.
   LongZ& operator=(const LongZ& o) {
     if (this != &o) {
       msw_ = o.msw_;
       lsw_ = o.lsw_;
-      for (int i = 0; i < kTextSize; ++i) text_[i] = o.text_[i];
+      if (o.printed_) {
+        for (int i = 0; i < kTextSize; ++i) text_[i] = o.text_[i];
+        printed_ = true;
+      } else if (printed_) {
+        text_[0] = '\0';
+      }
     }
     return *this;
   }
@@ -39,34 +45,44 @@ class LongZ {
   operator double() const { return msw_ * 4294967296.0 + lsw_; }
   operator char*() { return print(); }
 
-  LongZ& operator+=(LongZ v) {
+  LongZ& operator+=(const LongZ& v) {
     lsw_ += v.lsw_;
     msw_ += v.msw_ + (lsw_ < v.lsw_ ? 1u : 0u);
     return *this;
   }
-  LongZ& operator++() { return *this += LongZ(1u); }
+  LongZ& operator++() {
+    msw_ += ++lsw_ == 0 ? 1u : 0u;
+    return *this;
+  }
   LongZ operator++(int) {
     LongZ old(*this);
     ++*this;
     return old;
   }
 
-  LongZ operator+(LongZ v) const;
-  LongZ operator-(LongZ v) const;  // wraps modulo 2^64
-  LongZ operator|(LongZ v) const;
+  LongZ operator+(const LongZ& v) const {
+    LongZ sum(*this);
+    sum += v;
+    return sum;
+  }
+  // Wraps modulo 2^64.
+  LongZ operator-(const LongZ& v) const {
+    return LongZ(msw_ - v.msw_ - (lsw_ < v.lsw_ ? 1u : 0u), lsw_ - v.lsw_);
+  }
+  LongZ operator|(const LongZ& v) const { return LongZ(msw_ | v.msw_, lsw_ | v.lsw_); }
 
-  bool operator==(LongZ v) const;
-  bool operator!=(LongZ v) const;
-  bool operator<(LongZ v) const;
-  bool operator<=(LongZ v) const;
-  bool operator>(LongZ v) const;
-  bool operator>=(LongZ v) const;
+  bool operator==(const LongZ& v) const { return msw_ == v.msw_ && lsw_ == v.lsw_; }
+  bool operator!=(const LongZ& v) const { return !(*this == v); }
+  bool operator<(const LongZ& v) const { return msw_ != v.msw_ ? msw_ < v.msw_ : lsw_ < v.lsw_; }
+  bool operator<=(const LongZ& v) const { return !(v < *this); }
+  bool operator>(const LongZ& v) const { return v < *this; }
+  bool operator>=(const LongZ& v) const { return !(*this < v); }
 
   char* print();      // unsigned decimal
   char* print_hex();  // 16 hex digits, msw first
 
  private:
-  static constexpr int kTextSize = 24;
+  static constexpr int kTextSize = 23;
 
   static uint32_t pair(char hi, char lo) {
     const auto widen = [](char ch) {
@@ -79,5 +95,8 @@ class LongZ {
 
   uint32_t msw_;
   uint32_t lsw_;
-  char text_[kTextSize] = {};
+  // The text is written when the value prints: a counter that never prints
+  // costs no text.
+  char text_[kTextSize];
+  bool printed_ = false;
 };

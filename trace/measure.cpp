@@ -129,20 +129,22 @@ LongZ MeasureClass::BusyClocks() const {
   return addr_clocks + wait_clocks + data_clocks + term_clocks + recover_clocks;
 }
 
-LongZ MeasureClass::GetValue(p_measureclass_tasktype kind) const {
-  const ChainSums s = SumChain(*this);
-  const LongZ first_addr = addr_clocks - s.addr();
-  const LongZ first_wait = wait_clocks - s.wait();
-  const LongZ first_term = term_clocks - s.term();
-  const LongZ first_recover = recover_clocks - s.recover();
+namespace {
+
+// A value of the sequence from the sums over its chain.
+LongZ ValueOf(const MeasureClass& m, const ChainSums& s, p_measureclass_tasktype kind) {
+  const LongZ first_addr = m.addr_clocks - s.addr();
+  const LongZ first_wait = m.wait_clocks - s.wait();
+  const LongZ first_term = m.term_clocks - s.term();
+  const LongZ first_recover = m.recover_clocks - s.recover();
   // The first transaction's recovery belongs to the completer only when it
   // disconnected at a single data phase.
-  const bool first_sdp = termination == P_TERM_DISC_SDP;
+  const bool first_sdp = m.termination == P_TERM_DISC_SDP;
   switch (kind) {
     case P_MEAS_IDLE:
-      return idle_before + s.idle;
+      return m.idle_before + s.idle;
     case P_MEAS_BUSY:
-      return transaction_clocks + s.busy;
+      return m.transaction_clocks + s.busy;
     case P_MEAS_REQ_OVERHEAD:
       return first_addr + s.req_addr + s.req_recover_other + s.compl_wait + s.compl_term +
              s.compl_recover_sdp;
@@ -156,7 +158,7 @@ LongZ MeasureClass::GetValue(p_measureclass_tasktype kind) const {
     case P_MEAS_FIRST_WAITS:
       return first_wait;
     case P_MEAS_REQ_ADDR:
-      return addr_clocks - s.compl_addr;
+      return m.addr_clocks - s.compl_addr;
     case P_MEAS_REQ_WAITS:
       return s.compl_wait;
     case P_MEAS_REQ_RECOVER:
@@ -175,6 +177,17 @@ LongZ MeasureClass::GetValue(p_measureclass_tasktype kind) const {
   return LongZ();
 }
 
+}  // namespace
+
+LongZ MeasureClass::GetValue(p_measureclass_tasktype kind) const {
+  return ValueOf(*this, SumChain(*this), kind);
+}
+
+void MeasureClass::GetValues(const p_measureclass_tasktype* kinds, int count, LongZ* values) const {
+  const ChainSums s = SumChain(*this);
+  for (int i = 0; i < count; ++i) values[i] = ValueOf(*this, s, kinds[i]);
+}
+
 LongZ MeasureClass::AddToOverheadDistriArray(LongZ (&distri)[4][2]) const {
   static constexpr p_measureclass_tasktype kKinds[4][2] = {
       {P_MEAS_REQ_ADDR, P_MEAS_COMPL_ADDR},
@@ -182,10 +195,12 @@ LongZ MeasureClass::AddToOverheadDistriArray(LongZ (&distri)[4][2]) const {
       {P_MEAS_REQ_TERMS, P_MEAS_COMPL_TERMS},
       {P_MEAS_REQ_RECOVER, P_MEAS_COMPL_RECOVER},
   };
+  LongZ values[4][2];
+  GetValues(&kKinds[0][0], 8, &values[0][0]);
   LongZ sum;
   for (int phase = 0; phase < 4; ++phase) {
     for (int cause = 0; cause < 2; ++cause) {
-      distri[phase][cause] += GetValue(kKinds[phase][cause]);
+      distri[phase][cause] += values[phase][cause];
       sum += distri[phase][cause];
     }
   }

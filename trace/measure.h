@@ -73,6 +73,8 @@ class MeasureClass {
   // Address, wait, data, termination and recovery clocks.
   LongZ BusyClocks() const;
   LongZ GetValue(p_measureclass_tasktype kind) const;
+  // The values of several kinds, the chain summed once.
+  void GetValues(const p_measureclass_tasktype* kinds, int count, LongZ* values) const;
   // Rows are the phases (address, waits, terms, recover), columns the cause
   // (requester, completer). Returns the sum of all eight cells afterwards.
   LongZ AddToOverheadDistriArray(LongZ (&distri)[4][2]) const;

@@ -3,19 +3,15 @@
 // holding the same text in one preformatted block.
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 
 #include "hwlayer/prop.h"
-#include "platform/hostclock/hostclock.h"
 #include "trace/performance_data.h"
+#include "trace/report_skeleton.h"
 #include "trace/report_text.h"
 
 namespace {
 
-const char kHtmlHead[] =
-    "<!DOCTYPE HTML PUBLIC \"-//IETF//DTD HTML//EN//3.2\">\n<HTML>\n<HEAD>\n<TITLE>T4475A PCI-X "
-    "Performance Analyzer - Report File</TITLE>\n</HEAD>\n<BODY>\n<FONT FACE=\"Courier\">\n<PRE>\n";
-const char kHtmlTail[] = "</PRE>\n</FONT>\n</BODY>\n</HTML>\n";
+const char kProduct[] = "T4475A PCI-X";
 const char kBanner[] = "PCI-X Performance Analysis of the captured trace\n\n";
 
 double D(LongZ v) { return static_cast<double>(v); }
@@ -95,7 +91,7 @@ void PerformanceData::PrintTable(ReportText& out, int kind, double seconds) {
 }
 
 void PerformanceData::report_general_information(ReportText& out, int html, int n) {
-  out.add("%d GENERAL INFORMATION\n=====================\n\n", n);
+  Chapter(out, html, n, "GENERAL INFORMATION");
   out.add("%d.1 Test Base \n-------------\n\n", n);
   out.add("  Bus Speed .........................    %5.2lf MHz\n", bus_speed);
   out.add("  Bus Width .........................    %d Bit\n", bus_width);
@@ -128,21 +124,7 @@ const char* PerformanceData::ReportFile(const char** result, int html) {
   if (!report_buffer) report_buffer = std::make_unique<char[]>(kReportSize);
   ReportText out(report_buffer.get(), kReportSize);
   *result = report_buffer.get();
-  if (html) out.raw(kHtmlHead);
-  out.raw(kBanner);
-  const std::time_t now = HostClock::get().now();
-  std::tm local{};
-  localtime_r(&now, &local);
-  out.add("Date:  %02d/%02d at %02d:%02d h\n\n\n", local.tm_mon + 1, local.tm_mday, local.tm_hour,
-          local.tm_min);
-  if (cycle_count == LongZ()) {
-    out.add("            - No data available. - \n");
-    return nullptr;
-  }
-  if (bus_speed < 0.1) {
-    out.add("            - No useful bus speed. - \n");
-    return nullptr;
-  }
+  if (!BeginReport(out, html, kProduct, kBanner, cycle_count != LongZ(), bus_speed)) return nullptr;
 
   MeasureClass& all = *transaction_processor->GetAllMeasures();
   ProcessTransactionClass& tp = *transaction_processor;
@@ -160,7 +142,7 @@ const char* PerformanceData::ReportFile(const char** result, int html) {
   const bool set_info = On(settings, "PerfSetup.Report.GeneralInformationSet");
   if (set_info) report_general_information(out, html, n);
   if (On(settings, "PerfSetup.Report.GeneralInformationBase")) {
-    if (!set_info) out.add("%d GENERAL INFORMATION\n======================\n\n", n);
+    if (!set_info) StatisticalBaseChapter(out, n);
     out.add("%d.2 Statistical Base \n--------------------\n\n", n);
     out.add("  Test covered ........................ %10s clocks \n", cycle_count.print());
     out.add("  Test covered ........................ %13.8lf sec \n", s);
@@ -183,7 +165,7 @@ const char* PerformanceData::ReportFile(const char** result, int html) {
   ++n;
 
   if (On(settings, "PerfSetup.Report.BasicBusStat")) {
-    out.add("%d BASIC BUS STATISTICS\n======================\n\n", n);
+    Chapter(out, html, n, "BASIC BUS STATISTICS");
     out.add("  PCI-X Throughput .................. %8.4lf Megabytes/sec \n", b / 1048576 / s);
     out.add("               ...................... %8.4lf Megabits/sec \n", b * 8 / 1048576 / s);
     out.add("  PCI-X Utilization ................. %6.2lf %% \n", busy / c * 100);
@@ -211,7 +193,7 @@ const char* PerformanceData::ReportFile(const char** result, int html) {
   ++n;
 
   if (On(settings, "PerfSetup.Report.Throughput")) {
-    out.add("%d BUS THROUGHPUT STATISTICS\n===========================\n\n", n);
+    Chapter(out, html, n, "BUS THROUGHPUT STATISTICS");
     out.add(
         "  Requester Completer Throughput(MBytes/sec)\n  "
         "------------------------------------------\n\n");
@@ -220,11 +202,7 @@ const char* PerformanceData::ReportFile(const char** result, int html) {
   }
   ++n;
 
-  bool heading = false;
-  const auto efficiency_heading = [&] {
-    if (!heading) out.add("%d EFFICIENCY STATISTICS\n=======================\n\n", n);
-    heading = true;
-  };
+  ChapterOnce efficiency_heading(out, html, n, "EFFICIENCY STATISTICS");
   if (On(settings, "PerfSetup.Report.Efficiency")) {
     efficiency_heading();
     if (b == 0 || d == 0 || w == 0) {
@@ -276,11 +254,7 @@ const char* PerformanceData::ReportFile(const char** result, int html) {
   }
   ++n;
 
-  heading = false;
-  const auto utilization_heading = [&] {
-    if (!heading) out.add("%d BUS UTILIZATION STATISTICS\n============================\n\n", n);
-    heading = true;
-  };
+  ChapterOnce utilization_heading(out, html, n, "BUS UTILIZATION STATISTICS");
   if (On(settings, "PerfSetup.Report.Utilization")) {
     utilization_heading();
     if (html) {
@@ -303,7 +277,7 @@ const char* PerformanceData::ReportFile(const char** result, int html) {
   ++n;
 
   if (On(settings, "PerfSetup.Report.OrderedList")) {
-    out.add("%d BUS USERS OVERVIEW\n====================\n\n", n);
+    Chapter(out, html, n, "BUS USERS OVERVIEW");
     out.add(
         "  Calculated as: Utilization divided by Efficiency\n  "
         "------------------------------------------------\n\n");
@@ -316,7 +290,7 @@ const char* PerformanceData::ReportFile(const char** result, int html) {
   if (splits >= LongZ(1u)) {
     const double p = D(splits);
     const double length = D(tp.GetTotalSplitSequenceLen());
-    out.add("%d SPLIT TRANSACTION STATISTICS\n==============================\n\n", n);
+    Chapter(out, html, n, "SPLIT TRANSACTION STATISTICS");
     out.add("  No of split sequences ................................ %10s \n", splits.print());
     out.add("  Average first word latency of split transactions ..... %ld clocks\n",
             static_cast<long>(D(tp.GetTotalSplitFirstWordLatency()) / p));
@@ -353,7 +327,6 @@ const char* PerformanceData::ReportFile(const char** result, int html) {
   ++n;
   selected_pair->print(out.end(), out.room(), html, n);
   out.take_written();
-  out.add(" -- End of Report -- \n\n");
-  if (html) out.raw(kHtmlTail);
+  EndReport(out, html);
   return nullptr;
 }

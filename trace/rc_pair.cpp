@@ -193,10 +193,15 @@ void RequesterCompleterPair::Accumulate(const MeasureClass& s) {
   m.data64_clocks += s.data64_clocks;
   m.data64_refused_clocks += s.data64_refused_clocks;
   m.sequence_length += s.sequence_length;
-  m.idle_before += s.GetValue(P_MEAS_IDLE);
+  static constexpr p_measureclass_tasktype kKinds[] = {P_MEAS_IDLE, P_MEAS_REQ_OVERHEAD,
+                                                       P_MEAS_COMPL_OVERHEAD, P_MEAS_FIRST_ADDR,
+                                                       P_MEAS_FIRST_WAITS};
+  LongZ values[5];
+  s.GetValues(kKinds, 5, values);
+  m.idle_before += values[0];
 
-  const LongZ requester_overhead = s.GetValue(P_MEAS_REQ_OVERHEAD);
-  const LongZ completer_overhead = s.GetValue(P_MEAS_COMPL_OVERHEAD);
+  const LongZ requester_overhead = values[1];
+  const LongZ completer_overhead = values[2];
   if (s.is_split) {
     int completions = 0;
     for (const AddTransactionMeasureClass* r = s.more.get(); r; r = r->next.get()) {
@@ -206,7 +211,7 @@ void RequesterCompleterPair::Accumulate(const MeasureClass& s) {
     ++(completions > 1 ? split_multi : split_single);
     // The first transaction's address and waits are ordinary overhead; the
     // rest is what the split adds.
-    const LongZ first = s.GetValue(P_MEAS_FIRST_ADDR) + s.GetValue(P_MEAS_FIRST_WAITS);
+    const LongZ first = values[3] + values[4];
     split_overhead += requester_overhead + completer_overhead - first;
     overhead += first;
     split_data += s.data_clocks;

@@ -67,33 +67,55 @@ ErrorClass Data_Container::reset_trace() {
     c.words = words_;
     c.lines.reset();
   }
+  hot_lines_ = 0;
   ring_ = 0;
+  // The views of a scan are of the last trace's lines.
+  scan_fast_ = scan_gaps_fast_ = false;
   return e;
-}
-
-// A label whose word lies past the line (the table is the card's, the line
-// width the trace's) reads as a failure rather than past the block.
-int Data_Container::value_in(const Trace_Chunk& c, const Label_Info& l, uint32_t line,
-                             uint32_t* value) const {
-  if (l.word >= c.words) return -1;
-  const uint32_t w = c.lines[static_cast<size_t>(line % kBlockLines) * c.words + l.word];
-  *value = (w & l.mask) >> l.shift;
-  return 0;
 }
 
 int Data_Container::lookup(int label, uint32_t line, uint32_t* value) {
   if (label < 0 || label >= label_count_ || line >= lines_ || chunks_.empty()) return -1;
   const Label_Info& l = labels_[label];
+  const uint32_t* words = line_words(line);
+  if (!words) return -1;
+  if (l.word >= hot_words_) return -1;
+  *value = (words[l.word] & l.mask) >> l.shift;
+  return 0;
+}
+
+const uint32_t* Data_Container::find_line(uint32_t line) {
+  if (line >= lines_ || chunks_.empty()) return nullptr;
   // Newest first: the slot before the ring position was filled last.
   int slot = ring_;
-  for (int n = 0; n < chunk_count_; ++n) {
+  const Trace_Chunk* found = nullptr;
+  for (int n = 0; n < chunk_count_ && !found; ++n) {
     slot = slot == 0 ? chunk_count_ - 1 : slot - 1;
     const Trace_Chunk& c = chunks_[slot];
-    if (c.valid && c.first <= line && line <= c.last) return value_in(c, l, line, value);
+    if (c.valid && c.first <= line && line <= c.last) found = &c;
   }
-  const int filled = ring_;
-  if (fill_chunk(line - line % kBlockLines).Error()) return -1;
-  return value_in(chunks_[filled], l, line, value);
+  if (!found) {
+    const int filled = ring_;
+    if (fill_chunk(line - line % kBlockLines).Error()) return nullptr;
+    found = &chunks_[filled];
+  }
+  hot_ = found->lines.get();
+  hot_first_ = found->first;
+  hot_lines_ = found->last - found->first + 1;
+  hot_words_ = found->words;
+  return hot_ + size_t{line - hot_first_} * hot_words_;
+}
+
+bool Data_Container::view(int label, LabelView* view) const {
+  *view = LabelView();
+  if (label < 0 || label >= label_count_ || chunks_.empty()) return false;
+  const Label_Info& l = labels_[label];
+  // Every slot holds lines of the trace's width.
+  if (l.word >= chunks_[0].words || l.shift >= 32) return false;
+  view->word = static_cast<uint32_t>(l.word);
+  view->mask = l.mask;
+  view->shift = static_cast<uint32_t>(l.shift);
+  return true;
 }
 
 ErrorClass Data_Container::fill_chunk(uint32_t first) {
@@ -103,6 +125,8 @@ ErrorClass Data_Container::fill_chunk(uint32_t first) {
     return e;
   }
   Trace_Chunk& c = chunks_[ring_];
+  // The slot's old block goes.
+  if (c.lines && c.lines.get() == hot_) hot_lines_ = 0;
   if (!c.lines) {
     const int words = c.words > card_words_ ? c.words : card_words_;
     c.lines = std::make_unique<uint32_t[]>(static_cast<size_t>(words) * kBlockLines);

@@ -24,6 +24,17 @@ struct Label_Info {
   const char* name = nullptr;  // owned by the card library
 };
 
+// A label's place in the words of a line, worked out once for a trace:
+// ((word & mask) >> shift) | constant. A label outside the line reads 0,
+// and a view of no label its constant.
+struct LabelView {
+  uint32_t word = 0;
+  uint32_t mask = 0;
+  uint32_t shift = 0;
+  uint32_t constant = 0;
+  uint32_t of(const uint32_t* line) const { return ((line[word] & mask) >> shift) | constant; }
+};
+
 // One cache slot.
 struct Trace_Chunk {
   std::unique_ptr<uint32_t[]> lines;  // words x 256, allocated at its first fill
@@ -47,6 +58,15 @@ class Data_Container {
   ErrorClass reset_trace();
   // 0 and the value, or -1 (bad label, line past the end, failed upload).
   int lookup(int label, uint32_t line, uint32_t* value);
+  // The words of a line; null past the end and when its block cannot be
+  // uploaded. Walking the lines in order uploads each block once.
+  const uint32_t* line_words(uint32_t line) {
+    if (line - hot_first_ < hot_lines_) return hot_ + size_t{line - hot_first_} * hot_words_;
+    return find_line(line);
+  }
+  // A label's view for line_words; false (and a view that reads 0) for no
+  // such label or one outside the trace's line.
+  bool view(int label, LabelView* view) const;
   // Uploads the block from first into the slot at the ring position.
   ErrorClass fill_chunk(uint32_t first);
   void trace_figures(uint32_t* trigger, uint32_t* lines, int* flags) const;
@@ -73,7 +93,11 @@ class Data_Container {
   uint32_t hw_support() const { return support_; }
 
  private:
-  int value_in(const Trace_Chunk& c, const Label_Info& l, uint32_t line, uint32_t* value) const;
+  const uint32_t* find_line(uint32_t line);
+  // The block read last.
+  const uint32_t* hot_ = nullptr;
+  uint32_t hot_first_ = 0, hot_lines_ = 0;
+  int hot_words_ = 0;
 
   int chunk_count_ = 0;
   int ring_ = 0;
@@ -104,5 +128,15 @@ class Data_Container {
   uint32_t cursor_ = 0;
   int progress_count_ = 0;
   ScanLabels scan_;
+  // Their views; a missing label's view reads the value it stands for.
+  struct ScanViews {
+    LabelView phase, label9, be_lo, term, cmd, tran64, ad, label4, devsel, irdy, trdy;
+    LabelView interrupts[4];
+    LabelView be_hi, req64, ack64;
+    LabelView gap, gap_length, overflow;
+  } scan_views_;
+  // Every label the records (and the gap lines) read is in the line: they
+  // read by view.
+  bool scan_fast_ = false, scan_gaps_fast_ = false;
   char progress_text_[96] = {};
 };

@@ -53,6 +53,40 @@ void Data_Container::begin_scan(uint32_t start) {
     }
     if (labels_[i].name && std::strcmp(labels_[i].name, "overflow") == 0) scan_.overflow = i;
   }
+  // A label the trace lacks reads as its given value; one outside the line
+  // fails each read, and its records take the lookups.
+  bool fast = true;
+  auto view_of = [&](int label, uint32_t absent) {
+    LabelView v;
+    if (label < 0) {
+      v.constant = absent;
+    } else if (!view(label, &v)) {
+      fast = false;
+    }
+    return v;
+  };
+  ScanViews& v = scan_views_;
+  v.be_lo = view_of(scan_.be_lo, 0);
+  v.be_hi = view_of(scan_.be_hi, 255);
+  v.req64 = view_of(scan_.req64, 1);
+  v.ack64 = view_of(scan_.ack64, 1);
+  v.label9 = view_of(scan_.label9, 1);
+  v.label4 = view_of(scan_.label4, 1);
+  v.devsel = view_of(scan_.devsel, 1);
+  v.trdy = view_of(scan_.trdy, 1);
+  v.irdy = view_of(scan_.irdy, 1);
+  v.phase = view_of(scan_.phase, 0);
+  v.term = view_of(scan_.term, 0);
+  v.cmd = view_of(scan_.cmd, 0);
+  v.tran64 = view_of(scan_.tran64, 0);
+  v.ad = view_of(scan_.ad, 0);
+  for (int n = 0; n < 4; ++n) v.interrupts[n] = view_of(scan_.interrupts[n], 1);
+  scan_fast_ = fast && !chunks_.empty();
+  fast = scan_.gap >= 0;
+  v.gap = view_of(scan_.gap, 0);
+  v.gap_length = view_of(scan_.gap_length, 0);
+  v.overflow = view_of(scan_.overflow, 0);
+  scan_gaps_fast_ = fast && !chunks_.empty();
 }
 
 // A label the trace lacks reads as its given value without failing.
@@ -69,19 +103,25 @@ int Data_Container::read_or(int label, uint32_t line, uint32_t absent, uint32_t*
 int Data_Container::fold_gaps(perform_data_type* record, int* folded) {
   int status = 0;
   while (cursor_ < lines_) {
-    uint32_t gap = 0;
-    if ((status = lookup(scan_.gap, cursor_, &gap)) != 0) return status;
-    if (gap != 1) break;
+    uint32_t gap = 0, length = 0, more = 0;
+    const bool overflow = support_ & kGapOverflowLabel;
+    if (const uint32_t* words = scan_gaps_fast_ ? line_words(cursor_) : nullptr) {
+      gap = scan_views_.gap.of(words);
+      if (gap != 1) break;
+      length = scan_views_.gap_length.of(words);
+      more = overflow ? scan_views_.overflow.of(words) : length == 0;
+    } else {
+      if ((status = lookup(scan_.gap, cursor_, &gap)) != 0) return status;
+      if (gap != 1) break;
+      if ((status = read_or(scan_.gap_length, cursor_, 0, &length)) != 0) return status;
+      if (overflow) {
+        if ((status = read_or(scan_.overflow, cursor_, 0, &more)) != 0) return status;
+      } else {
+        more = length == 0;
+      }
+    }
     record->phase = 1;
     record->term = 0;
-    uint32_t length = 0;
-    if ((status = read_or(scan_.gap_length, cursor_, 0, &length)) != 0) return status;
-    uint32_t more = 0;
-    if (support_ & kGapOverflowLabel) {
-      if ((status = read_or(scan_.overflow, cursor_, 0, &more)) != 0) return status;
-    } else {
-      more = length == 0;
-    }
     ++cursor_;
     ++*folded;
     if (!more) {
@@ -126,6 +166,40 @@ int Data_Container::next_record(perform_data_type* record, int* folded, int uplo
 
   const uint32_t line = cursor_;
   int failed = 0;
+  const uint32_t* words = scan_fast_ ? line_words(line) : nullptr;
+  if (words) {
+    const ScanViews& v = scan_views_;
+    const auto get = [&](const LabelView& view) { return static_cast<int32_t>(view.of(words)); };
+    record->be_lo = get(v.be_lo);
+    record->be_hi = get(v.be_hi);
+    record->req64 = get(v.req64);
+    record->ack64 = get(v.ack64);
+    record->label9 = get(v.label9);
+    record->label4 = get(v.label4);
+    record->devsel = get(v.devsel);
+    record->trdy = get(v.trdy);
+    record->irdy = get(v.irdy);
+    record->phase = get(v.phase);
+    record->term = get(v.term);
+    record->cmd = get(v.cmd);
+    record->tran64 = get(v.tran64);
+    record->ad = v.ad.of(words);
+    int32_t interrupts = 0;
+    for (int n = 0; n < 4; ++n) interrupts |= (get(v.interrupts[n]) & 1) << n;
+    record->interrupts = interrupts;
+    // Last: the next line's block may take this one's place.
+    record->next_ad = 0;
+    if (record->phase == 2 && line + 1 < lines_) {
+      uint32_t next = 0;
+      if (lookup(scan_.ad, line + 1, &next) != 0) failed = -1;
+      record->next_ad = next;
+    }
+    record->errors = 0;
+    record->clocks = LongZ(1u);
+    ++cursor_;
+    if (failed) return failed;
+    return report_progress(upload_count, settings);
+  }
   auto get = [&](int label, uint32_t absent) -> int32_t {
     uint32_t v = 0;
     if (read_or(label, line, absent, &v) != 0) failed = -1;

@@ -242,6 +242,8 @@ long Builder::transaction(long r) {
       continue;
     }
     if (m == IDLE) {
+      // A transaction without a data phase ends here with its own row.
+      if (row_->untouched() != -1) finish(r - 1);
       phase_ = kDone;
       return r;
     }

@@ -3,12 +3,15 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 
 #include "hwlayer/hwclass.h"
 #include "hwlayer/prop.h"
 #include "platform/cardapix/vx_trace.h"
+#include "trace/row_text.h"
 #include "trace/trace_cache.h"
 
 namespace {
@@ -19,6 +22,13 @@ constexpr const char* kPciMode = "Cannot use this lister in PCI mode";
 // The label codes the engine reads.
 constexpr int kCodes[] = {1,  0,  3,  2,  20, 21, 4,  5,  6,  7,  9,  8,  13, 10, 11, 22, 14,
                           23, 25, 24, 16, 17, 18, 19, 30, 35, 36, 33, 34, 40, 32, 50, 51, 52};
+
+// The codes of a line's values.
+constexpr int kLineCodes[] = {VX_SIG_AD32,     VX_SIG_AD64,        VX_SIG_AD32_2,  VX_SIG_AD64_2,
+                              VX_SIG_CBE3_0,   VX_SIG_CBE7_4,      VX_SIG_FRAME,   VX_SIG_IRDY,
+                              VX_SIG_TRDY,     VX_SIG_DEVSEL,      VX_SIG_REQ64,   VX_SIG_INTA,
+                              VX_SIG_INTB,     VX_SIG_INTC,        VX_SIG_INTD,    VX_SIG_bstate,
+                              VX_SIG_xact_cmd, VX_SIG_xact_tran64, VX_SIG_proterr, VX_SIG_term};
 
 constexpr const char* kCommands[16] = {
     "Interr. Ack. ", "Special Cyc. ", "I/O Read     ", "I/O Write    ",
@@ -96,6 +106,13 @@ ErrorClass XLister::bus_info_error() {
 
 void XLister::refresh() {
   cache_->trace_figures(&trigger_, &lines_, &trigger_flags_);
+  // The views of this trace's line width.
+  for (int code : kCodes) {
+    present_[code] = map_[code] >= 0;
+    cache_->view(map_[code], &views_[code]);
+  }
+  line_labels_ = false;
+  for (int code : kLineCodes) line_labels_ = line_labels_ || present_[code];
   gap_mode_ = cache_->gap_mode();
   mode2_ = card_->HwIsMode2();
   qdr_ = card_->HwIsQDR();
@@ -104,34 +121,35 @@ void XLister::refresh() {
 }
 
 uint32_t XLister::label(int code) {
-  uint32_t value = 0;
-  if (code < 0 || code >= static_cast<int>(map_.size()) ||
-      cache_->lookup(map_[code], cursor_, &value) != 0)
-    return 0;
-  return value;
+  if (code < 0 || code >= kViewCodes || !present_[code]) return 0;
+  const uint32_t* words = cache_->line_words(cursor_);
+  return words ? views_[code].of(words) : 0;
 }
 
+// The line's words once; a label the trace lacks reads 0 without a read.
 void XLister::read_line() {
-  v_.ad = label(VX_SIG_AD32);
-  v_.ad64 = label(VX_SIG_AD64);
-  v_.ad32_2 = label(VX_SIG_AD32_2);
-  v_.ad64_2 = label(VX_SIG_AD64_2);
-  v_.be_lo = label(VX_SIG_CBE3_0);
-  v_.be_hi = label(VX_SIG_CBE7_4);
-  v_.frame = label(VX_SIG_FRAME);
-  v_.irdy = label(VX_SIG_IRDY);
-  v_.trdy = label(VX_SIG_TRDY);
-  v_.devsel = label(VX_SIG_DEVSEL);
-  v_.req64 = label(VX_SIG_REQ64);
-  v_.inta = label(VX_SIG_INTA);
-  v_.intb = label(VX_SIG_INTB);
-  v_.intc = label(VX_SIG_INTC);
-  v_.intd = label(VX_SIG_INTD);
-  v_.phase = label(VX_SIG_bstate);
-  v_.command = label(VX_SIG_xact_cmd);
-  v_.tran64 = label(VX_SIG_xact_tran64);
-  v_.proterr = label(VX_SIG_proterr);
-  v_.term = label(VX_SIG_term);
+  const uint32_t* words = line_labels_ ? cache_->line_words(cursor_) : nullptr;
+  const auto get = [&](int code) { return words && present_[code] ? views_[code].of(words) : 0; };
+  v_.ad = get(VX_SIG_AD32);
+  v_.ad64 = get(VX_SIG_AD64);
+  v_.ad32_2 = get(VX_SIG_AD32_2);
+  v_.ad64_2 = get(VX_SIG_AD64_2);
+  v_.be_lo = get(VX_SIG_CBE3_0);
+  v_.be_hi = get(VX_SIG_CBE7_4);
+  v_.frame = get(VX_SIG_FRAME);
+  v_.irdy = get(VX_SIG_IRDY);
+  v_.trdy = get(VX_SIG_TRDY);
+  v_.devsel = get(VX_SIG_DEVSEL);
+  v_.req64 = get(VX_SIG_REQ64);
+  v_.inta = get(VX_SIG_INTA);
+  v_.intb = get(VX_SIG_INTB);
+  v_.intc = get(VX_SIG_INTC);
+  v_.intd = get(VX_SIG_INTD);
+  v_.phase = get(VX_SIG_bstate);
+  v_.command = get(VX_SIG_xact_cmd);
+  v_.tran64 = get(VX_SIG_xact_tran64);
+  v_.proterr = get(VX_SIG_proterr);
+  v_.term = get(VX_SIG_term);
 }
 
 void XLister::read_gap() {
@@ -140,27 +158,58 @@ void XLister::read_gap() {
   v_.gap_address = label(VX_SIG_addr_phase_occ);
 }
 
+// One row, emptied for each line.
 void XLister::new_row() {
-  if (!table_) table_ = std::make_unique<Lister_Table>(1);
-  table_->set_row(0, new Fld_Array(kXlisterFields));
+  if (!table_) {
+    table_ = std::make_unique<Lister_Table>(1);
+    table_->set_row(0, new Fld_Array(kXlisterFields));
+  }
   row_ = table_->row(0);
+  row_->clear();
 }
 
 void XLister::append_field(int field, const char* format, ...) {
   if (!format || !*format) return;
+  // A text without conversions as it is.
+  if (!std::strchr(format, '%')) {
+    row_->append(format, field);
+    return;
+  }
   char text[1024];
   va_list args;
   va_start(args, format);
-  std::vsnprintf(text, sizeof text, format, args);
+  const int length = row_text::format(text, sizeof text, format, args);
   va_end(args);
-  row_->append(text, field);
+  row_->append(text, static_cast<size_t>(length), field);
+}
+
+void XLister::append_hex(int field, uint32_t value) {
+  char text[8];
+  row_->append(text, static_cast<size_t>(row_text::hex(text, value, 8) - text), field);
+}
+
+void XLister::append_line_number(int field, uint32_t line) {
+  char text[16];
+  char* end = row_text::signed_number(text, static_cast<int32_t>(line - trigger_), 5);
+  *end++ = ':';
+  row_->append(text, static_cast<size_t>(end - text), field);
+}
+
+void XLister::append_after(int field, const char* lead, const char* text) {
+  char joined[1024];
+  const size_t a = std::strlen(lead);
+  const size_t b = std::min(std::strlen(text), sizeof joined - a);
+  std::memcpy(joined, lead, a);
+  std::memcpy(joined + a, text, b);
+  row_->append(joined, a + b, field);
 }
 
 void XLister::emit(char** rows, uint32_t index) {
   line_.clear();
   row_->pure_into(line_);
   delete[] rows[index];
-  rows[index] = copy_text(line_.c_str());
+  rows[index] = new char[line_.size() + 1];
+  std::memcpy(rows[index], line_.c_str(), line_.size() + 1);
 }
 
 bool XLister::shows_termination(uint32_t term, uint32_t command) const {
@@ -196,7 +245,7 @@ const char* XLister::read(int type, uint32_t first, uint32_t count, char** rows)
 void XLister::bus_cycle_line(uint32_t line) {
   cursor_ = line;
   new_row();
-  append_field(0, "%5d:", static_cast<int32_t>(line - trigger_));
+  append_line_number(0, line);
   if (label(VX_SIG_gap)) {
     read_gap();
     append_field(18, "GAP of %u\\d line(s)", v_.gap_length ? v_.gap_length : 0xFFFFFFFFu);

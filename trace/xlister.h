@@ -4,7 +4,9 @@
 // its request.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,8 +14,8 @@
 
 #include "hwlayer/errorclass.h"
 #include "trace/lister_rows.h"
+#include "trace/trace_cache.h"
 
-class Data_Container;
 class Hwclass;
 class Prop;
 
@@ -23,7 +25,21 @@ constexpr uint32_t kNotCaptured = 0xDEADBEEF;
 // One assembled transaction; every optional part is absent until seen.
 struct XLister_Transaction {
   struct Transfer {
-    std::vector<uint32_t> words;
+    // Up to eight data words, as many as the transfer carries.
+    struct Words {
+      uint32_t word[8] = {};
+      size_t count = 0;
+      size_t size() const { return count; }
+      uint32_t operator[](size_t i) const { return word[i]; }
+      Words& operator=(std::initializer_list<uint32_t> list) {
+        count = 0;
+        for (uint32_t w : list) word[count++] = w;
+        return *this;
+      }
+      void append(size_t n, uint32_t w) {
+        for (; n > 0 && count < 8; --n) word[count++] = w;
+      }
+    } words;
     std::optional<int> byte_enables;  // Memory Write only
     uint32_t line = 0;
   };
@@ -52,6 +68,13 @@ struct XLister_Transaction {
 
   // The split-search texts (new[] each), a null after the last; their number.
   int detail_texts(char** texts, uint32_t gap_clocks) const;
+  // Everything absent again; the transfers keep their room.
+  void reset() {
+    std::vector<Transfer> kept = std::move(transfers);
+    kept.clear();
+    *this = XLister_Transaction();
+    transfers = std::move(kept);
+  }
 };
 
 // Values of one trace line, by label code.
@@ -98,6 +121,9 @@ class XLister {
   void refresh();
   void new_row();
   void append_field(int field, const char* format, ...) __attribute__((format(printf, 3, 4)));
+  void append_hex(int field, uint32_t value);         // %08x
+  void append_line_number(int field, uint32_t line);  // %5d: of the line from the trigger
+  void append_after(int field, const char* lead, const char* text);  // the lead, then %s
   void emit(char** rows, uint32_t index);
   ErrorClass bus_info_error();
   bool shows_termination(uint32_t term, uint32_t command) const;
@@ -141,6 +167,11 @@ class XLister {
   Prop* host_;
   Hwclass* card_;
   std::vector<int> map_;  // label table position per label code, -1 when absent
+  // The views of the codes the engine reads, of the current trace.
+  static constexpr int kViewCodes = 64;
+  LabelView views_[kViewCodes];
+  bool present_[kViewCodes] = {};
+  bool line_labels_ = false;  // read_line has labels to read
   ErrorClass error_;
   // Per request: the card's data rate and the transfer setting.
   bool mode2_ = false;

@@ -29,8 +29,10 @@ void XLister::transactions(uint32_t first, uint32_t last, char** rows) {
   transaction_rows_ = 0;
   cursor_ = first;
   while (cursor_ != 0 && inside_transaction(label(VX_SIG_bstate))) --cursor_;
+  // One transaction object: its transfers keep their room.
+  XLister_Transaction t;
   while (next_start(last)) {
-    XLister_Transaction t;
+    t.reset();
     read_line();
     if (v_.phase == 2) {
       t.address = v_.ad;
@@ -109,7 +111,7 @@ void XLister::record_transfer(XLister_Transaction& t) {
   const int cmd = t.command.value_or(static_cast<int>(v_.command));
   if (mode2_ && ddr_command(cmd)) {
     x.words = {v_.ad, v_.ad64, v_.ad32_2, v_.tran64 ? v_.ad64_2 : kNotCaptured};
-    if (qdr_) x.words.insert(x.words.end(), 4, kNotCaptured);
+    if (qdr_) x.words.append(4, kNotCaptured);
   } else if (v_.tran64) {
     x.words = {v_.ad, v_.ad64};
   } else {
@@ -117,7 +119,7 @@ void XLister::record_transfer(XLister_Transaction& t) {
   }
   if (cmd == 7) x.byte_enables = static_cast<int>(v_.tran64 ? v_.be_lo + v_.be_hi * 16 : v_.be_lo);
   if (t.transfers.empty()) t.data_width = v_.tran64 ? 64 : 32;
-  t.transfers.push_back(std::move(x));
+  t.transfers.push_back(x);
 }
 
 uint32_t XLister::transfer_bytes(const XLister_Transaction& t) const {
@@ -141,7 +143,7 @@ int XLister::end_mask(const XLister_Transaction& t, uint64_t at) const {
 void XLister::data_texts(const XLister_Transaction& t, const XLister_Transaction::Transfer& x,
                          int mask) {
   auto w = [&](size_t i) { return i < x.words.size() ? x.words[i] : 0u; };
-  auto word = [&](size_t i, int m) { append_field(5, "%s", data_text(w(i), m & 0xF)); };
+  auto word = [&](size_t i, int m) { row_->append(data_text(w(i), m & 0xF), 8, 5); };
   append_field(4, " D =");
   const bool wide = t.data_width == 64;
   if (!mode2_ || !ddr_command(t.command.value_or(-1))) {
@@ -168,7 +170,7 @@ void XLister::transaction_lines(XLister_Transaction& t, uint32_t first, uint32_t
   const int be_bits = t.data_width / 8;
   if (t.start_line >= first && t.start_line <= last) {
     new_row();
-    append_field(0, "%5d:", static_cast<int32_t>(t.start_line - trigger_));
+    append_line_number(0, t.start_line);
     if (t.command) transaction_texts(t, dropped);
     ++transaction_rows_;
     emit(rows, t.start_line - first);
@@ -180,23 +182,23 @@ void XLister::transaction_lines(XLister_Transaction& t, uint32_t first, uint32_t
     const XLister_Transaction::Transfer& x = t.transfers[i];
     if (x.line < first || x.line > last) continue;
     new_row();
-    append_field(0, "%5d:", static_cast<int32_t>(x.line - trigger_));
+    append_line_number(0, x.line);
     append_field(1, "   - Burst -");
     if (cmd == 12) {
       append_field(2, "     ");
     } else {
-      if (at >> 32) append_field(3, "%08x", static_cast<uint32_t>(at >> 32));
+      if (at >> 32) append_hex(3, static_cast<uint32_t>(at >> 32));
       append_field(2, "       A =");
-      append_field(3, "%08x", static_cast<uint32_t>(at));
+      append_hex(3, static_cast<uint32_t>(at));
     }
     int mask = 0;
     if (x.byte_enables) {
-      append_field(7, " BE = %s", bits_text(static_cast<uint32_t>(*x.byte_enables), be_bits));
+      append_after(7, " BE = ", bits_text(static_cast<uint32_t>(*x.byte_enables), be_bits));
       mask = *x.byte_enables;
     }
     data_texts(t, x, mask | end_mask(t, at));
     if (t.termination && i + 1 == t.transfers.size())
-      append_field(19, "  -%s", termination_name(static_cast<uint32_t>(*t.termination)));
+      append_after(19, "  -", termination_name(static_cast<uint32_t>(*t.termination)));
     emit(rows, x.line - first);
   }
 }
@@ -205,8 +207,8 @@ void XLister::transaction_texts(const XLister_Transaction& t, bool dropped) {
   const int cmd = *t.command;
   const int be_bits = t.data_width / 8;
   const bool config = cmd == 10 || cmd == 11;
-  append_field(1, "   %s", command_name(static_cast<uint32_t>(cmd)));
-  if (t.upper) append_field(3, "%08x", *t.upper);
+  append_after(1, "   ", command_name(static_cast<uint32_t>(cmd)));
+  if (t.upper) append_hex(3, *t.upper);
   if (t.address) {
     const uint32_t a = *t.address;
     if (cmd == 5) {
@@ -217,7 +219,7 @@ void XLister::transaction_texts(const XLister_Transaction& t, bool dropped) {
       append_field(3, "%02x", a);
     } else {
       append_field(2, "   A =");
-      append_field(3, "%08x", a);
+      append_hex(3, a);
     }
   } else {
     append_field(2, " ");
@@ -243,7 +245,7 @@ void XLister::transaction_texts(const XLister_Transaction& t, bool dropped) {
   append_field(13, "    WAIT = %d\\d  ", t.waits);
   int mask = 0;
   if (t.byte_enables) {
-    append_field(7, " BE = %s", bits_text(static_cast<uint32_t>(*t.byte_enables), be_bits));
+    append_after(7, " BE = ", bits_text(static_cast<uint32_t>(*t.byte_enables), be_bits));
     mask = *t.byte_enables;
   }
   if (cmd == 12) {
@@ -257,7 +259,7 @@ void XLister::transaction_texts(const XLister_Transaction& t, bool dropped) {
   if (!t.transfers.empty() && !dropped) {
     const XLister_Transaction::Transfer& x = t.transfers[0];
     if (x.byte_enables) {
-      append_field(7, " BE = %s", bits_text(static_cast<uint32_t>(*x.byte_enables), be_bits));
+      append_after(7, " BE = ", bits_text(static_cast<uint32_t>(*x.byte_enables), be_bits));
       mask = *x.byte_enables;
     }
     const uint32_t a = t.address.value_or(0);
@@ -269,5 +271,5 @@ void XLister::transaction_texts(const XLister_Transaction& t, bool dropped) {
     data_texts(t, x, mask | end_mask(t, full_address(t)));
   }
   if (t.termination && t.transfers.size() <= 1)
-    append_field(19, "  -%s", termination_name(static_cast<uint32_t>(*t.termination)));
+    append_after(19, "  -", termination_name(static_cast<uint32_t>(*t.termination)));
 }

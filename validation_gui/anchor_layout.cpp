@@ -43,6 +43,6 @@ bool CAnchorLayout::OnSize(CWnd& window, unsigned type, int cx, int cy, bool rai
 
 bool CAnchorLayout::GetMinMaxInfo(MINMAXINFO* info) const {
   if (!active_ || minimum_.cx == 0) return false;
-  info->ptMinTrackSize = CPoint(minimum_.cx, minimum_.cy);
+  info->ptMinTrackSize = CPoint{minimum_.cx, minimum_.cy};
   return true;
 }

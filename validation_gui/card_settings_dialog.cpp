@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "validation/core/include/tvktestcard.h"
 #include "validation_gui/main_frame.h"
@@ -61,14 +62,29 @@ bool CCardSettingsDialog::OnInitDialog() {
   return true;
 }
 
-void CCardSettingsDialog::FillGrid() {
+std::vector<PropDefType*> CCardSettingsDialog::Applicable() const {
+  std::vector<PropDefType*> defs;
+  if (!ObjectOf(node_)) return defs;
   uint32_t any = flagMask_, all = flagMask_, none = 0;
   if (IsCard()) {
     any = flagMask_ & kUnitGroups;
     all = kCardProperty;
     none = ~flagMask_ & kUnitGroups;
   }
-  int count = int(node_->GetCountOfApplicable(any, all, none));
+  // The search starts over past the last definition: the count ends it.
+  const size_t count = node_->GetCountOfApplicable(any, all, none);
+  PropDefType* def = node_->GetFirstApplicable(any, all, none, true);
+  for (size_t i = 0; def && i < count; ++i, def = node_->GetFirstApplicable(any, all, none, false))
+    if (!(flagMask_ & kExtendedOption) || (def->GetPropDefEntryProp() & functionMask_))
+      defs.push_back(def);
+  return defs;
+}
+
+bool CCardSettingsDialog::HasRows() const { return !Applicable().empty(); }
+
+void CCardSettingsDialog::FillGrid() {
+  const std::vector<PropDefType*> defs = Applicable();
+  const int count = int(defs.size());
   if (!grid_->SetRowCount(count + 1)) return;
   grid_->SetColumnCount(2);
   grid_->SetFixedRowCount(1);
@@ -77,21 +93,14 @@ void CCardSettingsDialog::FillGrid() {
   grid_->SetItemText(0, kValueColumn, "Value");
   grid_->SetItemFormat(0, kPropertyColumn, kHeaderFormat);
   grid_->SetItemFormat(0, kValueColumn, kHeaderFormat);
-  int row = 1;
-  for (PropDefType* def = node_->GetFirstApplicable(any, all, none, true); def && row <= count;
-       def = node_->GetFirstApplicable(any, all, none, false)) {
-    if ((flagMask_ & kExtendedOption) && !(def->GetPropDefEntryProp() & functionMask_)) {
-      --count;
-      continue;
-    }
+  for (int row = 1; row <= count; ++row) {
+    const PropDefType* def = defs[size_t(row - 1)];
     grid_->SetItemText(row, kPropertyColumn, def->GetCaption() ? def->GetCaption() : "");
     grid_->SetItemData(row, kPropertyColumn, reinterpret_cast<uintptr_t>(def));
     grid_->SetItemText(row, kValueColumn, node_->FindProp(def->GetKey()).ToString());
     grid_->SetItemFormat(row, kPropertyColumn, kCellFormat);
     grid_->SetItemFormat(row, kValueColumn, kCellFormat);
-    ++row;
   }
-  grid_->SetRowCount(count + 1);
   grid_->AutoSizeColumn(kValueColumn);
   grid_->AutoSizeColumn(kPropertyColumn);
   const int values = grid_->GetColumnWidth(kValueColumn);

@@ -6,10 +6,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/afx/afx.h"
 
 class CTvkNodeRef;
+class PropDefType;
 
 class CCardSettingsDialog : public CDialog {
  public:
@@ -36,8 +38,12 @@ class CCardSettingsDialog : public CDialog {
   void PostNcDestroy() override;
 
   CGridCtrl* Grid() const { return grid_.get(); }
+  // Whether the grid gets a row: the object has a property of the masks.
+  bool HasRows() const;
 
  private:
+  // The definitions of the rows, in the library's order.
+  std::vector<PropDefType*> Applicable() const;
   void FillGrid();
   void OnCheckSyntax();
   bool IsCard() const;

@@ -1,7 +1,10 @@
 #include "validation_gui/detail_forms.h"
 
+#include <sstream>
+#include <string>
 #include <utility>
 
+#include "validation/core/include/tvkpool.h"
 #include "validation_gui/left_view.h"
 #include "validation_gui/main_frame.h"
 #include "validation_gui/tvk_edit_box.h"
@@ -158,4 +161,13 @@ void CGenFormView::FillFromNode(CTvkListCtrl& list, const CTvkNode* node, ETVKOb
   CLeftView* tree = Tree();
   if (!tree || !node) return;
   list.FillFromTree(tree->GetTreeCtrl(), tree->FindItemOfNode(node), filter);
+  // An empty pool says so in its list, in the words of its static report.
+  std::string empty;
+  if (auto* pool = dynamic_cast<TVKPool*>(node->m_object); pool && list.GetItemCount() == 0) {
+    std::ostringstream report;
+    pool->StaticReport(report);
+    empty = report.str();
+    while (!empty.empty() && (empty.back() == '\n' || empty.back() == '\r')) empty.pop_back();
+  }
+  list.SetEmptyText(empty);
 }

@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 
 #include "platform/afx/afx.h"
 #include "validation_gui/tvkgui_ids.h"
@@ -47,19 +48,20 @@ void RegisterFormResources() {
   // clang-format off
   AfxResources::AddDialog({IDD_DETAIL_FORM, "", 260, 80, "MS Sans Serif", 0, 0, {}});
 
-  AfxResources::AddDialog({IDD_SET_FORM, "", 360, 230, "MS Sans Serif", 0, 0, {
+  // Wide enough for the columns of the tests, high enough for the tests of a new setup.
+  AfxResources::AddDialog({IDD_SET_FORM, "", 410, 390, "MS Sans Serif", 0, 0, {
       R{C::Text, kStatic, "&Title", 7, 7, 40, 8},
-      R{C::Edit, IDC_SET_TITLE, "", 50, 5, 240, 12},
+      R{C::Edit, IDC_SET_TITLE, "", 50, 5, 290, 12},
       R{C::Text, kStatic, "&Purpose", 7, 22, 40, 8},
-      R{C::Edit, IDC_SET_PURPOSE, "", 50, 20, 240, 12},
-      R{C::PushButton, IDC_SET_SETTINGS, "&Settings ...", 298, 4, 55, 14},
-      R{C::PushButton, IDC_SET_VIEW_LOG, "&View Log ...", 298, 20, 55, 14},
-      R{C::GroupBox, IDC_SET_SCENARIO_GROUP, "Scenarios", 5, 38, 350, 60},
-      R{C::ListView, IDC_SET_SCENARIOS, "", 10, 49, 340, 44},
-      R{C::GroupBox, IDC_SET_TEST_GROUP, "Tests Available ", 5, 101, 350, 62},
-      R{C::ListView, IDC_SET_TESTS, "", 10, 112, 340, 46},
-      R{C::GroupBox, IDC_SET_CARD_GROUP, " Cards Available ", 5, 166, 350, 62},
-      R{C::ListView, IDC_SET_CARDS, "", 10, 177, 340, 46},
+      R{C::Edit, IDC_SET_PURPOSE, "", 50, 20, 290, 12},
+      R{C::PushButton, IDC_SET_SETTINGS, "&Settings ...", 348, 4, 55, 14},
+      R{C::PushButton, IDC_SET_VIEW_LOG, "&View Log ...", 348, 20, 55, 14},
+      R{C::GroupBox, IDC_SET_SCENARIO_GROUP, "Scenarios", 5, 38, 400, 60},
+      R{C::ListView, IDC_SET_SCENARIOS, "", 10, 49, 390, 44},
+      R{C::GroupBox, IDC_SET_TEST_GROUP, "Tests Available ", 5, 101, 400, 222},
+      R{C::ListView, IDC_SET_TESTS, "", 10, 112, 390, 206},
+      R{C::GroupBox, IDC_SET_CARD_GROUP, " Cards Available ", 5, 326, 400, 62},
+      R{C::ListView, IDC_SET_CARDS, "", 10, 337, 390, 46},
   }});
 
   AfxResources::AddDialog({IDD_TEST_POOL_FORM, "", 360, 210, "MS Sans Serif", 0, 0, {
@@ -153,6 +155,16 @@ void RegisterFormResources() {
       R{C::PushButton, IDC_CARD_DEFAULTS, "&Set Defaults", 12, 186, 60, 14},
   }});
   // clang-format on
+}
+
+CSize FormSize() {
+  CSize size{0, 0};
+  for (unsigned id : {IDD_DETAIL_FORM, IDD_SET_FORM, IDD_TEST_POOL_FORM, IDD_CARD_POOL_FORM,
+                      IDD_SCENARIO_FORM, IDD_TEST_FORM, IDD_CARD_FORM}) {
+    const CSize form = AfxTemplateSize(id);
+    size = {std::max(size.cx, form.cx), std::max(size.cy, form.cy)};
+  }
+  return size;
 }
 
 }  // namespace tvkgui

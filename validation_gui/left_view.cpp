@@ -20,6 +20,8 @@ namespace {
 
 constexpr COLORREF kTransparent = RGB(255, 0, 255);
 constexpr char kNoObject[] = "Unknown";
+constexpr char kPingAnswered[] = " answers.";
+constexpr char kPrintFailed[] = "Cannot print ";
 constexpr uint32_t kTreeStyles = TVS_HASBUTTONS | TVS_EDITLABELS;
 
 // What a kind's popup menu loses and which of its items the kind's rule enables.
@@ -120,7 +122,9 @@ CLeftView::CLeftView() {
     ui->Enable(EditableKind() == TK_POOL_TEST || EditableKind() == TK_TEST);
   });
   // The toolbar's and the keys' Print print the settings file as the menu's does.
-  for (unsigned id : {ID_PRINT_FILE, ID_FILE_PRINT}) BindCommand(id, [this] { OnPrint(); });
+  for (unsigned id : {ID_PRINT_FILE, ID_FILE_PRINT}) BindCommand(id, [this] { OnPrintFile(); });
+  BindUpdate(ID_FILE_PRINT_PREVIEW,
+             [this](CCmdUI* ui) { ui->Enable(Doc() && !Doc()->GetPathName().empty()); });
 }
 
 CTvkguiDoc* CLeftView::Doc() const { return dynamic_cast<CTvkguiDoc*>(GetDocument()); }
@@ -523,9 +527,26 @@ void CLeftView::OnPing() {
   auto* card = node ? dynamic_cast<TVKTestCard*>(node->m_object) : nullptr;
   if (!card) return;
   const BString text = card->Ping();
-  if (text.Length() > 0) AfxMessageBox(static_cast<const char*>(text));
+  // An empty answer is the card's: it answered.
+  AfxMessageBox(text.Length() > 0
+                    ? std::string(static_cast<const char*>(text))
+                    : std::string(static_cast<const char*>(card->GetID())) + kPingAnswered);
 }
 
-void CLeftView::OnPrint() {
-  if (Doc() && !Doc()->GetPathName().empty()) AfxShellExecute("print", Doc()->GetPathName());
+void CLeftView::OnPrintFile() {
+  if (!Doc() || Doc()->GetPathName().empty()) return;
+  if (!AfxPrinterInstalled())
+    AfxMessageBox(AFX_IDP_NO_PRINTER, MB_ICONEXCLAMATION);
+  else if (!AfxShellExecute("print", Doc()->GetPathName()))
+    AfxMessageBox(kPrintFailed + Doc()->GetPathName(), MB_ICONEXCLAMATION);
 }
+
+bool CLeftView::OnPreparePrinting(CPrintInfo* info) {
+  return Doc() && printout_.Load(Doc()->GetPathName()) && DoPreparePrinting(info);
+}
+
+void CLeftView::OnBeginPrinting(CDC* dc, CPrintInfo* info) {
+  info->SetMaxPage(printout_.Paginate(dc));
+}
+
+void CLeftView::OnPrint(CDC* dc, CPrintInfo* info) { printout_.PrintPage(dc, info->m_nCurPage); }

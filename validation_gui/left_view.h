@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/afx/afx.h"
+#include "validation_gui/text_printout.h"
 #include "validation_gui/tvk_node.h"
 
 class CTvkguiDoc;
@@ -18,6 +19,10 @@ class CLeftView : public CTreeView {
   bool OnRButtonDown(unsigned flags, CPoint point) override;
   bool OnHelpInfo(HELPINFO* info) override;
   void OnDestroy() override;
+  // The printout, as Print Preview shows it, is the settings file that Print prints.
+  bool OnPreparePrinting(CPrintInfo* info) override;
+  void OnBeginPrinting(CDC* dc, CPrintInfo* info) override;
+  void OnPrint(CDC* dc, CPrintInfo* info) override;
 
   // Selects the item (null: the first root item); whether it is selected now. True on an
   // empty tree. The selection change may be refused (a run, a cancelled apply).
@@ -68,7 +73,8 @@ class CLeftView : public CTreeView {
   void OnRemove();
   void OnPing();
   void OnSelect(unsigned id);
-  void OnPrint();
+  void OnPrintFile();
 
   bool inSelChange_ = false;
+  CTextPrintout printout_;
 };

@@ -8,6 +8,7 @@
 #include "validation_gui/report_window.h"
 #include "validation_gui/tvkgui_doc.h"
 #include "validation_gui/tvkgui_ids.h"
+#include "validation_gui/window_placement.h"
 
 using namespace tvkgui;
 
@@ -21,7 +22,6 @@ constexpr unsigned kPollMs = 1000;
 constexpr unsigned kSplitterId = AFX_IDW_PANE_FIRST;
 // Wide enough for the pools' names.
 constexpr CSize kTreeSize{210, 150};
-constexpr CSize kFrameSize{820, 580};
 constexpr CSize kFormSize{100, 100};
 
 const unsigned kIndicators[] = {ID_SEPARATOR, ID_INDICATOR_OFFLINE, ID_INDICATOR_CAPS,
@@ -111,6 +111,7 @@ void CMainFrame::OnOptions() {
 }
 
 void CMainFrame::OnDestroy() {
+  StorePlacement(*this, kMainFrame);
   CReportWindow::CloseReport();
   CFrameWnd::OnDestroy();
 }
@@ -150,12 +151,6 @@ void CMainFrame::ReadOptions() {
   }
 }
 
-bool CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
-  cs.cx = kFrameSize.cx;
-  cs.cy = kFrameSize.cy;
-  return true;
-}
-
 int CMainFrame::OnCreate(CREATESTRUCT* cs) {
   if (CFrameWnd::OnCreate(cs) == -1) return -1;
   if (!m_wndToolBar.CreateEx(this) || !m_wndToolBar.LoadToolBar(IDR_MAINFRAME)) return -1;
@@ -163,8 +158,30 @@ int CMainFrame::OnCreate(CREATESTRUCT* cs) {
       !m_wndStatusBar.SetIndicators(kIndicators, int(std::size(kIndicators))))
     return -1;
   SetTimer(kPollTimer, kPollMs);
+  Place();
   CSplashWindow::ShowSplash(this);
   return 0;
+}
+
+// Where the profile holds no placement, the frame shows the tree and the largest detail form
+// whole, within the screen.
+void CMainFrame::Place() {
+  const CSize form = FormSize();
+  CRect rect(0, 0, kTreeSize.cx + m_wndSplitter.GetSplitterGap() + form.cx, form.cy);
+  CalcWindowRect(&rect);
+  const CSize screen{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  const CSize size{std::min(rect.Width(), screen.cx), std::min(rect.Height(), screen.cy)};
+  const CPoint at{(screen.cx - size.cx) / 2, (screen.cy - size.cy) / 2};
+  MoveWindow(CRect{at.x, at.y, at.x + size.cx, at.y + size.cy});
+  RestorePlacement(*this, kMainFrame);
+  // The frame is shown later with the application's show command; a frame closed minimised opens
+  // as it was before.
+  WINDOWPLACEMENT wp;
+  CWinApp* app = AfxGetApp();
+  if (app && GetWindowPlacement(&wp))
+    app->m_nCmdShow = wp.showCmd == SW_SHOWMAXIMIZED || (wp.flags & WPF_RESTORETOMAXIMIZED)
+                          ? SW_SHOWMAXIMIZED
+                          : SW_SHOWNORMAL;
 }
 
 bool CMainFrame::OnCreateClient(CREATESTRUCT*, CCreateContext* context) {
@@ -198,10 +215,16 @@ void CMainFrame::SetDocumentModified() {
 }
 
 // The tree's state pictures follow a run, once more when it has ended; the command states
-// follow in the idle update after the timer.
+// follow in the idle update after the timer. A run that ended in error brings the test
+// report, which says why, also when its window was closed.
 void CMainFrame::OnTimer(unsigned id) {
   if (id != kPollTimer || !Doc()) return;
   const bool running = Doc()->IsRunning();
   if ((running || polledRun_) && GetLeftView()) GetLeftView()->RefreshStates();
   polledRun_ = running;
+  if (Doc()->TakeEndedRun() && Doc()->Engine().State() == TVKBase::st_ERROR) {
+    const CReportWindow* report = CReportWindow::Current();
+    if (!report || report->Mode() != CReportWindow::kTestReport)
+      CReportWindow::ShowReport(CReportWindow::kTestReport);
+  }
 }

@@ -29,7 +29,6 @@ class CMainFrame : public CFrameWnd {
   CMainFrame();
   ~CMainFrame() override;
 
-  bool PreCreateWindow(CREATESTRUCT& cs) override;
   int OnCreate(CREATESTRUCT* cs) override;
   bool OnCreateClient(CREATESTRUCT* cs, CCreateContext* context) override;
   bool OnCmdMsg(unsigned id, AfxCmd kind, CCmdUI* ui) override;
@@ -62,6 +61,7 @@ class CMainFrame : public CFrameWnd {
 
  private:
   void OnOptions();
+  void Place();
 
   std::string reportsFolder_;
   std::string settingsFolder_;

@@ -189,13 +189,21 @@ void CReportWindow::LoadLog(bool whole) {
   std::ostringstream added;
   // What the log held so far is shown whole; later ticks add only what comes after it.
   root_->GetNewLog(added);
+  // The newest line shows, unless the user has scrolled up to read: then the text stays where
+  // it was, which the insertion at the end would move.
+  const int at = m_text.GetScrollPos(SB_VERT);
+  const bool follow = whole || at >= m_text.GetScrollLimit(SB_VERT);
   if (whole) {
     m_text.SetWindowText(root_->Log().GetString());
-    return;
+  } else {
+    if (added.str().empty()) return;
+    m_text.SetSel(m_text.GetTextLength(), -1);
+    m_text.ReplaceSel(added.str());
   }
-  if (added.str().empty()) return;
-  m_text.SetSel(m_text.GetTextLength(), -1);
-  m_text.ReplaceSel(added.str());
+  if (follow)
+    m_text.LineScroll(m_text.GetLineCount());
+  else
+    m_text.SetScrollPos(SB_VERT, at);
 }
 
 void CReportWindow::ShowState(const char* text, COLORREF textColor, COLORREF background) {

@@ -12,12 +12,16 @@ using namespace tvkgui;
 namespace {
 constexpr unsigned kWiden = CAnchorLayout::kStretchRight;
 constexpr unsigned kMoveRight = CAnchorLayout::kMoveRight;
+constexpr unsigned kGrow = CAnchorLayout::kStretchRight | CAnchorLayout::kStretchDown;
+constexpr unsigned kWidenBelow = CAnchorLayout::kStretchRight | CAnchorLayout::kMoveDown;
 }  // namespace
 
 CViewSet::CViewSet() : CGenFormView(IDD_SET_FORM) {
-  for (unsigned id : {IDC_SET_TITLE, IDC_SET_PURPOSE, IDC_SET_SCENARIO_GROUP, IDC_SET_SCENARIOS,
-                      IDC_SET_CARD_GROUP, IDC_SET_CARDS, IDC_SET_TEST_GROUP, IDC_SET_TESTS})
+  for (unsigned id : {IDC_SET_TITLE, IDC_SET_PURPOSE, IDC_SET_SCENARIO_GROUP, IDC_SET_SCENARIOS})
     AddAnchor(id, kWiden);
+  // The list of tests, the longest, takes the height the window gains; the cards stay below it.
+  for (unsigned id : {IDC_SET_TEST_GROUP, IDC_SET_TESTS}) AddAnchor(id, kGrow);
+  for (unsigned id : {IDC_SET_CARD_GROUP, IDC_SET_CARDS}) AddAnchor(id, kWidenBelow);
   AddAnchor(IDC_SET_SETTINGS, kMoveRight);
   AddAnchor(IDC_SET_VIEW_LOG, kMoveRight);
   BindNotify(IDC_SET_SETTINGS, BN_CLICKED, [this](AfxNotify&) { OnSettings(); });
@@ -102,8 +106,8 @@ void CViewSet::OnTimer(unsigned id) {
 CPoolForm::CPoolForm(unsigned templateId, unsigned listId, unsigned groupId,
                      const ListColumn* columns)
     : CGenFormView(templateId), listId_(listId), columns_(columns) {
-  AddAnchor(groupId, kWiden);
-  AddAnchor(listId, kWiden);
+  AddAnchor(groupId, kGrow);
+  AddAnchor(listId, kGrow);
 }
 
 void CPoolForm::OnInitialUpdate() {

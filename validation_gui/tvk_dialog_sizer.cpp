@@ -1,15 +1,6 @@
 #include "validation_gui/tvk_dialog_sizer.h"
 
-namespace {
-
-constexpr char kPosX[] = "posX";
-constexpr char kPosY[] = "posY";
-constexpr char kSizeX[] = "sizeX";
-constexpr char kSizeY[] = "sizeY";
-constexpr char kIconic[] = "iconic";
-constexpr char kMaximized[] = "maximized";
-
-}  // namespace
+#include "validation_gui/window_placement.h"
 
 CTvkDialogSizer::CTvkDialogSizer(unsigned templateId, CWnd* parent) : CDialog(templateId, parent) {}
 
@@ -30,46 +21,11 @@ void CTvkDialogSizer::OnGetMinMaxInfo(MINMAXINFO* info) {
 
 bool CTvkDialogSizer::OnInitDialog() {
   CDialog::OnInitDialog();
-  WINDOWPLACEMENT wp;
-  CWinApp* app = AfxGetApp();
-  if (!app || !GetWindowPlacement(&wp)) return true;
-  const CRect& normal = wp.rcNormalPosition;
-  const int y = app->GetProfileInt(m_section, kPosY, normal.top);
-  const int x = app->GetProfileInt(m_section, kPosX, normal.left);
-  const int cx = app->GetProfileInt(m_section, kSizeX, normal.Width());
-  const int cy = app->GetProfileInt(m_section, kSizeY, normal.Height());
-  const bool iconic = app->GetProfileInt(m_section, kIconic, 0) != 0;
-  const bool maximized = app->GetProfileInt(m_section, kMaximized, 0) != 0;
-  wp.rcNormalPosition = CRect(x, y, x + cx, y + cy);
-  wp.flags = 0;
-  if (iconic) {
-    wp.showCmd = SW_SHOWMINIMIZED;
-    if (maximized) wp.flags = WPF_RESTORETOMAXIMIZED;
-  } else {
-    wp.showCmd = maximized ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
-  }
-  SetWindowPlacement(&wp);
+  RestorePlacement(*this, m_section);
   return true;
 }
 
 void CTvkDialogSizer::OnDestroy() {
-  WINDOWPLACEMENT wp;
-  CWinApp* app = AfxGetApp();
-  if (app && GetWindowPlacement(&wp)) {
-    int iconic = 0, maximized = 0;
-    if (wp.showCmd == SW_SHOWMINIMIZED) {
-      iconic = 1;
-      maximized = (wp.flags & WPF_RESTORETOMAXIMIZED) ? 1 : 0;
-    } else if (wp.showCmd == SW_SHOWMAXIMIZED) {
-      maximized = 1;
-    }
-    const CRect& normal = wp.rcNormalPosition;
-    app->WriteProfileInt(m_section, kIconic, iconic);
-    app->WriteProfileInt(m_section, kMaximized, maximized);
-    app->WriteProfileInt(m_section, kPosX, normal.left);
-    app->WriteProfileInt(m_section, kPosY, normal.top);
-    app->WriteProfileInt(m_section, kSizeX, normal.Width());
-    app->WriteProfileInt(m_section, kSizeY, normal.Height());
-  }
+  StorePlacement(*this, m_section);
   CDialog::OnDestroy();
 }

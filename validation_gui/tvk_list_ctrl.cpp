@@ -53,6 +53,8 @@ void CTvkListCtrl::Setup(const ListColumn* table, ListImageSource* source) {
     InsertColumn(columns_++, c->heading, c->align, c->width);
     refreshable_ = refreshable_ || c->refresh;
   }
+  // The columns fill the list as it grows with the window.
+  if (columns_ > 0) SetColumnWidth(columns_ - 1, LVSCW_AUTOSIZE_USEHEADER);
 }
 
 bool CTvkListCtrl::SubclassAndSetup(unsigned id, CWnd* parent, const ListColumn* table,

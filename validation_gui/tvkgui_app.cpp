@@ -1,6 +1,7 @@
 #include "validation_gui/tvkgui_app.h"
 
 #include "service/berr.h"
+#include "validation/core/include/tvkversion.h"
 #include "validation/tvkapi/tvkapi.h"
 #include "validation_gui/common/splash_window.h"
 #include "validation_gui/default_folder.h"
@@ -14,8 +15,6 @@ using namespace tvkgui;
 namespace {
 
 constexpr unsigned kRecentFiles = 6;
-// The version of the validation library this program is built for.
-constexpr char kTvkApiVersion[] = {3, 0, 2, 4};
 constexpr char kOpenFilter[] = "TVK Settings Files (*.tkv)|*.tkv||";
 
 std::string HelpTarget(const char* file) {
@@ -34,8 +33,9 @@ CTvkguiApp::CTvkguiApp() : CWinApp(kAppTitle) {
 }
 
 bool CTvkguiApp::CheckLibraryVersion(BErr& errors) {
-  return TvkAPIVersionCheck(errors, kTvkApiVersion[0], kTvkApiVersion[1], kTvkApiVersion[2],
-                            kTvkApiVersion[3]);
+  // The validation library this program is built with.
+  const TVKVersion& v = kTVKLibraryVersion;
+  return TvkAPIVersionCheck(errors, char(v.major), char(v.minor), char(v.third), char(v.fourth));
 }
 
 bool CTvkguiApp::InitInstance() {
@@ -89,7 +89,6 @@ void CAboutDlg::DoDataExchange(CDataExchange* dx) {
 }
 
 bool CAboutDlg::OnInitDialog() {
-  // The program file carries no version block here: the text of the program without one.
-  m_version = AfxLoadString(AFX_IDS_APP_TITLE) + "\r\n" + AfxLoadString(IDS_VERSION_UNKNOWN);
+  m_version = AfxLoadString(AFX_IDS_APP_TITLE) + "\r\n" + VersionText();
   return CDialog::OnInitDialog();
 }

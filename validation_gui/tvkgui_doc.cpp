@@ -21,7 +21,8 @@ constexpr char kNoneConfigured[] = "<None Configured>";
 CTvkguiDoc::CTvkguiDoc() {
   BindCommand(ID_FILE_SAVE, [this] { OnFileSave(ID_FILE_SAVE); });
   BindCommand(ID_FILE_SAVE_AS, [this] { OnFileSave(ID_FILE_SAVE_AS); });
-  BindCommand(ID_APPLY, [this] { ApplyChanges(false); });
+  // Apply is the user's answer already: it writes the form without asking.
+  BindCommand(ID_APPLY, [this] { ApplyChanges(true); });
   BindCommand(ID_FILE_NEW, [this] { OnFileNew(); });
   BindUpdate(ID_FILE_SAVE, [this](CCmdUI* ui) { ui->Enable(IsModified()); });
   BindUpdate(ID_APPLY, [](CCmdUI* ui) {
@@ -114,8 +115,9 @@ void CTvkguiDoc::OnFileNew() {
 void CTvkguiDoc::Run() {
   if (!ApplyChanges(false)) return;
   if (!SelectRoot()) return;
-  engine_.Run();
-  if (!IsRunning()) return;
+  // A run that fails while it sets the cards up may have ended already; its report says why.
+  if (!engine_.Run()) return;
+  runStarted_ = true;
   runStart_ = CTime::GetCurrentTime();
   elapsed_ = CTimeSpan(0);
   UpdateAllViews(nullptr, HINT_RUN_STARTED);
@@ -143,6 +145,12 @@ bool CTvkguiDoc::CanRun() {
   return (state == TVKBase::st_IDLE || state == TVKBase::st_STOPPED ||
           state == TVKBase::st_ERROR) &&
          !engine_.IsOfflineMode();
+}
+
+bool CTvkguiDoc::TakeEndedRun() {
+  if (!runStarted_ || IsRunning()) return false;
+  runStarted_ = false;
+  return true;
 }
 
 CTimeSpan CTvkguiDoc::GetElapsed() {

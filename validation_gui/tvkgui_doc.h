@@ -45,6 +45,8 @@ class CTvkguiDoc : public CDocument {
 
   bool IsRunning() const;
   bool CanRun();
+  // True once after each run that has ended, however fast it ended.
+  bool TakeEndedRun();
   // While running the time since the start; afterwards the last value.
   CTimeSpan GetElapsed();
   CTimeSpan GetTotalDuration() const;
@@ -67,4 +69,5 @@ class CTvkguiDoc : public CDocument {
   bool keepUntitled_ = false;
   CTime runStart_;
   CTimeSpan elapsed_;
+  bool runStarted_ = false;  // a run started whose end nobody took yet
 };

@@ -1,6 +1,9 @@
 // Resource, command, string and control ids of tvkgui, as its resource tables give them.
 #pragma once
 
+#include <string>
+
+#include "platform/afx/afxbase.h"
 #include "validation_gui/common/help_commands.h"
 
 namespace tvkgui {
@@ -204,7 +207,6 @@ constexpr unsigned ID_PRINT_FILE = 32810;
 
 // Strings.
 constexpr unsigned IDS_APPLY_CHANGES = 61446;
-constexpr unsigned IDS_VERSION_UNKNOWN = 61448;  // "R2.00.02"
 constexpr unsigned IDS_SELECTION_FULL = 61449;
 constexpr unsigned IDS_TOO_FEW_SELECTED = 61450;
 constexpr unsigned IDS_OPEN_REPORT = 61452;
@@ -218,6 +220,8 @@ constexpr unsigned IDS_WAVEFORM_TITLE = 61460;
 
 // The product name: the application's title, its profile's name and the About box's first line.
 inline constexpr char kAppTitle[] = "Marvole T4492A TVK";
+// "Version: " and the program's version, below the product name in the About box and the splash.
+std::string VersionText();
 
 // Registry sections and values.
 inline constexpr char kRegistryKey[] = "Marvole";
@@ -230,11 +234,15 @@ inline constexpr char kDirWaveforms[] = "DirWaveforms";
 inline constexpr char kReportView[] = "ReportView";
 inline constexpr char kAlwaysTop[] = "alwaysTop";
 inline constexpr char kBigMsg[] = "BigMsg";
+// The main frame's placement, kept as the resizable dialogs keep theirs.
+inline constexpr char kMainFrame[] = "MainFrame";
 
 // Registers every resource of the program; once per process is enough, again does no harm.
 void RegisterResources();
 // The templates of the detail forms and the card-number icons (form_templates.cpp).
 void RegisterFormResources();
+// The size in pixels that shows every detail form whole.
+CSize FormSize();
 // The selection dialog's template and its two arrow icons (selection_dialog_res.cpp).
 void RegisterSelectionResources();
 // The templates, menus and icon of the report window and the dialogs (dialog_templates.cpp).

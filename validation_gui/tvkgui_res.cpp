@@ -4,11 +4,15 @@
 #include <QFont>
 #include <QImage>
 #include <QPainter>
+#include <string>
 
 #include "platform/afx/afx.h"
+#include "validation/core/include/tvkversion.h"
 #include "validation_gui/tvkgui_ids.h"
 
 namespace tvkgui {
+
+std::string VersionText() { return std::string("Version: ") + kTVKHostVersionText.data(); }
 
 namespace {
 
@@ -162,7 +166,7 @@ QImage Picture(int width, int height, int titleSize) {
     font.setBold(false);
     p.setFont(font);
     p.drawText(image.rect().adjusted(0, height / 3, 0, 0), Qt::AlignCenter,
-               "Marvole T4492A Validation Kit");
+               QString::fromStdString(std::string(kAppTitle) + "\n" + VersionText()));
   }
   return image;
 }
@@ -198,7 +202,6 @@ void RegisterResources() {
       {ID_SELECT_TESTS, "Select the tests of the scenario\nSelect Tests"},
       {ID_TEST_REPORT, "Show the report of the test run\nTest Report"},
       {ID_PRINT_FILE, "Print the settings file\nPrint"},
-      {IDS_VERSION_UNKNOWN, "R2.00.02"},
       {IDS_NO_SELECTION_CHANGE, "The selection cannot be changed while a test is in progress"},
       {IDS_DUPLICATE_NAME, "Duplicate name not allowed"},
       {IDS_EMPTY_NAME, "Name must have at least one character"},

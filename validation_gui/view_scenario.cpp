@@ -11,9 +11,12 @@ constexpr int kDurationColumn = 3;
 }  // namespace
 
 CViewScenario::CViewScenario() : CGenFormView(IDD_SCENARIO_FORM) {
-  for (unsigned id : {IDC_FORM_CAPTION, IDC_SCENARIO_TESTS, IDC_SCENARIO_GROUP})
-    AddAnchor(id, CAnchorLayout::kStretchRight);
+  AddAnchor(IDC_FORM_CAPTION, CAnchorLayout::kStretchRight);
+  for (unsigned id : {IDC_SCENARIO_TESTS, IDC_SCENARIO_GROUP})
+    AddAnchor(id, CAnchorLayout::kStretchRight | CAnchorLayout::kStretchDown);
   AddAnchor(IDC_SCENARIO_SELECT, CAnchorLayout::kMoveRight);
+  for (unsigned id : {IDC_SCENARIO_TOTAL_LABEL, IDC_SCENARIO_TOTAL})
+    AddAnchor(id, CAnchorLayout::kMoveDown);
   BindNotify(IDC_SCENARIO_NAME, EN_KILLFOCUS, [this](AfxNotify&) { ValidateNameField(m_name); });
   BindNotify(IDC_SCENARIO_SELECT, BN_CLICKED, [](AfxNotify&) { RunTreeCommand(ID_SELECT_TESTS); });
 }

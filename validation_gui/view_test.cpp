@@ -27,6 +27,7 @@ constexpr int kSliderPage = 5;
 // The extended options of the test's function.
 constexpr uint32_t kExtendedOptions =
     CCardSettingsDialog::kExtendedOption | CCardSettingsDialog::kTestProperty;
+constexpr char kNoExtendedOptions[] = "No extended options for the test function ";
 constexpr int kTicStep = 10;
 
 BString B(const std::string& text) { return BString(text.c_str()); }
@@ -34,9 +35,10 @@ BString B(const std::string& text) { return BString(text.c_str()); }
 }  // namespace
 
 CViewTest::CViewTest() : CGenFormView(IDD_TEST_FORM) {
-  for (unsigned id : {IDC_FORM_CAPTION, IDC_TEST_FUNCTION_TEXT, IDC_TEST_CARDS, IDC_TEST_CARD_GROUP,
-                      IDC_TEST_DESCRIPTION})
+  for (unsigned id : {IDC_FORM_CAPTION, IDC_TEST_FUNCTION_TEXT, IDC_TEST_DESCRIPTION})
     AddAnchor(id, CAnchorLayout::kStretchRight);
+  for (unsigned id : {IDC_TEST_CARDS, IDC_TEST_CARD_GROUP})
+    AddAnchor(id, CAnchorLayout::kStretchRight | CAnchorLayout::kStretchDown);
   AddAnchor(IDC_TEST_SELECT, CAnchorLayout::kMoveRight);
   AddAnchor(IDC_TEST_EXTENDED, CAnchorLayout::kMoveRight);
   BindNotify(IDC_TEST_NAME, EN_KILLFOCUS, [this](AfxNotify&) { ValidateNameField(m_name); });
@@ -48,7 +50,10 @@ CViewTest::CViewTest() : CGenFormView(IDD_TEST_FORM) {
   BindNotify(IDC_TEST_SELECT, BN_CLICKED, [](AfxNotify&) { RunTreeCommand(ID_SELECT_CARDS); });
   BindNotify(IDC_TEST_EXTENDED, BN_CLICKED, [this](AfxNotify&) {
     CCardSettingsDialog dialog(&Node(), kExtendedOptions, FunctionFlags(), this);
-    dialog.DoModal();
+    if (dialog.HasRows())
+      dialog.DoModal();
+    else
+      AfxMessageBox(kNoExtendedOptions + m_function.GetSelectedText(), MB_ICONINFORMATION);
   });
 }
 

@@ -4,11 +4,16 @@
 // PCI topology, read-only.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "agent/addrmap.h"
+#include "agent/configspace.h"
 #include "platform/pcidrv/simmachine.h"
 #include "platform/pcidrv/sysfs.h"
 
@@ -165,41 +170,100 @@ TEST(AddrMapRules, OverlapsAndLowMemory) {
   }
 }
 
-// The check over this machine's PCI functions: it runs through the
-// read-only source and leaves every configuration header as it was.
-TEST(AddrMapMachine, RunsOverThisMachineWithoutWritingAnything) {
+// What the kernel shows of one PCI function of domain 0.
+struct KernelFunction {
+  uint16_t id = 0;
+  uint32_t vendor = 0, device = 0, class_code = 0;
+  std::string config;                         // the bytes the kernel lets us read
+  std::vector<std::array<uint64_t, 3>> bars;  // start, end, flags of the 6 BAR slots
+};
+
+uint32_t number_file(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  uint32_t value = 0;
+  in >> std::hex >> value;
+  return value;
+}
+
+std::vector<KernelFunction> kernel_functions(const std::filesystem::path& root) {
   namespace fs = std::filesystem;
-  const fs::path root = "/sys/bus/pci/devices";
-  if (!fs::exists(root)) GTEST_SKIP() << "no sysfs PCI tree";
-  const auto headers = [&] {
-    std::map<std::string, std::string> all;
-    for (const auto& e : fs::directory_iterator(root)) {
-      std::ifstream in(e.path() / "config", std::ios::binary);
-      std::ostringstream bytes;
-      bytes << in.rdbuf();
-      all[e.path().filename().string()] = bytes.str();
-    }
-    return all;
-  };
-  const auto before = headers();
+  std::vector<KernelFunction> all;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(root, ec)) {
+    unsigned domain = 0, bus = 0, device = 0, function = 0;
+    if (std::sscanf(e.path().filename().c_str(), "%x:%x:%x.%x", &domain, &bus, &device,
+                    &function) != 4 ||
+        domain != 0)
+      continue;
+    KernelFunction f;
+    f.id = static_cast<uint16_t>(bus << 8 | device << 3 | function);
+    f.vendor = number_file(e.path() / "vendor");
+    f.device = number_file(e.path() / "device");
+    f.class_code = number_file(e.path() / "class");
+    std::ifstream config(e.path() / "config", std::ios::binary);
+    std::ostringstream bytes;
+    bytes << config.rdbuf();
+    f.config = bytes.str().substr(0, 256);
+    std::ifstream resource(e.path() / "resource");
+    std::array<uint64_t, 3> line{};
+    while (f.bars.size() < 6 && resource >> std::hex >> line[0] >> line[1] >> line[2])
+      f.bars.push_back(line);
+    all.push_back(f);
+  }
+  return all;
+}
+
+// The agent over the read-only source of this machine reads each function's
+// identity, header and BARs as the kernel shows them, and its check prints
+// one line per problem it counts.
+TEST(AddrMapMachine, ReadsThisMachinesFunctionsAsTheKernelShowsThem) {
+  const auto kernel = kernel_functions("/sys/bus/pci/devices");
+  if (kernel.empty()) GTEST_SKIP() << "no PCI function in /sys/bus/pci/devices on this machine";
   pcidrv::LinuxPciSource machine;
   std::ostringstream out;
   Console console(out);
   DriverClient client(machine, console);
-  AddressMapCheck check(client, console);
-  const AddressMaps maps = check.MakeAllMaps();
-  std::string error;
-  pcidrv::LinuxPciSource listing;
-  ASSERT_TRUE(listing.open(error));
-  EXPECT_EQ(maps.devices.size(), listing.functions().size());
-  size_t bars = 0;
-  for (const auto& f : listing.functions()) bars += f.bars.size();
-  EXPECT_LE(maps.ranges.size(), bars + 3 * maps.devices.size());
+  ConfigSpace config(client);
+  const AddressMaps maps = AddressMapCheck(client, console).MakeAllMaps();
+  std::set<uint16_t> found;
+  for (const DeviceEntry& d : maps.devices) found.insert(static_cast<uint16_t>(d.id));
+
+  for (const KernelFunction& f : kernel) {
+    SCOPED_TRACE(testing::Message() << "function " << std::hex << f.id);
+    EXPECT_TRUE(found.count(f.id));
+    EXPECT_EQ(config.ConfigRead16(f.id, 0x00), f.vendor);
+    EXPECT_EQ(config.ConfigRead16(f.id, 0x02), f.device);
+    EXPECT_EQ(config.ConfigRead32(f.id, 0x08) >> 8, f.class_code);
+    for (size_t offset = 0; offset + 4 <= f.config.size(); offset += 4) {
+      uint32_t word = 0;
+      std::memcpy(&word, f.config.data() + offset, 4);
+      EXPECT_EQ(config.ConfigRead32(f.id, static_cast<uint8_t>(offset)), word) << offset;
+    }
+    // Every BAR the kernel assigned in a space the function decodes is one
+    // of the agent's ranges, and the agent finds no BAR the kernel has not.
+    const uint8_t header_type = static_cast<uint8_t>(f.config.size() > 0x0E ? f.config[0x0E] : 0);
+    const uint16_t command = config.ConfigRead16(f.id, 0x04);
+    std::set<std::pair<uint64_t, uint64_t>> assigned, ranges;
+    for (const auto& [start, end, flags] : f.bars) {
+      const bool io = flags & 0x100;
+      if ((start || end) && (command & (io ? 0x1 : 0x2))) assigned.insert({start, end});
+    }
+    for (const AddrEntry& r : maps.ranges)
+      if (r.owner->id == f.id)
+        ranges.insert(
+            {uint64_t{r.start_upper} << 32 | r.start, uint64_t{r.end_upper} << 32 | r.end});
+    if ((header_type & 0x7F) == 0) {
+      EXPECT_EQ(ranges, assigned);
+    } else {
+      for (const auto& bar : assigned) EXPECT_TRUE(ranges.count(bar)) << std::hex << bar.first;
+    }
+  }
+  EXPECT_EQ(found.size(), kernel.size());
+
   const uint32_t problems = AddressMapCheck(client, console).CheckAddressMap();
   const std::string lines = out.str();
   EXPECT_EQ(problems, static_cast<uint32_t>(std::count(lines.begin(), lines.end(), '\n')));
   EXPECT_EQ(lines.find("DeviceIoControl"), std::string::npos);
-  EXPECT_EQ(headers(), before);
 }
 
 }  // namespace

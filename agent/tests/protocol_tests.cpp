@@ -157,6 +157,24 @@ TEST_F(AgentTest, ConnectGivesWayDroppingAWaitingWord) {
   EXPECT_FALSE(printed("Received VERSION"));
 }
 
+TEST_F(AgentTest, AWordReadAfterALibraryErrorIsAnswered) {
+  place_pcix(kPcixCard);
+  send(kPcixCard, {word(VERSION), word(EXIT)});
+  cardsim_fault("VornXPCICfgMailboxReceiveRegRead", VX_ERR_BAD_ARGUMENT);
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(replies(kPcixCard), (std::vector<uint32_t>{kHandshakeWord, 0x006E0001, 4}));
+  EXPECT_TRUE(printed("Received VERSION command from device 308\n"));
+}
+
+TEST_F(AgentTest, AWordReadAfterALibraryErrorMakesConnectOfferTheHandshakeAgain) {
+  place_pcix(kPcixCard);
+  cardsim_pci_mailbox_busy(kPcixCard, 1);
+  send(kPcixCard, {word(VERSION), word(EXIT)});
+  cardsim_fault("VornXPCICfgMailboxReceiveRegRead", VX_ERR_BAD_ARGUMENT);
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(replies(kPcixCard), (std::vector<uint32_t>{kHandshakeWord, 4}));
+}
+
 TEST_F(AgentTest, ConnectGivesWayToACardWithNothingToSay) {
   place_pcix(kPcixCard);
   cardsim_pci_mailbox_busy(kPcixCard, 1);

@@ -90,7 +90,7 @@ const CardConfigForm kClassicCardConfig{
     .storedPorts = kStoredPorts,
     .otherKind = K::kRS232,
     .toolTips = kToolTips,
-    .menuAbout = 113,
+    .menu = {.about = 113},
     .boardCapabilities = true,
     .quickPing = QuickPing,
     .make = []() -> CardconfWinCardConfig* { return new ClassicCardConfig; },

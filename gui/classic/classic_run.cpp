@@ -3,10 +3,10 @@
 // the compile of the exerciser's program texts.
 #include <strings.h>
 
+#include "gui/classic/cfgspace_access.h"
 #include "gui/classic/classic_winmain.h"
+#include "gui/classic/compiler_error.h"
 #include "gui/shell/appframe.h"
-#include "gui/windows/cfgspace_access.h"
-#include "gui/windows/compiler_error.h"
 
 namespace {
 

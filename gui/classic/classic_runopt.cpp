@@ -1,5 +1,6 @@
 #include "gui/classic/classic_runopt.h"
 
+#include "gui/classic/classic_capture.h"
 #include "gui/classic/classic_winmain.h"
 #include "gui/shell/appframe.h"
 
@@ -20,20 +21,19 @@ constexpr RunoptWinRunOpt::Option kOptions[] = {
 };
 // clang-format on
 
-const RunoptWinRunOpt::Form kForm{
+const RunoptWinRunOpt::Form kRunOptForm{
     .options = kOptions,
-    .menuAbout = 103,
+    .menu = ClassicRunOpt::kMenu,
     .clearHelp =
         "If checked, the protocol and timing errors are cleared,\nwhen starting the analyzer",
     .respectArbiterHelp = "If checked, master will release bus on demand",
 };
 
 // The card's performance measurement is a trigger mode of its analyzer.
-constexpr int kCapabilityTriggerModes = 8;
 
 }  // namespace
 
-ClassicRunOpt::ClassicRunOpt() : RunoptWinRunOpt(kForm) {}
+ClassicRunOpt::ClassicRunOpt() : RunoptWinRunOpt(kRunOptForm) {}
 
 std::pair<bool, bool> ClassicRunOpt::AnalyzerAndPerformanceAvailable() {
   AppFrame& f = *TheFrame;

@@ -8,6 +8,7 @@
 
 class ClassicRunOpt : public RunoptWinRunOpt {
  public:
+  static constexpr StandardMenu kMenu{.about = 103};
   ClassicRunOpt();
 
  protected:

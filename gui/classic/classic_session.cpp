@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
+#include "gui/classic/tc_session.h"
 #include "gui/shell/appframe.h"
-#include "gui/windows/tc_session.h"
 #include "session/vornclass.h"
 
 namespace {

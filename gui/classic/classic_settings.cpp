@@ -57,5 +57,5 @@ void ClassicWinMain::FirmwareUpdate() {
   std::string kind;
   long number = 0;
   if (UpgradeWinUpdate::Run(UpgradeWinUpdate::SharedPorts(), &kind, &number))
-    Vorn2WinMain::FirmwareUpdate(kind, static_cast<unsigned long>(number));
+    MainWin::FirmwareUpdate(kind, static_cast<unsigned long>(number));
 }

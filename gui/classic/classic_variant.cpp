@@ -1,10 +1,23 @@
 #include "gui/classic/classic_variant.h"
 
 #include "cmdlang/version_check.h"
+#include "gui/classic/analyzer_win.h"
+#include "gui/classic/busact_win.h"
+#include "gui/classic/classic_capture.h"
 #include "gui/classic/classic_cardconf.h"
+#include "gui/classic/classic_cfgspace.h"
+#include "gui/classic/classic_constart.h"
 #include "gui/classic/classic_runopt.h"
 #include "gui/classic/classic_session.h"
+#include "gui/classic/classic_trigseq.h"
 #include "gui/classic/classic_winmain.h"
+#include "gui/classic/compci_win.h"
+#include "gui/classic/countdis_win.h"
+#include "gui/classic/exercise_win.h"
+#include "gui/classic/pabout_win.h"
+#include "gui/classic/tchecker_win.h"
+#include "gui/classic/tdecode_handle.h"
+#include "gui/classic/textedit_win.h"
 #include "gui/shell/about_win.h"
 #include "gui/shell/appframe.h"
 #include "gui/shell/card_stack.h"
@@ -12,27 +25,14 @@
 #include "gui/shell/mysec_win.h"
 #include "gui/shell/report_win.h"
 #include "gui/shell/setup_win.h"
-#include "gui/windows/analyzer_win.h"
 #include "gui/windows/blister_win.h"
-#include "gui/windows/busact_win.h"
-#include "gui/windows/capture_win.h"
 #include "gui/windows/card_jobs.h"
-#include "gui/windows/cfgspace_win.h"
-#include "gui/windows/compci_win.h"
-#include "gui/windows/constart_win.h"
-#include "gui/windows/countdis_win.h"
 #include "gui/windows/dataedit_win.h"
-#include "gui/windows/exercise_win.h"
 #include "gui/windows/intgen_win.h"
-#include "gui/windows/pabout_win.h"
 #include "gui/windows/pdispl_win.h"
 #include "gui/windows/preport_win.h"
 #include "gui/windows/protchek_win.h"
-#include "gui/windows/tchecker_win.h"
-#include "gui/windows/tdecode_handle.h"
-#include "gui/windows/textedit_win.h"
 #include "gui/windows/traceset_win.h"
-#include "gui/windows/trigseq_win.h"
 #include "gui/windows/wavedisp_win.h"
 #include "gui/windows/xlister_win.h"
 #include "trace/debugflags.h"
@@ -53,7 +53,7 @@ constexpr HandleRow kHandles[] = {
     {WinKind::MasterAttrEditor, "edit.WinEdit",         MakeHandle<MasterAttrEditorHandle>},
     {WinKind::TargetAttrEditor, "edit.WinEdit",         MakeHandle<TargetAttrEditorHandle>},
     {WinKind::DataEdit,         "dataedit.WinDataEdit", MakeHandle<WinDataEditHandle>},
-    {WinKind::Capture,          "capture.WinCapture",   MakeHandle<classic::WinCaptureHandle>},
+    {WinKind::Capture,          "capture.WinCapture",   MakeHandle<WinCaptureHandle<ClassicCapture>>},
     {WinKind::ProtChek,         "protchek.WinProtChek", MakeHandle<WinProtChekHandle>},
     {WinKind::TChecker,         "tchecker.WinTChecker", MakeHandle<WinTCheckerHandle>},
     {WinKind::DebugOutput,      "report.WinReport",     MakeHandle<DebugOutputHandle>},
@@ -63,11 +63,11 @@ constexpr HandleRow kHandles[] = {
     {WinKind::Analyzer,         "analyzer.WinAnalyzer", MakeHandle<WinAnalyzerHandle>},
     {WinKind::RunOpt,           "runopt.WinRunOpt",     MakeHandle<WinRunOptHandle<ClassicRunOpt>>},
     {WinKind::About,            "abou.WinAbout",        MakeHandle<WinAboutHandle>},
-    {WinKind::CfgSpace,         "cfgspace.WinCfgSpace", MakeHandle<classic::WinCfgSpaceHandle>},
-    {WinKind::ConStart,         "constart.WinConStart", MakeHandle<classic::WinConStartHandle>},
+    {WinKind::CfgSpace,         "cfgspace.WinCfgSpace", MakeHandle<classic::ClassicCfgSpaceHandle>},
+    {WinKind::ConStart,         "constart.WinConStart", MakeHandle<WinConStartHandle<ClassicConStart>>},
     {WinKind::IntGen,           "intgen.WinIntGen",     MakeHandle<WinClassHandle<IntgenWinIntGen>>},
     {WinKind::CPci,             "compci.WinCPci",       MakeHandle<WinCPciHandle>},
-    {WinKind::TDecode,          "tdecode.WinTDecode",   MakeHandle<classic::WinTDecodeHandle>},
+    {WinKind::TDecode,          "tdecode.WinTDecode",   MakeHandle<classic::ClassicTDecodeHandle>},
     {WinKind::TraceSet,         "traceset.WinTraceSet", MakeHandle<ClassicTraceSetHandle>},
     {WinKind::PReport,          "p_repor.WinPReport",   MakeHandle<ClassicPReportHandle>},
     {WinKind::PDisplay,         "p_displ.WinPDisplay",  MakeHandle<ClassicPDisplayHandle>},
@@ -75,7 +75,7 @@ constexpr HandleRow kHandles[] = {
     {WinKind::PAbout,           "p_about.WinPAbout",    MakeHandle<WinPAboutHandle>},
     {WinKind::BusAct,           "p_busact.WinBusAct",   MakeHandle<WinBusActHandle>},
     {WinKind::MySec,            "mysec.WinMySec",       MakeHandle<MysecHandle>},
-    {WinKind::TrigSeq,          "trigseq.WinTrigSeq",   MakeHandle<TrigSeqHandle<classic::TrigseqWinTrigSeq>>},
+    {WinKind::TrigSeq,          "trigseq.WinTrigSeq",   MakeHandle<TrigSeqHandle<ClassicTrigSeq>>},
 };
 constexpr WinKind kRefreshOrder[] = {
     WinKind::Main,             WinKind::Setup,            WinKind::Exercise,

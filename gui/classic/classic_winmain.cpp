@@ -3,13 +3,12 @@
 #include <strings.h>
 
 #include "gui/classic/classic_session.h"
+#include "gui/classic/countset_win.h"
 #include "gui/shell/appframe.h"
 #include "gui/shell/cardconf_win.h"
 #include "gui/shell/mode_win.h"
 #include "gui/shell/qrmhelp.h"
 #include "gui/shell/splash_win.h"
-#include "gui/windows/constart_win.h"
-#include "gui/windows/countset_win.h"
 #include "platform/ndtk/ndevent.h"
 #include "platform/ndtk/ndlook.h"
 #include "platform/ndtk/ndmenu.h"
@@ -18,9 +17,9 @@
 namespace {
 
 // The status texts and the data source of the main window handle that each shows.
-constexpr Vorn2WinMain::StatusView kStatusViews[] = {{1, "STEdStatusLine"}, {2, "STEdSetup"},
-                                                     {3, "STEdExerciser"},  {4, "STEdAnalyzer"},
-                                                     {5, "STEdRun"},        {6, "STEdPerformance"}};
+constexpr MainWin::StatusView kStatusViews[] = {{1, "STEdStatusLine"}, {2, "STEdSetup"},
+                                                {3, "STEdExerciser"},  {4, "STEdAnalyzer"},
+                                                {5, "STEdRun"},        {6, "STEdPerformance"}};
 
 // The connection part of the status line by port; a port not listed is an RS232 one.
 // clang-format off
@@ -38,7 +37,7 @@ constexpr const char* kAnalyzerTip =
     "still running\n\"Stopped\" Analyzer stopped\n\"PE\" Protocol Error\n";
 
 // Fixed tool tips; those of Stop and Run follow the run options.
-constexpr Vorn2WinMain::HelpText kToolTips[] = {
+constexpr MainWin::HelpText kToolTips[] = {
     {"IButNew",           "New"},
     {"IButLoad",          "Load"},
     {"IButSave",          "Save"},
@@ -71,7 +70,7 @@ constexpr Vorn2WinMain::HelpText kToolTips[] = {
 };
 
 // The buttons, by the menu entry that does the same.
-constexpr Vorn2WinMain::ButtonMenu kButtons[] = {
+constexpr MainWin::ButtonMenu kButtons[] = {
     {"IButMXact",   124}, {"IButData",   129}, {"IButTAttr", 128}, {"IButConfg", 127},
     {"IButCapture", 146}, {"IButWave",   147}, {"IButCycle", 148}, {"IButXact",  149},
     {"PanelPerformance.IButSetup", 163},       {"IButReport", 165},
@@ -82,7 +81,7 @@ constexpr Vorn2WinMain::ButtonMenu kButtons[] = {
 };
 
 // Menu entries that open (or raise) a window.
-constexpr Vorn2WinMain::WindowMenu kWindowMenus[] = {
+constexpr MainWin::WindowMenu kWindowMenus[] = {
     {111, WinKind::Setup},            {121, WinKind::Exercise},         {122, WinKind::CfgSpace},
     {123, WinKind::CPci},             {124, WinKind::MasterXactEditor}, {125, WinKind::MasterAttrEditor},
     {127, WinKind::TDecode},          {128, WinKind::TargetAttrEditor}, {129, WinKind::DataEdit},
@@ -101,12 +100,10 @@ constexpr struct {
 } kStatusClicks[] = {{"STEdStatusLine", 112}, {"STEdAnalyzer", 150}, {"STEdExerciser", 1012},
                      {"STEdPerformance", 167}, {"STEdSetup", 0}};
 
-constexpr Vorn2WinMain::LookItem kLooks[] = {{1021, NDLookW::Standard}, {1022, NDLookW::Classic}, {1023, NDLookW::Dark}};
+constexpr MainWin::LookItem kLooks[] = {{1021, NDLookW::Standard}, {1022, NDLookW::Classic}, {1023, NDLookW::Dark}};
 // clang-format on
 
 constexpr const char* kHiddenFeaturesKey = "PelrikQuvaTos";
-constexpr int kMenuToolTips = 1002;
-constexpr int kMenuHidden = 193;
 // Hardware meta flags: 0 timing checker and 32-bit counters, 3 a CompactPCI card.
 constexpr int kMetaTimingChecker = 0, kMetaCompactPci = 3;
 constexpr int kCapabilityCounters = 13;
@@ -314,7 +311,7 @@ void ClassicWinMain::MenuChoice(int id) {
       FirmwareUpdate();
       break;
     case 126:
-      classic::ConstartWinConStart::Run();
+      TheFrame->PopUp(WinKind::ConStart);
       break;
     case 132:
       StopMaster();

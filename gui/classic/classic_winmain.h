@@ -6,11 +6,13 @@
 
 #include <string>
 
-#include "gui/shell/vorn2_winmain.h"
+#include "gui/shell/main_win.h"
 
-class ClassicWinMain : public Vorn2WinMain {
+class ClassicWinMain : public MainWin {
  public:
-  static constexpr int kMenuAutoPolling = 1001;
+  // Ids of the layout's menu entries that the code names; the tables of the window's source
+  // give the others.
+  enum Menu : int { kMenuHidden = 193, kMenuAutoPolling = 1001, kMenuToolTips = 1002 };
 
   ClassicWinMain();
   void RefreshMenus() override;
@@ -35,7 +37,7 @@ class ClassicWinMain : public Vorn2WinMain {
   // The run option's text of the error clearing: with the timing errors on cards that have the
   // timing checker.
   static const char* ClearErrorsText();
-  int StartAnalyzer();
+  int StartAnalyzer() override;
   int StartPerformance() override;
   int StopPerformance() override { return EndPerformance(); }
   int ClearProtocolErrors();
@@ -57,7 +59,7 @@ class ClassicWinMain : public Vorn2WinMain {
   int GoOnline();
   int GoOffline();
   // The firmware update on the port the update window chooses.
-  using Vorn2WinMain::FirmwareUpdate;
+  using MainWin::FirmwareUpdate;
   void FirmwareUpdate();
 
  private:

@@ -95,7 +95,8 @@ const ExerciserTableKind* EditWinEdit::Kind() const {
 void EditWinEdit::OnInit(NDWgt* w, NDEvent* ev) {
   DefNfy(w, NDNfy::Init, ev);
   for (const auto& [name, text] : kHelp) GetNamedWgt(name)->SetHelpStr(text);
-  source_.SetWindow(this);
+  source_.selectionChanged = [this] { UpdateButtons(); };
+  source_.edited = &EditWinEdit::Touch;
   GridOptions options;
   options.titleColumnWidth = kTitleWidth;
   options.columnWidth = kColumnWidth;

@@ -38,7 +38,6 @@ class EditWinEdit : public NDWin {
   void RemoveAll();
   // The grid's view again from the session, with the buttons.
   void Reload();
-  void SelectionChanged() { UpdateButtons(); }
 
  private:
   explicit EditWinEdit(int kind);

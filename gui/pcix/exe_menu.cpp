@@ -1,27 +1,3 @@
 #include "gui/pcix/exe_menu.h"
 
-#include "gui/shell/appframe.h"
-#include "gui/shell/qrmhelp.h"
-#include "platform/ndtk/ndwin.h"
-
-namespace {
-
-constexpr int kMenuClose = 101, kMenuHelpOnWin = 111, kMenuAbout = 112;
-
-}  // namespace
-
-void ExerciserWindowMenu(NDWin* win, int id) {
-  switch (id) {
-    case kMenuClose:
-      win->RequestTerminate();
-      break;
-    case kMenuHelpOnWin:
-      ShowHelpOnWin(*win);
-      break;
-    case kMenuAbout:
-      TheFrame->PopUp(WinKind::About);
-      break;
-    default:
-      break;
-  }
-}
+void ExerciserWindowMenu(NDWin* win, int id) { ChooseStandardMenu(*win, kExerciserMenu, id); }

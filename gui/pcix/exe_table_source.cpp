@@ -1,9 +1,7 @@
 #include "gui/pcix/exe_table_source.h"
 
-#include "gui/pcix/edit_win.h"
 #include "gui/pcix/exe_session.h"
 #include "gui/shell/appframe.h"
-#include "gui/shell/report_win.h"
 
 namespace {
 
@@ -22,7 +20,7 @@ void ExerciserTableSource::LinesSelected(int first, int last) {
   int32_t lines = 0;
   Checked(TheExerciserSession().GetTableRowCols(kind_, &lines, nullptr));
   selected_ = static_cast<int16_t>(first == last && first != 0 && first <= lines ? first : kNone);
-  if (window_) window_->SelectionChanged();
+  if (selectionChanged) selectionChanged();
 }
 
 void ExerciserTableSource::GetSize(int& rows, int& columns) {
@@ -64,8 +62,7 @@ void ExerciserTableSource::GetRange(int, int column, GridRange& range) {
   ExerciserSession::Column c;
   const char* error = TheExerciserSession().GetTableParam(kind_, column, &c);
   if (error) {
-    if (auto* debug = TheFrame->HandleAs<DebugOutputHandle>(WinKind::DebugOutput))
-      debug->Append(error);
+    TheFrame->DebugOut(error);
     Checked(error);
     return;
   }
@@ -98,4 +95,6 @@ void ExerciserTableSource::SetRangeValue(int row, int column, uint32_t value) {
       TheExerciserSession().SetTableData(kind_, row, column, static_cast<int32_t>(value), nullptr));
 }
 
-void ExerciserTableSource::CellChanged(int, int) { EditWinEdit::Touch(); }
+void ExerciserTableSource::CellChanged(int, int) {
+  if (edited) edited();
+}

@@ -4,17 +4,17 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "gui/widgets/gridsource.h"
-
-class EditWinEdit;
 
 class ExerciserTableSource : public GridSource {
  public:
   static constexpr int kNone = -1;
 
   explicit ExerciserTableSource(int kind) : kind_(kind) {}
-  void SetWindow(EditWinEdit* window) { window_ = window; }
+  // What the source tells its window: the selected line was set anew; a cell was edited.
+  std::function<void()> selectionChanged, edited;
   int Kind() const { return kind_; }
   // The selected line, or kNone.
   int Selected() const { return selected_; }
@@ -41,7 +41,6 @@ class ExerciserTableSource : public GridSource {
   // there was none.
   bool Checked(const char* error);
 
-  EditWinEdit* window_ = nullptr;
   int kind_;
   int16_t selected_ = kNone;
 };

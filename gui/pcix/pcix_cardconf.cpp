@@ -51,8 +51,7 @@ const CardConfigForm kPcixCardConfig{
     .storedPorts = kStoredPorts,
     .otherKind = K::kUSB,
     .toolTips = kToolTips,
-    .menuHelp = 111,
-    .menuAbout = 112,
+    .menu = {.help = 111, .about = 112},
     .quickPing = QuickPing,
     .make = []() -> CardconfWinCardConfig* { return new PcixCardConfig; },
 };

@@ -3,11 +3,10 @@
 #pragma once
 
 #include "gui/shell/qrmhelp.h"
+#include "gui/shell/standard_menu.h"
 
-class NDWin;
-
-// The menu bar of several vornx windows: 101 the window's help page, 102 the about window.
-void HelpAboutMenu(NDWin* win, int id);
+// The menu bar of several vornx windows: the window's help page and the about window.
+inline constexpr StandardMenu kHelpAboutMenu{.help = 101, .about = 102};
 
 class PcixHelp : public QrmHelp {
  protected:

@@ -1,6 +1,5 @@
 #include "gui/pcix/pcix_listers.h"
 
-#include "gui/pcix/pcix_winmain.h"
 #include "gui/shell/appframe.h"
 #include "gui/shell/print.h"
 #include "gui/shell/qrmhelp.h"
@@ -13,18 +12,8 @@ namespace {
 constexpr const char* kSuppressKey = "XLister.SuppressTransfers";
 constexpr const char* kFilterMenu = "F&ilter";
 constexpr const char* kSuppressItem = "Suppress &Data Transfers";
-constexpr int kArrangeAbout = 102;
 constexpr int kDetailLines = 10;
 
-enum Menu {
-  kFirstShared = 101,  // 101 .. 105: the File menu of the shared window
-  kLastShared = 105,
-  kSuppress = 121,
-  kSearch = 131,
-  kColors = 141,
-  kHelp = 151,
-  kAbout = 152
-};
 enum Tool { kToolSplit = 14, kToolFind = 15 };
 
 // clang-format off
@@ -35,15 +24,9 @@ constexpr ListerTool kTools[] = {
 };
 // clang-format on
 
-PcixWinMain* MainWin() { return dynamic_cast<PcixWinMain*>(TheFrame->Main().FindMainWin()); }
+void StartFromMain() { TheFrame->Main().StartAnalyzer(); }
 
-void StartFromMain() {
-  if (PcixWinMain* m = MainWin()) m->StartAnalyzer();
-}
-
-void StopFromMain() {
-  if (PcixWinMain* m = MainWin()) m->StopAnalyzer();
-}
+void StopFromMain() { TheFrame->Main().StopAnalyzer(); }
 
 void Tell(const char* text) {
   ShowMessage(text, "OK");

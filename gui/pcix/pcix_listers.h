@@ -47,6 +47,16 @@ class PcixWaveDispHandle : public WinWaveDispHandle {
 
 class PcixWinXlister : public XlisterWinXlister {
  public:
+  // The ids of the layout's menu entries.
+  enum Menu : int {
+    kFirstShared = 101,  // 101 .. 105: the File menu of the shared window
+    kLastShared = 105,
+    kSuppress = 121,
+    kSearch = 131,
+    kColors = 141,
+    kHelp = 151,
+    kAbout = 152
+  };
   static constexpr int kDetailSlots = 15;
   explicit PcixWinXlister(WinXlisterHandle* handle);
   void SplitSearch();
@@ -72,6 +82,10 @@ class PcixWinBLister : public BlisterWinBLister {
 };
 
 class PcixWinWaveDisp : public WavedispWinWaveDisp {
+ public:
+  // The about entry of the signal arrangement window's layout.
+  static constexpr int kArrangeAbout = 102;
+
  protected:
   void StartAnalyzer() override;
   void StopAnalyzer() override;

@@ -55,8 +55,9 @@ PcixWinPciBus::PcixWinPciBus()
   const auto labels = NDRes::QueryStringList("pcibus", "StrLPinChoices");
   for (size_t id = 0; id < std::size(kPinsOfChoice); ++id)
     pins_->AddElement(id < labels.size() ? labels[id] : std::to_string(id), int(id));
-  SetWgtNfyHandler(this, NDNfy::MenuChoice,
-                   [this](NDWgt*, NDEvent*) { HelpAboutMenu(this, QueryMBar()->ChosenGetId()); });
+  SetWgtNfyHandler(this, NDNfy::MenuChoice, [this](NDWgt*, NDEvent*) {
+    ChooseStandardMenu(*this, kHelpAboutMenu, QueryMBar()->ChosenGetId());
+  });
   pins_->SetHelpStr(
       "Sets the card's PCIXCAP and M66EN pins for system BIOS\nThe inital value is unknown "
       "(\"???\") until programmed to card once");

@@ -46,7 +46,7 @@ std::string Units(const PcixWinMain::RunOptions& o) {
 // Shows a session error with "OK"; true when there was one.
 bool ShowSessionError(const char* error) {
   if (!error) return false;
-  Vorn2WinMain::ShowError(error);
+  MainWin::ShowError(error);
   return true;
 }
 

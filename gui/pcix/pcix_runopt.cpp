@@ -13,13 +13,12 @@ constexpr RunoptWinRunOpt::Option kOptions[] = {
 };
 // clang-format on
 
-const RunoptWinRunOpt::Form kForm{
+const RunoptWinRunOpt::Form kRunOptForm{
     .options = kOptions,
-    .menuHelp = 101,
-    .menuAbout = 102,
+    .menu = PcixRunOpt::kMenu,
     .clearHelp = "If checked, the protocol errors are cleared by the Start/Run button",
 };
 
 }  // namespace
 
-PcixRunOpt::PcixRunOpt() : RunoptWinRunOpt(kForm) {}
+PcixRunOpt::PcixRunOpt() : RunoptWinRunOpt(kRunOptForm) {}

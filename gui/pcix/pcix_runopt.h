@@ -2,10 +2,12 @@
 // measurement (each excludes the other), start the exerciser.
 #pragma once
 
+#include "gui/pcix/pcix_help.h"
 #include "gui/shell/runopt_win.h"
 
 class PcixRunOpt : public RunoptWinRunOpt {
  public:
+  static constexpr StandardMenu kMenu = kHelpAboutMenu;
   PcixRunOpt();
 
  protected:

@@ -12,8 +12,8 @@ constexpr const char* kPortKey = "TestcardConfig.HostIF.Port";
 }  // namespace
 
 int PcixWinMain::AskSaveSettings() {
-  return Vorn2WinMain::AskSaveSettings("Do you want to save current settings ?",
-                                       {"Yes", "No", "Cancel"}, 1, 0);
+  return MainWin::AskSaveSettings("Do you want to save current settings ?", {"Yes", "No", "Cancel"},
+                                  1, 0);
 }
 
 int PcixWinMain::New() {

@@ -1,25 +1,25 @@
 #include "gui/pcix/pcix_variant.h"
 
 #include "cmdlang/version_check.h"
-#include "gui/pcix/capture_win.h"
-#include "gui/pcix/cfgspace_win.h"
-#include "gui/pcix/constart_win.h"
 #include "gui/pcix/edit_win.h"
 #include "gui/pcix/egen_win.h"
+#include "gui/pcix/pcix_capture.h"
 #include "gui/pcix/pcix_cardconf.h"
+#include "gui/pcix/pcix_cfgspace.h"
 #include "gui/pcix/pcix_cli.h"
+#include "gui/pcix/pcix_constart.h"
 #include "gui/pcix/pcix_dataedit.h"
 #include "gui/pcix/pcix_listers.h"
 #include "gui/pcix/pcix_pcibus.h"
 #include "gui/pcix/pcix_perfwin.h"
 #include "gui/pcix/pcix_protchek.h"
 #include "gui/pcix/pcix_runopt.h"
+#include "gui/pcix/pcix_tdecode.h"
 #include "gui/pcix/pcix_traceset.h"
+#include "gui/pcix/pcix_trigseq.h"
 #include "gui/pcix/pcix_versions.h"
 #include "gui/pcix/pcix_winmain.h"
 #include "gui/pcix/status_win.h"
-#include "gui/pcix/tdecode_win.h"
-#include "gui/pcix/trigseq_win.h"
 #include "gui/shell/about_win.h"
 #include "gui/shell/appframe.h"
 #include "gui/shell/card_stack.h"
@@ -51,7 +51,7 @@ constexpr HandleRow kHandles[] = {
     {WinKind::Edit2,           "edit.WinEdit",             MakeHandle<ExeTableEditorHandle>},
     {WinKind::Edit3,           "edit.WinEdit",             MakeHandle<ExeTableEditorHandle>},
     {WinKind::Edit4,           "edit.WinEdit",             MakeHandle<ExeTableEditorHandle>},
-    {WinKind::Capture,         "capture.WinCapture",       MakeHandle<WinCaptureHandle>},
+    {WinKind::Capture,         "capture.WinCapture",       MakeHandle<WinCaptureHandle<PcixCapture>>},
     {WinKind::ProtChek,        "protchek.WinProtChek",     MakeHandle<PcixProtChekHandle>},
     {WinKind::DebugOutput,     "report.WinReport",         MakeHandle<DebugOutputHandle>},
     {WinKind::MessageLog,      "report.WinReport",         MakeHandle<MessageLogHandle>},
@@ -63,9 +63,9 @@ constexpr HandleRow kHandles[] = {
     {WinKind::AnalyzerStatus,  "runopt.WinCompareStatus", MakeHandle<CompareStatusHandle>},
     {WinKind::ExerciserStatus, "runopt.WinCompareStatus", MakeHandle<CompareStatusHandle>},
     {WinKind::About,           "abou.WinAbout",            MakeHandle<WinAboutHandle>},
-    {WinKind::CfgSpace,        "cfgspace.WinCfgSpace",     MakeHandle<WinCfgSpaceHandle>},
-    {WinKind::ConStart,        "constart.WinConStart",     MakeHandle<WinConStartHandle>},
-    {WinKind::TDecode,         "tdecode.WinTDecode",       MakeHandle<WinTDecodeHandle>},
+    {WinKind::CfgSpace,        "cfgspace.WinCfgSpace",     MakeHandle<PcixCfgSpaceHandle>},
+    {WinKind::ConStart,        "constart.WinConStart",     MakeHandle<WinConStartHandle<PcixConStart>>},
+    {WinKind::TDecode,         "tdecode.WinTDecode",       MakeHandle<PcixTDecodeHandle>},
     {WinKind::IntGen,          "intgen.WinIntGen",         MakeHandle<WinClassHandle<IntgenWinIntGen>>},
     {WinKind::TraceSet,        "traceset.WinTraceSet",     MakeHandle<PcixTraceSetHandle>},
     {WinKind::PReport,         "p_repor.WinPReport",       MakeHandle<PcixPReportHandle>},
@@ -74,7 +74,7 @@ constexpr HandleRow kHandles[] = {
     {WinKind::PAbout,          "p_about.WinPAbout"},
     {WinKind::BusAct,          "p_busact.WinBusAct"},
     {WinKind::MySec,           "mysec.WinMySec",           MakeHandle<MysecHandle>},
-    {WinKind::TrigSeq,         "trigseq.WinTrigSeq",       MakeHandle<TrigSeqHandle<TrigseqWinTrigSeq>>},
+    {WinKind::TrigSeq,         "trigseq.WinTrigSeq",       MakeHandle<TrigSeqHandle<PcixTrigSeq>>},
 };
 constexpr WinKind kRefreshOrder[] = {
     WinKind::Main,  WinKind::Setup, WinKind::Exercise, WinKind::Analyzer, WinKind::ConStart,

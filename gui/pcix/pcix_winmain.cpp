@@ -17,11 +17,11 @@
 namespace {
 
 // The status texts and the data source of the main window handle that each shows.
-constexpr Vorn2WinMain::StatusView kStatusViews[] = {{1, "STEdStatusLine"},
-                                                     {3, "STEdExerciser"},
-                                                     {4, "STEdAnalyzer"},
-                                                     {5, "STEdRun"},
-                                                     {6, "STEdPerformance"}};
+constexpr MainWin::StatusView kStatusViews[] = {{1, "STEdStatusLine"},
+                                                {3, "STEdExerciser"},
+                                                {4, "STEdAnalyzer"},
+                                                {5, "STEdRun"},
+                                                {6, "STEdPerformance"}};
 
 // The connection part of the status line by port; a port not listed is an RS232 one.
 // clang-format off
@@ -35,7 +35,7 @@ constexpr PortTitle kConnections[] = {
 };
 
 // Fixed tool tips; those of Stop and Run follow the run options.
-constexpr Vorn2WinMain::HelpText kToolTips[] = {
+constexpr MainWin::HelpText kToolTips[] = {
     {"IButNew",           "New"},
     {"IButLoad",          "Load"},
     {"IButSave",          "Save"},
@@ -68,7 +68,7 @@ constexpr Vorn2WinMain::HelpText kToolTips[] = {
 };
 
 // The buttons, by the menu entry that does the same.
-constexpr Vorn2WinMain::ButtonMenu kButtons[] = {
+constexpr MainWin::ButtonMenu kButtons[] = {
     {"IButMXact",     122}, {"IButData",       126}, {"IButTAttr",     1022}, {"IButConfg", 125},
     {"IButCapture",   142}, {"IButWave",       143}, {"IButCycle",     144},  {"IButXact",  145},
     {"IButPerfSetup", 151}, {"IButPerfReport", 152}, {"IButPerfChart", 153},
@@ -78,7 +78,7 @@ constexpr Vorn2WinMain::ButtonMenu kButtons[] = {
 };
 
 // Menu entries that open (or raise) a window.
-constexpr Vorn2WinMain::WindowMenu kWindowMenus[] = {
+constexpr MainWin::WindowMenu kWindowMenus[] = {
     {122,  WinKind::Edit0},    {124,  WinKind::CfgSpace}, {125,  WinKind::TDecode},
     {126,  WinKind::DataEdit}, {127,  WinKind::ConStart}, {128,  WinKind::IntGen},
     {141,  WinKind::ProtChek}, {143,  WinKind::WaveDisp}, {144,  WinKind::BLister},
@@ -108,7 +108,7 @@ constexpr struct {
   vx_exeprogtype operation;
 } kExerciserMenus[] = {{129, EXE_PROG}, {132, EXE_BREAK}, {133, EXE_CONTINUE}, {134, EXE_RESET}};
 
-constexpr Vorn2WinMain::LookItem kLooks[] = {{1031, NDLookW::Standard}, {1032, NDLookW::Classic}, {1033, NDLookW::Dark}};
+constexpr MainWin::LookItem kLooks[] = {{1031, NDLookW::Standard}, {1032, NDLookW::Classic}, {1033, NDLookW::Dark}};
 // clang-format on
 
 constexpr const char* kTclShell = "tclsh";
@@ -116,10 +116,6 @@ constexpr const char* kTclShell = "tclsh";
 // host setting can replace.
 constexpr const char* kHiddenFeaturesKeySetting = "Main.HiddenFeaturesKey";
 constexpr const char* kHiddenFeaturesKey = "PelrikQuvaTos";
-constexpr int kMenuTriggerSequencer = 1001;
-constexpr int kMenuToolTips = 1003;
-constexpr int kMenuWindows = 7;
-constexpr int kMenuDeveloper = 174;
 // Meta flag that shows the analyzer's menu entries and panel.
 constexpr int kMetaAnalyzerShown = 2;
 

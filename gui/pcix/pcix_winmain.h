@@ -7,11 +7,19 @@
 #include <cstdint>
 #include <string>
 
-#include "gui/shell/vorn2_winmain.h"
+#include "gui/shell/main_win.h"
 
-class PcixWinMain : public Vorn2WinMain {
+class PcixWinMain : public MainWin {
  public:
-  static constexpr int kMenuAutoPolling = 1002;
+  // Ids of the layout's menu entries that the code names; the tables of the window's source
+  // give the others.
+  enum Menu : int {
+    kMenuWindows = 7,
+    kMenuDeveloper = 174,
+    kMenuTriggerSequencer = 1001,
+    kMenuAutoPolling = 1002,
+    kMenuToolTips = 1003,
+  };
 
   PcixWinMain();
   void RefreshMenus() override;
@@ -32,7 +40,7 @@ class PcixWinMain : public Vorn2WinMain {
   int RunStart() override;
   std::string RunStartText() override { return StartText(ReadRunOptions()); }
   std::string RunStopText() override { return StopText(ReadRunOptions()); }
-  int StartAnalyzer();
+  int StartAnalyzer() override;
   int StartPerformance() override;
   int StopPerformance() override { return EndPerformance(); }
   int StartExerciser();

@@ -232,6 +232,8 @@ class AppFrame {
   // 1 and the chosen path in *path; lastFolder is where the dialog starts and what it left.
   // The process's current folder is the same afterwards.
   int SelectFile(const FileChoice& choice, std::string* lastFolder, std::string* path);
+  // Into the debug output window when it is open.
+  void DebugOut(const std::string& text);
 
   // ---- state the windows share ----
   struct HwFacts {

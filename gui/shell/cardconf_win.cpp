@@ -11,7 +11,6 @@
 #include "gui/shell/cardtype_match.h"
 #include "gui/shell/portscan_win.h"
 #include "gui/shell/portsel_win.h"
-#include "gui/shell/qrmhelp.h"
 #include "platform/ndtk/ndmenu.h"
 #include "platform/ndtk/ndnotify.h"
 #include "platform/ndtk/ndres.h"
@@ -353,10 +352,5 @@ void CardconfWinCardConfig::OnPing(NDWgt*, NDEvent*) {
 }
 
 void CardconfWinCardConfig::OnMenu(NDWgt*, NDEvent*) {
-  const int id = QueryMBar()->ChosenGetId();
-  if (form_.menuHelp && id == form_.menuHelp) {
-    ShowHelpOnWin(*this);
-  } else if (form_.menuAbout && id == form_.menuAbout) {
-    TheFrame->PopUp(WinKind::About);
-  }
+  ChooseStandardMenu(*this, form_.menu, QueryMBar()->ChosenGetId());
 }

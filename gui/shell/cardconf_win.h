@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/shell/standard_menu.h"
 #include "platform/ndtk/ndwin.h"
 
 class NDButton;
@@ -57,8 +58,7 @@ struct CardConfigForm {
     const char* text;
   };
   std::span<const ToolTip> toolTips;
-  int menuHelp = 0;
-  int menuAbout = 0;
+  StandardMenu menu;
   // Whether the board list keeps each board's capability word.
   bool boardCapabilities = false;
   // The card library's quick ping of a port: true, with the card it found.

@@ -15,18 +15,6 @@ namespace {
 constexpr const char* kBoxKey = "Cli.Box";
 constexpr const char* kCannotWrite = "Cannot open file for writing";
 
-enum Menu {
-  kMenuClear = 101,
-  kMenuSave = 102,
-  kMenuStartLog = 103,
-  kMenuStopLog = 104,
-  kMenuScript = 105,
-  kMenuClose = 106,
-  kMenuCopy = 111,
-  kMenuPaste = 112,
-  kMenuAbout = 123,
-};
-
 CliModel::Reply SendCardCommand(const std::string& command) {
   TheFrame->SendCommand(command.c_str(), 0, kCardCommand);
   CliModel::Reply r;

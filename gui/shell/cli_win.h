@@ -13,6 +13,18 @@ class NDMTEd;
 
 class CliWinCli : public NDWin, private CliView, public CliTextSink {
  public:
+  // The ids of the layout's menu entries.
+  enum Menu : int {
+    kMenuClear = 101,
+    kMenuSave = 102,
+    kMenuStartLog = 103,
+    kMenuStopLog = 104,
+    kMenuScript = 105,
+    kMenuClose = 106,
+    kMenuCopy = 111,
+    kMenuPaste = 112,
+    kMenuAbout = 123
+  };
   static constexpr const char* kLabel = "Command Line Interface";
 
   explicit CliWinCli(CliForm form = {});

@@ -11,6 +11,7 @@
 
 #include "gui/shell/appframe.h"
 #include "gui/shell/pcibus_win.h"
+#include "gui/shell/report_win.h"
 #include "platform/hostpath/hostpath.h"
 #include "platform/ndtk/ndalrtw.h"
 #include "platform/ndtk/ndfilew.h"
@@ -416,4 +417,8 @@ int AppFrame::SelectFile(const FileChoice& choice, std::string* lastFolder, std:
   }
   *path = file;
   return 1;
+}
+
+void AppFrame::DebugOut(const std::string& text) {
+  if (auto* debug = HandleAs<DebugOutputHandle>(WinKind::DebugOutput)) debug->Append(text);
 }

@@ -8,7 +8,6 @@
 #include "gui/shell/appframe.h"
 #include "gui/shell/card_session.h"
 #include "gui/shell/process_win.h"
-#include "gui/shell/vorn2_winmain.h"
 
 namespace {
 
@@ -167,10 +166,8 @@ void* AppFrame::RunPerformanceReset(ProcessWinProcess* progress) {
     performanceRepeats = 0;
     return nullptr;
   }
-  if (performanceRepeats > 0)
-    if (auto* main = dynamic_cast<Vorn2WinMain*>(Main().FindMainWin());
-        main && !main->StartPerformance() && IsBatch())
-      BatchFail("ERROR: The repeated performance measurement did not start.");
+  if (performanceRepeats > 0 && Main().FindMainWin() && !Main().StartPerformance() && IsBatch())
+    BatchFail("ERROR: The repeated performance measurement did not start.");
   return this;
 }
 

@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr int kMenuAbout = 103;
-
 constexpr unsigned kMinTraceSize = 2, kMaxTraceSize = 4096;
 // The trace memory sizes offered, smallest first.
 constexpr unsigned kTraceSizes[] = {2, 4, 8, 16, 32, 64, 128, 256, 512, 1024, 2048, 4096};

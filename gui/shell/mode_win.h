@@ -11,6 +11,8 @@ class NDNBook;
 
 class ModeWinMode : public NDWin {
  public:
+  // The ids of the layout's menu entries.
+  enum Menu : int { kMenuAbout = 103 };
   enum Page : unsigned short { kTarget = 0, kAnalyzer = 1, kCompactPci = 2 };
   // Runs the notebook modally on that page (or the first enabled of the analyzer and target
   // pages when it is disabled); OK refreshes every window. 1 after OK.

@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr int kMenuAbout = 103;
-
 constexpr double kClassicMaxMHz = 70.0;
 
 }  // namespace

@@ -18,6 +18,8 @@ std::string BusSpeedError(double maxMHz);
 
 class PcibusWinPciBus : public NDWin {
  public:
+  // The ids of the layout's menu entries.
+  enum Menu : int { kMenuAbout = 103 };
   // The shared window (up to 70 MHz; the card measures when meta flag 0 is set online). Runs it
   // modally; a non-zero result (settings written) resets the hardware state.
   static int Open();

@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr int kMenuAbout = 103;
 constexpr const char* kTitles[] = {"", "Slot", "Vendor Id", "Device Id"};
 
 unsigned Hex(const std::string& text) { return unsigned(std::strtoul(text.c_str(), nullptr, 16)); }

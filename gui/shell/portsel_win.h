@@ -19,6 +19,8 @@ std::vector<PciRow> PciRowsOf(const std::string& answer);
 
 class PortselWinPortSel : public NDWin {
  public:
+  // The ids of the layout's menu entries.
+  enum Menu : int { kMenuAbout = 103 };
   // The chosen slot text, valid until the next choice; null when cancelled. initial (may be
   // null) preselects the row of that slot text, ignoring case.
   static const char* Open(const char* initial);

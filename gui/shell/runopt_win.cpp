@@ -7,8 +7,6 @@
 #include <vector>
 
 #include "gui/shell/appframe.h"
-#include "gui/shell/qrmhelp.h"
-#include "gui/shell/vorn2_winmain.h"
 #include "platform/ndtk/ndmenu.h"
 #include "platform/ndtk/ndnotify.h"
 #include "platform/ndtk/ndwidgets.h"
@@ -21,8 +19,6 @@ constexpr const char* kAnalyzerBox = "CButAnalyzer";
 constexpr const char* kPerformanceBox = "CButPerformance";
 constexpr const char* kClearBox = "CButClearErr";
 
-Vorn2WinMain* MainWin() { return dynamic_cast<Vorn2WinMain*>(TheFrame->Main().FindMainWin()); }
-
 }  // namespace
 
 RunoptWinRunOpt::RunoptWinRunOpt(const Form& form)
@@ -30,12 +26,10 @@ RunoptWinRunOpt::RunoptWinRunOpt(const Form& form)
   SetWgtNfyHandler(this, NDNfy::MenuChoice, &RunoptWinRunOpt::OnMenu);
   for (const Option& o : form_.options)
     SetWgtNfyHandler(Box(o.box), NDNfy::Pressed, [this, &o](NDWgt*, NDEvent*) { Clicked(o); });
-  SetWgtNfyHandler(GetNamedWgt("PButRun"), NDNfy::Pressed, [](NDWgt*, NDEvent*) {
-    if (Vorn2WinMain* main = MainWin()) main->RunStart();
-  });
-  SetWgtNfyHandler(GetNamedWgt("PButStop"), NDNfy::Pressed, [](NDWgt*, NDEvent*) {
-    if (Vorn2WinMain* main = MainWin()) main->RunStop();
-  });
+  SetWgtNfyHandler(GetNamedWgt("PButRun"), NDNfy::Pressed,
+                   [](NDWgt*, NDEvent*) { TheFrame->Main().RunStart(); });
+  SetWgtNfyHandler(GetNamedWgt("PButStop"), NDNfy::Pressed,
+                   [](NDWgt*, NDEvent*) { TheFrame->Main().RunStop(); });
   SetWgtNfyHandler(this, NDNfy::Init, [this](NDWgt*, NDEvent*) {
     TheFrame->RestoreWinBox(this, kBoxKey, 1);
     Fill();
@@ -134,11 +128,8 @@ void RunoptWinRunOpt::UpdateRunStopHelp() {
   Box(kClearBox)->SetHelpStr(form_.clearHelp);
   if (form_.respectArbiterHelp)
     GetNamedWgt("CButRespectArbiter")->SetHelpStr(form_.respectArbiterHelp);
-  std::string start, stop;
-  if (Vorn2WinMain* main = MainWin()) {
-    start = main->RunStartText();
-    stop = main->RunStopText();
-  }
+  const std::string start = TheFrame->Main().RunStartText();
+  const std::string stop = TheFrame->Main().RunStopText();
   NDWgt* run = GetNamedWgt("PButRun");
   NDWgt* halt = GetNamedWgt("PButStop");
   run->SetHelpStr(start);
@@ -160,10 +151,5 @@ void RunoptWinRunOpt::Clicked(const Option& o) {
 }
 
 void RunoptWinRunOpt::OnMenu(NDWgt*, NDEvent*) {
-  const int id = QueryMBar()->ChosenGetId();
-  if (id == form_.menuHelp) {
-    ShowHelpOnWin(*this);
-  } else if (id == form_.menuAbout) {
-    TheFrame->PopUp(WinKind::About);
-  }
+  ChooseStandardMenu(*this, form_.menu, QueryMBar()->ChosenGetId());
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "gui/shell/standard_menu.h"
 #include "gui/shell/winhandle.h"
 #include "platform/ndtk/ndwin.h"
 
@@ -26,11 +27,10 @@ class RunoptWinRunOpt : public NDWin {
     int row;
     const char* excludes = nullptr;
   };
-  // The program's menu ids (0: none) and tool tips.
+  // The program's menu and tool tips.
   struct Form {
     std::span<const Option> options;
-    int menuHelp = 0;
-    int menuAbout = 0;
+    StandardMenu menu;
     const char* clearHelp = "";
     const char* respectArbiterHelp = nullptr;
   };

@@ -14,7 +14,6 @@
 namespace {
 
 constexpr const char* kBoxKey = "TestOverview.Box";
-constexpr int kMenuClose = 101, kMenuCardConfig = 111, kMenuMode = 112, kMenuAbout = 121;
 constexpr unsigned short kModePage = 1;
 
 // clang-format off

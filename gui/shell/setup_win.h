@@ -8,6 +8,8 @@
 
 class SetupWinSetup : public NDWin {
  public:
+  // The ids of the layout's menu entries.
+  enum Menu : int { kMenuClose = 101, kMenuCardConfig = 111, kMenuMode = 112, kMenuAbout = 121 };
   SetupWinSetup();
   // Arrows, buttons and labels from the port, the units present and the card's bus.
   void Fill();

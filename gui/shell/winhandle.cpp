@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "gui/shell/appframe.h"
-#include "gui/shell/vorn2_winmain.h"
+#include "gui/shell/main_win.h"
 #include "platform/ndtk/ndwin.h"
 
 WinHandle::WinHandle(WinKind kind, std::string fullName)
@@ -39,8 +39,50 @@ void MainWinHandle::SetStatusLine(const std::string& text, const NDColor* colour
     for (NDWgt* view : Source(1).QueryViews()) view->SetBackground(*colour);
 }
 
+MainWin* MainWinHandle::OpenWindow() const { return dynamic_cast<MainWin*>(Window()); }
+
 void MainWinHandle::RefreshMenus() {
-  if (auto* main = dynamic_cast<Vorn2WinMain*>(FindMainWin())) main->RefreshMenus();
+  if (MainWin* main = OpenWindow()) main->RefreshMenus();
+}
+
+int MainWinHandle::RunStart() {
+  MainWin* main = OpenWindow();
+  return main ? main->RunStart() : 0;
+}
+
+int MainWinHandle::RunStop() {
+  MainWin* main = OpenWindow();
+  return main ? main->RunStop() : 0;
+}
+
+std::string MainWinHandle::RunStartText() {
+  MainWin* main = OpenWindow();
+  return main ? main->RunStartText() : "";
+}
+
+std::string MainWinHandle::RunStopText() {
+  MainWin* main = OpenWindow();
+  return main ? main->RunStopText() : "";
+}
+
+int MainWinHandle::StartAnalyzer() {
+  MainWin* main = OpenWindow();
+  return main ? main->StartAnalyzer() : 0;
+}
+
+int MainWinHandle::StopAnalyzer() {
+  MainWin* main = OpenWindow();
+  return main ? main->StopAnalyzer() : 0;
+}
+
+int MainWinHandle::StartPerformance() {
+  MainWin* main = OpenWindow();
+  return main ? main->StartPerformance() : 0;
+}
+
+int MainWinHandle::StopPerformance() {
+  MainWin* main = OpenWindow();
+  return main ? main->StopPerformance() : 0;
 }
 
 int MainWinHandle::OpenMainWin() {
@@ -49,7 +91,7 @@ int MainWinHandle::OpenMainWin() {
     ShowMessage(text.c_str(), "OK");
     return 0;
   }
-  auto* main = dynamic_cast<Vorn2WinMain*>(PopUp());
+  auto* main = dynamic_cast<MainWin*>(PopUp());
   if (!main) return 0;
   if (TheFrame->IsBatch()) main->StartBatch();
   // A batch run that failed at once has closed the window already.

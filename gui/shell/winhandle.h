@@ -10,6 +10,7 @@
 #include "platform/ndtk/nddraw.h"
 #include "platform/ndtk/ndds.h"
 
+class MainWin;
 class NDWin;
 
 // Every kind of window of both programs; a program's handle table names the ones it has.
@@ -120,7 +121,17 @@ class MainWinHandle : public WinHandle {
   void SetPerformanceText(const std::string& text) { Source(6).SetValue(text); }
 
   NDWin* FindMainWin() const { return Window(); }
+  // What the frame and the other windows ask of the main window; nothing (0, "") without an
+  // open one.
   void RefreshMenus();
+  int RunStart();
+  int RunStop();
+  std::string RunStartText();
+  std::string RunStopText();
+  int StartAnalyzer();
+  int StopAnalyzer();
+  int StartPerformance();
+  int StopPerformance();
   // The start-up check: the interpreter's version against the program's; a mismatch is shown
   // and gives 0, else the main window opens and 1.
   int OpenMainWin();
@@ -129,5 +140,7 @@ class MainWinHandle : public WinHandle {
   NDWin* Open() override;
 
  private:
+  MainWin* OpenWindow() const;
+
   NDVarDs sources_[kStatusSources];
 };

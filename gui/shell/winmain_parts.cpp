@@ -1,26 +1,25 @@
 // The parts of the main window that both programs build theirs from: the status poll's
 // schedule and retries, the panels' texts and looks, and the steps that runs share.
 #include "gui/shell/appframe.h"
-#include "gui/shell/report_win.h"
-#include "gui/shell/vorn2_winmain.h"
+#include "gui/shell/main_win.h"
 #include "platform/ndtk/ndalrtw.h"
 #include "platform/ndtk/ndlook.h"
 #include "platform/ndtk/ndmenu.h"
 #include "platform/ndtk/ndnotify.h"
 
-bool Vorn2WinMain::IsAutoPolling() {
+bool MainWin::IsAutoPolling() {
   NDMnu* item = AutoPollingMenu() ? QueryMBar()->FindById(AutoPollingMenu()) : nullptr;
   return item && item->IsChecked();
 }
 
-void Vorn2WinMain::AllowPolling(bool allowed) {
+void MainWin::AllowPolling(bool allowed) {
   if (!allowed) SwitchPolling(false);
   pollingAllowed_ = allowed;
   if (NDMnu* item = AutoPollingMenu() ? QueryMBar()->FindById(AutoPollingMenu()) : nullptr)
     item->SetEnabled(allowed);
 }
 
-void Vorn2WinMain::Poll() {
+void MainWin::Poll() {
   AppFrame& frame = *TheFrame;
   if (!IsAutoPolling()) {
     if (NDWgt* setup = GetNamedWgt("STEdSetup")) setup->SetBackground(QueryBgColor());
@@ -34,7 +33,7 @@ void Vorn2WinMain::Poll() {
   polling_ = false;
 }
 
-bool Vorn2WinMain::CountDownFailedPoll(int* left) {
+bool MainWin::CountDownFailedPoll(int* left) {
   if (countdown_ <= 0) {
     SwitchPolling(false);
     return false;
@@ -45,7 +44,7 @@ bool Vorn2WinMain::CountDownFailedPoll(int* left) {
   return true;
 }
 
-void Vorn2WinMain::ViewStatusSources(std::span<const StatusView> views, bool on) {
+void MainWin::ViewStatusSources(std::span<const StatusView> views, bool on) {
   MainWinHandle& main = TheFrame->Main();
   for (const auto& v : views)
     if (NDWgt* w = GetNamedWgt(v.widget)) {
@@ -56,19 +55,19 @@ void Vorn2WinMain::ViewStatusSources(std::span<const StatusView> views, bool on)
     }
 }
 
-void Vorn2WinMain::SetHelpTexts(std::span<const HelpText> texts) {
+void MainWin::SetHelpTexts(std::span<const HelpText> texts) {
   for (const auto& t : texts)
     if (NDWgt* w = GetNamedWgt(t.widget)) w->SetHelpStr(t.text);
 }
 
-void Vorn2WinMain::BindButtons(std::span<const ButtonMenu> buttons) {
+void MainWin::BindButtons(std::span<const ButtonMenu> buttons) {
   for (const auto& b : buttons)
     if (NDWgt* w = GetNamedWgt(b.widget))
       SetWgtNfyHandler(w, NDNfy::Pressed,
                        [this, menu = b.menu](NDWgt*, NDEvent*) { MenuChoice(menu); });
 }
 
-bool Vorn2WinMain::PopUpByMenu(std::span<const WindowMenu> menus, int id) {
+bool MainWin::PopUpByMenu(std::span<const WindowMenu> menus, int id) {
   for (const auto& m : menus)
     if (m.menu == id) {
       TheFrame->PopUp(m.kind);
@@ -77,7 +76,7 @@ bool Vorn2WinMain::PopUpByMenu(std::span<const WindowMenu> menus, int id) {
   return false;
 }
 
-bool Vorn2WinMain::ChooseLook(std::span<const LookItem> looks, int id) {
+bool MainWin::ChooseLook(std::span<const LookItem> looks, int id) {
   const LookItem* chosen = nullptr;
   for (const auto& l : looks)
     if (l.menu == id) chosen = &l;
@@ -87,7 +86,7 @@ bool Vorn2WinMain::ChooseLook(std::span<const LookItem> looks, int id) {
   return true;
 }
 
-void Vorn2WinMain::ToggleToolTips(int menu) {
+void MainWin::ToggleToolTips(int menu) {
   NDMnu* m = QueryMBar()->FindById(menu);
   const bool on = !m->IsChecked();
   m->SetChecked(on);
@@ -95,7 +94,7 @@ void Vorn2WinMain::ToggleToolTips(int menu) {
   SetToolTipsEnabled(on);
 }
 
-void Vorn2WinMain::ShowHardwareAndConnection(std::span<const PortTitle> connections) {
+void MainWin::ShowHardwareAndConnection(std::span<const PortTitle> connections) {
   AppFrame& frame = *TheFrame;
   std::string line = "Hardware: " + frame.hw.texts[2] + ",  ";
   if (const std::optional<std::string> connection = frame.ConnectionText(connections))
@@ -103,17 +102,14 @@ void Vorn2WinMain::ShowHardwareAndConnection(std::span<const PortTitle> connecti
   frame.Main().SetStatusLine(line);
 }
 
-void Vorn2WinMain::DebugOut(const std::string& text) {
-  if (auto* debug = TheFrame->HandleAs<DebugOutputHandle>(WinKind::DebugOutput))
-    debug->Append(text);
-}
+void MainWin::DebugOut(const std::string& text) { TheFrame->DebugOut(text); }
 
-void Vorn2WinMain::ShowError(const std::string& text) {
+void MainWin::ShowError(const std::string& text) {
   ShowMessage(text, "OK");
   AppFrame::SetCursorAll(false);
 }
 
-bool Vorn2WinMain::RunFileMenu(int id) {
+bool MainWin::RunFileMenu(int id) {
   switch (id) {
     case 101:
       New();
@@ -132,7 +128,7 @@ bool Vorn2WinMain::RunFileMenu(int id) {
   }
 }
 
-void Vorn2WinMain::ResetSettings() {
+void MainWin::ResetSettings() {
   AppFrame& frame = *TheFrame;
   frame.SendCommand("vrn_reset()", 1);
   frame.settingsAreDefaults = 1;
@@ -141,21 +137,21 @@ void Vorn2WinMain::ResetSettings() {
   frame.RefreshAll();
 }
 
-int Vorn2WinMain::LoadSettings() {
+int MainWin::LoadSettings() {
   if (!LoadVrnFile()) return 0;
   TheFrame->RefreshAll();
   UpdateTitle();
   return 1;
 }
 
-bool Vorn2WinMain::RefusedOffline(const char* text) {
+bool MainWin::RefusedOffline(const char* text) {
   if (!TheFrame->IsOffline()) return false;
   ShowError(text);
   return true;
 }
 
-int Vorn2WinMain::AskSaveSettings(const char* question, const std::array<const char*, 3>& labels,
-                                  int goOn, int save) {
+int MainWin::AskSaveSettings(const char* question, const std::array<const char*, 3>& labels,
+                             int goOn, int save) {
   // A plain alert, without the program's title.
   if (TheFrame->IsBatch()) return 1;
   const int id = NDAlrtW(NDAlrtWInfo{{labels[0], labels[1], labels[2]}}).Process(question);
@@ -168,8 +164,8 @@ int Vorn2WinMain::AskSaveSettings(const char* question, const std::array<const c
   return SaveVrnFileAs();
 }
 
-std::optional<std::string> Vorn2WinMain::StartUnit(const char* unit, const char* command,
-                                                   StatusSetter text) {
+std::optional<std::string> MainWin::StartUnit(const char* unit, const char* command,
+                                              StatusSetter text) {
   AppFrame& frame = *TheFrame;
   DebugOut(std::string("Starting ") + unit + "...\n");
   frame.SendCommand(command, 1);
@@ -184,7 +180,7 @@ std::optional<std::string> Vorn2WinMain::StartUnit(const char* unit, const char*
   return error;
 }
 
-int Vorn2WinMain::ClearErrors(const char* offlineText, const char* command) {
+int MainWin::ClearErrors(const char* offlineText, const char* command) {
   if (RefusedOffline(offlineText)) return 0;
   AppFrame& frame = *TheFrame;
   DebugOut("Clearing errors...\n");
@@ -202,7 +198,7 @@ int Vorn2WinMain::ClearErrors(const char* offlineText, const char* command) {
   return 0;
 }
 
-int Vorn2WinMain::EndPerformance() {
+int MainWin::EndPerformance() {
   AppFrame& frame = *TheFrame;
   performanceRunning = false;
   const int stopped = frame.StopAnalyzer(0);
@@ -216,7 +212,7 @@ int Vorn2WinMain::EndPerformance() {
   return 1;
 }
 
-int Vorn2WinMain::RunStop() {
+int MainWin::RunStop() {
   if (TheFrame->IsOffline()) return 0;
   const RunUnits o = ChosenUnits();
   if (o.exerciser) StopExerciser();
@@ -225,7 +221,7 @@ int Vorn2WinMain::RunStop() {
   return 1;
 }
 
-bool Vorn2WinMain::StartTraceUnit(const char* unit, const char* command, StatusSetter text) {
+bool MainWin::StartTraceUnit(const char* unit, const char* command, StatusSetter text) {
   const std::optional<std::string> error = StartUnit(unit, command, text);
   if (error) {
     ShowError(*error);
@@ -235,7 +231,7 @@ bool Vorn2WinMain::StartTraceUnit(const char* unit, const char* command, StatusS
   return true;
 }
 
-int Vorn2WinMain::StartAnalyzerUnit() {
+int MainWin::StartAnalyzerUnit() {
   AppFrame& frame = *TheFrame;
   frame.Main().SetAnalyzerText("Starting...");
   frame.perfbit = 0;
@@ -243,14 +239,14 @@ int Vorn2WinMain::StartAnalyzerUnit() {
   return analyzerRunning;
 }
 
-int Vorn2WinMain::StopAnalyzer() {
+int MainWin::StopAnalyzer() {
   analyzerRunning = false;
   TheFrame->StopAnalyzer(0);
   DebugOut("Analyzer stopped\n");
   return 1;
 }
 
-int Vorn2WinMain::StartPerformanceUnit(int traceOptions) {
+int MainWin::StartPerformanceUnit(int traceOptions) {
   AppFrame& frame = *TheFrame;
   frame.perfbit = traceOptions;
   performanceRunning =

@@ -24,6 +24,6 @@ AddmapMessageClose::AddmapMessageClose() : NDWin("addmap", "MessageClose", nullp
                                                       {"PButCancel", kCancel}};
   for (const auto& [name, answer] : kButtons)
     SetWgtNfyHandler(GetNamedWgt(name), NDNfy::Pressed,
-                     [this, answer](NDWgt*, NDEvent*) { ModalReturn(AsResult(answer)); });
+                     [this, answer = answer](NDWgt*, NDEvent*) { ModalReturn(AsResult(answer)); });
   SetWgtNfyHandler(this, NDNfy::WinTerminate, [this](NDWgt*, NDEvent*) { ModalReturn(nullptr); });
 }

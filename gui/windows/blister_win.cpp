@@ -39,21 +39,6 @@ constexpr ListerTool kTools[] = {
 };
 // clang-format on
 
-enum Menu {
-  kLoad = 101,
-  kSave = 102,
-  kExport = 103,
-  kPrint = 104,
-  kClose = 105,
-  kStart = 111,
-  kStop = 112,
-  kStopTrace = 113,
-  kSearch = 121,
-  kColors = 131,
-  kHelp = 141,
-  kAbout = 142
-};
-
 // The trace figures from the session; false on an error or without one.
 bool TraceFigures(uint32_t* trigger, uint32_t* lines) {
   int flags = 0;

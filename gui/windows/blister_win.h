@@ -69,6 +69,21 @@ class BListerSource : public GridSource {
 
 class BlisterWinBLister : public NDWin, public ListerSearchTarget {
  public:
+  // The ids of the layout's menu entries.
+  enum Menu : int {
+    kLoad = 101,
+    kSave = 102,
+    kExport = 103,
+    kPrint = 104,
+    kClose = 105,
+    kStart = 111,
+    kStop = 112,
+    kStopTrace = 113,
+    kSearch = 121,
+    kColors = 131,
+    kHelp = 141,
+    kAbout = 142
+  };
   static constexpr const char* kFullName = "blister.WinBLister";
   explicit BlisterWinBLister(WinBListerHandle* handle);
   ~BlisterWinBLister() override;

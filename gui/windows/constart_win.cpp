@@ -1,154 +1,45 @@
 #include "gui/windows/constart_win.h"
 
-#include <strings.h>
-
-#include <cstdint>
-#include <cstdlib>
-
 #include "gui/shell/appframe.h"
-#include "gui/windows/card_props.h"
-#include "gui/windows/clock_cycles.h"
 #include "gui/windows/pattedit_win.h"
-#include "gui/windows/run_modal.h"
-#include "platform/ndtk/ndevent.h"
 #include "platform/ndtk/ndmenu.h"
 #include "platform/ndtk/ndnotify.h"
-#include "platform/ndtk/ndwidgets.h"
 
-namespace classic {
-
-namespace {
-
-constexpr long kCondStartKind = 2;
-constexpr int kMenuAbout = 103;
-constexpr unsigned long kMax16 = 65535;
-constexpr const char* kRefusal32 =
-    "ERROR: Invalid value for Clock Cycles!\nValid range is between 0 and 4294967295 (32 Bit).";
-constexpr const char* kRefusal16 =
-    "ERROR: Invalid value for Clock Cycles!\nValid range is between 0 and 65535.";
-constexpr const char* kDelayHelp =
-    "After the pattern has been seen on the bus,\na counter, preloaded with the given value, is "
-    "started.\nThe master is started after the counter has expired.\nValid values are from 0 to ";
-// clang-format off
-constexpr std::pair<const char*, const char*> kHelp[] = {
-    {"RButImmediate", "If checked, the master is started immediately.\nThis is identical to a TRUE pattern term."},
-    {"RButPattern",   "If checked, you can delay the start of the master by waiting\nfor the given pattern and/or a constant delay in clock-cycles."},
-    {"STEdPattern",   ""},
-    {"PanelWait",     ""},
-    {"RButNo",        "If checked, the master is immediately started\nafter the pattern has been seen on the bus"},
-    {"PButEditPatt",  "Edits the given pattern"},
-};
-// clang-format on
-
-}  // namespace
-
-void* ConstartWinConStart::Run() { return RunModal(new ConstartWinConStart); }
-
-NDWin* WinConStartHandle::Open() {
-  ConstartWinConStart::Run();
-  return nullptr;
-}
-
-void WinConStartHandle::Refresh() {
-  if (auto* w = dynamic_cast<ConstartWinConStart*>(Window())) w->ReadProps();
-}
-
-ConstartWinConStart::ConstartWinConStart() : NDWin("constart", "WinConStart", nullptr) {
+ConstartWinConStart::ConstartWinConStart(const Form& form)
+    : NDWin("constart", "WinConStart", nullptr), form_(form) {
   SetWgtNfyHandler(this, NDNfy::Init, &ConstartWinConStart::OnInit);
   SetWgtNfyHandler(this, NDNfy::MenuChoice, [this](NDWgt*, NDEvent*) {
-    if (QueryMBar()->ChosenGetId() == kMenuAbout) TheFrame->PopUp(WinKind::About);
+    ChooseStandardMenu(*this, form_.menu, QueryMBar()->ChosenGetId());
   });
   SetWgtNfyHandler(this, NDNfy::WinTerminate, [this](NDWgt*, NDEvent*) { ModalReturn(nullptr); });
-  SetWgtNfyHandler(GetNamedWgt("PButOK"), NDNfy::Pressed, &ConstartWinConStart::OnOk);
+  SetWgtNfyHandler(GetNamedWgt("PButOK"), NDNfy::Pressed, [this](NDWgt*, NDEvent*) {
+    if (Write()) ModalReturn(nullptr);
+  });
   SetWgtNfyHandler(GetNamedWgt("PButCancel"), NDNfy::Pressed,
                    [this](NDWgt*, NDEvent*) { ModalReturn(nullptr); });
-  SetWgtNfyHandler(GetNamedWgt("RButImmediate"), NDNfy::Pressed,
-                   [this](NDWgt*, NDEvent*) { SelectStart(false); });
-  SetWgtNfyHandler(GetNamedWgt("RButPattern"), NDNfy::Pressed,
-                   [this](NDWgt*, NDEvent*) { SelectStart(true); });
-  SetWgtNfyHandler(GetNamedWgt("PButEditPatt"), NDNfy::Pressed,
-                   [this](NDWgt*, NDEvent*) { Edit(); });
-  SetWgtNfyHandler(GetNamedWgt("STEdCycles"), NDNfy::Key, [this](NDWgt*, NDEvent* ev) {
-    if (ev->KbUserGetKey() != NDKey::Enter) return;
-    ev->MarkHandled();
-    CheckCycles();
-  });
+  for (int i = 0; i < int(form_.terms.size()); ++i)
+    SetWgtNfyHandler(GetNamedWgt(form_.terms[i].edit), NDNfy::Pressed,
+                     [this, i](NDWgt*, NDEvent*) { Edit(i); });
 }
 
 void ConstartWinConStart::OnInit(NDWgt* w, NDEvent* ev) {
   DefNfy(w, NDNfy::Init, ev);
-  ReadProps();
-  GetNamedWgt("STEdPattern")
-      ->SetText(
-          PatteditWinPattEdit::Convert(kClassicSignalModel, kCondStartKind, pattern_).display);
-  SetHelp();
+  Read();
+  for (int i = 0; i < int(form_.terms.size()); ++i) {
+    NDWgt* field = GetNamedWgt(form_.terms[i].field);
+    if (!form_.fieldsEnabled) field->SetEnabled(false);
+    field->SetText(PatteditWinPattEdit::Convert(form_.signalModel, form_.kind, Pattern(i)).display);
+  }
+  Opened();
   TheFrame->SetWinTitle(this, 0);
 }
 
-void ConstartWinConStart::ReadProps() {
-  SelectStart(strcasecmp(ReadVrnProp("ConditionalStart").c_str(), "Pattern") == 0);
-  const bool clock = strcasecmp(ReadVrnProp("ConditionalStart.Delay").c_str(), "Clock") == 0;
-  static_cast<NDButton*>(GetNamedWgt(clock ? "RButClockDelay" : "RButNo"))->SetValue(true);
-  const std::string cycles = ReadVrnProp("ConditionalStart.Delay.ClockCycles");
-  GetNamedWgt("STEdCycles")->SetText(cycles.empty() ? "0" : cycles);
-  pattern_ = ReadVrnProp("ConditionalStart.Patterns");
-}
-
-void ConstartWinConStart::SelectStart(bool pattern) {
-  static_cast<NDButton*>(GetNamedWgt(pattern ? "RButPattern" : "RButImmediate"))->SetValue(true);
-  for (const char* name : {"PanelWait", "STEdPattern", "PButEditPatt"})
-    GetNamedWgt(name)->SetEnabled(pattern);
-}
-
-bool ConstartWinConStart::CheckCycles() {
-  auto* field = static_cast<NDSTEd*>(GetNamedWgt("STEdCycles"));
-  const std::string text = field->QueryText();
-  const bool wide = TheFrame->hw.meta[0] != 0;
-  if (wide && Cycles32Valid(text)) return true;
-  if (!wide) {
-    bool digits = false;
-    const std::optional<unsigned long> n = LeadingNumber(text, &digits);
-    if (digits && n && *n <= kMax16) {
-      field->SetText(std::to_string(*n));
-      return true;
-    }
-  }
-  field->SetFocus();
-  field->SetSelection(0, int(text.size()));
-  ShowMessage(wide ? kRefusal32 : kRefusal16, "OK");
-  AppFrame::SetCursorAll(false);
-  return false;
-}
-
-void ConstartWinConStart::Edit() {
+void ConstartWinConStart::Edit(int term) {
   std::string pattern, display;
-  if (!PatteditWinPattEdit::Run(kClassicSignalModel, kCondStartKind, pattern_, &pattern, &display,
-                                "Master Conditional Start", true))
+  if (!PatteditWinPattEdit::Run(form_.signalModel, form_.kind, Pattern(term), &pattern, &display,
+                                form_.terms[term].title, true))
     return;
-  SelectStart(true);
-  GetNamedWgt("STEdPattern")->SetText(display);
-  pattern_ = pattern;
+  Edited(term);
+  GetNamedWgt(form_.terms[term].field)->SetText(display);
+  Pattern(term) = pattern;
 }
-
-void ConstartWinConStart::OnOk(NDWgt*, NDEvent*) {
-  if (!CheckCycles()) return;
-  auto checked = [this](const char* name) {
-    return static_cast<NDButton*>(GetNamedWgt(name))->QueryValue();
-  };
-  WriteVrnProp("ConditionalStart", checked("RButPattern") ? "Pattern" : "Immediate");
-  const uint32_t cycles =
-      uint32_t(std::strtoul(GetNamedWgt("STEdCycles")->QueryText().c_str(), nullptr, 10));
-  WriteVrnProp("ConditionalStart.Delay.ClockCycles", std::to_string(cycles));
-  WriteVrnProp("ConditionalStart.Delay", checked("RButClockDelay") ? "Clock" : "No");
-  WriteVrnProp("ConditionalStart.Patterns", pattern_);
-  ModalReturn(nullptr);
-}
-
-void ConstartWinConStart::SetHelp() {
-  for (const auto& [name, text] : kHelp) GetNamedWgt(name)->SetHelpStr(text);
-  GetNamedWgt("RButClockDelay")
-      ->SetHelpStr(std::string(kDelayHelp) +
-                   (TheFrame->hw.meta[0] ? "4294967295 (32 Bit)" : "65535 (16 Bit)"));
-}
-
-}  // namespace classic

@@ -1,43 +1,72 @@
-// The classic conditional start window: the exerciser's master starts immediately or after a
-// pattern, optionally followed by a delay in clock cycles; card settings. vornx has a form of
-// its own (gui/pcix).
+// The conditional start window: what starts the exerciser's master, with the pattern terms it
+// waits for, edited with the pattern editor and written on OK. The program's class gives the
+// terms, where their texts are kept, and what else the window reads and writes.
 #pragma once
 
+#include <span>
 #include <string>
 
+#include "gui/shell/standard_menu.h"
 #include "gui/shell/winhandle.h"
+#include "gui/windows/run_modal.h"
 #include "platform/ndtk/ndwin.h"
 
-namespace classic {
+struct PatternSignalModel;
 
 class ConstartWinConStart : public NDWin {
  public:
   static constexpr const char* kFullName = "constart.WinConStart";
-  // Runs the dialog modally; null after OK and after Cancel.
-  static void* Run();
-  // The settings into the widgets and the held pattern text.
-  void ReadProps();
-  bool CheckCycles();
+  // A pattern term: the editor's title, the field of its display text and its edit button.
+  struct Term {
+    const char* title;
+    const char* field;
+    const char* edit;
+  };
+  struct Form {
+    const PatternSignalModel& signalModel;
+    long kind;  // the pattern kind of every term
+    std::span<const Term> terms;
+    bool fieldsEnabled;
+    StandardMenu menu;
+  };
+
+  // Runs the program's window W modally; null after OK and after Cancel.
+  template <class W>
+  static void* Run() {
+    return RunModal(new W);
+  }
+  // Reads what the window shows again.
+  virtual void Read() = 0;
+
+ protected:
+  explicit ConstartWinConStart(const Form& form);
+  virtual std::string& Pattern(int term) = 0;
+  // OK: true when all is written and the window may close.
+  virtual bool Write() = 0;
+  // The end of the init, before the title.
+  virtual void Opened() {}
+  // An edit of the term was accepted; before its text is shown.
+  virtual void Edited(int /*term*/) {}
 
  private:
-  ConstartWinConStart();
   void OnInit(NDWgt*, NDEvent*);
-  void SelectStart(bool pattern);
-  void Edit();
-  void OnOk(NDWgt*, NDEvent*);
-  void SetHelp();
+  void Edit(int term);
 
-  std::string pattern_;
+  const Form& form_;
 };
 
-// Re-reads the settings into an open window after they changed.
+// Re-reads an open window after the settings changed.
+template <class W>
 class WinConStartHandle : public WinHandle {
  public:
   using WinHandle::WinHandle;
-  void Refresh() override;
+  void Refresh() override {
+    if (auto* w = dynamic_cast<ConstartWinConStart*>(Window())) w->Read();
+  }
 
  protected:
-  NDWin* Open() override;
+  NDWin* Open() override {
+    ConstartWinConStart::Run<W>();
+    return nullptr;
+  }
 };
-
-}  // namespace classic

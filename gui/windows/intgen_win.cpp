@@ -9,7 +9,6 @@
 namespace {
 
 constexpr const char* kBoxKey = "IntrGen.Box";
-constexpr int kMenuAbout = 103;
 
 struct Line {
   const char* toggle;

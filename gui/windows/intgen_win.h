@@ -6,6 +6,8 @@
 
 class IntgenWinIntGen : public NDWin {
  public:
+  // The ids of the layout's menu entries.
+  enum Menu : int { kMenuAbout = 103 };
   static constexpr const char* kFullName = "intgen.WinIntGen";
   IntgenWinIntGen();
 

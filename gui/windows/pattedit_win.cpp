@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr int kMenuAbout = 103;
-
 void Warn(const std::string& text) { ShowMessage(text, "OK"); }
 
 // The signals of kind, or null when the session cannot give them (the error is shown when

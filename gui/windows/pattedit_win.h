@@ -13,6 +13,8 @@ class Grid;
 
 class PatteditWinPattEdit : public NDWin {
  public:
+  // The ids of the layout's menu entries.
+  enum Menu : int { kMenuAbout = 103 };
   static constexpr const char* kFullName = "pattedit.WinPattEdit";
 
   // Modal: the dialog, labelled "Pattern Editor[title]"; 1 after OK with both outputs written,

@@ -16,7 +16,6 @@ namespace {
 
 constexpr const char* kBoxKey = "P_Display.Box";
 constexpr const char* kSaveItem = "&Save to file...";
-constexpr int kMenuPrint = 103, kMenuClose = 104;
 constexpr int kUtilizationKind = 0, kSplitKind = 2;
 constexpr double kSlice = 0.001, kSplitSlice = 0.002, kLargeSlice = 0.9;
 

@@ -56,6 +56,8 @@ class WinPDisplayHandle : public WinHandle {
 
 class P_displWinPDisplay : public NDWin {
  public:
+  // The ids of the layout's menu entries.
+  enum Menu : int { kMenuPrint = 103, kMenuClose = 104 };
   static constexpr const char* kFullName = "p_displ.WinPDisplay";
   P_displWinPDisplay(const PerfChartFamily& family, std::span<const PerfMenuItem> menu);
   ~P_displWinPDisplay() override;

@@ -1,7 +1,6 @@
 #include "gui/windows/perf_menu.h"
 
 #include "gui/shell/appframe.h"
-#include "gui/windows/traceset_win.h"
 #include "platform/ndtk/ndnotify.h"
 #include "platform/ndtk/ndwin.h"
 
@@ -15,47 +14,41 @@ bool RunPerfMenuItem(std::span<const PerfMenuItem> items, NDWin* win, int id) {
 }
 
 namespace {
-WinTraceSetHandle* RunControl() { return TheFrame->HandleAs<WinTraceSetHandle>(WinKind::TraceSet); }
+PerfRunControl* RunControl() {
+  return dynamic_cast<PerfRunControl*>(TheFrame->Handle(WinKind::TraceSet));
+}
 }  // namespace
 
 void StartPerformanceRun() {
-  if (WinTraceSetHandle* h = RunControl()) h->StartPerformance();
+  if (PerfRunControl* h = RunControl()) h->StartPerformance();
 }
 
 void StopPerformanceRun() {
-  if (WinTraceSetHandle* h = RunControl()) h->StopPerformance();
+  if (PerfRunControl* h = RunControl()) h->StopPerformance();
 }
 
 void LoadPerformanceResults() {
-  if (WinTraceSetHandle* h = RunControl()) h->LoadResults();
+  if (PerfRunControl* h = RunControl()) h->LoadResults();
 }
 
 bool RunPerfWindowMenuItem(int id) {
-  enum {
-    kLoad = 101,
-    kSaveWaveform = 102,
-    kSetup = 111,
-    kStart = 121,
-    kStop = 122,
-    kResults = 123
-  };
   switch (id) {
-    case kLoad:
+    case kPerfMenuLoad:
       TheFrame->LoadPerformanceData(1, 1);
       return true;
-    case kSaveWaveform:
+    case kPerfMenuSaveWaveform:
       TheFrame->SaveWaveformFile();
       return true;
-    case kSetup:
+    case kPerfMenuSetup:
       TheFrame->PopUp(WinKind::TraceSet);
       return true;
-    case kStart:
+    case kPerfMenuStart:
       StartPerformanceRun();
       return true;
-    case kStop:
+    case kPerfMenuStop:
       StopPerformanceRun();
       return true;
-    case kResults:
+    case kPerfMenuResults:
       LoadPerformanceResults();
       return true;
     default:

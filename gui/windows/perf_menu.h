@@ -16,7 +16,29 @@ bool RunPerfMenuItem(std::span<const PerfMenuItem> items, NDWin* win, int id);
 // The items the performance report and display windows have at the same ids: loading
 // performance data, saving the trace, the set-up window and the run control. False for
 // any other id.
+enum PerfWindowMenu : int {
+  kPerfMenuLoad = 101,
+  kPerfMenuSaveWaveform = 102,
+  kPerfMenuSetup = 111,
+  kPerfMenuStart = 121,
+  kPerfMenuStop = 122,
+  kPerfMenuResults = 123,
+};
 bool RunPerfWindowMenuItem(int id);
+
+// The run control of all performance windows: the set-up window's handle (WinKind::TraceSet)
+// gives it.
+class PerfRunControl {
+ public:
+  // Through the main window.
+  virtual void StartPerformance() = 0;
+  virtual void StopPerformance() = 0;
+  // The results of the last run into the report.
+  virtual void LoadResults() = 0;
+
+ protected:
+  ~PerfRunControl() = default;
+};
 
 // The run control of the performance windows, through the set-up window's handle.
 void StartPerformanceRun();

@@ -17,7 +17,6 @@ namespace {
 constexpr const char* kBoxKey = "P_Report.Box";
 constexpr const char* kSaveItem = "&Save to file...";
 constexpr const char* kReportFile = "/report.htm";
-constexpr int kMenuExport = 103, kMenuPrint = 104, kMenuClose = 105;
 
 void ShowPerfAbout(NDWin*) { TheFrame->PopUp(WinKind::PAbout); }
 

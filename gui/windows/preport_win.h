@@ -32,6 +32,8 @@ class WinPReportHandle : public WinHandle {
 
 class P_reporWinPReport : public NDWin {
  public:
+  // The ids of the layout's menu entries.
+  enum Menu : int { kMenuExport = 103, kMenuPrint = 104, kMenuClose = 105 };
   static constexpr const char* kFullName = "p_repor.WinPReport";
   explicit P_reporWinPReport(std::span<const PerfMenuItem> menu);
   ~P_reporWinPReport() override;

@@ -4,7 +4,6 @@
 #include <cstdlib>
 
 #include "gui/shell/appframe.h"
-#include "gui/shell/qrmhelp.h"
 #include "platform/ndtk/ndlbox.h"
 #include "platform/ndtk/ndmenu.h"
 #include "platform/ndtk/ndnotify.h"
@@ -13,8 +12,6 @@ namespace {
 
 constexpr const char* kBoxKey = "ProtocolChecker.Box";
 constexpr int kRuleCol = 1, kMaskCol = 2, kStatusCol = 3;
-constexpr int kMenuClose = 101, kMenuEnableAll = 111, kMenuDisableAll = 112, kMenuHelp = 121,
-              kMenuAbout = 122;
 constexpr const char* kTitles[] = {"", "Rule (double-click for description)", "Mask", "Status"};
 constexpr const char* kOfflineClear =
     "Cannot access card in Offline/Demo mode.\n"
@@ -265,25 +262,13 @@ void ProtchekWinProtChek::OnUpload(NDWgt*, NDEvent*) {
 }
 
 void ProtchekWinProtChek::OnMenu(NDWgt*, NDEvent*) {
-  switch (QueryMBar()->ChosenGetId()) {
-    case kMenuClose:
-      RequestTerminate();
-      break;
-    case kMenuEnableAll:
-      SetAllMasks(false);
-      break;
-    case kMenuDisableAll:
-      SetAllMasks(true);
-      break;
-    case kMenuHelp:
-      ShowHelpOnWin(*this);
-      break;
-    case kMenuAbout:
-      TheFrame->PopUp(WinKind::About);
-      break;
-    default:
-      break;
-  }
+  const int id = QueryMBar()->ChosenGetId();
+  if (id == kMenuEnableAll)
+    SetAllMasks(false);
+  else if (id == kMenuDisableAll)
+    SetAllMasks(true);
+  else
+    ChooseStandardMenu(*this, kMenu, id);
 }
 
 void ProtchekWinProtChek::OnCellClick(NDWgt* w, NDEvent* ev) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "gui/shell/list_choice.h"
+#include "gui/shell/standard_menu.h"
 #include "gui/shell/winhandle.h"
 #include "gui/windows/protchek_rules.h"
 #include "platform/ndtk/ndwin.h"
@@ -77,6 +78,9 @@ class WinProtChekHandle : public WinHandle {
 
 class ProtchekWinProtChek : public NDWin {
  public:
+  // The ids of the layout's menu entries.
+  enum Menu : int { kMenuEnableAll = 111, kMenuDisableAll = 112 };
+  static constexpr StandardMenu kMenu{.close = 101, .help = 121, .about = 122};
   static constexpr const char* kFullName = "protchek.WinProtChek";
   ProtchekWinProtChek();
 

@@ -1,122 +1,61 @@
-// The table of the classic target decoder window: the configuration decoder, the base address
-// decoders and the expansion ROM decoder as rows, their properties as columns; each cell read
-// from the card settings or the hardware, edited as a card setting, with dependent cells kept
-// consistent. Which decoder has which property comes from the card's compare answer.
+// The table of the target decoder window: one row per decoder of the card, one column per
+// decoder property, each cell read from and written to the card settings. The program's source
+// knows its decoders and properties; this part answers the grid from them.
 #pragma once
 
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "gui/widgets/gridsource.h"
 
-namespace classic {
-
 // What the table tells its window.
 class TDecodeStatusSink {
  public:
   virtual ~TDecodeStatusSink() = default;
   virtual bool IsOffline() = 0;
+  // After a rebuild: whether the settings match the card.
   virtual void ShowMatch(bool inSync) = 0;
-  // 1: the table no longer matches the card; 2: the rebuild failed.
+  // 1: the table no longer matches the card (after an edit); 2: the rebuild failed.
   virtual void SetCheckResult(int result) = 0;
 };
-
-// One "."-separated token of the card's compare answer: words separated by blanks or commas,
-// the decoder's designation first, then the names of the properties it has.
-struct DecoderToken {
-  std::string designation;
-  std::vector<std::string> properties;
-  bool Has(const char* property) const;
-};
-DecoderToken ParseDecoderToken(const std::string& token);
 
 class TDecodeTableSource : public GridSource {
  public:
   static constexpr int kColumns = 11;
-  enum Column {
-    kEnable = 1,
-    kSpeed,
-    kResource,
-    kResBase,
-    kResSize,
-    kBaseAddr,
-    kSize,
-    kLocation,
-    kPrefetch,
-    kBehavior,
-    kDefault
-  };
-  enum State {
-    kUnknown = 0,
-    kEditable,
-    kSettingReadOnly,
-    kHardwareReadOnly,
-    kHardware,
-    kAbsent,
-    kNotApplicable
-  };
-  enum RowType { kLowHalf = 1, kHighHalf = 2, kPlain = 3, kCustom = 4, kUnseen = 5 };
 
-  explicit TDecodeTableSource(TDecodeStatusSink& sink) : sink_(sink) {}
+  // Asks the card for the decoders and their properties; the window rebuilds before every full
+  // reload of its grid.
+  virtual void Rebuild() = 0;
+  virtual int Rows() const = 0;
+  // The cell's text as the grid shows it; nullopt where it shows none.
+  virtual std::optional<std::string> Get(int row, int column) = 0;
+  // An edit of a cell; text as the grid's cell gives it (a list entry, a number in decimal).
+  virtual void Set(int row, int column, const std::string& text) = 0;
+  // The value list of a choice cell, entries separated by ";".
+  virtual std::string Choices(int row, int column) = 0;
+  // The title of row (column 0) or column (row 0).
+  virtual std::string Title(int index, bool column) const = 0;
+  // Whether a download leaves out what the system BIOS sets up; the window says so.
+  virtual bool KeepsBiosProperties() const = 0;
+  // The parts of text between the separators; an empty last part is dropped.
+  static std::vector<std::string> Split(const std::string& text, char separator);
 
-  // "Disabled", "32 byte", "4Kbyte", "1Tbyte"; and back.
-  static std::string SizeText(uint32_t exponent);
-  static uint32_t SizeExponent(const std::string& text);
-
-  // Reads the decoder counts and the card's compare answer.
-  void Rebuild();
-  bool FixedBits() const { return fixedBits_; }
-  int Rows() const { return int(rows_.size()); }
-  int Type(int row) const { return rows_[row - 1].type; }
-  int CellState(int row, int column) const { return rows_[row - 1].state[column - 1]; }
-  std::string Designation(int row) const;
-  std::string Title(int index, bool column) const;
-  // The cell's text; nullopt for a column without property and after a mismatch.
-  std::optional<std::string> Get(int row, int column, const char* source = nullptr);
-  void Set(int row, int column, const std::string& text);
-  std::string Choices(int row, int column);
-  // A settings value of the cell's property: "MinVal", "MaxVal" or "Default"; "empty" when the
-  // query fails.
-  std::string PropValue(int row, int column, const char* suffix);
-
+  // GridSource
   void GetSize(int& rows, int& columns) override;
   void GetSelectionMode(int& mode) override { mode = 3; }
   void GetLabels(int index, std::optional<std::string>& text, int columnTitle) override;
-  void GetCellType(int row, int column, int& kind) override;
-  void GetBoolChoices(int row, int column, GridChoices& choices) override;
   void GetListChoices(int row, int column, GridChoices& choices) override;
-  void GetRange(int row, int column, GridRange& range) override;
+  void GetBoolChoices(int row, int column, GridChoices& choices) override;
   void GetParams(int row, int column, GridParams& params) override;
   void GetListValue(int row, int column, GridChoiceValue& value) override;
-  void GetBoolValue(int row, int column, GridChoiceValue& value) override;
   void GetRangeValue(int row, int column, uint32_t& value) override;
   void SetListValue(int row, int column, const GridChoiceValue& value) override;
   void SetBoolValue(int row, int column, const GridChoiceValue& value) override;
   void SetRangeValue(int row, int column, uint32_t value) override;
-  void CellChanged(int row, int column) override;
 
- private:
-  struct Row {
-    int kind;
-    int ordinal;  // 1 ..
-    int type = kUnseen;
-    int state[kColumns] = {};
-  };
-  int Count(int kind) const { return counts_[kind]; }
-  std::string PropertyName(int row, int column) const;
-  std::optional<std::string> PropRaw(int row, int column, const char* suffix);
-  uint32_t PropNumber(int row, int column, const char* suffix);
-  void SetState(int row, int column, int state);
-  void AfterSet(int row, int column, const std::string& text);
-  void ResetRow(int row);
-  void Reload(int row, int column);
+ protected:
+  explicit TDecodeTableSource(TDecodeStatusSink& sink) : sink_(sink) {}
 
   TDecodeStatusSink& sink_;
-  std::vector<Row> rows_;
-  int counts_[3] = {};
-  bool fixedBits_ = false;
 };
-
-}  // namespace classic

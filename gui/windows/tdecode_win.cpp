@@ -1,20 +1,14 @@
 #include "gui/windows/tdecode_win.h"
 
 #include "gui/shell/appframe.h"
-#include "gui/shell/mode_win.h"
 #include "gui/widgets/grid.h"
 #include "gui/windows/addmap_close.h"
-#include "gui/windows/tdecode_handle.h"
 #include "platform/ndtk/ndmenu.h"
 #include "platform/ndtk/ndnotify.h"
-
-namespace classic {
 
 namespace {
 
 constexpr const char* kBoxKey = "TDecode.Box";
-constexpr int kMenuUpload = 101, kMenuDownload = 102, kMenuPowerUp = 103, kMenuClose = 104,
-              kMenuMode = 111, kMenuAbout = 123;
 constexpr const char* kWriteEntry = "&Write to card";
 constexpr const char* kReadEntry = "&Read from card";
 constexpr const char* kPowerUpEntry = "Write to card as &Power-Up default";
@@ -26,22 +20,24 @@ struct Look {
   bool yellow, green, red;
   const char* text;
   const char* tip;
-  // PButDld, PButDldPU, PButUpload and the three "&File" entries; -1 leaves one as it is.
-  int controls[6];
+  // The controls' state; null: the form's.
+  const int* controls;
 };
+constexpr int kNone[6] = {0, 0, 0, 0, 0, 0}, kAll[6] = {1, 1, 1, 1, 1, 1},
+              kAfterPowerUp[6] = {0, 0, 1, 0, 1, 0};
 // clang-format off
 constexpr Look kLooks[] = {
     {false, false, false, "Application is offline", "Settings only affect your current .vrn file.",
-     {0, 0, 0, 0, 0, 0}},
+     kNone},
     {true, false, false, "Power Up properties up-to-date. Reboot DUT",
-     "In order for your settings to become active, the DUT must be rebooted", {0, 0, 1, 0, 1, 0}},
+     "In order for your settings to become active, the DUT must be rebooted", kAfterPowerUp},
     {false, true, false, "Match",
-     "Settings shown in this window are identical to settings in hardware", {0, 1, 1, 0, 0, 1}},
-    {false, false, true, nullptr, nullptr, {1, 1, 1, 1, 1, 1}},
+     "Settings shown in this window are identical to settings in hardware", nullptr},
+    {false, false, true, nullptr, nullptr, kAll},
     {true, false, true, "Transferring data...",
-     "Please wait while settings are downloaded to / uploaded from card", {-1, -1, -1, -1, -1, -1}},
+     "Please wait while settings are downloaded to / uploaded from card", nullptr},
     {true, false, true, "Error condition. Please close this window",
-     "Error ocurred while Up/Downloading to card", {0, 0, 0, 0, 0, 0}},
+     "Error ocurred while Up/Downloading to card", kNone},
 };
 // clang-format on
 constexpr const char* kNoMatchBiosText =
@@ -54,24 +50,18 @@ constexpr const char* kNoMatchTip =
     "No Match.\nUpload gets Hardware settings,\nDownload stores settings into Hardware\nDownload "
     "Power-Up stores as default values";
 
-WinTDecodeHandle& Handle() { return *TDecodeHandle(); }
-
-bool Transfer(const char* command) {
-  TheFrame->SendCommand(command, 1);
-  const bool ok = TheFrame->CheckCmdError() != 0;
-  AppFrame::SetCursorAll(false);
-  return ok;
-}
-
 }  // namespace
 
-TdecodeWinTDecode* TdecodeWinTDecode::Open() {
-  auto* w = new TdecodeWinTDecode;
-  w->Show();
-  return w;
+WinTDecodeHandle& TheTDecodeHandle() {
+  return *TheFrame->HandleAs<WinTDecodeHandle>(WinKind::TDecode);
 }
 
-TdecodeWinTDecode::TdecodeWinTDecode() : NDWin("tdecode", "WinTDecode", nullptr), source_(*this) {
+void WinTDecodeHandle::Refresh() {
+  if (auto* w = dynamic_cast<TdecodeWinTDecode*>(Window())) w->Reload();
+}
+
+TdecodeWinTDecode::TdecodeWinTDecode(const Form& form)
+    : NDWin("tdecode", "WinTDecode", nullptr), form_(form), source_(form.makeSource(*this)) {
   SetWgtNfyHandler(this, NDNfy::Init, &TdecodeWinTDecode::OnInit);
   SetWgtNfyHandler(this, NDNfy::WinTerminate, &TdecodeWinTDecode::OnTerminate);
   SetWgtNfyHandler(this, NDNfy::MenuChoice, &TdecodeWinTDecode::OnMenu);
@@ -83,18 +73,20 @@ TdecodeWinTDecode::TdecodeWinTDecode() : NDWin("tdecode", "WinTDecode", nullptr)
                    [this](NDWgt*, NDEvent*) { Upload(); });
 }
 
+// The grid goes before its source.
 TdecodeWinTDecode::~TdecodeWinTDecode() { grid_.reset(); }
 
 void TdecodeWinTDecode::OnInit(NDWgt* w, NDEvent* ev) {
   DefNfy(w, NDNfy::Init, ev);
   ResetStatus();
+  ReadSwitches();
   GridOptions options;
-  options.titleColumnWidth = 110;
+  options.titleColumnWidth = form_.titleColumnWidth;
   options.columnWidth = 90;
   grid_ = std::make_unique<Grid>(this, static_cast<NDPanel*>(GetNamedWgt("tdSpreadPanel")),
-                                 &source_, &options, 100, 12);
+                                 source_.get(), &options, 100, 12);
   // The grid shows the rebuild's messages.
-  source_.Rebuild();
+  source_->Rebuild();
   grid_->PostReload();
   GetNamedWgt("PButDld")->SetHelpStr("Download settings to Hardware");
   GetNamedWgt("PButDldPU")->SetHelpStr("Store settings as power-up defaults");
@@ -109,18 +101,21 @@ void TdecodeWinTDecode::SetState(State state) {
   GetNamedWgt("YellowLEDOff")->SetVisible(!look.yellow);
   GetNamedWgt("GreenLEDOff")->SetVisible(!look.green);
   GetNamedWgt("RedLEDOff")->SetVisible(!look.red);
-  const bool bios = !source_.FixedBits();
+  const bool bios = source_->KeepsBiosProperties();
   NDWgt* text = GetNamedWgt("StatusText");
   text->SetText(look.text ? look.text : bios ? kNoMatchBiosText : kNoMatchText);
   text->SetHelpStr(look.tip ? look.tip : bios ? kNoMatchBiosTip : kNoMatchTip);
+  const int* controls = look.controls     ? look.controls
+                        : state == kMatch ? form_.matchControls
+                                          : form_.transferringControls;
   const char* buttons[] = {"PButDld", "PButDldPU", "PButUpload"};
   for (int i = 0; i < 3; ++i)
-    if (look.controls[i] >= 0) GetNamedWgt(buttons[i])->SetEnabled(look.controls[i] != 0);
+    if (controls[i] >= 0) GetNamedWgt(buttons[i])->SetEnabled(controls[i] != 0);
   const char* entries[] = {kWriteEntry, kReadEntry, kPowerUpEntry};
   if (NDMnu* file = QueryMBar()->FindByLabel("&File"))
     for (int i = 0; i < 3; ++i)
-      if (NDMnu* item = file->FindByLabel(entries[i]); item && look.controls[3 + i] >= 0)
-        item->SetEnabled(look.controls[3 + i] != 0);
+      if (NDMnu* item = file->FindByLabel(entries[i]); item && controls[3 + i] >= 0)
+        item->SetEnabled(controls[3 + i] != 0);
 }
 
 bool TdecodeWinTDecode::IsOffline() { return TheFrame->IsOffline() != 0; }
@@ -135,52 +130,33 @@ void TdecodeWinTDecode::ShowMatch(bool inSync) {
 }
 
 void TdecodeWinTDecode::SetCheckResult(int result) {
-  if (WinHandle* h = TheFrame->Handle(WinKind::CfgSpace)) h->Refresh();
+  RefreshConfigSpace();
   if (state_ == kOffline) return;
-  if (result == 0 || result == 1) Handle().changed = result == 1;
+  if (result == 0 || result == 1) TheTDecodeHandle().changed = result == 1;
   SetState(result == 0 ? kMatch : result == 1 ? kNoMatch : kError);
 }
 
 void TdecodeWinTDecode::Reload() {
   ResetStatus();
-  source_.Rebuild();
+  ReadSwitches();
+  source_->Rebuild();
   if (grid_) grid_->PostReload();
 }
 
-void TdecodeWinTDecode::TransferAndCheck(const char* command, State noMatchState) {
-  SetState(kTransferring);
-  if (!Transfer(command)) {
-    SetState(kError);
-    return;
-  }
-  TheFrame->SendCommand("TDecoderControl task=upload_check", 1);
+bool TdecodeWinTDecode::Transfer(const char* command) {
+  TheFrame->SendCommand(command, 1);
   const bool ok = TheFrame->CheckCmdError() != 0;
   AppFrame::SetCursorAll(false);
-  const bool inSync =
-      ok && (!CmdAnswer || std::string(CmdAnswer).find("Mismatch") == std::string::npos);
-  Handle().changed = !inSync;
-  SetState(inSync ? kMatch : noMatchState);
+  return ok;
 }
 
-void TdecodeWinTDecode::Download() {
-  TransferAndCheck("TDecoderControl task=download_hw", kNoMatch);
-  // Only what reached the card is worth the question to store it at closing.
-  if (state_ != kError) Handle().downloaded = true;
-}
-
-void TdecodeWinTDecode::DownloadPowerUp() {
-  TransferAndCheck("TDecoderControl task=download_pu", kPowerUpStored);
-  if (state_ != kError) Handle().downloaded = false;
-}
-
-void TdecodeWinTDecode::Upload() {
-  SetState(kTransferring);
-  Transfer("TDecoderControl task=upload_hw");
-  Reload();
+void TdecodeWinTDecode::RefreshConfigSpace() {
+  if (WinHandle* h = TheFrame->Handle(WinKind::CfgSpace)) h->Refresh();
 }
 
 void TdecodeWinTDecode::OnMenu(NDWgt*, NDEvent*) {
-  switch (QueryMBar()->ChosenGetId()) {
+  const int id = QueryMBar()->ChosenGetId();
+  switch (id) {
     case kMenuUpload:
       Upload();
       break;
@@ -190,22 +166,14 @@ void TdecodeWinTDecode::OnMenu(NDWgt*, NDEvent*) {
     case kMenuPowerUp:
       DownloadPowerUp();
       break;
-    case kMenuClose:
-      RequestTerminate();
-      break;
-    case kMenuMode:
-      ModeWinMode::Open(ModeWinMode::kAnalyzer);
-      break;
-    case kMenuAbout:
-      TheFrame->PopUp(WinKind::About);
-      break;
     default:
+      ChooseStandardMenu(*this, form_.menu, id);
       break;
   }
 }
 
 bool TdecodeWinTDecode::AskOnClose() {
-  WinTDecodeHandle& handle = Handle();
+  WinTDecodeHandle& handle = TheTDecodeHandle();
   if (handle.changed && (state_ == kNoMatch || state_ == kTransferring || state_ == kError)) {
     switch (AddmapMessageClose::Run()) {
       case AddmapMessageClose::kDownload:
@@ -231,10 +199,8 @@ bool TdecodeWinTDecode::AskOnClose() {
 }
 
 void TdecodeWinTDecode::OnTerminate(NDWgt* w, NDEvent* ev) {
-  if (!TheFrame->Closing() && !Handle().closeWithoutQuestions && !AskOnClose()) return;
+  if (!TheFrame->Closing() && !TheTDecodeHandle().closeWithoutQuestions && !AskOnClose()) return;
   grid_.reset();
   TheFrame->SaveWinBox(this, kBoxKey);
   DefNfy(w, NDNfy::WinTerminate, ev);
 }
-
-}  // namespace classic

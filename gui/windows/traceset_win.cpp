@@ -4,7 +4,6 @@
 
 #include "gui/shell/appframe.h"
 #include "gui/shell/print.h"
-#include "gui/shell/vorn2_winmain.h"
 #include "gui/widgets/grid.h"
 #include "gui/windows/card_props.h"
 #include "gui/windows/pattedit_win.h"
@@ -18,15 +17,12 @@
 namespace {
 
 constexpr const char* kBoxKey = "P_Setup.Box";
-constexpr const char* kMainWin = "vorn2.WinMain";
 constexpr const char* kTitleKey = "PerfSetup.PairSelect.Title";
 constexpr const char* kRepeatKey = "PerfSetup.PairSelect.RepeaterEnable";
 constexpr const char* kRepeatCountKey = "PerfSetup.PairSelect.RepeaterCount";
 constexpr const char* kReportPrefix = "PerfSetup.Report.";
 constexpr const char* kSaveItem = "&Save to file...";
 constexpr const char* kLoadWarning = "This can last up to several minutes.\nContinue ?";
-constexpr int kMenuPrint = 101, kMenuSaveWaveform = 102, kMenuClose = 103, kMenuStart = 111,
-              kMenuStop = 112, kMenuLoad = 113;
 constexpr int kRepeatCapability = 14;
 // The pair's directions as the analysis takes them.
 constexpr const char* kDirections[] = {"ReadWrite", "Read", "Write"};
@@ -52,7 +48,11 @@ constexpr Tip kTips[] = {
 };
 // clang-format on
 
-Vorn2WinMain* MainWin() { return dynamic_cast<Vorn2WinMain*>(AppFrame::FindTopLevelWin(kMainWin)); }
+// The main window's handle while the main window is open.
+MainWinHandle* OpenMain() {
+  MainWinHandle* main = TheFrame->HandleAs<MainWinHandle>(WinKind::Main);
+  return main && main->FindMainWin() ? main : nullptr;
+}
 
 void ShowPerfAbout(NDWin*) { TheFrame->PopUp(WinKind::PAbout); }
 
@@ -124,14 +124,14 @@ void WinTraceSetHandle::Refresh() {
 }
 
 void WinTraceSetHandle::StartPerformance() {
-  if (Vorn2WinMain* main = MainWin()) {
+  if (MainWinHandle* main = OpenMain()) {
     main->StartPerformance();
     resultsCurrent_ = family_.keepsResultsFlag;
   }
 }
 
 void WinTraceSetHandle::StopPerformance() {
-  if (Vorn2WinMain* main = MainWin()) {
+  if (MainWinHandle* main = OpenMain()) {
     main->StopPerformance();
     resultsCurrent_ = family_.keepsResultsFlag;
   }
@@ -170,7 +170,7 @@ TracesetWinTraceSet::TracesetWinTraceSet(WinTraceSetHandle& handle)
       {"CBoxCommandT", &PerfPair::direction}};
   for (const auto& [name, field] : choices) {
     NDWgt* box = GetNamedWgt(name);
-    SetWgtNfyHandler(box, NDNfy::Choice, [this, box, field](NDWgt*, NDEvent*) {
+    SetWgtNfyHandler(box, NDNfy::Choice, [this, box, field = field](NDWgt*, NDEvent*) {
       const std::string text = box->QueryText();
       if (!text.empty()) WritePair(field, text);
     });

@@ -52,7 +52,7 @@ struct PerfSetupFamily {
   std::span<const PerfMenuItem> menu;  // beyond the shared items
 };
 
-class WinTraceSetHandle : public WinHandle {
+class WinTraceSetHandle : public WinHandle, public PerfRunControl {
  public:
   WinTraceSetHandle(WinKind kind, const char* fullName, const PerfSetupFamily& family);
 
@@ -62,10 +62,10 @@ class WinTraceSetHandle : public WinHandle {
   // Reads the report switches and redraws both set tables.
   void Refresh() override;
   // Through the main window; the results are current afterwards.
-  void StartPerformance();
-  void StopPerformance();
+  void StartPerformance() override;
+  void StopPerformance() override;
   // Current results only refresh the report; else the trace is evaluated again, after a warning.
-  void LoadResults();
+  void LoadResults() override;
 
  protected:
   NDWin* Open() override;
@@ -77,6 +77,15 @@ class WinTraceSetHandle : public WinHandle {
 
 class TracesetWinTraceSet : public NDWin {
  public:
+  // The ids of the layout's menu entries.
+  enum Menu : int {
+    kMenuPrint = 101,
+    kMenuSaveWaveform = 102,
+    kMenuClose = 103,
+    kMenuStart = 111,
+    kMenuStop = 112,
+    kMenuLoad = 113
+  };
   static constexpr const char* kFullName = "traceset.WinTraceSet";
   explicit TracesetWinTraceSet(WinTraceSetHandle& handle);
   ~TracesetWinTraceSet() override;

@@ -1,83 +1,102 @@
-// The classic trigger sequencer window: a state machine of up to 64 condition lines, four
-// pattern terms (pt0 standard or transitional), a counter preload value and the trigger point,
-// all card settings under the caller's prefix. In counter mode it programs what the counters
-// of one performance measurement count. vornx has a form of its own (gui/pcix).
+// The trigger sequencer window: the sequencer's condition table, its pattern terms edited in
+// the pattern editor, the counter values and the trigger point, for the analyzer's sequencer
+// trigger; written on OK. The program's class gives the table, the terms and where all of it
+// is read from and written to.
 #pragma once
 
-#include <array>
 #include <memory>
-#include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
-#include "gui/widgets/gridsource.h"
+#include "gui/shell/standard_menu.h"
+#include "gui/shell/winhandle.h"
 #include "gui/windows/card_props.h"
+#include "gui/windows/run_modal.h"
 #include "gui/windows/trigseq_context.h"
+#include "gui/windows/trigseq_source.h"
 #include "platform/ndtk/ndwin.h"
 
 class Grid;
-
-namespace classic {
-
-// The condition table: 64 lines of 7 fields, one text per cell.
-class TrigSeqSource : public GridSource {
- public:
-  static constexpr int kLines = 64;
-  static constexpr int kFields = 7;
-  using Cells = std::array<std::string, kLines * kFields>;
-
-  explicit TrigSeqSource(bool counter) : counter_(counter) {}
-
-  std::string& Cell(int line, int field) { return cells_[size_t(line * kFields + field)]; }
-  // The cells from text split at ';', line by line; fields beyond the table are dropped, the
-  // rest emptied.
-  void Split(const std::string& text);
-  // The cells up to the last one that is not empty, joined with ';'.
-  std::string Joined() const;
-
-  // GridSource
-  void GetSize(int& rows, int& columns) override;
-  void GetSelectionMode(int& mode) override { mode = 2; }
-  void GetLabels(int index, std::optional<std::string>& text, int columnTitle) override;
-  void GetCellType(int row, int column, int& kind) override;
-  void GetParams(int row, int column, GridParams& params) override;
-  void SetParams(int row, int column, GridTextChange& change) override;
-
- private:
-  bool counter_;
-  Cells cells_;
-};
+struct PatternSignalModel;
 
 class TrigseqWinTrigSeq : public NDWin {
  public:
   static constexpr const char* kFullName = "trigseq.WinTrigSeq";
-  static constexpr int kTerms = 4;
+  // A pattern term: its name (after "STEdPatt" its field's, after "PButEdit" its button's) and
+  // its pattern kind.
+  struct Term {
+    const char* name;
+    long kind;
+  };
+  struct Form {
+    const PatternSignalModel& signalModel;
+    std::span<const Term> terms;
+    // The fields that Return checks.
+    std::span<const char* const> checkedFields;
+    int columnWidth;
+    StandardMenu menu;
+  };
 
-  // 1 after OK, 0 after Cancel.
-  static int Run(const TrigSeqContext* context);
+  // Runs the program's window W modally; 1 after OK, 0 after Cancel.
+  template <class W>
+  static int Run(const TrigSeqContext* context) {
+    return RunModal(new W(context)) ? 1 : 0;
+  }
   ~TrigseqWinTrigSeq() override;
 
-  TrigSeqSource& Source() { return source_; }
-  bool CheckPreload();
+  TrigSeqSource& Source() { return *source_; }
 
- private:
-  enum class From { Settings, Example, Cleared };
-  explicit TrigseqWinTrigSeq(const TrigSeqContext* context);
-  std::string Key(const char* name) const { return context_->prefix + name; }
-  void OnInit(NDWgt*, NDEvent*);
-  void Load(From from);
-  void LoadConditions(From from);
-  void LoadPatterns(From from);
-  void ShowPatterns();
-  void SelectMode(bool differential);
-  void Edit(int term);
-  void Write();
-  void SetHelp();
+ protected:
+  // The window's table is the program's source.
+  TrigseqWinTrigSeq(const Form& form, const TrigSeqContext* context,
+                    std::unique_ptr<TrigSeqSource> source);
+  std::string& PatternText(int term) { return patterns_[size_t(term)]; }
+  // The display texts of the terms.
+  virtual void ShowPatterns();
+  // The table, the counters, the terms and the trigger point, at the init.
+  virtual void Load() = 0;
+  // Return in a checked field, and first step of OK: false (and said) for a bad value.
+  virtual bool Check() = 0;
+  // The rest of OK: true when all is written and the window may close.
+  virtual bool Write() = 0;
+  // The buttons that empty the table and load the example.
+  virtual void Clear() = 0;
+  virtual void Example() = 0;
+  // The pattern editor's title for the term, or "" for none.
+  virtual std::string EditTitle(int term);
+  // After the grid is made, and after the terms are shown at the init.
+  virtual void Opened() {}
+  virtual void Shown() {}
+  // A menu entry that is none of the form's.
+  virtual void OtherMenu(int /*id*/) {}
 
   const TrigSeqContext* context_;
-  TrigSeqSource source_;
+  std::unique_ptr<TrigSeqSource> source_;
   std::unique_ptr<Grid> grid_;
   TriggerPoint triggerPoint_;
-  std::string patterns_[kTerms];
+
+ private:
+  void OnInit(NDWgt*, NDEvent*);
+  void Edit(int term);
+  NDWgt* Field(int term) const;
+
+  const Form& form_;
+  std::vector<std::string> patterns_;
 };
 
-}  // namespace classic
+// The frame's handle of the sequencer of the Advanced trigger mode: the trigger's sequencer
+// settings, with the trigger point, not the performance counters; the program's window W runs
+// modally on them.
+template <class W>
+class TrigSeqHandle : public WinHandle {
+ public:
+  using WinHandle::WinHandle;
+
+ protected:
+  NDWin* Open() override {
+    static const TrigSeqContext kAdvancedTrigger{"TriggerSequencer.", 1, 0, 0};
+    TrigseqWinTrigSeq::Run<W>(&kAdvancedTrigger);
+    return nullptr;
+  }
+};

@@ -24,7 +24,6 @@ constexpr const char* kHeightKey = "WaveLister.SignalHeight";
 constexpr int kMarkerA = 1, kMarkerB = 2;
 constexpr int kX = 2, kY = 44, kW = 600, kH = 438;
 // The arrange dialog's about item in this layout set.
-constexpr int kArrangeAbout = 103;
 
 struct Height {
   const char* setting;
@@ -32,30 +31,6 @@ struct Height {
 };
 constexpr Height kHeights[] = {
     {"Small", "&Small Height"}, {"Medium", "&Medium Height"}, {"Large", "&Large Height"}};
-
-enum Menu {
-  kLoad = 101,
-  kSave = 102,
-  kPrint = 103,
-  kClose = 104,
-  kStart = 111,
-  kStop = 112,
-  kStopTrace = 113,
-  kZoomIn = 121,
-  kZoomOut = 122,
-  kRedraw = 123,
-  kSmall = 131,
-  kArrange = 134,
-  kTrigger = 141,
-  kShowA = 142,
-  kShowB = 143,
-  kBNextToA = 144,
-  kCenterA = 145,
-  kCenterB = 146,
-  kXref = 147,
-  kHelp = 151,
-  kAbout = 152
-};
 
 // Tool bar button ids; 0 to 8 do what the menu items of kToolMenu do.
 enum ToolId {
@@ -66,8 +41,9 @@ enum ToolId {
   kToolStopTrace = 16,
   kToolPrint = 32
 };
-constexpr int kToolMenu[] = {kShowA,   kShowB,    kRedraw,  kZoomOut, kZoomIn,
-                             kTrigger, kBNextToA, kCenterA, kCenterB};
+using W = WavedispWinWaveDisp;
+constexpr int kToolMenu[] = {W::kShowA,   W::kShowB,    W::kRedraw,  W::kZoomOut, W::kZoomIn,
+                             W::kTrigger, W::kBNextToA, W::kCenterA, W::kCenterB};
 // clang-format off
 struct Tool {
   const char* name;

@@ -27,6 +27,32 @@ class WinWaveDispHandle : public WinHandle {
 
 class WavedispWinWaveDisp : public NDWin {
  public:
+  // The about entry of the signal arrangement window's layout.
+  static constexpr int kArrangeAbout = 103;
+  // The ids of the layout's menu entries.
+  enum Menu : int {
+    kLoad = 101,
+    kSave = 102,
+    kPrint = 103,
+    kClose = 104,
+    kStart = 111,
+    kStop = 112,
+    kStopTrace = 113,
+    kZoomIn = 121,
+    kZoomOut = 122,
+    kRedraw = 123,
+    kSmall = 131,
+    kArrange = 134,
+    kTrigger = 141,
+    kShowA = 142,
+    kShowB = 143,
+    kBNextToA = 144,
+    kCenterA = 145,
+    kCenterB = 146,
+    kXref = 147,
+    kHelp = 151,
+    kAbout = 152
+  };
   static constexpr const char* kFullName = "wavedisp.WinWaveDisp";
   WavedispWinWaveDisp();
   ~WavedispWinWaveDisp() override;

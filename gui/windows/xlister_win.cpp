@@ -37,18 +37,6 @@ constexpr ListerTool kTools[] = {
 };
 // clang-format on
 
-enum Menu {
-  kLoad = 101,
-  kSave = 102,
-  kExport = 103,
-  kPrint = 104,
-  kClose = 105,
-  kSearch = 121,
-  kColors = 131,
-  kHelp = 141,
-  kAbout = 142
-};
-
 struct JobProgress : XListerProgress {
   ProcessWinProcess* window;
   explicit JobProgress(ProcessWinProcess* w) : window(w) {}

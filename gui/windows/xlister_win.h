@@ -64,6 +64,18 @@ class WinXlisterHandle : public WinHandle, public XListerHost, public XListerVie
 
 class XlisterWinXlister : public NDWin, public ListerSearchTarget {
  public:
+  // The ids of the layout's menu entries.
+  enum Menu : int {
+    kLoad = 101,
+    kSave = 102,
+    kExport = 103,
+    kPrint = 104,
+    kClose = 105,
+    kSearch = 121,
+    kColors = 131,
+    kHelp = 141,
+    kAbout = 142
+  };
   static constexpr const char* kFullName = "xlister.WinXlister";
   static constexpr int kListRows = 200;
   explicit XlisterWinXlister(WinXlisterHandle* handle);

@@ -1,6 +1,7 @@
 #include <cstring>
 #include <string>
 
+#include "hwlayer/boardtable.h"
 #include "hwlayer/tests/hwclass_fixture.h"
 
 namespace {
@@ -30,6 +31,29 @@ TEST_F(HwclassBoard, TableAnswersForTheConfiguredBoard) {
   }
   EXPECT_STREQ(hw_.HwTableInfo(static_cast<vx_hwmetainfotype>(6), 0, &text).ErrStr(),
                "ERROR: Invalid parameter for HWTableInfo");
+}
+
+TEST_F(HwclassBoard, TheRowsAreModelsOfTheCardLibrarysCatalogue) {
+  uint32_t count = 0;
+  ASSERT_EQ(VornXGetCardTypeCount(&count), VX_OK);
+  for (int row = 0; row < HW_BOARD_COUNT; ++row) {
+    const vx_hwinfo_type& board = hw_board_at(row);
+    EXPECT_STREQ(board.identity, board.name);
+    bool listed = false;
+    for (uint32_t i = 0; i < count && !listed; ++i) {
+      vx_param_stringlisttype entry{};
+      ASSERT_EQ(VornXGetCardTypeAtIndex(&entry, i), VX_OK);
+      listed = std::strcmp(entry.name, board.name) == 0 &&
+               entry.value == static_cast<uint32_t>(board.type);
+    }
+    EXPECT_TRUE(listed) << board.name << " as type " << board.type;
+    int handle = VX_NO_HANDLE;
+    ASSERT_EQ(VornXOpen(&handle, VX_PORT_OFFLINE, board.offline_port | board.type), VX_OK);
+    vx_hwtype hw = VX_HW_NONE;
+    ASSERT_EQ(VornXGetHWFromHandle(handle, &hw), VX_OK);
+    EXPECT_EQ(hw, board.type) << "the simulated card of the row";
+    VornXClose(handle);
+  }
 }
 
 TEST_F(HwclassBoard, UnknownBoardSupportsNothing) {

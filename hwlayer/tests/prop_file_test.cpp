@@ -124,6 +124,24 @@ TEST_F(PropFile, ReadsTheLineForms) {
   EXPECT_EQ(p.modified(), 0);
 }
 
+TEST_F(PropFile, ACrlfFileReadsAndWritesBackAsTheSameFileWithLf) {
+  const std::string lf =
+      "#\n# Marvole T4463 configuration file\n#\n[Marvole T4463] (03000006)\n"
+      "Plain = one\n"
+      "Multi = \"x\ny\nz\"\n"
+      "Open = \"a\nb\n";
+  std::string crlf;
+  for (char c : lf) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  put(crlf);
+  Prop p;
+  ASSERT_EQ(p.read(path_.c_str()), 0);
+  EXPECT_STREQ(p.get("Plain"), "one");
+  EXPECT_STREQ(p.get("Multi"), "x\ny\nz");
+  EXPECT_STREQ(p.get("Open"), "a\nb\n");
+  ASSERT_EQ(p.write(path_.c_str()), 0);
+  EXPECT_EQ(contents(), lf + "\"\n") << "written back with LF alone, the open quote closed";
+}
+
 TEST_F(PropFile, UnclosedQuoteRunsToTheEndOfTheFile) {
   put("A = \"open\nstill open\n");
   Prop p;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 
 namespace {
 
@@ -56,29 +57,56 @@ CBarGraphGroup* CBarGraph::Group(int index) const {
   return index >= 0 && index < int(groups_.size()) ? groups_[size_t(index)].get() : nullptr;
 }
 
-void CBarGraph::DrawBars(CDC* dc, int originX, int originY, int groupWidth, double perUnit) const {
+void CBarGraph::DrawBars(CDC* dc, int originX, int originY, int groupWidth, double perUnit,
+                         int labelGap) const {
   if (series_ <= 0) return;
-  const int barWidth = int(std::floor(groupWidth * 0.6 / series_));
+  const int slot = groupWidth / series_;
+  const int barWidth = int(std::floor(slot * 0.6));
+  // Upwards is negative on the screen, positive on paper; a text hangs down from its point.
+  const int up = perUnit < 0 ? -1 : 1;
+  const int labelHeight = int(dc->GetTextExtent("0").cy);
   CPen outline(PS_SOLID, 0, kBlack);
   dc->SelectObject(&outline);
   for (size_t j = 0; j < groups_.size(); ++j) {
-    const int centre = originX + int(j + 1) * groupWidth - groupWidth / 2;
     for (int k = 0; k < series_; ++k) {
-      const int v = std::clamp(groups_[j]->Value(k), 0, yMaximum_);
-      const int x = centre - series_ * barWidth / 2 + k * barWidth;
+      const int value = groups_[j]->Value(k);
+      const int v = std::clamp(value, 0, yMaximum_);
+      const int x = originX + int(j) * groupWidth + k * slot + (slot - barWidth) / 2;
+      const int top = originY + int(std::lround(v * perUnit));
       CBrush fill(colours_[size_t(k % CBarGraphGroup::kValues)]);
       dc->SelectObject(&fill);
-      dc->Rectangle(x, originY + int(std::lround(v * perUnit)), x + barWidth, originY);
+      dc->Rectangle(x, top, x + barWidth, originY);
       dc->SelectObject(static_cast<CBrush*>(nullptr));
+      if (value < 0) continue;
+      const std::string label = std::to_string(value) + "%";
+      dc->TextOut(x + barWidth / 2 - int(dc->GetTextExtent(label).cx) / 2,
+                  top + up * (labelGap + labelHeight), label);
     }
   }
   dc->SelectObject(static_cast<CPen*>(nullptr));
 }
 
-// The screen legend stands below the axes, so the x axis keeps its length but for the gap
-// before the legend's column. Its entries stand in cells of at least 100 pixels, as wide as
-// the longest name needs; those that do not fit in one row go on in further rows, which raise
-// the axes.
+std::vector<std::vector<std::string>> CBarGraph::LegendLines(CDC* dc, int width,
+                                                             int entries) const {
+  std::vector<std::vector<std::string>> lines;
+  for (int i = 0; i < entries; ++i) {
+    std::vector<std::string> entry;
+    std::istringstream words(legend_.Text(i));
+    for (std::string word; words >> word;) {
+      if (!entry.empty() && int(dc->GetTextExtent(entry.back() + " " + word).cx) <= width)
+        entry.back() += " " + word;
+      else
+        entry.push_back(word);
+    }
+    if (entry.empty()) entry.emplace_back();
+    lines.push_back(std::move(entry));
+  }
+  return lines;
+}
+
+// Each bar has a slot of the group's width; the legend below the axes names each bar right
+// under it, over a swatch of its colour. A name wider than its slot goes on further lines
+// (which raise the axes), in a smaller font when a single word is too wide.
 void CBarGraph::Draw(CDC* dc, CSize client) {
   const int w = client.cx, h = client.cy;
   dc->FillSolidRect({0, 0, w, h}, kWhite);
@@ -92,29 +120,37 @@ void CBarGraph::Draw(CDC* dc, CSize client) {
   const bool legend = legend_.IsPresent();
   const int legendRoom = legend ? 10 : 0;
   const int entries = std::min(series_, CBarGraphGroup::kValues);
-  CFont legendFont = Font(-kLegendFont, FW_BOLD, kArial);
-  constexpr int kLegendLeft = 68, kRowHeight = 35;
-  if (legend) {
-    dc->SelectObject(&legendFont);
-    int widest = 0;
-    for (int i = 0; i < entries; ++i)
-      widest = std::max(widest, int(dc->GetTextExtent(legend_.Text(i)).cx));
-    dc->SelectObject(static_cast<CFont*>(nullptr));
-    // As many cells a row as the longest name allows, the rows filled evenly, each cell at
-    // least 100 wide and no wider than that name needs.
-    const int inner = l.areaWidth - 15 - kLegendLeft - 20;
-    const int fit = std::clamp(inner / (widest + 8), 1, std::max(entries, 1));
-    l.rows = std::max(1, (entries + fit - 1) / fit);
-    l.columns = std::max(1, (entries + l.rows - 1) / l.rows);
-    l.entryWidth = std::max(100, std::min(inner / l.columns, widest + 40));
-    l.legendTop = a - 5 - kRowHeight * l.rows;
-  }
-  const int extraRows = legend ? l.rows - 1 : 0;
   l.originX = Characters(std::to_string(yMaximum_)) * (kTickFont / 2) + 50;
-  l.originY =
-      (labelAngle_ ? a - kGroupFont / 2 * longestLabel_ - 15 : a - 50) - kRowHeight * extraRows;
-  l.axisHeight = l.originY - 40;
   l.axisWidth = l.areaWidth - l.originX - 5;
+  const int groupWidth = groups_.empty() ? 0 : (l.axisWidth - legendRoom) / int(groups_.size());
+  l.slotWidth = entries > 0 ? groupWidth / entries : 0;
+
+  constexpr int kLegendLeft = 68, kLegendHeight = 35, kLeastLegendFont = 7;
+  std::vector<std::vector<std::string>> names;
+  CFont legendFont;
+  int lineHeight = 0;
+  if (legend) {
+    // The widest word must fit its slot.
+    l.legendFont = kLegendFont;
+    for (;; --l.legendFont) {
+      legendFont = Font(-l.legendFont, FW_BOLD, kArial);
+      dc->SelectObject(&legendFont);
+      names = LegendLines(dc, l.slotWidth - 4, entries);
+      int widest = 0;
+      for (const auto& entry : names)
+        for (const std::string& line : entry)
+          widest = std::max(widest, int(dc->GetTextExtent(line).cx));
+      if (widest <= l.slotWidth - 4 || l.legendFont == kLeastLegendFont) break;
+    }
+    lineHeight = int(dc->GetTextExtent("0").cy);
+    for (const auto& entry : names) l.legendLines = std::max(l.legendLines, int(entry.size()));
+    dc->SelectObject(static_cast<CFont*>(nullptr));
+  }
+  const int extraLines = legend ? l.legendLines - 1 : 0;
+  l.legendTop = legend ? a - 5 - kLegendHeight - lineHeight * extraLines : 0;
+  l.originY =
+      (labelAngle_ ? a - kGroupFont / 2 * longestLabel_ - 15 : a - 50) - lineHeight * extraLines;
+  l.axisHeight = l.originY - 40;
 
   CPen black(PS_SOLID, 0, kBlack);
   CBrush hollow;
@@ -124,15 +160,16 @@ void CBarGraph::Draw(CDC* dc, CSize client) {
     dc->Rectangle(kLegendLeft, l.legendTop, l.areaWidth - 15, a - 5);
     dc->SelectObject(&legendFont);
     for (int i = 0; i < entries; ++i) {
-      // The name centred over its colour in its cell.
-      const int cell = kLegendLeft + 10 + l.entryWidth * (i % l.columns);
-      const int middle = cell + l.entryWidth / 2;
-      const int top = l.legendTop + kRowHeight * (i / l.columns);
-      const std::string& text = legend_.Text(i);
-      dc->TextOut(middle - int(dc->GetTextExtent(text).cx) / 2, top + 5, text);
-      CBrush swatch(colours_[size_t(i)]);
-      dc->SelectObject(&swatch);
-      dc->Rectangle(middle - 10, top + 18, middle + 10, top + 30);
+      const int middle = l.originX + i * l.slotWidth + l.slotWidth / 2;
+      int y = l.legendTop + 5;
+      for (const std::string& line : names[size_t(i)]) {
+        dc->TextOut(middle - int(dc->GetTextExtent(line).cx) / 2, y, line);
+        y += lineHeight;
+      }
+      const int swatch = l.legendTop + 18 + lineHeight * extraLines;
+      CBrush colour(colours_[size_t(i)]);
+      dc->SelectObject(&colour);
+      dc->Rectangle(middle - 10, swatch, middle + 10, swatch + 12);
       dc->SelectObject(&hollow);
     }
     dc->SelectObject(static_cast<CFont*>(nullptr));
@@ -155,20 +192,21 @@ void CBarGraph::Draw(CDC* dc, CSize client) {
   dc->SelectObject(&tickFont);
   const int ticks = tickStep_ > 0 ? yMaximum_ / tickStep_ : 0;
   // On a short axis only every so many ticks are labelled, the top one among them, so that the
-  // labels do not run into each other.
+  // labels do not run into each other; the axis starts at a labelled 0.
   const int needed = int(dc->GetTextExtent("0").cy) + 2;
   int every = 1;
   while (every < ticks && (ticks % every != 0 || every * tickStep_ * perUnit < needed)) ++every;
-  for (int i = 1; i <= ticks; ++i) {
+  for (int i = 0; i <= ticks; ++i) {
     const int y = l.originY - int(std::lround(i * tickStep_ * perUnit));
-    dc->MoveTo(l.originX - 4, y);
-    dc->LineTo(l.originX + 4, y);
+    if (i > 0) {
+      dc->MoveTo(l.originX - 4, y);
+      dc->LineTo(l.originX + 4, y);
+    }
     if (i % every != 0) continue;
     const std::string label = std::to_string(i * tickStep_);
     dc->TextOut(l.originX - Characters(label) * (kTickFont / 2) - 10, y - 6, label);
   }
   if (groups_.empty()) return;
-  const int groupWidth = (l.axisWidth - legendRoom) / int(groups_.size());
   CFont groupFont = Font(-kGroupFont, FW_BOLD, kArial);
   dc->SelectObject(&groupFont);
   for (size_t j = 0; j < groups_.size(); ++j) {
@@ -178,8 +216,8 @@ void CBarGraph::Draw(CDC* dc, CSize client) {
     const std::string& label = groups_[j]->Label();
     if (!label.empty()) dc->TextOut(centre - Characters(label) * 4, l.originY + 8, label);
   }
+  DrawBars(dc, l.originX, l.originY, groupWidth, -perUnit, 2);
   dc->SelectObject(static_cast<CFont*>(nullptr));
-  DrawBars(dc, l.originX, l.originY, groupWidth, -perUnit);
 }
 
 void CBarGraph::SetPrintArea(int pageBottom, int left, int right, int top) {
@@ -264,7 +302,7 @@ void CBarGraph::Print(CDC* dc, const CPrintInfo* info) {
       if (!label.empty())
         dc->TextOut(centre - Characters(label) / 2 * kGroupFont * 10, originY - 160, label);
     }
-    if (tickStep_ > 0) DrawBars(dc, originX, originY, groupWidth, spacing / tickStep_);
+    if (tickStep_ > 0) DrawBars(dc, originX, originY, groupWidth, spacing / tickStep_, 40);
   }
   dc->SelectObject(static_cast<CFont*>(nullptr));
   dc->SelectObject(static_cast<CPen*>(nullptr));

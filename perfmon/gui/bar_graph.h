@@ -75,15 +75,23 @@ class CBarGraph {
     int areaHeight = 0, areaWidth = 0;
     int originX = 0, originY = 0;
     int axisHeight = 0, axisWidth = 0;
-    // The legend box's top, its entries' spacing and how many go in a row; 0 without a legend.
-    int legendTop = 0, entryWidth = 0, columns = 0, rows = 0;
+    // The room of one bar in its group, the legend entry under it too.
+    int slotWidth = 0;
+    // The legend box's top, the most lines a name takes and the font height; 0 without a
+    // legend.
+    int legendTop = 0, legendLines = 0, legendFont = 0;
   };
   const Layout& LastLayout() const { return layout_; }
 
  private:
-  // The bars of every group, centred on their group's tick; perUnit is the length of one
-  // unit of the y axis (upwards is negative on the screen, positive on paper).
-  void DrawBars(CDC* dc, int originX, int originY, int groupWidth, double perUnit) const;
+  // The bars of every group, each in the middle of its slot of the group, with its value
+  // labelGap above it in the font selected; perUnit is the length of one unit of the y axis
+  // (upwards is negative on the screen, positive on paper).
+  void DrawBars(CDC* dc, int originX, int originY, int groupWidth, double perUnit,
+                int labelGap) const;
+  // The legend names in the font selected, each broken into lines no wider than width where
+  // its words allow.
+  std::vector<std::vector<std::string>> LegendLines(CDC* dc, int width, int entries) const;
 
   std::string title_, yLabel_;
   int tickStep_ = 10;

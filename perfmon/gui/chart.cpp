@@ -149,8 +149,9 @@ void CChart::DrawStatic(const std::string& xTitle, const std::string& yTitle) {
   dc_->SetTextColor(titleColour_);
   SetAlign(kCentre, kMiddle);
   SelectFont(TitleHeight(), FW_BOLD);
-  AlignedText((plot_.left + plot_.right) / 2, plot_.bottom + (frame_.bottom - plot_.bottom) / 3,
-              xTitle);
+  if (XTitleShown())
+    AlignedText((plot_.left + plot_.right) / 2, plot_.bottom + (frame_.bottom - plot_.bottom) / 3,
+                xTitle);
   SelectFont(TitleHeight(), FW_BOLD, 90);
   AlignedText(frame_.left + (plot_.left - frame_.left) / 3, (plot_.top + plot_.bottom) / 2, yTitle,
               90);

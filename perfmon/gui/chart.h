@@ -75,6 +75,8 @@ class CChart {
   static int LabelHeight(int minSide);
   // The room between the plot and the frame's bottom, for a frame of that size.
   virtual int RoomBelowPlot(int frameWidth, int frameHeight) const;
+  // The x axis's title has room below the plot.
+  virtual bool XTitleShown() const { return true; }
   // A fixed pixel offset on the screen, enlarged on a printer.
   int Scaled(int pixels) const;
 

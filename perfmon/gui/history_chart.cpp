@@ -142,20 +142,39 @@ std::vector<int> CHistoryChart::VisibleSlots() const {
 
 int CHistoryChart::RoomBelowPlot(int frameWidth, int frameHeight) const {
   const int room = CChart::RoomBelowPlot(frameWidth, frameHeight);
+  axisTitle_ = legend_ = true;
   if (!belowPlotRoom_) return room;
   // In a small frame the least font height and the fixed offsets need more than the share:
   // the time labels, the axis title, the legend's two rows in their box and the elapsed time,
-  // one under another.
+  // one under another. The room grows then, but leaves the plot at least half the frame: what
+  // does not fit then is left out, first the axis title (the clock labels tell it is time),
+  // then the legend (its names and colours are the bar graph's too).
   const auto lines = [](int fontHeight) { return std::abs(fontHeight) * 5 / 4 + 1; };
   const int plotWidth = frameWidth - 2 * (frameWidth / 8);
-  for (int d = room; d < frameHeight / 2; ++d) {
-    const int minSide = std::min(plotWidth, frameHeight - frameHeight / 10 - d);
-    const int label = lines(LabelHeight(minSide)), title = lines(TitleHeight(minSide));
-    const int b = d / 20 + 1;
-    if (frameHeight / 6 / 5 + label < d / 3 - title / 2 && d / 3 + title / 2 < 8 * b &&
-        4 * b > label && 14 * b < d - Scaled(5) - 1 - label)
+  const int most = frameHeight - frameHeight / 10 - frameHeight / 2;
+  const int labelsTop = frameHeight / 6 / 5;
+  for (int leaveOut = 0; leaveOut < 3; ++leaveOut) {
+    for (int d = room; d <= most; ++d) {
+      const int minSide = std::min(plotWidth, frameHeight - frameHeight / 10 - d);
+      const int label = lines(LabelHeight(minSide)), title = lines(TitleHeight(minSide));
+      const int elapsedTop = d - Scaled(5) - 1 - label;
+      const int b = d / 20 + 1;
+      bool fits;
+      if (leaveOut == 0)
+        fits = labelsTop + label < d / 3 - title / 2 && d / 3 + title / 2 < 8 * b &&
+               4 * b > label && 14 * b < elapsedTop;
+      else if (leaveOut == 1)
+        fits = labelsTop + label < 8 * b && 4 * b > label && 14 * b < elapsedTop;
+      else
+        fits = labelsTop + label < elapsedTop;
+      if (!fits) continue;
+      axisTitle_ = leaveOut == 0;
+      legend_ = leaveOut < 2;
       return d;
+    }
   }
+  // Too small for the labels even: they are drawn on the share of the room.
+  axisTitle_ = legend_ = false;
   return room;
 }
 
@@ -240,6 +259,10 @@ void CHistoryChart::DrawSeriesLine(const Series& s) const {
 // free on either side.
 void CHistoryChart::DrawLegend() {
   if (series_.empty()) return;
+  if (!legend_) {
+    for (const Series& s : series_) DrawSeriesLine(s);
+    return;
+  }
   const int count = SeriesCount();
   const int b = (frame_.bottom - plot_.bottom) / 20 + 1;
   const int c = frame_.left + frame_.Width() / 2;
@@ -282,7 +305,12 @@ void CHistoryChart::DrawCursor() {
   dc_->LineTo(red, plot_.bottom - 1);
 }
 
+CRect CHistoryChart::TickRect() const {
+  // The frame's whole width: the time labels at the ends stick out of the plot.
+  return {frame_.left, plot_.top - 1, frame_.right, frame_.bottom};
+}
+
 void CHistoryChart::InvalidatePlot(CWnd* window) const {
-  const CRect r{plot_.left, plot_.top - 1, plot_.right, frame_.bottom - 1};
+  const CRect r = TickRect();
   window->InvalidateRect(&r, false);
 }

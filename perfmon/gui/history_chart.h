@@ -41,8 +41,9 @@ class CHistoryChart : public CChart {
   void Clear();
 
   void DrawData();
-  // The plot, the time axis, the legend and the elapsed time are painted again.
+  // The plot, the time axis, the legend and the elapsed time are painted again: TickRect.
   void InvalidatePlot(CWnd* window) const;
+  CRect TickRect() const;
 
   int Capacity() const { return int(stamps_.size()); }
   int Stored() const { return stored_; }
@@ -56,10 +57,13 @@ class CHistoryChart : public CChart {
 
  protected:
   int RoomBelowPlot(int frameWidth, int frameHeight) const override;
+  bool XTitleShown() const override { return axisTitle_; }
   void DrawTimeAxis() override;
   void DrawGrid() override;
 
  private:
+  // Whether the axis title and the legend have room below the plot, set by the layout.
+  mutable bool axisTitle_ = true, legend_ = true;
   struct Slot {
     bool present = false;
     double value = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
+#include <utility>
 
 #include "perfmon/gui/perf_doc.h"
 #include "perfmon/gui/perf_ids.h"
@@ -21,8 +22,8 @@ const unsigned kIndicators[CMainFrame::kPanes] = {
 // Widths of the text panes 0-4, each widened to its longest text in the program's font: the
 // extremes of both sequencers, the trace memory's and the protocol checker's states.
 constexpr int kPaneWidths[] = {60, 170, 170, 100, 100};
-constexpr const char* kLongestTexts[] = {"", "u 100/100%, e 100/100%, t 100/100%",
-                                         "cu 100/100%, ce 100/100%, ct 100/100%",
+constexpr const char* kLongestTexts[] = {"", "max/min: u 100/100%, e 100/100%, t 100/100%",
+                                         "max/min: cu 100/100%, ce 100/100%, ct 100/100%",
                                          "Stopped, Triggered, Full", "Protocol Error"};
 
 // The commands that wait while a measurement runs.
@@ -30,6 +31,9 @@ constexpr unsigned kIdleOnly[] = {ID_FILE_NEW,          ID_FILE_OPEN,       ID_F
                                   ID_FILE_SAVE_AS,      ID_FILE_PRINT,      ID_FILE_PRINT_PREVIEW,
                                   ID_FILE_PRINT_SETUP,  ID_SELECT_TESTCARD, ID_SETUP_TESTCARD,
                                   ID_SETUP_MEASUREMENT, ID_OPTIONS};
+
+// The ids the recent-file entries of the File menu may take.
+constexpr unsigned kMaxRecentFiles = 16;
 
 // "%d,%d" of a registry text; false for an empty or unreadable one.
 bool ReadPair(const std::string& text, int& a, int& b) {
@@ -135,8 +139,35 @@ void CMainFrame::OnDestroy() {
   CFrameWnd::OnDestroy();
 }
 
+bool CMainFrame::Busy() const { return Doc() && Doc()->IsBusy(); }
+
 void CMainFrame::OnTimer(unsigned) {
-  if (CPerfDoc* doc = Doc()) doc->OnTick();
+  CPerfDoc* doc = Doc();
+  if (!doc || doc->IsBusy()) return;
+  doc->OnTick();
+  if (std::exchange(m_bStopAfterTick, false)) OnStop();
+  if (std::exchange(m_bCloseAfterTick, false)) OnClose();
+}
+
+void CMainFrame::OnClose() {
+  if (Busy()) {
+    m_bStopAfterTick = m_bCloseAfterTick = true;
+    return;
+  }
+  CFrameWnd::OnClose();
+}
+
+bool CMainFrame::OnCmdMsg(unsigned id, AfxCmd kind, CCmdUI* ui) {
+  // A recent file would replace the document under the run, like File Open.
+  const bool recent = id >= ID_FILE_MRU_FILE1 && id < ID_FILE_MRU_FILE1 + kMaxRecentFiles;
+  const bool running = Doc() && Doc()->IsRunning();
+  if (recent && running) {
+    if (kind == AfxCmd::Update) ui->Enable(false);
+    return kind == AfxCmd::Update;
+  }
+  if (!Busy() || id == ID_STOP) return CFrameWnd::OnCmdMsg(id, kind, ui);
+  if (kind == AfxCmd::Update) ui->Enable(false);
+  return kind == AfxCmd::Update;
 }
 
 void CMainFrame::OnRun() {
@@ -150,12 +181,19 @@ void CMainFrame::OnRun() {
   if (m_nTimer) KillTimer(m_nTimer);
   m_nTimer = SetTimer(kTimerId, doc->GetMeasureInterval());
   if (!m_nTimer) ShowError(BErr(BErr::es_FATAL, "Cannot start Timer", 0));
+  // Where the values go, as the option's name alone may be relative.
+  if (perf::TVKTestCard* card = doc->SelectedCard(); card && !card->ReportPath().empty())
+    SetMessageText(kReportFileMessage + card->ReportPath());
 }
 
 // A failed stop has been shown by the document; the run is over all the same.
 void CMainFrame::OnStop() {
   CPerfDoc* doc = Doc();
   if (!doc || !doc->IsRunning()) return;
+  if (doc->IsBusy()) {
+    m_bStopAfterTick = true;
+    return;
+  }
   try {
     doc->Stop();
   } catch (const BErr&) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 #include "perfmon/gui/measurement_setup_dlg.h"
 #include "perfmon/gui/options_dlg.h"
@@ -38,6 +39,11 @@ void ShowError(const BErr& error, const char* prefix) {
 
 CPerfDoc::CPerfDoc() : m_pool(nullptr, T_TESTCARD) {
   m_pool.SetProgressCallback(&CPerfDoc::ProgressCallback);
+  if (CWinApp* app = AfxGetApp()) {
+    constexpr int kDefault = int(perf::TVKPool::kDefaultUploadFreeSpace >> 20);
+    const int megabytes = app->GetProfileInt(kSettings, kUploadMinFreeMB, kDefault);
+    m_pool.SetUploadFreeSpace(uint64_t(megabytes < 0 ? kDefault : megabytes) << 20);
+  }
   BindCommand(ID_SELECT_TESTCARD, &CPerfDoc::OnSelectTestcard);
   BindCommand(ID_SETUP_TESTCARD, &CPerfDoc::OnSetupTestcard);
   BindCommand(ID_SETUP_MEASUREMENT, &CPerfDoc::OnSetupMeasurement);
@@ -130,6 +136,7 @@ void CPerfDoc::SetTitle(const std::string& title) {
 void CPerfDoc::Run() {
   CWaitCursor wait;
   try {
+    m_bMeasured = false;
     UpdateAllViews(nullptr, kHintRunStart);
     perf::TVKTestCard* card = SelectedCard();
     if (!card) throw BErr(BErr::es_CARDNOTFOUND, kNoCardSelected, 0);
@@ -157,11 +164,16 @@ void CPerfDoc::Stop() {
 void CPerfDoc::OnTick() {
   perf::TVKTestCard* card = SelectedCard();
   if (!card) return;
+  std::optional<BErr> error;
+  m_bBusy = true;
   try {
     card->UpdateStatus();
   } catch (const BErr& e) {
-    ShowError(e);
+    error = e;
   }
+  m_bBusy = false;
+  m_bMeasured = true;
+  if (error) ShowError(*error);
   UpdateAllViews(nullptr, kHintTick);
 }
 

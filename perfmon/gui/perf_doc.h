@@ -39,6 +39,11 @@ class CPerfDoc : public CDocument {
   void Stop();
   // One measurement of the selected card; the views follow, also after an error.
   void OnTick();
+  // True while the selected card works through a tick: its progress window may deliver input
+  // then, which must not reach the card or the document.
+  bool IsBusy() const { return m_bBusy; }
+  // A tick has measured since the last Run (or ever).
+  bool HasMeasured() const { return m_bMeasured; }
   // The timer period in milliseconds, within what the Options dialog accepts.
   unsigned GetMeasureInterval();
   bool IsRunning() const { return m_bRunning; }
@@ -68,5 +73,7 @@ class CPerfDoc : public CDocument {
 
   perf::TVKPool m_pool;
   bool m_bRunning = false;
+  bool m_bBusy = false;
+  bool m_bMeasured = false;
   std::string m_strBaseTitle;
 };

@@ -121,11 +121,18 @@ constexpr unsigned kMainHelpContext = 131200;
 // Registry.
 constexpr char kRegistryKey[] = "Marvole";
 constexpr char kAppName[] = "T4463 Ratemon";
+// The label of the status bar's extremes of a sequencer.
+constexpr char kExtremesLabel[] = "max/min: ";
+// The message pane at the start of a run that writes a report file, before its full path.
+constexpr char kReportFileMessage[] = "Report file: ";
+
 constexpr char kSettings[] = "Settings";
 constexpr char kDataDir[] = "DataDir";
 constexpr char kWindowSize[] = "WindowSize";
 constexpr char kWindowPos[] = "WindowPos";
 constexpr char kWindowMaximized[] = "WindowMaximized";
+// Free disk space, in MB, below which a trace upload is refused.
+constexpr char kUploadMinFreeMB[] = "UploadMinFreeMB";
 
 // The caption of every message box of the program.
 constexpr char kMessageCaption[] = "Marvole T4463 Message";

@@ -356,8 +356,8 @@ void RegisterDialogs() {
       R{C::PushButton, IDCANCEL, "&Cancel", 200, 205, 55, 14},
   }});
 
-  // The only window that takes input while the card works.
-  AfxResources::AddDialog({IDD_PROGRESS, "Marvole T4463 Message", 230, 72, "MS Sans Serif", DS_SYSMODAL, 0, {
+  // Modeless: the frame's Stop stays within reach while the card works.
+  AfxResources::AddDialog({IDD_PROGRESS, "Marvole T4463 Message", 230, 72, "MS Sans Serif", 0, 0, {
       R{C::Text, IDC_PROGRESS_MESSAGE, "Empty Message", 7, 7, 216, 18},
       R{C::Progress, IDC_PROGRESS_BAR, "", 7, 29, 216, 12},
       R{C::Text, IDC_PROGRESS_PERCENT, "?", 7, 47, 120, 9},

@@ -72,10 +72,14 @@ void CBasePerfView::UpdateStatusBar() {
   perf::TVKTestCard* card = doc ? doc->SelectedCard() : nullptr;
   if (!g_pMainFrame || !card) return;
   CStatusBar& bar = g_pMainFrame->m_wndStatusBar;
-  bar.SetPaneText(
-      1, static_cast<const char*>(card->BusPerformance().GetMinMaxText(MeasureType(*card, 0))));
-  bar.SetPaneText(
-      2, static_cast<const char*>(card->CardPerformance().GetMinMaxText(MeasureType(*card, 1))));
+  const auto extremes = [&](const BPerformance& record, int sequencer) {
+    const BString text = record.GetMinMaxText(MeasureType(*card, sequencer));
+    return doc->HasMeasured() && text.Length() > 0
+               ? kExtremesLabel + std::string(static_cast<const char*>(text))
+               : std::string();
+  };
+  bar.SetPaneText(1, extremes(card->BusPerformance(), 0));
+  bar.SetPaneText(2, extremes(card->CardPerformance(), 1));
   bar.SetPaneText(3, static_cast<const char*>(card->TracememoryStatusText()));
   bar.SetPaneText(4, static_cast<const char*>(card->ProtocolStatusText()));
 }

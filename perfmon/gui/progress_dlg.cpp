@@ -1,5 +1,6 @@
 #include "perfmon/gui/progress_dlg.h"
 
+#include <QWidget>
 #include <cstdio>
 
 #include "perfmon/gui/perf_ids.h"
@@ -29,6 +30,8 @@ bool CProgressDlg::Start(CProgressDlg** self, const std::string& text) {
 }
 
 bool CProgressDlg::OnInitDialog() {
+  // Shown on every trigger, it must not take the keyboard from the frame (Ctrl+T).
+  GetSafeHwnd()->setAttribute(Qt::WA_ShowWithoutActivating);
   const HICON icon = AfxGetApp() ? AfxGetApp()->LoadIcon(IDI_PROGRESS) : nullptr;
   SetIcon(icon, true);
   SetIcon(icon, false);

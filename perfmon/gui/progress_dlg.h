@@ -1,8 +1,9 @@
 // The progress window of long card work (writing the trace memory to a file after a
-// trigger), which runs inside a measurement tick on the GUI thread. The window lives on the
-// GUI thread too: every update shows itself and delivers the input that waits meanwhile, so
-// the bar moves and Cancel is seen while the work goes on. Until it closes, the window is the
-// only one that takes input, as if the rest of the program were busy.
+// trigger), which runs inside a measurement tick on the GUI thread. Qt windows live on the GUI
+// thread only, so the window does too: every update shows itself and delivers the input that
+// waits meanwhile, so the bar moves and Cancel is seen while the work goes on. The window is
+// modeless and leaves the keyboard with the frame; the frame guards against the input it
+// delivers (CMainFrame: only Stop is taken during the work, and ends the run after the tick).
 #pragma once
 
 #include <string>

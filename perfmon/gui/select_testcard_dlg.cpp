@@ -71,6 +71,8 @@ void CSelectTestcardDlg::OnAddCard() {
       std::unique_ptr<perf::TVKTestCard> card(perf::TVKTestCard::New(m_pPool, perf::kDefaultModel));
       card->Default();
       card->Init();
+      // Numbered after the others, as the card is numbered when it is read back.
+      card->SetCardNumber(m_pPool->Count());
       m_pPool->InsertObject(card.get());
       card.release();
     } catch (const BErr& e) {

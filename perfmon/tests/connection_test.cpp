@@ -5,6 +5,8 @@
 namespace {
 
 using namespace perf;
+// perf's card, not the framework's it is made from.
+using perf::TVKTestCard;
 
 vx_device_data Record(vx_porttype port, uint32_t portnum, const char* serial) {
   vx_device_data d{};
@@ -20,23 +22,21 @@ vx_device_data Record(vx_porttype port, uint32_t portnum, const char* serial) {
 class Connection : public PerfTest {};
 
 TEST_F(Connection, AUnitLockedByAnotherConnectionIsGivenUpWithThePortThatHoldsIt) {
-  Place(1, "SERIAL-A");
-  int other = VX_NO_HANDLE;
-  ASSERT_EQ(VornXOpenAdv(&other, VX_PORT_OFFLINE, 0x73001, nullptr, 1, 1), VX_OK);
-  ASSERT_EQ(VornXResourceLock(other, VX_RES_PERFORMANCE), VX_OK);
-  Pool().FileLoad(nullptr, false);
-  TVKPCIXCard& card = Selected();
+  TVKPCIXCard& card = OnlineCard();
+  ASSERT_EQ(cardsim_resource_lock(card.Handle(), VX_RES_PERFORMANCE, 1, VX_PORT_OFFLINE), VX_OK);
   EXPECT_EQ(ErrorOf([&] { card.PrepareRun(); }),
             "Card Error: Couldn't use PERFORMANCE. It is locked by port Offline");
   EXPECT_FALSE(card.IsUsed(TVKTestCard::u_PERFORMANCE));
 
   // Closing the card gives back only what this connection locked.
   card.CloseCard();
+  int again = VX_NO_HANDLE;
+  ASSERT_EQ(VornXOpen(&again, VX_PORT_USB, 1), VX_OK);
   uint32_t count = 0;
   vx_porttype holder = VX_PORT_UNKNOWN;
-  ASSERT_EQ(VornXResourceIsLocked(other, VX_RES_PERFORMANCE, &count, &holder), VX_OK);
+  ASSERT_EQ(VornXResourceIsLocked(again, VX_RES_PERFORMANCE, &count, &holder), VX_OK);
   EXPECT_EQ(count, 1u);
-  EXPECT_EQ(holder, VX_PORT_CURRENT);
+  EXPECT_EQ(holder, VX_PORT_OFFLINE);
 }
 
 TEST_F(Connection, ALockRefusedAfterTheQueryIsGivenUpTooAndOtherLockErrorsAreCardErrors) {
@@ -56,15 +56,16 @@ TEST_F(Connection, TheLocksOfARunAreTakenOnceAndGivenBackOnClose) {
   card.Stop();
   card.PrepareRun();  // this connection holds the lock already
   const int handle = card.Handle();
-  int other = VX_NO_HANDLE;
-  ASSERT_EQ(VornXOpenAdv(&other, VX_PORT_OFFLINE, 0x73001, nullptr, 1, 1), VX_OK);
   uint32_t count = 0;
   vx_porttype holder = VX_PORT_UNKNOWN;
-  ASSERT_EQ(VornXResourceIsLocked(other, VX_RES_PERFORMANCE, &count, &holder), VX_OK);
-  EXPECT_EQ(holder, VX_PORT_USB);
+  ASSERT_EQ(VornXResourceIsLocked(handle, VX_RES_PERFORMANCE, &count, &holder), VX_OK);
+  EXPECT_EQ(count, 1u);
+  EXPECT_EQ(holder, VX_PORT_CURRENT);
   card.CloseCard();
   EXPECT_FALSE(VornXIsOpen(handle));
-  ASSERT_EQ(VornXResourceIsLocked(other, VX_RES_PERFORMANCE, &count, &holder), VX_OK);
+  int again = VX_NO_HANDLE;
+  ASSERT_EQ(VornXOpen(&again, VX_PORT_USB, 1), VX_OK);
+  ASSERT_EQ(VornXResourceIsLocked(again, VX_RES_PERFORMANCE, &count, &holder), VX_OK);
   EXPECT_EQ(count, 0u);
 }
 

@@ -4,6 +4,8 @@
 namespace {
 
 using namespace perf;
+// perf's card, not the framework's it is made from.
+using perf::TVKTestCard;
 
 class Cycle : public PerfTest {
  protected:
@@ -20,12 +22,13 @@ TEST_F(Cycle, TicksOverTheCountersWriteTheReportFile) {
   TVKPCIXCard& card = ReportingCard();
   card.PrepareRun();
   card.Run();
-  // Sequencer A: 400 bytes in 50 busy of 100 cycles; B: 80 bytes in 10 busy of 100.
-  SetCounter(card.Handle(), 0, VX_PERFCTR_A, 400);
+  // Sequencer A (the whole bus): 320 bytes in 50 busy of 100 cycles; B (the card): 120 bytes
+  // in 20 busy of 100, so that each of the six figures differs from the others.
+  SetCounter(card.Handle(), 0, VX_PERFCTR_A, 320);
   SetCounter(card.Handle(), 0, VX_PERFCTR_B, 50);
   SetCounter(card.Handle(), 0, VX_PERFCTR_REF, 100);
-  SetCounter(card.Handle(), 1, VX_PERFCTR_A, 80);
-  SetCounter(card.Handle(), 1, VX_PERFCTR_B, 10);
+  SetCounter(card.Handle(), 1, VX_PERFCTR_A, 120);
+  SetCounter(card.Handle(), 1, VX_PERFCTR_B, 20);
   SetCounter(card.Handle(), 1, VX_PERFCTR_REF, 100);
   EXPECT_EQ(card.UpdateStatus(), TVKBase::st_RUNNING);
   EXPECT_EQ(card.UpdateStatus(), TVKBase::st_RUNNING);
@@ -36,10 +39,9 @@ TEST_F(Cycle, TicksOverTheCountersWriteTheReportFile) {
             "Utilization,Efficiency,Throughput,Utilization,Efficiency,Throughput,Trigger,Observer");
   EXPECT_EQ(lines[1], "");
   EXPECT_EQ(lines[2], lines[3]);
-  const std::string& line = lines[2];
-  EXPECT_EQ(line.substr(line.size() - 4), ",,\"\"") << "no trigger, no violated rule";
-  EXPECT_EQ(std::count(line.begin(), line.end(), ','), 7) << line;
-  EXPECT_EQ(line.rfind("0.500000,", 0), 0u) << "utilization of A: busy by total " << line;
+  // Utilization busy by total, efficiency bytes by 8 a busy cycle, throughput bytes by 8 a
+  // cycle; no trigger, no violated rule.
+  EXPECT_EQ(lines[2], "0.500000,0.800000,0.400000,0.200000,0.750000,0.150000,,\"\"");
 }
 
 TEST_F(Cycle, ACounterIsItsHighWordTimesTwoToThe32PlusItsLowWord) {
@@ -72,18 +74,23 @@ TEST_F(Cycle, OnlineTheCountersFollowTheSimulatedBus) {
   double low[2][3] = {{1, 1, 1}, {1, 1, 1}}, high[2][3] = {};
   for (int tick = 0; tick < 60; ++tick) {
     EXPECT_EQ(card.UpdateStatus(), TVKBase::st_RUNNING);
+    double values[2][3] = {};
     for (int c = 0; c < 2; ++c) {
-      double values[3] = {};
       int count = 0;
-      charts[c].performance.GetValues(charts[c].type, values, &count);
+      charts[c].performance.GetValues(charts[c].type, values[c], &count);
       ASSERT_EQ(count, 3);
       for (int v = 0; v < 3; ++v) {
-        EXPECT_GE(values[v], 0.0) << charts[c].name << " " << v;
-        EXPECT_LE(values[v], 1.0) << charts[c].name << " " << v;
-        low[c][v] = std::min(low[c][v], values[v]);
-        high[c][v] = std::max(high[c][v], values[v]);
+        EXPECT_GE(values[c][v], 0.0) << charts[c].name << " " << v;
+        EXPECT_LE(values[c][v], 1.0) << charts[c].name << " " << v;
+        low[c][v] = std::min(low[c][v], values[c][v]);
+        high[c][v] = std::max(high[c][v], values[c][v]);
       }
     }
+    // Other masters share the bus with narrower transfers: the card has less of its time and
+    // its bytes, but moves more of them a busy cycle.
+    EXPECT_LT(values[1][0], values[0][0]) << "utilization at " << tick;
+    EXPECT_GT(values[1][1], values[0][1]) << "efficiency at " << tick;
+    EXPECT_LT(values[1][2], values[0][2]) << "throughput at " << tick;
   }
   card.Stop();
   for (int c = 0; c < 2; ++c)

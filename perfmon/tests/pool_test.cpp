@@ -4,6 +4,8 @@
 namespace {
 
 using namespace perf;
+// perf's card, not the framework's it is made from.
+using perf::TVKTestCard;
 
 class PoolTest : public PerfTest {};
 
@@ -14,6 +16,23 @@ TEST_F(PoolTest, OfflineWithoutCardSectionsHoldsOneDefaultCardSelectedAndOpen) {
   EXPECT_EQ(Pool().GetSelectedIndex(), 0);
   EXPECT_STREQ(Selected().GetPropA(pCardModel), kDefaultModel);
   EXPECT_TRUE(VornXIsOpen(Selected().Handle()));
+}
+
+// A card added offline, as the card selection adds it, is a card of its own: its own session
+// and serial number, on the model's offline number as the first one.
+TEST_F(PoolTest, ACardAddedOfflineHasItsOwnSessionAndSerialNumber) {
+  Pool().FileLoad(nullptr, true);
+  ASSERT_EQ(Pool().Count(), 1);
+  std::unique_ptr<TVKTestCard> card(TVKTestCard::New(&Pool(), kDefaultModel));
+  card->Default();
+  card->Init();
+  card->SetCardNumber(Pool().Count());
+  Pool().InsertObject(card.get());
+  TVKTestCard* added = card.release();
+  ASSERT_EQ(Pool().Count(), 2);
+  EXPECT_NE(static_cast<TVKPCIXCard*>(added)->Handle(), Selected().Handle());
+  EXPECT_STRNE(added->GetPropA(pCardSerialnumber), Selected().GetPropA(pCardSerialnumber));
+  EXPECT_STREQ(added->GetPropA(pConnectionPortnum), Selected().GetPropA(pConnectionPortnum));
 }
 
 TEST_F(PoolTest, OnlineCardsAreNumberedAndTakeTheirSectionsTheFirstSelectedAndOpen) {

@@ -4,6 +4,8 @@
 namespace {
 
 using namespace perf;
+// perf's card, not the framework's it is made from.
+using perf::TVKTestCard;
 
 class Rules : public PerfTest {};
 

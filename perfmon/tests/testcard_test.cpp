@@ -1,10 +1,16 @@
 // perf's test-card base: families, the model list, identity of stored cards
 // and what a card without a driver does.
+#include <iterator>
+#include <map>
+
 #include "perfmon/tests/fixture.h"
+#include "validation/core/include/tvkpolicy.h"
 
 namespace {
 
 using namespace perf;
+// perf's card, not the framework's it is made from.
+using perf::TVKTestCard;
 
 class TestCard : public PerfTest {};
 
@@ -38,6 +44,35 @@ TEST_F(TestCard, TheModelListHoldsTheFourModelsPerfDrives) {
   EXPECT_EQ(names, expected);
   cardsim_fault("VornXGetCardTypeCount", VX_ERR_BAD_ARGUMENT);
   EXPECT_EQ(TVKTestCard::GetModelList()[0].name, nullptr);
+}
+
+TEST_F(TestCard, TheModelsPerfKnowsAreTheCardLibrarysAsItNamesThem) {
+  std::map<std::string, uint32_t> catalogue;
+  uint32_t count = 0;
+  ASSERT_EQ(VornXGetCardTypeCount(&count), VX_OK);
+  for (uint32_t i = 0; i < count; ++i) {
+    vx_param_stringlisttype entry{};
+    ASSERT_EQ(VornXGetCardTypeAtIndex(&entry, i), VX_OK);
+    catalogue[entry.name] = entry.value;
+  }
+  // The PCI-X family: the library's models, and a deep T4466A it does not make.
+  for (const TVKModelFamily* m = TVKPolicy().modelFamilies; m->model; ++m) {
+    if (m->family == TVKTestCard::CT_PCIX && std::string(m->model) != "T4466A_DEEP") {
+      EXPECT_EQ(catalogue.count(m->model), 1u) << m->model;
+    }
+  }
+  uint32_t portnum = 1;
+  for (const DrivenModel& model : kDrivenModels) {
+    ASSERT_EQ(catalogue.count(model.name), 1u) << model.name;
+    EXPECT_EQ(DrivenHardwareCode(model), catalogue[model.name]) << model.name;
+    Place(portnum++, model.name, static_cast<vx_hwtype>(catalogue[model.name]));
+  }
+  vx_device_data* records = nullptr;
+  ASSERT_EQ(VornXPortScan(&count, &records), VX_OK);
+  ASSERT_EQ(count, std::size(kDrivenModels));
+  for (uint32_t i = 0; i < count; ++i) {
+    EXPECT_EQ(records[i].family, kDrivenModels[records[i].portnum - 1].family) << records[i].model;
+  }
 }
 
 TEST_F(TestCard, AStoredCardIsTheScannedOneWhenTheFieldItIsIdentifiedByAgrees) {

@@ -136,6 +136,7 @@ constexpr unsigned AFX_IDS_APP_TITLE = 57344;
 constexpr unsigned AFX_IDS_IDLEMESSAGE = 57345;  // "Ready"
 constexpr unsigned AFX_IDS_OPENFILE = 61440;     // "Open"
 constexpr unsigned AFX_IDS_SAVEFILE = 61441;     // "Save As"
+constexpr unsigned AFX_IDP_NO_PRINTER = 61712;   // "No printer is installed."
 
 // Window ids inside a frame.
 constexpr unsigned AFX_IDW_TOOLBAR = 0xE800;

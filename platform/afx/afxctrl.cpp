@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QSaveFile>
+#include <QScrollBar>
 #include <QSlider>
 #include <QStyle>
 #include <QStyleOptionSlider>
@@ -373,6 +374,21 @@ void CRichEditCtrl::SetSel(long start, long end) {
 
 void CRichEditCtrl::ReplaceSel(const std::string& text) {
   if (QTextEdit* t = Rich(GetSafeHwnd())) t->textCursor().insertText(Q(text));
+}
+
+int CRichEditCtrl::GetLineCount() const {
+  const QTextEdit* t = Rich(GetSafeHwnd());
+  return t ? t->document()->lineCount() : 0;
+}
+
+void CRichEditCtrl::LineScroll(int lines) {
+  QTextEdit* t = Rich(GetSafeHwnd());
+  if (!t) return;
+  AfxSettleText(t);
+  QScrollBar* bar = t->verticalScrollBar();
+  const int line = t->fontMetrics().lineSpacing();
+  bar->setValue(int(
+      std::clamp<int64_t>(bar->value() + int64_t(lines) * line, bar->minimum(), bar->maximum())));
 }
 
 bool CRichEditCtrl::StreamInFile(const std::string& path) {

@@ -109,6 +109,9 @@ class CRichEditCtrl : public CWnd {
   long GetTextLength() const;
   void SetSel(long start, long end);  // end -1 is the end of the text
   void ReplaceSel(const std::string& text);
+  int GetLineCount() const;
+  // Scrolls the text by lines (up when negative), as far as it goes.
+  void LineScroll(int lines);
   // Plain text from and to files (UTF-8; read with LF or CRLF, written with LF); false when the
   // file cannot be opened.
   bool StreamInFile(const std::string& path);

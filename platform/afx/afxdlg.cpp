@@ -160,6 +160,13 @@ void DDV_MinMaxUInt(CDataExchange* dx, unsigned value, unsigned min, unsigned ma
   MinMax(dx, value, min, max);
 }
 
+CSize AfxTemplateSize(unsigned templateId) {
+  const AfxDialogRes* res = AfxResources::Dialog(templateId);
+  if (!res) return {0, 0};
+  const QRect r = AfxDialogUnits(AfxTemplateFont(res->font), 0, 0, res->w, res->h);
+  return {r.width(), r.height()};
+}
+
 CDialog::CDialog(unsigned templateId, CWnd* parent) : templateId_(templateId), parent_(parent) {}
 
 CDialog::~CDialog() = default;
@@ -208,6 +215,8 @@ bool CDialog::BuildWindow(QWidget* parentWidget, bool child) {
     return false;
   }
   if (!child) CenterWindow();
+  // A page made under a tab that shows already is not shown with it.
+  if (child) w->show();
   SendInitialSize();
   OnInitDialog();
   if (!child && GetSafeHwnd()) {
@@ -337,9 +346,8 @@ int CPropertySheet::DoModal() {
   tabs_ = new QTabWidget(dlg);
   QSize page;
   for (size_t i = 0; i < pages_.size(); ++i) {
-    if (const AfxDialogRes* res = AfxResources::Dialog(pages_[i]->GetTemplateId()))
-      page =
-          page.expandedTo(AfxDialogUnits(AfxTemplateFont(res->font), 0, 0, res->w, res->h).size());
+    const CSize size = AfxTemplateSize(pages_[i]->GetTemplateId());
+    page = page.expandedTo(QSize(size.cx, size.cy));
     tabs_->addTab(new QWidget, Q(pages_[i]->GetCaption()));
     made_[i] = false;
   }

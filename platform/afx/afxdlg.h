@@ -44,6 +44,9 @@ void DDX_Radio(CDataExchange* dx, unsigned firstId, int& value);
 void DDV_MinMaxInt(CDataExchange* dx, int value, int min, int max);
 void DDV_MinMaxUInt(CDataExchange* dx, unsigned value, unsigned min, unsigned max);
 
+// The client size of a template in pixels, as its dialog or form is made; (0, 0) without it.
+CSize AfxTemplateSize(unsigned templateId);
+
 class CDialog : public CWnd {
  public:
   explicit CDialog(unsigned templateId = 0, CWnd* parent = nullptr);

@@ -31,6 +31,9 @@ std::string FilterOf(const CDocTemplate* t) {
   return filter + "All Files (*.*)|*||";
 }
 
+// The name of a new document when its template gives none.
+constexpr char kUntitled[] = "Untitled";
+
 }  // namespace
 
 // ---- documents
@@ -79,8 +82,8 @@ void CDocument::OnCloseDocument() {
 
 bool CDocument::SaveModified() {
   if (!IsModified()) return true;
-  const std::string name = title_.empty() ? path_ : title_;
-  switch (AfxMessageBox("Save changes to " + name + "?", MB_YESNOCANCEL | MB_ICONEXCLAMATION)) {
+  switch (
+      AfxMessageBox("Save changes to " + GetDocName() + "?", MB_YESNOCANCEL | MB_ICONEXCLAMATION)) {
     case IDCANCEL:
       return false;
     case IDYES:
@@ -94,6 +97,11 @@ void CDocument::SetTitle(const std::string& title) {
   title_ = title;
   for (CView* v : views_)
     if (CFrameWnd* f = v->GetParentFrame()) f->OnUpdateFrameTitle();
+}
+
+std::string CDocument::GetDocName() const {
+  if (!path_.empty()) return std::filesystem::path(path_).filename().string();
+  return template_ ? template_->NewDocName() : kUntitled;
 }
 
 void CDocument::SetPathName(const std::string& path, bool addToMRU) {
@@ -118,7 +126,7 @@ bool CDocument::DoSave(const std::string& path, bool replace) {
   std::string name = path;
   if (name.empty()) {
     const std::string ext = template_ ? template_->GetDocString(CDocTemplate::filterExt) : "";
-    std::string proposed = !path_.empty() ? path_ : title_;
+    std::string proposed = !path_.empty() ? path_ : GetDocName();
     if (!ext.empty() && !std::filesystem::path(proposed).has_extension()) proposed += ext;
     CFileDialog dlg(false, ext, std::filesystem::path(proposed).filename().string(),
                     OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, FilterOf(template_));
@@ -188,7 +196,9 @@ bool CView::DoPreparePrinting(CPrintInfo* info) {
   CPrintDialog dlg(false, PD_NOSELECTION | PD_HIDEPRINTTOFILE, this);
   dlg.SetPreview(info->m_bPreview);
   if (document_) dlg.SetDocName(document_->GetTitle());
-  const bool asked = !info->m_bDirect || AfxTestHooks().print;
+  // A preview shows the pages of the program's printer without asking for one; in a test the
+  // print hook gives the file the pages go to instead of the screen.
+  const bool asked = AfxTestHooks().print || !(info->m_bDirect || info->m_bPreview);
   if (asked && dlg.DoModal() != IDOK) return false;
   info->dc = dlg.GetPrinterDC();
   return true;
@@ -286,6 +296,11 @@ std::string CDocTemplate::GetDocString(DocStringIndex index) const {
   return s.substr(start, s.find('\n', start) - start);
 }
 
+std::string CDocTemplate::NewDocName() const {
+  const std::string name = GetDocString(docName);
+  return name.empty() ? kUntitled : name;
+}
+
 CSingleDocTemplate::~CSingleDocTemplate() { delete doc_; }
 
 CDocument* CSingleDocTemplate::OpenDocumentFile(const std::string& path, bool makeVisible) {
@@ -326,8 +341,7 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(const std::string& path, bool ma
     if (CWinApp* app = AfxGetApp(); app && !app->m_pMainWnd) app->m_pMainWnd = frame;
   }
   if (path.empty()) {
-    const std::string name = GetDocString(docName);
-    doc->SetTitle(name.empty() ? "Untitled" : name);
+    doc->SetTitle(NewDocName());
     if (!doc->OnNewDocument()) {
       undo();
       return nullptr;

@@ -38,12 +38,16 @@ class CDocument : public CCmdTarget {
   // Destroys the frames of the views, then the document.
   virtual void OnCloseDocument();
   virtual void DeleteContents() {}
-  // Asks "Save changes to <title>?" when modified: Yes saves, No goes on, Cancel returns false.
+  // Asks "Save changes to <name>?" when modified: Yes saves, No goes on, Cancel returns false.
   virtual bool SaveModified();
   virtual bool IsModified() { return modified_; }
   virtual void SetModifiedFlag(bool modified = true) { modified_ = modified; }
+  // What the frame shows; a program may decorate it (a modified mark, what it works on).
   virtual void SetTitle(const std::string& title);
   const std::string& GetTitle() const { return title_; }
+  // The name the document is saved under and asked about, whatever its title shows: its file's
+  // name, else the template's name of a new document.
+  std::string GetDocName() const;
   // The absolute path; the title becomes the file's name.
   virtual void SetPathName(const std::string& path, bool addToMRU = true);
   const std::string& GetPathName() const { return path_; }
@@ -167,6 +171,8 @@ class CDocTemplate : public CCmdTarget {
                const CRuntimeClass* viewClass);
   ~CDocTemplate() override;
   std::string GetDocString(DocStringIndex index) const;
+  // The document name of the string, "Untitled" without one.
+  std::string NewDocName() const;
   unsigned GetResourceId() const { return resId_; }
   // A new document for an empty path, else the file's; nullptr when that fails.
   virtual CDocument* OpenDocumentFile(const std::string& path, bool makeVisible = true) = 0;

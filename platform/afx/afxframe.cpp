@@ -253,6 +253,18 @@ CDocument* CFrameWnd::GetActiveDocument() const {
   return activeView_ ? activeView_->GetDocument() : nullptr;
 }
 
+void CFrameWnd::CalcWindowRect(CRect* rect) const {
+  auto* w = qobject_cast<QMainWindow*>(GetSafeHwnd());
+  if (!w || !rect) return;
+  int bars = menu_ ? w->menuBar()->sizeHint().height() : 0;
+  for (const CToolBar* t : toolBars_)
+    if (t->GetSafeHwnd() && !t->GetSafeHwnd()->isHidden())
+      bars += t->GetSafeHwnd()->sizeHint().height();
+  if (statusBar_ && statusBar_->GetSafeHwnd() && !statusBar_->GetSafeHwnd()->isHidden())
+    bars += statusBar_->GetSafeHwnd()->sizeHint().height();
+  rect->bottom += bars;
+}
+
 void CFrameWnd::RecalcLayout() {
   if (!paneHost_) return;
   for (QWidget* w : paneHost_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
@@ -583,6 +595,11 @@ void CSplitterWnd::DeleteView(int row, int col) {
 CWnd* CSplitterWnd::GetPane(int row, int col) const {
   if (row < 0 || col < 0 || row >= rows_ || col >= cols_) return nullptr;
   return panes_[size_t(Index(row, col))];
+}
+
+int CSplitterWnd::GetSplitterGap() const {
+  const QSplitter* s = Splitter();
+  return s ? s->handleWidth() : 0;
 }
 
 void CSplitterWnd::RecalcLayout() {

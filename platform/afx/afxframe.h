@@ -36,6 +36,8 @@ class CFrameWnd : public CWnd {
   CDocument* GetActiveDocument() const;
   // The child window with id AFX_IDW_PANE_FIRST fills the client area.
   void RecalcLayout();
+  // The window's rectangle around a client area: the menu, tool and status bars added.
+  void CalcWindowRect(CRect* rect) const;
   // Every view gets OnInitialUpdate; the first pane becomes the active view when none is.
   void InitialUpdateFrame(CDocument* doc, bool makeVisible);
   // The caption: "document title - frame title".
@@ -138,6 +140,8 @@ class CSplitterWnd : public CWnd {
     return AFX_IDW_PANE_FIRST + unsigned(row) * 16 + unsigned(col);
   }
   void RecalcLayout();
+  // The width (height in a column) of the bar between two panes.
+  int GetSplitterGap() const;
   // Focus to the next (or previous) pane, which becomes the active view.
   void ActivateNext(bool previous = false);
 

@@ -79,6 +79,7 @@ struct AfxHooks {
   std::string moduleFile;       // the running program's file
   std::string profileFolder;    // instead of the user's configuration folder
   bool failTimers = false;      // SetTimer answers 0
+  bool noPrinter = false;       // no printer is installed; else a print's PDF stands for one
 };
 
 AfxHooks& AfxTestHooks();

@@ -3,12 +3,14 @@
 #include <QAbstractItemDelegate>
 #include <QEvent>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QTimer>
 #include <QTreeWidget>
+#include <algorithm>
 
 #include "platform/afx/afxdc.h"
 #include "platform/afx/afxpriv.h"
@@ -134,19 +136,30 @@ QTreeWidgetItem* Item(HTREEITEM h) {
 }
 HTREEITEM Handle(QTreeWidgetItem* i) { return reinterpret_cast<HTREEITEM>(i); }
 
-// How the next selection change of a tree came about.
+// How the next selection change of a tree came about; the width of its column.
 class TreeState : public QObject {
  public:
-  explicit TreeState(QTreeWidget* tree) : QObject(tree) {}
+  explicit TreeState(QTreeWidget* tree) : QObject(tree), tree_(tree) {}
   unsigned action = TVC_UNKNOWN;
   bool quiet = false;
 
+  // Labels are not cut: the column is as wide as the widest label shown, at least as the tree;
+  // a wider one scrolls the tree sideways, as the tree control does.
+  void FitColumn() {
+    tree_->resizeColumnToContents(0);
+    tree_->setColumnWidth(0, std::max(tree_->columnWidth(0), tree_->viewport()->width()));
+  }
+
  protected:
-  bool eventFilter(QObject*, QEvent* ev) override {
+  bool eventFilter(QObject* watched, QEvent* ev) override {
     if (ev->type() == QEvent::MouseButtonPress) action = TVC_BYMOUSE;
     if (ev->type() == QEvent::KeyPress) action = TVC_BYKEYBOARD;
+    if (ev->type() == QEvent::Resize && watched == tree_->viewport()) FitColumn();
     return false;
   }
+
+ private:
+  QTreeWidget* tree_;
 };
 
 TreeState* StateOf(QTreeWidget* tree) { return HelperOf<TreeState>(tree); }
@@ -312,8 +325,63 @@ void AfxSetupList(QTableWidget* list, uint32_t style) {
 }
 
 namespace {
+
 QTableWidget* List(QWidget* w) { return qobject_cast<QTableWidget*>(w); }
+
+// The text over the area of a list without rows; it follows the rows and the area's size.
+class EmptyText : public QLabel {
+ public:
+  explicit EmptyText(QTableWidget* list) : QLabel(list->viewport()), list_(list) {
+    setObjectName(kName);
+    setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    setWordWrap(true);
+    setForegroundRole(QPalette::PlaceholderText);
+    setMargin(list->verticalHeader()->defaultSectionSize() / 2);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    list->viewport()->installEventFilter(this);
+    QAbstractItemModel* model = list->model();
+    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+      connect(model, signal, this, [this] { Follow(); });
+    connect(model, &QAbstractItemModel::modelReset, this, [this] { Follow(); });
+  }
+  static EmptyText* Of(const QTableWidget* list) {
+    return list ? list->viewport()->findChild<EmptyText*>(kName, Qt::FindDirectChildrenOnly)
+                : nullptr;
+  }
+  void Follow() {
+    setGeometry(list_->viewport()->rect());
+    setVisible(!text().isEmpty() && list_->rowCount() == 0);
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == list_->viewport() && event->type() == QEvent::Resize) Follow();
+    return false;
+  }
+
+ private:
+  static constexpr const char* kName = "afxEmptyText";
+  QTableWidget* list_;
+};
+
 }  // namespace
+
+void CListCtrl::SetEmptyText(const std::string& text) {
+  QTableWidget* l = List(GetSafeHwnd());
+  if (!l) return;
+  EmptyText* label = EmptyText::Of(l);
+  if (!label) label = new EmptyText(l);
+  label->setText(Q(text));
+  label->Follow();
+}
+
+std::string CListCtrl::GetEmptyText() const {
+  const EmptyText* label = EmptyText::Of(List(GetSafeHwnd()));
+  return label ? label->text().toStdString() : std::string();
+}
+
+bool CListCtrl::IsEmptyTextShown() const {
+  const EmptyText* label = EmptyText::Of(List(GetSafeHwnd()));
+  return label && !label->isHidden();
+}
 
 int CListCtrl::InsertColumn(int col, const std::string& heading, int format, int width) {
   QTableWidget* l = List(GetSafeHwnd());
@@ -338,6 +406,35 @@ bool CListCtrl::DeleteColumn(int col) {
 int CListCtrl::GetColumnCount() const {
   const QTableWidget* l = List(GetSafeHwnd());
   return l ? l->columnCount() : 0;
+}
+
+int CListCtrl::GetColumnWidth(int col) const {
+  const QTableWidget* l = List(GetSafeHwnd());
+  return l && col >= 0 && col < l->columnCount() ? l->columnWidth(col) : 0;
+}
+
+bool CListCtrl::SetColumnWidth(int col, int width) {
+  QTableWidget* l = List(GetSafeHwnd());
+  if (!l || col < 0 || col >= l->columnCount()) return false;
+  QHeaderView* header = l->horizontalHeader();
+  const bool last = col == l->columnCount() - 1;
+  if (width == LVSCW_AUTOSIZE_USEHEADER && last) {
+    header->setSectionResizeMode(col, QHeaderView::Stretch);
+    return true;
+  }
+  header->setSectionResizeMode(col, QHeaderView::Interactive);
+  if (width == LVSCW_AUTOSIZE_USEHEADER)
+    l->resizeColumnToContents(col);
+  else
+    l->setColumnWidth(col, width);
+  return true;
+}
+
+int CListCtrl::GetCountPerPage() const {
+  const QTableWidget* l = List(GetSafeHwnd());
+  if (!l) return 0;
+  const int row = l->verticalHeader()->defaultSectionSize();
+  return row > 0 ? l->viewport()->height() / row : 0;
 }
 
 int CListCtrl::InsertItem(int index, const std::string& text, int image) {
@@ -499,6 +596,7 @@ void CListCtrl::ModifyStyle(uint32_t remove, uint32_t add) {
 void AfxSetupTree(QTreeWidget* tree, uint32_t style) {
   tree->setHeaderHidden(true);
   tree->setColumnCount(1);
+  tree->header()->setStretchLastSection(false);
   tree->setSelectionMode(QAbstractItemView::SingleSelection);
   tree->setIconSize(QSize(16, 16));
   tree->setItemDelegate(new LabelDelegate(tree));
@@ -506,6 +604,12 @@ void AfxSetupTree(QTreeWidget* tree, uint32_t style) {
   auto* state = new TreeState(tree);
   tree->installEventFilter(state);
   tree->viewport()->installEventFilter(state);
+  for (auto signal : {&QTreeWidget::itemExpanded, &QTreeWidget::itemCollapsed})
+    QObject::connect(tree, signal, state, [state] { state->FitColumn(); });
+  QAbstractItemModel* model = tree->model();
+  for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+    QObject::connect(model, signal, state, [state] { state->FitColumn(); });
+  QObject::connect(model, &QAbstractItemModel::dataChanged, state, [state] { state->FitColumn(); });
   tree->setRootIsDecorated(style & TVS_HASBUTTONS);
   tree->setEditTriggers((style & TVS_EDITLABELS)
                             ? QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked

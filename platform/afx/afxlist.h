@@ -58,6 +58,8 @@ constexpr unsigned LVNI_ALL = 0;
 constexpr unsigned LVNI_SELECTED = 2;
 constexpr unsigned LVS_EX_GRIDLINES = 0x1;
 constexpr unsigned LVS_EX_FULLROWSELECT = 0x20;
+// The last column takes the width the others leave, also when the list is resized.
+constexpr int LVSCW_AUTOSIZE_USEHEADER = -2;
 
 // A list of rows with columns. Rows send LVN_INSERTITEM, LVN_DELETEITEM (also for each row of
 // DeleteAllItems, after LVN_DELETEALLITEMS), LVN_ITEMCHANGED for state changes (also the
@@ -67,6 +69,10 @@ class CListCtrl : public CWnd {
   int InsertColumn(int col, const std::string& heading, int format = LVCFMT_LEFT, int width = 80);
   bool DeleteColumn(int col);
   int GetColumnCount() const;
+  int GetColumnWidth(int col) const;
+  bool SetColumnWidth(int col, int width);
+  // The rows that fit in the list's area without scrolling.
+  int GetCountPerPage() const;
   int InsertItem(int index, const std::string& text,
                  int image = -1);  // index -1 or past the end appends
   bool DeleteItem(int index);
@@ -86,6 +92,10 @@ class CListCtrl : public CWnd {
   void SetExtendedStyle(unsigned style);
   unsigned GetExtendedStyle() const;
   void ModifyStyle(uint32_t remove, uint32_t add);  // LVS_SINGLESEL, LVS_NOSORTHEADER
+  // A text the list shows in its area while it has no rows ("" shows none).
+  void SetEmptyText(const std::string& text);
+  std::string GetEmptyText() const;
+  bool IsEmptyTextShown() const;
 };
 
 constexpr int TVSIL_NORMAL = 0;

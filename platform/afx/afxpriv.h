@@ -37,6 +37,9 @@ CWnd* AfxWindowOf(const QObject* widget);
 CWnd* AfxNearestWindow(const QWidget* widget);
 // Sends the layer's events of a widget to its window.
 void AfxWatch(QWidget* widget);
+// A text lays itself out bit by bit and tells its new size on a timer: laid out whole and its
+// size told now, its scroll bars know the whole text.
+void AfxSettleText(const class QTextEdit* text);
 
 // A notification of a control widget, with or without an object of its own; the handlers'
 // result comes back in n.result.

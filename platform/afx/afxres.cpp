@@ -28,6 +28,7 @@ const std::map<unsigned, std::string>& StandardStrings() {
       {AFX_IDS_IDLEMESSAGE, "Ready"},
       {AFX_IDS_OPENFILE, "Open"},
       {AFX_IDS_SAVEFILE, "Save As"},
+      {AFX_IDP_NO_PRINTER, "No printer is installed."},
       {ID_FILE_NEW, "Start a new document\nNew"},
       {ID_FILE_OPEN, "Open a document from a file\nOpen"},
       {ID_FILE_SAVE, "Save the document\nSave"},

@@ -7,6 +7,7 @@
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
@@ -190,6 +191,10 @@ CPrintDialog::CPrintDialog(bool setupOnly, unsigned flags, CWnd* parent)
     : setupOnly_(setupOnly), flags_(flags), parent_(parent) {}
 
 int CPrintDialog::DoModal() {
+  if (!setupOnly_ && !AfxPrinterInstalled()) {
+    AfxMessageBox(AFX_IDP_NO_PRINTER, MB_ICONEXCLAMATION);
+    return IDCANCEL;
+  }
   if (AfxTestHooks().print) {
     const std::optional<std::string> pdf = AfxTestHooks().print({docName_, setupOnly_, preview_});
     if (!pdf) return IDCANCEL;
@@ -239,7 +244,13 @@ void AfxBeep(unsigned, unsigned) {
     QApplication::beep();
 }
 
+bool AfxPrinterInstalled() {
+  if (AfxTestHooks().print) return !AfxTestHooks().noPrinter;
+  return !QPrinterInfo::availablePrinterNames().isEmpty();
+}
+
 bool AfxShellExecute(const std::string& verb, const std::string& path) {
+  if (verb == "print" && !AfxPrinterInstalled()) return false;
   if (AfxTestHooks().shell) {
     AfxTestHooks().shell({verb, path});
     return true;

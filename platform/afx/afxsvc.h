@@ -87,7 +87,8 @@ constexpr unsigned PD_NOSELECTION = 0x4;
 constexpr unsigned PD_HIDEPRINTTOFILE = 0x100000;
 
 // The print dialog; after IDOK, GetPrinterDC gives a context of the chosen printer, which the
-// caller owns. The setup-only form changes the program's default printer settings.
+// caller owns. Without a printer it says so and answers IDCANCEL. The setup-only form changes
+// the program's default printer settings.
 class CPrintDialog {
  public:
   explicit CPrintDialog(bool setupOnly, unsigned flags = 0, CWnd* parent = nullptr);
@@ -116,9 +117,10 @@ class CWaitCursor {
 
 void AfxBeep(unsigned frequency = 0, unsigned ms = 0);
 
-// "open" opens a file with the desktop's program; "print" sends it to the default printer.
-// No shell runs in between, so a file name cannot change what is run.
+// "open" opens a file with the desktop's program; "print" sends it to the default printer (false
+// without one). No shell runs in between, so a file name cannot change what is run.
 bool AfxShellExecute(const std::string& verb, const std::string& path);
+bool AfxPrinterInstalled();
 
 constexpr int SM_CXSCREEN = 0;
 constexpr int SM_CYSCREEN = 1;

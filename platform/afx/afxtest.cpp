@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QSlider>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -200,6 +202,14 @@ void Harness::Click(CWnd& wnd, unsigned id) {
   b->click();
 }
 
+void Harness::ClickTab(CWnd& sheet, int index) {
+  auto* tabs = sheet.GetSafeHwnd() ? sheet.GetSafeHwnd()->findChild<QTabWidget*>() : nullptr;
+  if (!tabs || index < 0 || index >= tabs->count())
+    throw std::runtime_error("no tab " + std::to_string(index));
+  QTabBar* bar = tabs->tabBar();
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+}
+
 void Harness::Type(CWnd& wnd, unsigned id, const std::string& text) {
   QTest::keyClicks(Control(wnd, id), Q(text));
 }
@@ -246,7 +256,9 @@ void Harness::ClickItem(CTreeCtrl& tree, HTREEITEM item) {
   auto* t = qobject_cast<QTreeWidget*>(tree.GetSafeHwnd());
   if (!t || !ItemOf(item)) throw std::runtime_error("no tree item");
   t->scrollToItem(ItemOf(item));
-  QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualItemRect(ItemOf(item)).center());
+  // The middle of what shows of the item: a wide label may reach past the tree's right edge.
+  const QRect r = t->visualItemRect(ItemOf(item)) & t->viewport()->rect();
+  QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, r.center());
 }
 
 void Harness::RightClickItem(CTreeCtrl& tree, HTREEITEM item) {
@@ -322,6 +334,8 @@ void Harness::SetScreen(int width, int height) { AfxTestHooks().screen = CSize{w
 void Harness::SetModuleFile(const std::string& path) { AfxTestHooks().moduleFile = path; }
 
 void Harness::FailTimers(bool on) { AfxTestHooks().failTimers = on; }
+
+void Harness::SetNoPrinter(bool on) { AfxTestHooks().noPrinter = on; }
 
 bool Harness::SavePng(CWnd& wnd, const std::string& path) {
   QWidget* w = wnd.GetSafeHwnd();

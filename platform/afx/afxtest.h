@@ -49,6 +49,8 @@ class Harness : public AfxClock, public HostClock {
   // Input to a control of a window (dialog, form, view) by its id, delivered as Qt delivers it;
   // a missing control fails with std::runtime_error.
   void Click(CWnd& wnd, unsigned id);
+  // A click on the tab of a property sheet's page.
+  void ClickTab(CWnd& sheet, int index);
   void Type(CWnd& wnd, unsigned id, const std::string& text);
   void Key(CWnd& wnd, unsigned id, int qtKey, int qtModifiers = 0);
   void Leave(CWnd& wnd, unsigned id);              // the control loses the focus
@@ -95,6 +97,8 @@ class Harness : public AfxClock, public HostClock {
   void SetScreen(int width, int height);
   void SetModuleFile(const std::string& path);
   void FailTimers(bool on);
+  // No printer is installed: a print says so, a shell print fails.
+  void SetNoPrinter(bool on);
 
   // Renders the window into a PNG file.
   bool SavePng(CWnd& wnd, const std::string& path);

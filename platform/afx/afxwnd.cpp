@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
@@ -14,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTextEdit>
 #include <QTimer>
 #include <unordered_map>
@@ -554,6 +556,36 @@ void CWnd::InvalidateRect(const CRect* rect, bool erase) {
 
 void CWnd::UpdateWindow() {
   if (widget_) ClientWidget()->repaint();
+}
+
+void AfxSettleText(const QTextEdit* text) {
+  QAbstractTextDocumentLayout* layout = text->document()->documentLayout();
+  Q_EMIT layout->documentSizeChanged(layout->documentSize());
+}
+
+namespace {
+
+const QScrollBar* ScrollBarOf(const QWidget* w, int bar) {
+  const auto* area = qobject_cast<const QAbstractScrollArea*>(w);
+  if (!area) return nullptr;
+  if (const auto* text = qobject_cast<const QTextEdit*>(w)) AfxSettleText(text);
+  return bar == SB_HORZ ? area->horizontalScrollBar() : area->verticalScrollBar();
+}
+
+}  // namespace
+
+int CWnd::GetScrollPos(int bar) const {
+  const QScrollBar* b = ScrollBarOf(widget_, bar);
+  return b ? b->value() : 0;
+}
+
+int CWnd::GetScrollLimit(int bar) const {
+  const QScrollBar* b = ScrollBarOf(widget_, bar);
+  return b ? b->maximum() : 0;
+}
+
+void CWnd::SetScrollPos(int bar, int pos) {
+  if (QScrollBar* b = const_cast<QScrollBar*>(ScrollBarOf(widget_, bar))) b->setValue(pos);
 }
 
 void CWnd::SetCapture() {

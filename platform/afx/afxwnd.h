@@ -53,6 +53,10 @@ constexpr unsigned TVN_DELETEITEM = 33;     // itemOld, itemData
 constexpr unsigned GVN_ENDLABELEDIT = 40;   // a grid cell edit ended: item = row, subItem = column
 // clang-format on
 
+// Scroll bars of a window.
+constexpr int SB_HORZ = 0;
+constexpr int SB_VERT = 1;
+
 // How a tree selection changed.
 constexpr unsigned TVC_UNKNOWN = 0;  // by the program
 constexpr unsigned TVC_BYMOUSE = 1;
@@ -198,6 +202,12 @@ class CWnd : public CCmdTarget {
   void Invalidate(bool erase = true);
   void InvalidateRect(const CRect* rect, bool erase = true);  // nullptr: everything
   void UpdateWindow();                                        // paints what is invalid now
+  // The position of a scroll bar (SB_HORZ, SB_VERT) of a window that scrolls, and the largest
+  // position it takes (the last page shows); 0 for a window without one.
+  int GetScrollPos(int bar) const;
+  int GetScrollLimit(int bar) const;
+  // Moves the bar, and the view it scrolls, to the position (kept within its range).
+  void SetScrollPos(int bar, int pos);
   void SetCapture();  // every mouse move comes here until ReleaseCapture
   static void ReleaseCapture();
   static CPoint GetCursorPos();

@@ -37,6 +37,10 @@ void cardsim_fault_clear();
 
 // Status item of an open card, read back until cleared or set again.
 vx_errtype cardsim_status_set(int handle, vx_statustype item, uint32_t value);
+// A unit of an open card is held, count times, by a connection of another
+// program over the port: this program's lock of it is refused, and the lock
+// query names that port. A count of 0 frees the unit.
+vx_errtype cardsim_resource_lock(int handle, vx_resourcetype res, uint32_t count, vx_porttype port);
 // Figures of an open card, and the figures offline opens start from (the
 // hardware type then comes from the port number). Figures whose hardware
 // type names no board (0-9) are refused and change nothing.

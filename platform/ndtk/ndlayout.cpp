@@ -24,6 +24,7 @@
 #include "platform/ndtk/ndrclas.h"
 #include "platform/ndtk/ndsareaview.h"
 #include "platform/ndtk/ndwidgets.h"
+#include "platform/ndtk/ndwin.h"
 
 namespace {
 
@@ -68,13 +69,11 @@ NDWgtInit NDLoadLayout(const std::string& module, const std::string& window, NDW
   const std::string name = module + "." + window + ".ui";
   const std::string path = NDRLib::FindFile(name);
   QFile file(QString::fromStdString(path));
-  if (path.empty() || !file.open(QFile::ReadOnly))
-    throw std::runtime_error("layout not found: " + name);
+  if (path.empty() || !file.open(QFile::ReadOnly)) throw NDLayoutError("layout not found: " + name);
   Loader loader;
   QWidget* top = loader.load(&file);
   if (!top)
-    throw std::runtime_error("layout unreadable: " + path + ": " +
-                             loader.errorString().toStdString());
+    throw NDLayoutError("layout unreadable: " + path + ": " + loader.errorString().toStdString());
   NDWgtInit init;
   init.qt = top;
   init.win = win;

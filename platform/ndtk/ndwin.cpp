@@ -11,6 +11,7 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "platform/ndtk/ndalrtw.h"
 #include "platform/ndtk/ndevent.h"
 #include "platform/ndtk/ndkeys.h"
 #include "platform/ndtk/ndlayout.h"
@@ -127,7 +128,11 @@ void NDWin::Notify(NDWgt* wgt, int code, NDEvent& ev) {
   }
   // A copy, since the handler may rebind its own code.
   const NDNfyHandler handler = it->second;
-  handler(wgt, &ev);
+  try {
+    handler(wgt, &ev);
+  } catch (const NDLayoutError& e) {
+    NDAlrtW::ReportError(e.what());
+  }
 }
 
 void NDWin::DefNfy(NDWgt* wgt, int code, NDEvent* ev) {

@@ -23,12 +23,14 @@
 // A window class derives from NDWin(module, window, NULL), fetches its widgets with
 // GetNamedWgt and binds handlers in its constructor; Init runs the init notification (0),
 // Show shows it (170), a close request runs 171 (default: Terminate), and Terminate ends the
-// window and deletes the object once control is back in the event loop.
+// window and deletes the object once control is back in the event loop. A window whose layout
+// is missing does not open: the handler that opened it ends there, and an alert names the file.
 #pragma once
 
 #include <functional>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -45,9 +47,15 @@ class QWidget;
 
 using NDNfyHandler = std::function<void(NDWgt* wgt, NDEvent* ev)>;
 
+// A window's layout file that is missing or unreadable; what() names the file.
+class NDLayoutError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 class NDWin : public NDPanel {
  public:
-  // Throws std::runtime_error when the layout file is missing or unreadable.
+  // Throws NDLayoutError when the layout file is missing or unreadable.
   NDWin(const char* module, const char* window, NDWin* owner);
   ~NDWin() override;
 
@@ -60,7 +68,8 @@ class NDWin : public NDPanel {
     SetWgtNfyHandler(wgt, code, [self, handler](NDWgt* w, NDEvent* e) { (self->*handler)(w, e); });
   }
   bool HasHandler(const NDWgt* wgt, int code) const;
-  // Runs the bound handler, or the default handling when none is bound.
+  // Runs the bound handler, or the default handling when none is bound. A layout error out of
+  // the handler (a window it opens) is told in an alert and goes no further.
   void Notify(NDWgt* wgt, int code, NDEvent& ev);
   // The default handling: a window's terminate request (171) terminates it; a widget's codes
   // get the widget's own default (NDWgt::DefaultNotify).

@@ -181,7 +181,8 @@ void UsbSimDevice::bulk_in(uint8_t endpoint, const std::vector<uint8_t>& data) {
 std::vector<uint8_t> UsbSimDevice::bulk_out(uint8_t endpoint) const {
   std::lock_guard guard(lock_);
   auto it = bulk_out_.find(endpoint);
-  return it == bulk_out_.end() ? std::vector<uint8_t>{} : it->second;
+  return it == bulk_out_.end() ? std::vector<uint8_t>{}
+                               : std::vector<uint8_t>(it->second.begin(), it->second.end());
 }
 
 void UsbSimDevice::set_iso_script(UsbSimIsoScript script) {
@@ -196,7 +197,7 @@ void UsbSimDevice::set_frame_number(uint32_t frame) {
 
 std::vector<UsbSimUrb> UsbSimDevice::urbs() const {
   std::lock_guard guard(lock_);
-  return log_;
+  return {log_.begin(), log_.end()};
 }
 
 std::vector<UsbSimUrb> UsbSimDevice::urbs(uint16_t function) const {
@@ -353,6 +354,7 @@ void UsbSimDevice::log(const URB& urb, const IRP* irp) {
   }
   if (outgoing && urb.TransferBuffer)
     u.data.assign(urb.TransferBuffer, urb.TransferBuffer + urb.TransferBufferLength);
+  if (log_.size() == kUsbSimLogLimit) log_.pop_front();
   log_.push_back(std::move(u));
 }
 
@@ -627,8 +629,10 @@ USBD_STATUS UsbSimDevice::bulk(URB& urb) {
     source.erase(source.begin(), source.begin() + static_cast<long>(n));
     urb.TransferBufferLength = static_cast<uint32_t>(n);
   } else {
-    std::vector<uint8_t>& sink = bulk_out_[e.address];
+    std::deque<uint8_t>& sink = bulk_out_[e.address];
     sink.insert(sink.end(), urb.TransferBuffer, urb.TransferBuffer + urb.TransferBufferLength);
+    if (sink.size() > kUsbSimSinkLimit)
+      sink.erase(sink.begin(), sink.end() - static_cast<long>(kUsbSimSinkLimit));
   }
   return USBD_STATUS_SUCCESS;
 }

@@ -11,7 +11,9 @@
 // the vendor request 0xA0 (value = address), answers other vendor and class
 // requests with bytes (request + i) & 0xFF, moves bulk and interrupt data
 // (IN from a queue the test fills, OUT into a sink), and fills isochronous
-// packets from a script. Every request block is logged at submission.
+// packets from a script. Every request block is logged at submission; the
+// log keeps the latest kUsbSimLogLimit, and each OUT sink its latest
+// kUsbSimSinkLimit bytes, so a long run holds bounded memory.
 // Not for production callers.
 #pragma once
 
@@ -32,6 +34,8 @@ constexpr uint32_t kUsbSimDefaultUsbdiVersion = 0x200;
 constexpr uint8_t kUsbSimRamLoadRequest = 0xA0;
 constexpr size_t kUsbSimRamSize = 0x10000;
 constexpr uint16_t kUsbSimLanguage = 0x0409;
+constexpr size_t kUsbSimLogLimit = 1024;
+constexpr size_t kUsbSimSinkLimit = 0x100000;
 
 // Bus-wide: what USBD_GetUSBDIVersion answers.
 void usbsim_set_usbdi_version(uint32_t version);
@@ -115,11 +119,11 @@ class UsbSimDevice {
   // Device state.
   std::vector<uint8_t> ram(size_t address, size_t length) const;
   void bulk_in(uint8_t endpoint, const std::vector<uint8_t>& data);
-  std::vector<uint8_t> bulk_out(uint8_t endpoint) const;
+  std::vector<uint8_t> bulk_out(uint8_t endpoint) const;  // the latest bytes
   void set_iso_script(UsbSimIsoScript script);
   void set_frame_number(uint32_t frame);
 
-  // Logs.
+  // Logs: the latest request blocks, oldest first.
   std::vector<UsbSimUrb> urbs() const;
   std::vector<UsbSimUrb> urbs(uint16_t function) const;
   void clear_log();
@@ -201,7 +205,7 @@ class UsbSimDevice {
 
   std::vector<uint8_t> ram_;
   std::map<uint8_t, std::deque<uint8_t>> bulk_in_;
-  std::map<uint8_t, std::vector<uint8_t>> bulk_out_;
+  std::map<uint8_t, std::deque<uint8_t>> bulk_out_;
   UsbSimIsoScript iso_script_;
   uint32_t iso_seq_ = 0;
   uint32_t frame_ = 0x100;
@@ -213,7 +217,7 @@ class UsbSimDevice {
   std::map<uint16_t, Fault> faults_;
   NTSTATUS reset_port_fault_ = STATUS_SUCCESS;
   NTSTATUS start_fault_ = STATUS_SUCCESS;
-  std::vector<UsbSimUrb> log_;
+  std::deque<UsbSimUrb> log_;
   std::vector<uint8_t> pnp_;
   int power_ = 0;
   int port_resets_ = 0;

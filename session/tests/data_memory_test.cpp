@@ -116,6 +116,21 @@ TEST_F(DataMemory, PartialTransfersStayInsideTheCopy) {
   EXPECT_STREQ(s_->up_down_load_data_mem_range(0, 0x106, 0x108), kBoundary);
 }
 
+TEST_F(DataMemory, APartialTransferOfAnotherTaskIsRefusedAndWritesNothing) {
+  ASSERT_EQ(s_->set_data_range(0x100, 0x110), nullptr);
+  fill_counting(0x100, 0x110, 1);
+  ASSERT_EQ(s_->up_down_load_data_mem(1), nullptr);
+  cardsim_log_enable(true);
+  for (int task : {2, 3, 4, 5, 6, 7, -1, 0x7FFFFFFF})
+    EXPECT_STREQ(s_->up_down_load_data_mem_range(task, 0x100, 0x108),
+                 "Data Memory range task must be 0 (upload) or 1 (download).")
+        << task;
+  EXPECT_TRUE(cardsim_log().empty());
+  ASSERT_EQ(s_->reset_data_mem(0), nullptr);
+  ASSERT_EQ(s_->up_down_load_data_mem(0), nullptr);
+  for (uint32_t i = 0; i < 5; ++i) EXPECT_EQ(word(0x100 + 4 * i), i + 1);
+}
+
 TEST_F(DataMemory, PartialTransfersAtTheTopOfTheAddressSpaceStayInsideTheCopy) {
   // Three words ending at 0xFFFFFFFB: the block after the last one wraps to 0.
   ASSERT_EQ(s_->set_data_range(0xFFFFFFF0, 0xFFFFFFF8), nullptr);

@@ -41,7 +41,7 @@ TEST_F(SessionHardware, VersionsAndStatusRegisters) {
   auto s = open();
   const char* serial = nullptr;
   EXPECT_EQ(s->HwInfo(VX_VERSION_SERIALNO, &serial), nullptr);
-  EXPECT_STREQ(serial, "SIM0000001");
+  EXPECT_STREQ(serial, "SIM0471041");  // the offline card on 0x73000
 
   const int handle = s->hw_handle();
   s->rel_handle();

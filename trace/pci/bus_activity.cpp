@@ -4,6 +4,7 @@
 
 #include "trace/pci/logic_analyzer.h"
 #include "trace/pci/performance_data.h"
+#include "trace/report_skeleton.h"
 #include "trace/report_text.h"
 
 namespace {

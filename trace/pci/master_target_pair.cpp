@@ -20,7 +20,9 @@ constexpr int kByMaster = 0, kByTarget = 1, kByArbiter = 2;
 }  // namespace
 
 int enabled_bytes(const perform_data_type& r) {
-  const auto zeros = [](int32_t v) { return 4 - std::popcount(static_cast<uint32_t>(v) & 0xF); };
+  // The zero bits of four byte enables.
+  static constexpr int kEnabled[16] = {4, 3, 3, 2, 3, 2, 2, 1, 3, 2, 2, 1, 2, 1, 1, 0};
+  const auto zeros = [](int32_t v) { return kEnabled[v & 0xF]; };
   int n = zeros(r.cbe);
   if (r.req64 == 0 && r.ack64 == 0) n += zeros(r.cbe_hi);
   return n;
@@ -88,6 +90,9 @@ void MasterTargetPair::reset() {
   for (auto& row : cmd_term_counts)
     for (LongZ& v : row) v = zero;
   for (retry_data_type& s : retry_slots) s = retry_data_type();
+  open_retries_ = 0;
+  ledger_group_ = -1;
+  ledger_ = nullptr;
   phase = 0;
   cur_addr = 0;
   cur_cmd = 0;
@@ -213,6 +218,7 @@ void MasterTargetPair::retried(p_override_type how) {
     for (retry_data_type& s : retry_slots) {
       if (s.active) continue;
       s = retry_data_type{cur_addr, 1, LongZ(1u), r};
+      ++open_retries_;
       ++retries_started;
       break;
     }
@@ -259,6 +265,7 @@ void MasterTargetPair::completed(p_override_type how) {
     if (!s.active || s.address != cur_addr) continue;
     resolved_retry_attempts += s.attempts;
     s.active = 0;
+    --open_retries_;
     Add(length_chart, 1, s.clocks, 1);
     if (retry_top) retry_top->Insert(cur_cmd, s.address, s.clocks, s.attempts, s.clocks);
     break;
@@ -269,10 +276,19 @@ void MasterTargetPair::completed(p_override_type how) {
 int MasterTargetPair::count(perform_data_type& r, p_state_type run_phase, p_term_type term,
                             p_override_type how) {
   const LongZ c = r.clocks;
-  total_clocks += c;
-  for (retry_data_type& s : retry_slots)
-    if (s.active && !(run_phase == P_STATE_DATA && s.address == cur_addr)) s.clocks += c;
   const bool address_phase = r.state == 2 || r.state == 3;
+  // A pair in the ledger leaves its clocks to it until its address
+  // changes or a retry opens or closes.
+  if (!ledger_ || address_phase || term != P_TERM_NONE) {
+    if (ledger_) settle(*ledger_);
+    total_clocks += c;
+    if (open_retries_ > 0) {
+      for (retry_data_type& s : retry_slots)
+        if (s.active && !(run_phase == P_STATE_DATA && s.address == cur_addr)) s.clocks += c;
+    }
+    settled_clocks_ += as_u64(c);
+    settled_data_clocks_ += run_phase == P_STATE_DATA ? as_u64(c) : 0;
+  }
   if (address_phase) hit = attributed(r, how);
   if (r.state != 0 && r.state != 1 && !hit) arbitration(r, tx_req_busy_clocks);
 
@@ -408,6 +424,97 @@ int MasterTargetPair::count(perform_data_type& r, p_state_type run_phase, p_term
       break;
   }
   return hit;
+}
+
+int PairLedger::group_of(uint32_t req_mask, uint32_t gnt_mask) {
+  for (int i = 0; i < mask_count; ++i)
+    if (masks[i].req_mask == req_mask && masks[i].gnt_mask == gnt_mask) return i;
+  if (mask_count == kMaxMasks) return -1;
+  masks[mask_count].req_mask = req_mask;
+  masks[mask_count].gnt_mask = gnt_mask;
+  return mask_count++;
+}
+
+void PairLedger::add(const perform_data_type& r, p_state_type run_phase) {
+  const uint64_t c = as_u64(r.clocks);
+  ++records;
+  clocks += c;
+  data_clocks += run_phase == P_STATE_DATA ? c : 0;
+  const bool idle = r.state == 1;
+  idle_records += idle ? 1 : 0;
+  for (int i = 0; i < mask_count; ++i) {
+    Arbitration& a = masks[i];
+    (idle ? a.idle : a.busy)[arbitration(a.req_mask, a.gnt_mask, r)] += c;
+  }
+}
+
+bool MasterTargetPair::join(PairLedger& ledger) {
+  ledger_group_ = ledger.group_of(master ? master->req_mask : 0, master ? master->gnt_mask : 0);
+  taken_ = ledger_group_ >= 0 ? ledger.masks[ledger_group_] : PairLedger::Arbitration();
+  ledger_ = ledger_group_ >= 0 ? &ledger : nullptr;
+  taken_records_ = ledger.records;
+  taken_idle_records_ = ledger.idle_records;
+  settled_clocks_ = ledger.clocks;
+  settled_data_clocks_ = ledger.data_clocks;
+  return ledger_group_ >= 0;
+}
+
+// Open retries count every clock but those of data phases at their own
+// address.
+void MasterTargetPair::settle(const PairLedger& ledger) {
+  const uint64_t clocks = ledger.clocks - settled_clocks_;
+  if (clocks == 0) return;
+  total_clocks += LongZ(static_cast<uint32_t>(clocks >> 32), static_cast<uint32_t>(clocks));
+  if (open_retries_ > 0) {
+    const uint64_t data = ledger.data_clocks - settled_data_clocks_;
+    for (retry_data_type& s : retry_slots) {
+      if (!s.active) continue;
+      const uint64_t v = s.address == cur_addr ? clocks - data : clocks;
+      s.clocks += LongZ(static_cast<uint32_t>(v >> 32), static_cast<uint32_t>(v));
+    }
+  }
+  settled_clocks_ = ledger.clocks;
+  settled_data_clocks_ = ledger.data_clocks;
+}
+
+// The records since the pair looked last lie between two address phases:
+// the pair's hit and address stayed as they are, and with a hit they are
+// idle records that end no transaction. An idle record ends the pair's
+// phase; without a hit the others count as arbitration outside its
+// transaction.
+void MasterTargetPair::take_share(const PairLedger& ledger) {
+  if (ledger_group_ < 0) return;
+  const auto z = [](uint64_t v) {
+    return LongZ(static_cast<uint32_t>(v >> 32), static_cast<uint32_t>(v));
+  };
+  const PairLedger::Arbitration& now = ledger.masks[ledger_group_];
+  uint64_t idle[3], busy[3];
+  for (int k = 0; k < 3; ++k) {
+    idle[k] = now.idle[k] - taken_.idle[k];
+    busy[k] = hit ? 0 : now.busy[k] - taken_.busy[k];
+  }
+  if (ledger.idle_records != taken_idle_records_) {
+    phase = 0;
+    data_phases = 0;
+  }
+  no_req_clocks += z(idle[0] + busy[0]);
+  tx_req_idle_clocks += z(idle[1]);
+  tx_req_busy_clocks += z(busy[1]);
+  tx_gnt_clocks += z(idle[2] + busy[2]);
+  taken_ = now;
+  taken_records_ = ledger.records;
+  taken_idle_records_ = ledger.idle_records;
+}
+
+// What the ledger adds for the record, taken already.
+void MasterTargetPair::took(const perform_data_type& r) {
+  if (ledger_group_ < 0) return;
+  const uint64_t c = as_u64(r.clocks);
+  ++taken_records_;
+  const bool idle = r.state == 1;
+  taken_idle_records_ += idle ? 1 : 0;
+  (idle ? taken_.idle
+        : taken_.busy)[PairLedger::arbitration(taken_.req_mask, taken_.gnt_mask, r)] += c;
 }
 
 LongZ MasterTargetPair::busy() const {

@@ -17,6 +17,34 @@
 
 class Prop;
 
+// What every pair of a run takes alike from a record, summed over the
+// records so far: a pair that need not look at a record takes its share of
+// these sums when it looks next, and its clocks when its address changes or
+// one of its retries opens or closes.
+struct PairLedger {
+  // The records by the arbitration of a master's request and grant masks:
+  // no request, a request without grant, a grant; idle records and the
+  // others apart.
+  struct Arbitration {
+    uint32_t req_mask = 0, gnt_mask = 0;
+    uint64_t idle[3] = {}, busy[3] = {};
+  };
+  static constexpr int kMaxMasks = 16;
+  uint64_t records = 0;
+  uint64_t clocks = 0;
+  uint64_t data_clocks = 0;  // of the records in the run's data phase
+  uint64_t idle_records = 0;
+  Arbitration masks[kMaxMasks];
+  int mask_count = 0;
+
+  // The masks' group, a new one for masks not seen yet; -1 when full.
+  int group_of(uint32_t req_mask, uint32_t gnt_mask);
+  static int arbitration(uint32_t req_mask, uint32_t gnt_mask, const perform_data_type& r) {
+    return (req_mask & r.arb_bits) == 0 ? 0 : (gnt_mask & prev_arb_bits) == 0 ? 1 : 2;
+  }
+  void add(const perform_data_type& r, p_state_type run_phase);
+};
+
 // One open retried transaction.
 struct retry_data_type {
   uint32_t address = 0;
@@ -62,6 +90,31 @@ class MasterTargetPair {
   // Accounts one record; 1 when its transaction belongs to the pair.
   int count(perform_data_type& record, p_state_type run_phase, p_term_type term,
             p_override_type how);
+  // The run's ledger: a pair joins it at the start of a run (false when its
+  // masks find no room, and it looks at every record), takes its share of
+  // the records it did not look at before it looks at one, and counts the
+  // record it looked at as taken. A pair need not look at a record while it
+  // follows no transaction and the record starts none for it, nor at an
+  // idle record that ends none.
+  bool join(PairLedger& ledger);
+  // A pair with a hit, or outside the ledger, may look at a record before
+  // the next address phase.
+  bool watching() const { return ledger_group_ < 0 || hit; }
+  bool may_skip(const perform_data_type& r, p_term_type term) const {
+    return ledger_group_ >= 0 && (!hit || (r.state == 1 && term == P_TERM_NONE));
+  }
+  // At an address phase: a pair that follows no transaction and gets none
+  // takes the record as one between address phases.
+  bool may_skip_address(const perform_data_type& r, p_override_type how) const {
+    return ledger_group_ >= 0 && !hit && !attributed(r, how);
+  }
+  void catch_up(const PairLedger& ledger) {
+    if (taken_records_ != ledger.records) take_share(ledger);
+  }
+  // The ledger's clocks into the total and the open retries, at the end
+  // of a run and before they are read.
+  void settle(const PairLedger& ledger);
+  void took(const perform_data_type& r);
 
   // A zero divisor gives the figure's no-data value.
   double throughput(double seconds) const;  // MB per second
@@ -150,6 +203,16 @@ class MasterTargetPair {
   LongZ busy() const;
 
   char empty_name_[1] = {};
+  int open_retries_ = 0;  // active retry slots
+  // The ledger's sums this pair has taken.
+  int ledger_group_ = -1;
+  PairLedger::Arbitration taken_;
+  uint64_t taken_records_ = 0, taken_idle_records_ = 0;
+  void take_share(const PairLedger& ledger);
+  // The ledger's clocks this pair has counted into its total and its open
+  // retries.
+  const PairLedger* ledger_ = nullptr;
+  uint64_t settled_clocks_ = 0, settled_data_clocks_ = 0;
 };
 
 // Enabled bytes of a data record: the zero bits of C/BE#[3:0], and of

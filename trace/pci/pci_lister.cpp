@@ -12,6 +12,7 @@
 #include "trace/lister_rows.h"
 #include "trace/pci/pci_texts.h"
 #include "trace/pci/trace_cache.h"
+#include "trace/row_text.h"
 
 namespace {
 
@@ -24,9 +25,6 @@ constexpr int kWantedKinds[] = {
     B_SIG_GAP, B_SIG_GAPCLOCKS, B_SIG_GAPADDR_LO, B_SIG_GAPADDR_HI};
 // clang-format on
 
-// Entries of a column layout; the row has fewer fields.
-constexpr int kLayoutEntries = 42;
-
 }  // namespace
 
 PciLister::PciLister(Hwclass* card, Prop* host) : card_(card), host_(host) {
@@ -35,7 +33,7 @@ PciLister::PciLister(Hwclass* card, Prop* host) : card_(card), host_(host) {
 }
 
 PciLister::~PciLister() {
-  delete row_;
+  for (Fld_Array* row : spare_rows_) delete row;
   if (titles_) free_texts(titles_, kTitleSlots);
   delete[] titles_;
 }
@@ -43,7 +41,7 @@ PciLister::~PciLister() {
 const char* PciLister::attach(Data_Container* cache) {
   cache_ = cache;
   std::fill(std::begin(map_), std::end(map_), -1);
-  forget_lines();
+  std::fill(std::begin(views_), std::end(views_), LabelView());
   uint32_t width = 32;
   error_ = cache_->bus_info(&width, &bus_clock_);
   if (error_.Error()) return error_.ErrStr();
@@ -59,6 +57,7 @@ const char* PciLister::attach(Data_Container* cache) {
       if (error_.Error()) return error_.ErrStr();
       if (p && static_cast<int>(p->propid) == kind) {
         map_[kind] = static_cast<int>(i);
+        views_[kind] = cache_->view(map_[kind]);
         break;
       }
     }
@@ -66,24 +65,9 @@ const char* PciLister::attach(Data_Container* cache) {
   return nullptr;
 }
 
-uint32_t PciLister::signal(int kind, uint32_t line) {
-  if (!cache_ || kind < 0 || kind >= B_SIG_KINDS) return 0;
-  DecodedLine& d = decoded_[line % kKeptLines];
-  if (d.line != line) {
-    d.line = line;
-    d.have[0] = d.have[1] = 0;
-  }
-  const uint64_t bit = uint64_t{1} << (kind % 64);
-  if (!(d.have[kind / 64] & bit)) {
-    uint32_t v = 0;
-    d.v[kind] = map_[kind] >= 0 && cache_->read(map_[kind], line, &v) == 0 ? v : 0;
-    d.have[kind / 64] |= bit;
-  }
-  return d.v[kind];
-}
-
-void PciLister::forget_lines() {
-  for (DecodedLine& d : decoded_) d.line = -1;
+uint32_t PciLister::signal_past(int kind, uint32_t line) {
+  uint32_t v = 0;
+  return cache_ && map_[kind] >= 0 && cache_->read(map_[kind], line, &v) == 0 ? v : 0;
 }
 
 void PciLister::put(int field, const char* format, ...) {
@@ -91,14 +75,40 @@ void PciLister::put(int field, const char* format, ...) {
   char text[256];
   va_list args;
   va_start(args, format);
-  std::vsnprintf(text, sizeof text, format, args);
+  const int length = row_text::format(text, sizeof text, format, args);
   va_end(args);
-  row_->append(text, field);
+  row_->append(text, static_cast<size_t>(length), field);
 }
 
-void PciLister::new_row() {
-  delete row_;
-  row_ = new Fld_Array(kRowFields);
+void PciLister::new_row(const Fld_Array* kept) {
+  Fld_Array*& spare = spare_rows_[0] == kept ? spare_rows_[1] : spare_rows_[0];
+  if (!spare) spare = new Fld_Array(kRowFields);
+  row_ = spare;
+  row_->clear();
+}
+
+void PciLister::put_hex(int field, uint32_t value) {
+  char text[8];
+  row_->append(text, row_text::hex(text, value, 8) - text, field);
+}
+
+void PciLister::put_hex(int field, uint32_t upper, uint32_t lower) {
+  char text[17];
+  char* at = row_text::hex(text, upper, 8);
+  *at++ = ' ';
+  row_->append(text, row_text::hex(at, lower, 8) - text, field);
+}
+
+void PciLister::put_line_number(int field, uint32_t line, uint32_t trigger) {
+  char text[24];
+  char* at = row_text::signed_number(text, static_cast<int64_t>(line) - trigger, 5);
+  *at++ = ':';
+  row_->append(text, at - text, field);
+}
+
+void PciLister::put_waits(int field, uint32_t waits) {
+  char text[24] = "WAIT = ";
+  row_->append(text, row_text::unsigned_number(text + 7, waits) - text, field);
 }
 
 const char* PciLister::list(int type, uint32_t first, uint32_t count, char** rows) {
@@ -112,14 +122,21 @@ const char* PciLister::list(int type, uint32_t first, uint32_t count, char** row
   count = first < lines_ ? std::min(count, lines_ - first) : 0;
   cache_line_ = 16;
   forget_lines();
+  std::fill(std::begin(rule_texts_), std::end(rule_texts_), nullptr);
   reset_rules();
+  read_layout(type == kTransactionLister ? "transaction_columns" : "bus_cycle_columns");
+  // The time of one clock, the same on every line.
+  new_row();
+  time_text(kLineNo, 1);
+  clock_text_ = row_->show_field(kLineNo) ? row_->show_field(kLineNo) : "";
+  row_ = nullptr;
   if (type == kTransactionLister) {
     transaction_rows(first, first + count, trigger, rows);
     return nullptr;
   }
   for (uint32_t line = first; line < first + count; ++line) {
     bus_cycle_row(line, trigger);
-    emit_row("bus_cycle_columns", &rows[line - first]);
+    emit_row(&rows[line - first]);
   }
   return nullptr;
 }
@@ -175,7 +192,7 @@ bool PciLister::command_text(uint32_t command) {
 
 void PciLister::bus_cycle_row(uint32_t line, uint32_t trigger) {
   new_row();
-  put(kLineNo, "%5ld:", static_cast<long>(line) - static_cast<long>(trigger));
+  put_line_number(kLineNo, line, trigger);
   const bool gap = gap_at(line);
   if (gap && gap_mode_) {
     const uint32_t clocks = signal(B_SIG_GAPCLOCKS, line);
@@ -187,7 +204,7 @@ void PciLister::bus_cycle_row(uint32_t line, uint32_t trigger) {
   if (gap) {
     row_->append(" ? ? ?s ", kLineNo);
   } else {
-    time_text(kLineNo, 1);
+    row_->append(clock_text_.data(), clock_text_.size(), kLineNo);
   }
   if (signal(B_SIG_MARKER1, line) || signal(B_SIG_MARKER0, line)) row_->append("*", kActive);
   const uint32_t state = state_at(line);
@@ -208,18 +225,18 @@ void PciLister::bus_cycle_row(uint32_t line, uint32_t trigger) {
     case B_STATE_DAC_LO:
       row_->append("Dual Addr C.", kCommands);
       row_->append("LO-A =", kAdText);
-      put(kAddress, "%08lx", static_cast<unsigned long>(ad));
+      put_hex(kAddress, ad);
       break;
     case B_STATE_DAC_HI:
     case B_STATE_ADDR: {
       if (state == B_STATE_DAC_HI) row_->append("HI", kAdText);
       const uint32_t command = signal(B_SIG_BUSCMD, line);
-      if (command == 13) break;
+      if (command == kDualAddressCommand) break;
       if (!command_text(command))
         put(kCommands, "Reserved %-3x", static_cast<unsigned>(signal(B_SIG_CBE3_0, line)));
       if (command >= 2) {
         row_->append("A =", kAdText);
-        put(kAddress, "%08lx", static_cast<unsigned long>(ad));
+        put_hex(kAddress, ad);
       }
       if (command == 10 || command == 11) {
         put(kMisc, "REG = %02lx  TYPE = %1lx", static_cast<unsigned long>((ad >> 2) & 0x3F),
@@ -250,12 +267,12 @@ void PciLister::bus_cycle_row(uint32_t line, uint32_t trigger) {
       row_->append("BE =", kBeText);
       const uint32_t cbe = signal(B_SIG_CBE3_0, line);
       if (signal(B_SIG_ACK64, line) == 1 || signal(B_SIG_NO64, line)) {
-        put(kData, "%08lx", static_cast<unsigned long>(ad));
+        put_hex(kData, ad);
         row_->append(bit_string(cbe, 4), kByteEnables);
         row_->append(ascii_word(ad), kAsciiData);
       } else {
         const uint32_t hi = signal(B_SIG_AD64, line);
-        put(kData, "%08lx %08lx", static_cast<unsigned long>(hi), static_cast<unsigned long>(ad));
+        put_hex(kData, hi, ad);
         put(kByteEnables, "%s %s", bit_string(signal(B_SIG_CBE7_4, line), 4), bit_string(cbe, 4));
         row_->append(ascii_words(hi, ad), kAsciiData);
       }
@@ -267,14 +284,15 @@ void PciLister::bus_cycle_row(uint32_t line, uint32_t trigger) {
   termination_text(kTermination, signal(B_SIG_TERM, line), signal(B_SIG_DPCLASS, line));
 }
 
-void PciLister::emit_row(const char* layout_key, char** slot) {
-  int flags[kLayoutEntries], positions[kLayoutEntries], widths[kLayoutEntries];
-  std::fill(std::begin(flags), std::end(flags), kColumnShown | kColumnUnplaced);
-  std::fill(std::begin(positions), std::end(positions), 0);
-  std::fill(std::begin(widths), std::end(widths), 0);
-  str2column(host_ ? host_->get(layout_key) : nullptr, flags, positions, widths, kLayoutEntries);
+void PciLister::read_layout(const char* layout_key) {
+  std::fill(std::begin(flags_), std::end(flags_), kColumnShown | kColumnUnplaced);
+  std::fill(std::begin(positions_), std::end(positions_), 0);
+  std::fill(std::begin(widths_), std::end(widths_), 0);
+  str2column(host_ ? host_->get(layout_key) : nullptr, flags_, positions_, widths_, kLayoutEntries);
+}
+
+void PciLister::emit_row(char** slot) {
   delete[] * slot;
-  *slot = copy_text(Lister_Table::format_row(row_, flags, widths));
-  delete row_;
+  *slot = copy_text(Lister_Table::format_row(row_, flags_, widths_));
   row_ = nullptr;
 }

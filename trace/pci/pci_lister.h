@@ -1,16 +1,21 @@
 // The lister engine of the card generation whose trace carries decoded
 // bus-state labels: bus-cycle rows (lister type 10) and transaction rows
 // (type 11) formatted from the decoded labels, with its own protocol
-// checker: thirteen small state machines and the per-line and parity rules,
-// each broken rule adding the card's two texts of the rule to the row.
+// checker: the rule machines of trace/pci/pci_machines.h and the per-line
+// and parity rules, each broken rule adding the card's two texts of the
+// rule to the row.
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "hwlayer/errorclass.h"
+#include "platform/cardapia/b_params.h"
 #include "platform/cardapia/b_trace.h"
+#include "trace/pci/pci_machines.h"
+#include "trace/pci/trace_cache.h"
 
-class Data_Container;
 class Fld_Array;
 class Hwclass;
 class Prop;
@@ -32,41 +37,53 @@ class PciLister {
   // first transaction listing.
   char* const* transaction_titles() const { return titles_; }
 
-  static constexpr int kMachines = 13;
-
  private:
   // Signal values of one line; control signals 0 when asserted.
   struct Signals {
     uint32_t ad = 0, ad_hi = 0, cbe = 0xF, cbe_hi = 0xF;
     uint32_t frame = 1, irdy = 1, trdy = 1, devsel = 1, stop = 1;
     uint32_t sdone = 1, sbo = 1, req64 = 1, ack64 = 1;
+    uint32_t perr = 1, state = 0, command = 0, no64 = 1, lock = 1;
+    uint32_t interrupts[4] = {1, 1, 1, 1};
+    bool gap = false;
   };
-  // What the machines step on for one line.
-  struct MachineInput {
-    uint32_t frame, frame_before, irdy, trdy, devsel, stop, stop_before, lock;
-    uint32_t state, command, cbe, ad;
-    uint32_t interrupts[4];
-  };
-
   // The value of a kind at a line; 0 when it cannot be read.
-  uint32_t signal(int kind, uint32_t line);
-  void forget_lines();
+  uint32_t signal(int kind, uint32_t line) {
+    if (kind < 0 || kind >= B_SIG_KINDS) return 0;
+    if (const uint32_t* words = cache_ ? cache_->line_words(line) : nullptr)
+      return views_[kind].of(words);
+    return signal_past(kind, line);
+  }
+  // The same for the line past the end and for lines that cannot be read.
+  uint32_t signal_past(int kind, uint32_t line);
   bool gap_at(uint32_t line) { return signal(B_SIG_GAP, line) == 1; }
   uint32_t state_at(uint32_t line) { return signal(B_SIG_BSTATE, line); }
   // printf-formatted text appended to a field of the current row.
   void put(int field, const char* format, ...) __attribute__((format(printf, 3, 4)));
-  void report_rule(int n);
+  void report_rule(PciRule n);
   void reset_rules();
   void sample_signals(uint32_t line);
-  MachineInput machine_input(uint32_t line);
-  // The first line at or before `line` from offset `from` back whose state
+  // What the machines step on at a line; kept for the replays that read
+  // the same lines again.
+  const MachineInput& machine_input(uint32_t line, bool valid);
+  MachineInput decode_input(uint32_t line, bool* reserved_order);
+  // The resynchronisation line at or before `start`: the first whose state
   // is in `wanted` (a bit per state); false when the search stops first.
-  bool resync_line(uint32_t line, uint32_t from, uint32_t wanted, uint32_t* found, uint32_t* ended);
+  struct Resync {
+    int64_t start = -1;  // the last search, continued from the next line
+    bool found = false;
+    uint32_t at = 0;
+    bool broken = false;  // the line before is a gap or out of sync
+  };
+  bool resync_line(uint32_t start, uint32_t wanted, Resync& last, uint32_t* at);
   void run_rules(uint32_t line, bool valid);
-  // Steps the machines of the mask (a bit per machine) that are running.
-  void step_first_group(const MachineInput& in, uint32_t line, bool valid, bool now, uint32_t mask);
-  void step_m5(const MachineInput& in, bool now);
-  void step_m7(const MachineInput& in, bool now);
+  bool machine_off(int machine) const { return (off_ >> machine) & 1; }
+  // Replays the lines back to a group's resynchronisation line for the
+  // machines restarted there (a bit per machine), then steps the group's
+  // running machines on the line.
+  void step_group(int group, uint32_t line, bool valid, uint32_t back, uint32_t restarted);
+  void read_signals(Signals& s, uint32_t line);
+  void forget_lines();
   void check_line(uint32_t line);
   void check_parity(uint32_t line);
   // The rule checks of one line, reports into the current row.
@@ -80,21 +97,37 @@ class PciLister {
   void transaction_rows(uint32_t first, uint32_t end, uint32_t trigger, char** rows);
   void masked_data(uint32_t line, bool wide);
   uint32_t waits_before(uint32_t line);
-  // Formats the current row by the host's layout into a slot and frees it.
-  void emit_row(const char* layout_key, char** slot);
-  void new_row();
+  // The host's column layout of a listing.
+  void read_layout(const char* layout_key);
+  // Formats the current row by the layout into a slot and lets it go.
+  void emit_row(char** slot);
+  // A new current row: an emptied spare other than the row kept.
+  void new_row(const Fld_Array* kept = nullptr);
+  void put_hex(int field, uint32_t value);                           // %08lx
+  void put_hex(int field, uint32_t upper, uint32_t lower);           // %08lx %08lx
+  void put_line_number(int field, uint32_t line, uint32_t trigger);  // %5ld:
+  void put_waits(int field, uint32_t waits);                         // WAIT = %u
   void build_titles();
 
   ErrorClass error_;
   Hwclass* card_;
   Data_Container* cache_ = nullptr;
   Prop* host_;
-  Fld_Array* row_ = nullptr;
+  Fld_Array* row_ = nullptr;  // the current row: one of the spares
+  Fld_Array* spare_rows_[2] = {};
+  // Entries of a column layout; the row has fewer fields.
+  static constexpr int kLayoutEntries = 42;
+  int flags_[kLayoutEntries] = {}, positions_[kLayoutEntries] = {}, widths_[kLayoutEntries] = {};
+  std::string clock_text_;
+  // The card's records of the rules reported in this listing.
+  static constexpr int kRuleTexts = 64;
+  const b_param_infotype* rule_texts_[kRuleTexts] = {};
   uint32_t bus_clock_ = 0;
   uint32_t lines_ = 0;
   int gap_mode_ = 0;
   uint32_t cache_line_ = 16;
-  int machines_[kMachines] = {};
+  int machines_[kPciMachines] = {};
+  uint32_t off_ = kAllMachines;  // a bit per machine that is off
   uint8_t target_waits_ = 0, master_waits_ = 0;
   // The sampled line and the line before it.
   Signals now_, before_;
@@ -103,13 +136,32 @@ class PciLister {
   bool gap_ = false, address_before_ = false, valid_ = false;
   int map_[255];
   char** titles_ = nullptr;
-  // The values of the last lines read: the rules of one line read its
-  // neighbours many times.
-  struct DecodedLine {
+  // Each kind's view of a line; zero for a kind the trace does not have.
+  LabelView views_[B_SIG_KINDS];
+  // The machine inputs of the last lines.
+  struct InputSlot {
     int64_t line = -1;
-    uint64_t have[2] = {};  // a bit per kind
-    uint32_t v[B_SIG_KINDS];
+    MachineInput in{};
+    bool reserved_order = false;  // of a valid line
   };
-  static constexpr uint32_t kKeptLines = 64;
-  DecodedLine decoded_[kKeptLines];
+  static constexpr uint32_t kKeptInputs = 32;
+  InputSlot inputs_[kKeptInputs];
+  Resync resync_[2];
+  // A group's restarted machines since their replay from the
+  // resynchronisation line, while they run on line after line: a machine
+  // restarted there again takes their states, and the reports the replay
+  // would repeat, without a replay.
+  struct GroupRun {
+    bool on = false;
+    uint32_t first = 0;  // the resynchronisation line
+    uint32_t mask = 0;   // the restarted machines
+    bool valid = false;
+    uint32_t next = 0;                           // the line the machines step on next
+    uint8_t target_waits = 0, master_waits = 0;  // when they restarted
+    int states[kPciMachines] = {};
+    uint8_t now_target_waits = 0, now_master_waits = 0;
+    std::vector<PciRule> replayed;  // the reports of a replay through the line before next
+  };
+  GroupRun runs_[2];
+  int64_t sampled_ = -1;  // the line of now_
 };

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "trace/row_text.h"
+
 const char* const kTransactionTitles[] = {"LINE_NO",  "ACTIVE",      "COMMANDS",    "PROTOCOL ERR",
                                           "ADDR_TXT", "ADDRESS",     "DATA_ERROR",  "DATA_TXT",
                                           "DATA",     "EXP_DATA",    "EXP_HI_DATA", "WAIT_TXT",
@@ -80,7 +82,7 @@ const char* ascii_words(uint32_t upper, uint32_t lower) {
 }
 
 char* masked_hex(uint32_t word, uint32_t byte_enables, char* buffer) {
-  std::snprintf(buffer, 9, "%08lx", static_cast<unsigned long>(word));
+  *row_text::hex(buffer, word, 8) = '\0';
   for (int lane = 0; lane < 4; ++lane)
     if ((byte_enables >> lane) & 1) std::memcpy(buffer + 6 - 2 * lane, "xx", 2);
   return buffer;

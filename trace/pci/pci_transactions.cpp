@@ -7,6 +7,7 @@
 #include "trace/lister_rows.h"
 #include "trace/pci/pci_lister.h"
 #include "trace/pci/pci_texts.h"
+#include "trace/row_text.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ void PciLister::transaction_rows(uint32_t first, uint32_t end, uint32_t trigger,
       if (s != B_STATE_IDLE) ++waits;
     }
     if (line + r < lines_ && state_at(line + r) == B_STATE_DATA) {
-      put(kTxWaits, "WAIT = %u", waits);
+      put_waits(kTxWaits, waits);
       masked_data(line + r, width(line + r) == 8);
     }
     if (line + r < lines_)
@@ -89,11 +90,13 @@ void PciLister::transaction_rows(uint32_t first, uint32_t end, uint32_t trigger,
   // after it (waits, idle lines) go into it.
   Fld_Array* pending = nullptr;
   uint32_t pending_slot = 0, pending_errors = 0;
+  // Its line number goes in when it is emitted: most rows are dropped.
   auto flush = [&] {
     if (!pending) return;
     row_ = pending;
+    put_line_number(kTxLineNo, first + pending_slot, trigger);
     if (pending_errors) put(kTxErrorCount, "%u Protocol Error(s)", pending_errors);
-    emit_row("transaction_columns", &rows[pending_slot]);
+    emit_row(&rows[pending_slot]);
     pending = nullptr;
   };
 
@@ -110,8 +113,7 @@ void PciLister::transaction_rows(uint32_t first, uint32_t end, uint32_t trigger,
     }
     const uint32_t row_first = line;
     const bool listed = row_first >= first;
-    new_row();
-    put(kTxLineNo, "%5ld:", static_cast<long>(line) - static_cast<long>(trigger));
+    new_row(pending);
     uint32_t r = 1;
     bool kept = false;
     const uint32_t state = state_at(line);
@@ -158,9 +160,7 @@ void PciLister::transaction_rows(uint32_t first, uint32_t end, uint32_t trigger,
         if (listed) put(kTxAddress, "??? %08lx", static_cast<unsigned long>(address));
       } else {
         upper = signal(B_SIG_AD32, line + 1);
-        if (listed)
-          put(kTxAddress, "%08lx %08lx", static_cast<unsigned long>(upper),
-              static_cast<unsigned long>(address));
+        if (listed) put_hex(kTxAddress, upper, address);
         r = scan(line, 2);
       }
       kept = true;
@@ -169,7 +169,7 @@ void PciLister::transaction_rows(uint32_t first, uint32_t end, uint32_t trigger,
       start_address(line, ad);
       if (listed) {
         const uint32_t command = signal(B_SIG_BUSCMD, line);
-        if (command != 13) {
+        if (command != kDualAddressCommand) {
           if (const char* name = pci_command_name(command)) {
             row_->append(name, kTxCommands);
           } else {
@@ -177,7 +177,7 @@ void PciLister::transaction_rows(uint32_t first, uint32_t end, uint32_t trigger,
           }
           if (command >= 2) {
             row_->append("A =", kTxAddrText);
-            put(kTxAddress, "%08lx", static_cast<unsigned long>(ad));
+            put_hex(kTxAddress, ad);
           }
         }
       }
@@ -192,7 +192,7 @@ void PciLister::transaction_rows(uint32_t first, uint32_t end, uint32_t trigger,
         row_->append(kBurstText, kTxCommands);
       } else if (signal(B_SIG_BURST, line) == kLinearOrder) {
         address += width(line);
-        put(kTxAddress, "%08lx", static_cast<unsigned long>(address));
+        put_hex(kTxAddress, address);
         row_->append(kBurstText, kTxCommands);
       }
       termination_text(kTxTermination, signal(B_SIG_TERM, line), phase);
@@ -200,7 +200,7 @@ void PciLister::transaction_rows(uint32_t first, uint32_t end, uint32_t trigger,
     } else if (state == B_STATE_DATA && later_phase(phase)) {
       const uint32_t w = width(line);
       if (listed) {
-        put(kTxWaits, "WAIT = %u", waits_before(line));
+        put_waits(kTxWaits, waits_before(line));
         if (gap_at(line)) row_->append("GAP", kTxWaits);
         masked_data(line, w == 8);
         row_->append("A =", kTxAddrText);
@@ -224,8 +224,8 @@ void PciLister::transaction_rows(uint32_t first, uint32_t end, uint32_t trigger,
             address += cache_line_;
           }
         }
-        if (listed && carry) put(kTxAddress, "%08lx", static_cast<unsigned long>(upper));
-        if (listed) put(kTxAddress, "%08lx", static_cast<unsigned long>(address));
+        if (listed && carry) put_hex(kTxAddress, upper);
+        if (listed) put_hex(kTxAddress, address);
       }
       if (listed) row_->append(kBurstText, kTxCommands);
       const uint32_t code = signal(B_SIG_TERM, line);
@@ -263,7 +263,6 @@ void PciLister::transaction_rows(uint32_t first, uint32_t end, uint32_t trigger,
         row_ = nullptr;
       }
     }
-    delete current;
     line += r;
   }
   flush();

@@ -29,7 +29,6 @@ class PerformanceData {
   // the maximum on.
   static constexpr int kIntLatencyMax = 16384;
   static constexpr int kIntLatencyBuckets = 16;
-  static constexpr double kMinBusSpeed = 0.1;  // MHz; below it nothing is timed
 
   // The object holds large tables: keep it on the heap.
   PerformanceData(LogicAnalyzer* la, Prop* card_settings);
@@ -103,4 +102,16 @@ class PerformanceData {
   void select_pair();
   // Hands one record to every pair in use.
   void count_pairs(perform_data_type& record, p_state_type phase, p_term_type term);
+  // Every pair in use takes its share of the ledger.
+  void settle_pairs();
+  PairLedger ledger_;
+  // The pairs that look at the records until the next address phase, with
+  // their tests.
+  struct Looking {
+    int m, t;
+    p_override_type how;
+  };
+  Looking looking_[kRecords * kRecords];
+  int looking_count_ = 0;
+  bool looking_valid_ = false;
 };

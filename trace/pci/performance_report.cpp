@@ -6,24 +6,20 @@
 
 #include <cstdarg>
 #include <cstdio>
-#include <ctime>
 #include <string>
 
 #include "hwlayer/prop.h"
-#include "platform/hostclock/hostclock.h"
 #include "trace/pci/performance_data.h"
 #include "trace/pci/report_figures.h"
 #include "trace/pci/version.h"
+#include "trace/report_skeleton.h"
 #include "trace/report_text.h"
 
 using namespace report_figures;
 
 namespace {
 
-const char kHtmlHead[] =
-    "<!DOCTYPE HTML PUBLIC \"-//IETF//DTD HTML//EN//3.2\">\n<HTML>\n<HEAD>\n<TITLE>T4488A PCI "
-    "Performance Analyzer - Report File</TITLE>\n</HEAD>\n<BODY>\n<FONT FACE=\"Courier\">\n<PRE>\n";
-const char kHtmlTail[] = "</PRE>\n</FONT>\n</BODY>\n</HTML>\n";
+const char kProduct[] = "T4488A PCI";
 const char kHeader[] =
     "Marvole T4488A PCI Performance Analyzer SW (%s)\n"
     "Analysis concepts after the Marvole PCI performance measurement method\n"
@@ -80,21 +76,9 @@ const char* PerformanceData::ReportFile(char** text, int html) {
   if (!report_text) report_text = std::make_unique<char[]>(kReportSize);
   ReportText out(report_text.get(), kReportSize);
   *text = report_text.get();
-  const std::time_t now = HostClock::get().now();
-  std::tm local{};
-  localtime_r(&now, &local);
-  if (html) out.raw(kHtmlHead);
-  out.add(kHeader, la_version());
-  out.add("Date:  %02d/%02d at %02d:%02d h\n\n\n", local.tm_mon + 1, local.tm_mday, local.tm_hour,
-          local.tm_min);
-  if (total_clocks == LongZ()) {
-    out.add("            - No data available. - \n");
+  if (!BeginReport(out, html, kProduct, Format(kHeader, la_version()).c_str(),
+                   total_clocks != LongZ(), bus_speed))
     return nullptr;
-  }
-  if (bus_speed < kMinBusSpeed) {
-    out.add("            - No useful bus speed. - \n");
-    return nullptr;
-  }
 
   const double t = D(total_clocks);
   const double seconds = t / (bus_speed * 1000000);
@@ -111,7 +95,7 @@ const char* PerformanceData::ReportFile(char** text, int html) {
   // 1: general information.
   const bool set_on = On(settings, "PerfSetup.Report.GeneralInformationSet");
   if (set_on) {
-    out.add("%d GENERAL INFORMATION\n=====================\n\n", n);
+    Chapter(out, html, n, "GENERAL INFORMATION");
     out.add("%d.1 Test Settings \n--------------------\n\n", n);
     out.add("  Bus Speed .........................    %5.2lf MHz\n", bus_speed);
     out.add("  Bus Width .........................    %d Bit\n", bus_width);
@@ -133,7 +117,7 @@ const char* PerformanceData::ReportFile(char** text, int html) {
     out.add(" \n\n");
   }
   if (On(settings, "PerfSetup.Report.GeneralInformationBase")) {
-    if (!set_on) out.add("%d GENERAL INFORMATION\n======================\n\n", n);
+    if (!set_on) StatisticalBaseChapter(out, n);
     LongZ total = total_clocks, addresses = addr_clocks + retry_addr_clocks, data = data_clocks,
           moved = transferred_bytes;
     out.add("%d.2 Statistical Base \n--------------------\n\n", n);
@@ -151,7 +135,7 @@ const char* PerformanceData::ReportFile(char** text, int html) {
   // 2: basic bus statistics.
   ++n;
   if (On(settings, "PerfSetup.Report.BasicBusStat")) {
-    out.add("%d BASIC BUS STATISTICS\n======================\n\n", n);
+    Chapter(out, html, n, "BASIC BUS STATISTICS");
     out.add("  PCI Throughput .................... %8.4lf Megabytes/sec \n",
             bytes / seconds / 1000000);
     out.add("               ...................... %8.4lf Megabits/sec \n",
@@ -171,7 +155,7 @@ const char* PerformanceData::ReportFile(char** text, int html) {
   // 3: throughput.
   ++n;
   if (On(settings, "PerfSetup.Report.Throughput")) {
-    out.add("%d BUS THROUGHPUT STATISTICS\n===========================\n\n", n);
+    Chapter(out, html, n, "BUS THROUGHPUT STATISTICS");
     out.add("  Master Target Throughput(MBytes/sec)\n  ------------------------------------\n\n");
     Matrix(out, *this,
            [&](MasterTargetPair& p) { return Format("   %6.2lf     |", p.throughput(seconds)); });
@@ -179,13 +163,9 @@ const char* PerformanceData::ReportFile(char** text, int html) {
 
   // 4: efficiency.
   ++n;
-  bool chapter = false;
-  const auto heading = [&](const char* format) {
-    if (!chapter) out.add(format, n);
-    chapter = true;
-  };
+  ChapterOnce efficiency(out, html, n, "EFFICIENCY STATISTICS");
   if (On(settings, "PerfSetup.Report.Efficiency")) {
-    heading("%d EFFICIENCY STATISTICS\n=======================\n\n");
+    efficiency();
     if (bytes == 0) {
       out.add("  PCI Byte-Enable Efficiency ........   -- \n");
     } else {
@@ -208,7 +188,7 @@ const char* PerformanceData::ReportFile(char** text, int html) {
     out.add(" \n\n");
   }
   if (On(settings, "PerfSetup.Report.EfficiencyChart")) {
-    heading("%d EFFICIENCY STATISTICS\n=======================\n\n");
+    efficiency();
     out.add("  %d.1 Master Target Efficiency\n  ----------------------------\n\n", n);
     Matrix(out, *this, [&](MasterTargetPair& p) {
       return Format(html && &p == selected_pair ? "   <A HREF=\"#Efficiency\">%6.2lf %%</A>   |"
@@ -217,7 +197,7 @@ const char* PerformanceData::ReportFile(char** text, int html) {
     });
   }
   if (On(settings, "PerfSetup.Report.Efficiency64Bit")) {
-    heading("%d EFFICIENCY STATISTICS\n=======================\n\n");
+    efficiency();
     out.add("  %d.2 64 BIT BUS STATISTICS\n  -------------------------\n\n", n);
     if (d == 0) {
       out.add("  Pure 32 Bit Data Transfers ........ -- %%\n");
@@ -246,9 +226,9 @@ const char* PerformanceData::ReportFile(char** text, int html) {
 
   // 5: utilization.
   ++n;
-  chapter = false;
+  ChapterOnce utilization(out, html, n, "BUS UTILIZATION STATISTICS");
   if (On(settings, "PerfSetup.Report.Utilization")) {
-    heading("%d BUS UTILIZATION STATISTICS\n============================\n\n");
+    utilization();
     out.add(html ? "  Overhead Utilization .............. <A HREF=\"#T_Overhead\">%6.2lf %%</A>\n"
                  : "  Overhead Utilization .............. %6.2lf %%\n",
             Pct(D(addr_clocks + wait_clocks), t));
@@ -259,7 +239,7 @@ const char* PerformanceData::ReportFile(char** text, int html) {
     out.add(" \n\n");
   }
   if (On(settings, "PerfSetup.Report.UtilizationChart")) {
-    heading("%d BUS UTILIZATION STATISTICS\n============================\n\n");
+    utilization();
     out.add("  %d.1 Master Target Utilization\n  -----------------------------\n\n", n);
     Matrix(out, *this, [&](MasterTargetPair& p) {
       return Format(html && &p == selected_pair ? "   <A HREF=\"#Utilization\">%6.2lf %%</A>   |"
@@ -271,7 +251,7 @@ const char* PerformanceData::ReportFile(char** text, int html) {
   // 6: bus users.
   ++n;
   if (On(settings, "PerfSetup.Report.OrderedList")) {
-    out.add("%d BUS USERS OVERVIEW\n====================\n\n", n);
+    Chapter(out, html, n, "BUS USERS OVERVIEW");
     out.add(
         "  Calculated as: Utilization divided by Efficiency\n  "
         "------------------------------------------------\n");
@@ -284,14 +264,12 @@ const char* PerformanceData::ReportFile(char** text, int html) {
 
   // 7: interrupts.
   ++n;
-  chapter = false;
+  ChapterOnce interrupt_chapter(out, html, n, "INTERRUPT STATISTICS");
   const char* enabled =
       settings ? settings->get("Capture.Storage.Performance.Interrupts.Enabled") : nullptr;
   const bool interrupts_off = enabled && strcasecmp(enabled, "FALSE") == 0;
   if (On(settings, "PerfSetup.Report.Interrupt") && !interrupts_off) {
-    chapter = true;
-    out.add("%s%d INTERRUPT STATISTICS%s\n======================\n\n",
-            html ? "<A NAME=\"Interrupt\">" : "", n, html ? "</A>" : "");
+    interrupt_chapter("Interrupt");
     for (int i = 0; i < kInterruptLines; ++i) {
       const char letter = static_cast<char>('A' + i);
       if (int_count[i] == LongZ()) {
@@ -315,7 +293,7 @@ const char* PerformanceData::ReportFile(char** text, int html) {
     out.add(" \n\n");
   }
   if (On(settings, "PerfSetup.Report.InterruptChart")) {
-    heading("%d INTERRUPT STATISTICS\n======================\n\n");
+    interrupt_chapter();
     out.add("  %d.1 Interrupt Latency Histogram\n  -------------------------------\n\n", n);
     out.add(
         "  Clocks |   INT A  |   INT B  |   INT C  |   INT D\n  "
@@ -344,7 +322,6 @@ const char* PerformanceData::ReportFile(char** text, int html) {
     selected_pair->print(out.end(), out.room(), html, kPairChapter);
     out.take_written();
   }
-  out.add(" -- End of Report -- \n\n");
-  if (html) out.raw(kHtmlTail);
+  EndReport(out, html);
   return nullptr;
 }

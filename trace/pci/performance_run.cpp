@@ -73,8 +73,33 @@ p_term_type PerformanceData::DetectTermination(int frame, int devsel, int stop, 
 
 void PerformanceData::count_pairs(perform_data_type& r, p_state_type phase, p_term_type term) {
   const int m_count = master_count, t_count = target_count;
+  // Between address phases the hits stay, and with them the test each
+  // pair gets: only the pairs that follow a transaction, or that are
+  // outside the ledger, look at a record, and they may leave it to the
+  // ledger too.
+  const bool address = r.state == 2 || r.state == 3;
+  const auto look = [&](MasterTargetPair& p, p_override_type how) {
+    p.catch_up(ledger_);
+    const int hit = p.count(r, phase, term, how);
+    p.took(r);
+    return hit;
+  };
+  if (!address && looking_valid_) {
+    for (int i = 0; i < looking_count_; ++i) {
+      MasterTargetPair& p = pairs[looking_[i].m][looking_[i].t];
+      if (!p.may_skip(r, term)) look(p, looking_[i].how);
+    }
+    ledger_.add(r, phase);
+    return;
+  }
+  looking_count_ = 0;
+  looking_valid_ = true;
   const auto count = [&](int m, int t, p_override_type how) {
-    return pairs[m][t].count(r, phase, term, how);
+    MasterTargetPair& p = pairs[m][t];
+    const bool skip = address ? p.may_skip_address(r, how) : p.may_skip(r, term);
+    const int hit = skip ? p.hit : look(p, how);
+    if (p.watching()) looking_[looking_count_++] = {m, t, how};
+    return hit;
   };
   int hits[kRecords] = {};
   int all_hits = 0;
@@ -103,6 +128,15 @@ void PerformanceData::count_pairs(perform_data_type& r, p_state_type phase, p_te
     count(m_count - 2, t_count - 1, sum > 0 ? P_OVERRIDE_NEVER : P_OVERRIDE_ANY);
   }
   count(m_count - 1, t_count - 1, P_OVERRIDE_ANY);
+  ledger_.add(r, phase);
+}
+
+void PerformanceData::settle_pairs() {
+  for (int m = 0; m < master_count; ++m)
+    for (int t = 0; t < target_count; ++t) {
+      pairs[m][t].catch_up(ledger_);
+      pairs[m][t].settle(ledger_);
+    }
 }
 
 const char* PerformanceData::restart_and_calc(int continue_run, int32_t* aborted, Prop*) {
@@ -142,6 +176,11 @@ const char* PerformanceData::restart_and_calc(int continue_run, int32_t* aborted
   bool address_seen = false;
   LongZ tx_addr, tx_wait, tx_data, tx_data64, tx_refused, tx_bytes;
 
+  ledger_ = PairLedger();
+  for (int m = 0; m < master_count; ++m)
+    for (int t = 0; t < target_count; ++t) pairs[m][t].join(ledger_);
+  looking_valid_ = false;
+
   perform_data_type r;
   r.state = 1;
   r.int_bits = 0xF;
@@ -156,6 +195,7 @@ const char* PerformanceData::restart_and_calc(int continue_run, int32_t* aborted
       remaining = 0;
       if (aborted) *aborted = 1;
     } else if (rc != 0) {
+      settle_pairs();
       total_clocks = LongZ();
       return kUploadError;
     }
@@ -273,5 +313,6 @@ const char* PerformanceData::restart_and_calc(int continue_run, int32_t* aborted
     if (end.at_address && address_seen && address == end.address && command == end.command) break;
     prev_arb_bits = r.arb_bits;
   }
+  settle_pairs();
   return nullptr;
 }

@@ -63,6 +63,8 @@ Data_Container::Data_Container(Hwclass* card, FunctionPtr* callbacks, long limit
 ErrorClass Data_Container::prepare(int trace_memory_k, int percent) {
   memory_lines_ = static_cast<int64_t>(static_cast<uint32_t>(trace_memory_k) & 0xFFFFFF) * 1024;
   ErrorClass e = card_->TrcTriggerInfo(&trigger_, &lines_, &mode_, &fourth_);
+  hot_lines_ = 0;
+  visible_ = memory_lines_ < lines_ ? static_cast<uint32_t>(memory_lines_) : lines_;
   if (e.Error()) return e;
   for (Page& p : pages_) p.block = -1;
   window_start_ = 0;
@@ -83,15 +85,52 @@ ErrorClass Data_Container::prepare(int trace_memory_k, int percent) {
   return e;
 }
 
-uint32_t Data_Container::visible() const {
-  return memory_lines_ >= 0 && memory_lines_ < lines_ ? static_cast<uint32_t>(memory_lines_)
-                                                      : lines_;
-}
-
 void Data_Container::trigger_figures(uint32_t* trigger, uint32_t* lines, int* mode) const {
   if (trigger) *trigger = trigger_ - window_start_;
   if (lines) *lines = visible();
   if (mode) *mode = mode_;
+}
+
+const uint32_t* Data_Container::load(uint32_t line) {
+  const uint32_t at = line + window_start_;
+  if (line >= visible_ || at >= lines_ || pages_.empty() || words_ <= 0) return nullptr;
+  // The page count is a power of two.
+  Page& page = pages_[(at / kPageLines) & (pages_.size() - 1)];
+  const uint32_t block = at & ~(kPageLines - 1);
+  if (page.block != static_cast<long>(block)) {
+    if (!page.lines) page.lines = std::make_unique<uint32_t[]>(size_t{kPageLines} * words_);
+    page.block = -1;
+    hot_lines_ = 0;
+    page.last = std::min(block + kPageLines - 1, lines_ - 1);
+    if (card_->TrcUploadData(block, page.last - block + 1, page.lines.get()).Error())
+      return nullptr;
+    page.block = block;
+  }
+  if (at > page.last) return nullptr;
+  hot_block_ = block;
+  hot_lines_ = page.last - block + 1;
+  hot_ = page.lines.get();
+  return hot_ + size_t{at - block} * words_;
+}
+
+LabelView Data_Container::view(int label) const {
+  LabelView v;
+  if (label < 0 || label >= label_count_) return v;
+  const Label_Record& l = labels_[label];
+  if (l.mask == 0) {
+    v.constant = l.fixed;
+  } else if (l.word < words_ && l.shift > -32 && l.shift < 32) {
+    v.word = static_cast<uint32_t>(l.word);
+    v.mask = l.mask;
+    if (l.width == 1) {
+      v.right = static_cast<uint8_t>(std::countr_zero(l.mask));
+    } else if (l.shift >= 0) {
+      v.right = static_cast<uint8_t>(l.shift);
+    } else {
+      v.left = static_cast<uint8_t>(-l.shift);
+    }
+  }
+  return v;
 }
 
 int Data_Container::read(int label, uint32_t line, uint32_t* value) {
@@ -104,20 +143,9 @@ int Data_Container::read(int label, uint32_t line, uint32_t* value) {
   // A label outside the line (the card's table against its own geometry)
   // cannot be read.
   if (l.word >= words_) return 1;
-  const uint32_t at = line + window_start_;
-  if (at >= lines_) return 1;
-  // The page count is a power of two.
-  Page& page = pages_[(at / kPageLines) & (pages_.size() - 1)];
-  const uint32_t block = at & ~(kPageLines - 1);
-  if (page.block != static_cast<long>(block)) {
-    if (!page.lines) page.lines = std::make_unique<uint32_t[]>(size_t{kPageLines} * words_);
-    page.block = -1;
-    page.last = std::min(block + kPageLines - 1, lines_ - 1);
-    if (card_->TrcUploadData(block, page.last - block + 1, page.lines.get()).Error()) return 1;
-    page.block = block;
-  }
-  if (at > page.last) return 1;
-  const uint32_t bits = page.lines[size_t{at - block} * words_ + l.word] & l.mask;
+  const uint32_t* words = line_words(line);
+  if (!words) return 1;
+  const uint32_t bits = words[l.word] & l.mask;
   if (l.width == 1) {
     *value = bits ? 1 : 0;
   } else {
@@ -161,6 +189,39 @@ void Data_Container::start_records(uint32_t first) {
     find(B_SIG_REQ64, rec_.req64);
     find(B_SIG_ACK64, rec_.ack64);
   }
+  // The views of the labels; a missing label reads the value it stands for.
+  bool fast = words_ > 0;
+  auto view_of = [&](int label, uint32_t absent, bool needed = true) {
+    if (label < 0) {
+      LabelView v;
+      v.constant = absent;
+      fast = fast && !needed;
+      return v;
+    }
+    const Label_Record& l = labels_[label];
+    fast = fast && (l.mask == 0 || (l.word < words_ && l.shift > -32 && l.shift < 32));
+    return view(label);
+  };
+  RecordViews& v = views_;
+  v.state = view_of(rec_.state, 0);
+  v.stop = view_of(rec_.stop, 1);
+  v.cbe = view_of(rec_.cbe, 0);
+  v.ad = view_of(rec_.ad, 0);
+  v.cbe_hi = view_of(rec_.cbe_hi, 255, false);
+  v.req64 = view_of(rec_.req64, 1, false);
+  v.ack64 = view_of(rec_.ack64, 1, false);
+  v.frame = view_of(rec_.frame, 1, false);
+  v.devsel = view_of(rec_.devsel, 1, false);
+  v.irdy = view_of(rec_.irdy, 1, false);
+  v.trdy = view_of(rec_.trdy, 1, false);
+  for (int n = 0; n < 4; ++n) v.interrupts[n] = view_of(rec_.interrupts[n], 1, false);
+  for (int n = 0; n < B_ARB_LINES; ++n) v.arb[n] = view_of(rec_.arb[n], 1, false);
+  // A missing gap label is an error of the gap lines.
+  const bool gaps = support_ & HW_SUPPORT_GAP_LINES;
+  v.gap = view_of(rec_.gap, 0, gaps);
+  v.gap_clocks = view_of(rec_.gap_clocks, 0, gaps);
+  v.overflow = view_of(rec_.overflow, 0, gaps && (support_ & HW_SUPPORT_GAP_OVERFLOW));
+  fast_records_ = fast;
 }
 
 // Gap lines from the record line on, folded into the record's clocks.
@@ -168,12 +229,18 @@ int Data_Container::fold_gaps(perform_data_type& record, int& consumed) {
   int rc = 0;
   while (record_line_ < visible()) {
     uint32_t gap = 0, count = 0, overflow = 0;
-    if ((rc = read(rec_.gap, record_line_, &gap)) != 0 || gap != 1) break;
-    if ((rc = read(rec_.gap_clocks, record_line_, &count)) != 0) break;
-    if (support_ & HW_SUPPORT_GAP_OVERFLOW) {
-      if ((rc = read(rec_.overflow, record_line_, &overflow)) != 0) break;
+    if (const uint32_t* w = fast_records_ ? line_words(record_line_) : nullptr) {
+      if (views_.gap.of(w) != 1) break;
+      count = views_.gap_clocks.of(w);
+      overflow = support_ & HW_SUPPORT_GAP_OVERFLOW ? views_.overflow.of(w) : count == 0;
     } else {
-      overflow = count == 0;
+      if ((rc = read(rec_.gap, record_line_, &gap)) != 0 || gap != 1) break;
+      if ((rc = read(rec_.gap_clocks, record_line_, &count)) != 0) break;
+      if (support_ & HW_SUPPORT_GAP_OVERFLOW) {
+        if ((rc = read(rec_.overflow, record_line_, &overflow)) != 0) break;
+      } else {
+        overflow = count == 0;
+      }
     }
     ++record_line_;
     ++consumed;
@@ -193,33 +260,66 @@ int Data_Container::next_record(perform_data_type& record, int& consumed, long u
     if (consumed > 0 || rc != 0) return rc;
   }
   int rc = 0;
-  auto get = [&](int label, uint32_t absent, uint32_t line) {
-    uint32_t v = absent;
-    if (label >= 0) {
-      const int r = read(label, line, &v);
-      if (r != 0) rc = r;
-    }
-    return v;
-  };
   const uint32_t at = record_line_;
-  record.cbe = static_cast<int32_t>(get(rec_.cbe, 0, at));
-  record.cbe_hi = static_cast<int32_t>(get(rec_.cbe_hi, 255, at));
-  record.req64 = static_cast<int32_t>(get(rec_.req64, 1, at));
-  record.ack64 = static_cast<int32_t>(get(rec_.ack64, 1, at));
-  record.stop = static_cast<int32_t>(get(rec_.stop, 1, at));
-  record.frame = static_cast<int32_t>(get(rec_.frame, 1, at));
-  record.devsel = static_cast<int32_t>(get(rec_.devsel, 1, at));
-  record.irdy = static_cast<int32_t>(get(rec_.irdy, 1, at));
-  record.trdy = static_cast<int32_t>(get(rec_.trdy, 1, at));
-  record.state = static_cast<int32_t>(get(rec_.state, 0, at));
-  record.ad = get(rec_.ad, 0, at);
-  record.ad_next =
-      record.state == B_STATE_DAC_LO && at + 1 < visible() ? get(rec_.ad, 0, at + 1) : 0;
-  record.int_bits = 0;
-  for (int n = 0; n < 4; ++n) record.int_bits |= (get(rec_.interrupts[n], 1, at) & 1) << n;
-  record.arb_bits = 0;
-  for (int n = 0; n < B_ARB_LINES; ++n)
-    if (rec_.arb[n] >= 0 && get(rec_.arb[n], 1, at) == 0) record.arb_bits |= 1u << (n + 1);
+  if (const uint32_t* w = fast_records_ ? line_words(at) : nullptr) {
+    const RecordViews& v = views_;
+    record.cbe = static_cast<int32_t>(v.cbe.of(w));
+    record.cbe_hi = static_cast<int32_t>(v.cbe_hi.of(w));
+    record.req64 = static_cast<int32_t>(v.req64.of(w));
+    record.ack64 = static_cast<int32_t>(v.ack64.of(w));
+    record.stop = static_cast<int32_t>(v.stop.of(w));
+    record.frame = static_cast<int32_t>(v.frame.of(w));
+    record.devsel = static_cast<int32_t>(v.devsel.of(w));
+    record.irdy = static_cast<int32_t>(v.irdy.of(w));
+    record.trdy = static_cast<int32_t>(v.trdy.of(w));
+    record.state = static_cast<int32_t>(v.state.of(w));
+    record.ad = v.ad.of(w);
+    uint32_t interrupts = 0;
+    for (int n = 0; n < 4; ++n) interrupts |= (v.interrupts[n].of(w) & 1) << n;
+    record.int_bits = static_cast<int32_t>(interrupts);
+    uint32_t arb = 0;
+    for (int n = 0; n < B_ARB_LINES; ++n)
+      if (v.arb[n].of(w) == 0) arb |= 1u << (n + 1);
+    record.arb_bits = arb;
+    // Last: the next line's page may take this one's place.
+    record.ad_next = 0;
+    if (record.state == B_STATE_DAC_LO && at + 1 < visible()) {
+      if (const uint32_t* next = line_words(at + 1)) {
+        record.ad_next = v.ad.of(next);
+      } else {
+        uint32_t ad = 0;
+        rc = read(rec_.ad, at + 1, &ad);
+        record.ad_next = ad;
+      }
+    }
+  } else {
+    auto get = [&](int label, uint32_t absent, uint32_t line) {
+      uint32_t v = absent;
+      if (label >= 0) {
+        const int r = read(label, line, &v);
+        if (r != 0) rc = r;
+      }
+      return v;
+    };
+    record.cbe = static_cast<int32_t>(get(rec_.cbe, 0, at));
+    record.cbe_hi = static_cast<int32_t>(get(rec_.cbe_hi, 255, at));
+    record.req64 = static_cast<int32_t>(get(rec_.req64, 1, at));
+    record.ack64 = static_cast<int32_t>(get(rec_.ack64, 1, at));
+    record.stop = static_cast<int32_t>(get(rec_.stop, 1, at));
+    record.frame = static_cast<int32_t>(get(rec_.frame, 1, at));
+    record.devsel = static_cast<int32_t>(get(rec_.devsel, 1, at));
+    record.irdy = static_cast<int32_t>(get(rec_.irdy, 1, at));
+    record.trdy = static_cast<int32_t>(get(rec_.trdy, 1, at));
+    record.state = static_cast<int32_t>(get(rec_.state, 0, at));
+    record.ad = get(rec_.ad, 0, at);
+    record.ad_next =
+        record.state == B_STATE_DAC_LO && at + 1 < visible() ? get(rec_.ad, 0, at + 1) : 0;
+    record.int_bits = 0;
+    for (int n = 0; n < 4; ++n) record.int_bits |= (get(rec_.interrupts[n], 1, at) & 1) << n;
+    record.arb_bits = 0;
+    for (int n = 0; n < B_ARB_LINES; ++n)
+      if (rec_.arb[n] >= 0 && get(rec_.arb[n], 1, at) == 0) record.arb_bits |= 1u << (n + 1);
+  }
   record.clocks = LongZ(1u);
   ++record_line_;
   if (rc == 0) rc = progress(upload, card_settings);

@@ -28,6 +28,20 @@ struct Label_Record {
   const char* name = nullptr;  // owned by the card library
 };
 
+// A label's place in the words of a line, worked out once: the value of a
+// readable line is ((word & mask) >> right << left) | constant. A label
+// that is not stored reads its fixed value as the constant; one outside the
+// line reads 0.
+struct LabelView {
+  uint32_t word = 0;
+  uint32_t mask = 0;
+  uint8_t right = 0, left = 0;
+  uint32_t constant = 0;
+  uint32_t of(const uint32_t* line) const {
+    return ((line[word] & mask) >> right << left) | constant;
+  }
+};
+
 class Data_Container {
  public:
   static constexpr uint32_t kPageLines = 128;
@@ -45,6 +59,17 @@ class Data_Container {
   // 0 and the value of a label at a window line; -1 for a line past the
   // end or no such label, 1 when the upload failed.
   int read(int label, uint32_t line, uint32_t* value);
+  // The words of a window line; null for the line past the end and beyond,
+  // and when its page cannot be uploaded. Walking the lines in order uploads
+  // each page once.
+  const uint32_t* line_words(uint32_t line) {
+    const uint32_t at = line + window_start_;
+    if (line < visible_ && at - hot_block_ < hot_lines_)
+      return hot_ + size_t{at - hot_block_} * words_;
+    return load(line);
+  }
+  // A label's view for line_words; all zero for no such label.
+  LabelView view(int label) const;
   int label_count() const { return label_count_; }
   const Label_Record* labels() const { return labels_.data(); }
   // 1 when gap lines carry clock counts.
@@ -71,7 +96,8 @@ class Data_Container {
     uint32_t last = 0;
     std::unique_ptr<uint32_t[]> lines;
   };
-  uint32_t visible() const;
+  uint32_t visible() const { return visible_; }
+  const uint32_t* load(uint32_t line);
   int fold_gaps(perform_data_type& record, int& consumed);
   int progress(long upload, Prop* card_settings);
 
@@ -89,6 +115,10 @@ class Data_Container {
   uint32_t window_start_ = 0;
   int64_t memory_lines_ = -1;
   int words_ = 0;
+  uint32_t visible_ = 0;
+  // The page read last.
+  uint32_t hot_block_ = 0, hot_lines_ = 0;
+  const uint32_t* hot_ = nullptr;
 
   // The performance reader.
   uint32_t record_line_ = 0;
@@ -100,4 +130,13 @@ class Data_Container {
     int arb[15] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
     int cbe_hi = -1, req64 = -1, ack64 = -1;
   } rec_;
+  // Their views; a missing label's view reads the value it stands for.
+  struct RecordViews {
+    LabelView state, stop, cbe, frame, devsel, irdy, trdy, gap, overflow, gap_clocks, ad;
+    LabelView interrupts[4];
+    LabelView arb[15];
+    LabelView cbe_hi, req64, ack64;
+  } views_;
+  // Every label the records read is in the line: records read by view.
+  bool fast_records_ = false;
 };

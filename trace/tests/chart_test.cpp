@@ -98,6 +98,49 @@ TEST(ChartClass, EveryPowerOfTwoOpensItsBucket) {
   }
 }
 
+// Add and Count place a whole number where GetIndex places its double.
+TEST(ChartClass, WholeNumbersLandInTheBucketOfTheirDouble) {
+  const Layout layouts[] = {kPending,
+                            kLog4096,
+                            kLinear128,
+                            {10, 20, 1, ChartClass::kLinear},
+                            {100, 164, 1, ChartClass::kPowerOfTwo},
+                            {-7, 9, 1, ChartClass::kLinear}};
+  const uint64_t values[] = {0,
+                             1,
+                             5,
+                             6,
+                             9,
+                             10,
+                             99,
+                             100,
+                             101,
+                             127,
+                             128,
+                             163,
+                             164,
+                             4095,
+                             4096,
+                             (uint64_t{1} << 53) - 1,
+                             uint64_t{1} << 53,
+                             (uint64_t{1} << 53) + 1,
+                             ~uint64_t{0}};
+  for (const Layout& l : layouts) {
+    for (const uint64_t v : values) {
+      ChartClass added = Make(l), counted = Make(l, 1, ChartClass::kIntCells);
+      const LongZ value(static_cast<uint32_t>(v >> 32), static_cast<uint32_t>(v));
+      added.Add(0, value, Z(1));
+      const int bucket = added.GetIndex(static_cast<double>(value));
+      EXPECT_EQ(U(added.GetLongZ(0, bucket)), 1u)
+          << "min " << l.min << " scale " << l.scale << " step " << l.step << " value " << v;
+      if (v <= 0xFFFFFFFFu) {
+        counted.Count(0, static_cast<uint32_t>(v));
+        EXPECT_EQ(counted.GetInt(0, bucket), 1) << "min " << l.min << " value " << v;
+      }
+    }
+  }
+}
+
 TEST(ChartClass, NotANumberGoesToTheFirstBucket) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   EXPECT_EQ(Make(kLog4096).GetIndex(nan), 0);

@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdarg>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include "trace/row_text.h"
 
 namespace {
 
@@ -54,6 +60,103 @@ TEST(FldArray, CommaAndBlankSeparatedLines) {
   Fld_Array copy(row);
   EXPECT_EQ(str(copy.show_field(1)), "") << "an absent field copies as an empty text";
   EXPECT_EQ(str(copy.show_field(2)), "Memory Write");
+}
+
+TEST(FldArray, AClearedRowIsANewRow) {
+  Fld_Array row(3);
+  // Enough rounds to run past any room the first texts got.
+  for (int round = 0; round < 40; ++round) {
+    SCOPED_TRACE(round);
+    row.clear();
+    EXPECT_EQ(row.untouched(), -1);
+    EXPECT_EQ(row.show_field(0), nullptr);
+    EXPECT_EQ(row.excel_length(), std::strlen("\"\",\"\",\"\""));
+    row.append("first", 0);
+    for (int i = 0; i < round; ++i) row.append("more", 0);
+    EXPECT_EQ(row.field_length(0), 5 + 5 * static_cast<unsigned>(round));
+    row.insert(nullptr, 1);  // absent again
+    row.append("B", 1);
+    row.insert(nullptr, 1);
+    row.insert(copy_text(""), 2);
+    row.append("C", 2);  // after an empty text: no blank
+    EXPECT_EQ(str(row.show_field(1)), "(null)");
+    EXPECT_EQ(str(row.show_field(2)), "C");
+    EXPECT_EQ(row.untouched(1), 1);
+  }
+  const Fld_Array copy(row);
+  EXPECT_EQ(str(copy.show_field(1)), "");
+  EXPECT_EQ(copy.field_length(0), row.field_length(0));
+  EXPECT_EQ(str(row.print_pure()).substr(0, 11), "first more ");
+}
+
+// The row numbers printf would give, written without it.
+TEST(RowText, NumbersAsPrintfWritesThem) {
+  const auto text = [](char* begin, char* end) { return std::string(begin, end); };
+  char b[40], expected[40];
+  for (const uint64_t v : {uint64_t{0}, uint64_t{9}, uint64_t{0xabc}, uint64_t{0xFFFFFFFF},
+                           uint64_t{0x123456789ABCDEF0}, ~uint64_t{0}}) {
+    SCOPED_TRACE(v);
+    std::snprintf(expected, sizeof expected, "%08lx", static_cast<unsigned long>(v & 0xFFFFFFFF));
+    EXPECT_EQ(text(b, row_text::hex(b, v & 0xFFFFFFFF, 8)), expected);
+    std::snprintf(expected, sizeof expected, "%016llx", static_cast<unsigned long long>(v));
+    EXPECT_EQ(text(b, row_text::hex(b, v, 16)), expected);
+    std::snprintf(expected, sizeof expected, "%10llu", static_cast<unsigned long long>(v));
+    EXPECT_EQ(text(b, row_text::unsigned_number(b, v, 10)), expected);
+  }
+  for (const int64_t v : {int64_t{0}, int64_t{-1}, int64_t{12345}, int64_t{-12345}, int64_t{123456},
+                          int64_t{-4000000000}, INT64_MIN, INT64_MAX}) {
+    SCOPED_TRACE(v);
+    std::snprintf(expected, sizeof expected, "%5lld", static_cast<long long>(v));
+    EXPECT_EQ(text(b, row_text::signed_number(b, v, 5)), expected);
+    std::snprintf(expected, sizeof expected, "%lld", static_cast<long long>(v));
+    EXPECT_EQ(text(b, row_text::signed_number(b, v)), expected);
+  }
+}
+
+std::string Formatted(size_t room, const char* format, ...) {
+  std::vector<char> out(room + 1, '#');
+  va_list args;
+  va_start(args, format);
+  const int n = row_text::format(out.data(), room, format, args);
+  va_end(args);
+  EXPECT_EQ(static_cast<size_t>(n), std::strlen(out.data())) << format;
+  return out.data();
+}
+
+std::string Printed(size_t room, const char* format, ...) {
+  std::vector<char> out(room + 1, '#');
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(out.data(), room, format, args);
+  va_end(args);
+  return out.data();
+}
+
+// The listers' texts as vsnprintf writes them, cut to the room like it.
+TEST(RowText, FormatsAsVsnprintf) {
+#define SAME(room, ...) EXPECT_EQ(Formatted(room, __VA_ARGS__), Printed(room, __VA_ARGS__))
+  for (const int v : {0, 7, -7, 42, 12345, -12345, 123456, INT32_MIN, INT32_MAX}) {
+    SCOPED_TRACE(v);
+    SAME(64, "%5d:", v);
+    SAME(64, "%d|%i|%-6d|%06d", v, v, v, v);
+    SAME(64, "%08x %x %02x %03x %1x %X %-3x|", v, v, v, v, v, v, v);
+    SAME(64, "%u %10u", v, v);
+    SAME(64, "%5ld: %08lx %10lu %02lx %1lx", static_cast<long>(v), static_cast<unsigned long>(v),
+         static_cast<unsigned long>(v), static_cast<unsigned long>(v),
+         static_cast<unsigned long>(v));
+    SAME(64, "%lld %llx", static_cast<long long>(v) * 100000,
+         static_cast<unsigned long long>(v) << 20);
+  }
+  SAME(64, "%s %s Compl = (%x,%x,%x)", "RT", "  ", 1, 2, 3);
+  SAME(64, "[%5s|%-5s|%s]", "ab", "ab", "");
+  SAME(64, "%c%c 100%% \\d", 'o', 'k');
+  SAME(64, "    WAIT = %d\\d  ", 3);
+  SAME(64, "%6.1fns %.3s %+d %#x", 12.25, "abcdef", 5, 255);  // left to vsnprintf
+  SAME(8, "%s", "longer than the room");
+  SAME(8, "%08x%08x", 0xdeadbeefu, 0x1u);
+  SAME(1, "%d", 5);
+  SAME(6, "ab%5dcd", 1);
+#undef SAME
 }
 
 struct FormatCase {

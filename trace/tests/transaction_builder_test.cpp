@@ -78,6 +78,22 @@ TEST(TransactionBuilder, Terminations) {
   EXPECT_EQ(abort.at(0, tTermination), "-MASTER ABORT");
 }
 
+// A transaction that ends on an idle line without a data phase (a retry
+// signalled in its wait lines) keeps a row of its own: the next
+// transaction does not run into it.
+TEST(TransactionBuilder, ATransactionEndedByAnIdleLineKeepsItsRow) {
+  Built b({L(), L("F", kAddr, 7, 0x40), L("FD", kWait), L("FIDS", kWait), L("IDS", kWait), L(),
+           L("F", kAddr, 6, 0x80), L("ID", kWait), L("IDT", kData, 0, 0x11), L(), L()});
+  ASSERT_EQ(b.table->row_count(), 2);
+  EXPECT_EQ(b.at(0, tLineNo), "    1:");
+  EXPECT_EQ(b.at(0, tCommands), "Memory Write");
+  EXPECT_EQ(b.at(0, tAddress), "00000040");
+  EXPECT_EQ(b.at(1, tLineNo), "    6:");
+  EXPECT_EQ(b.at(1, tCommands), "Memory Read ");
+  EXPECT_EQ(b.at(1, tAddress), "00000080");
+  EXPECT_EQ(b.table->line_number(1), 6u);
+}
+
 TEST(TransactionBuilder, ProtocolErrorsOfTheMergedRows) {
   InvasmOptions on;
   on.error_mask = 0x80000000u;

@@ -58,31 +58,33 @@ CPropEl::operator BAddress() const { return BAddress(m_value); }
 CPropEl& CPropEl::operator=(const char* text) {
   if (!text) text = "";
   const BString given(text);  // text may be this element's own value
-  m_value = "";
+  // The value changes only once the text was accepted: a refusal keeps it.
+  BString value;
   const EPropType type = GetType();
   if (IsNumberType(type)) {
     if (!IsULong(given, nullptr, 0)) throw TVKAssertion(kSource, "IsULong(pStr)", 327);
-    m_value = given;
+    value = given;
   } else if (type == pt_STRING || type == pt_LIST) {
-    m_value = given;
+    value = given;
   } else if (type == pt_BOOL) {
-    m_value = BString(static_cast<bool>(given));
+    value = BString(static_cast<bool>(given));
   } else if (type == pt_ENUM) {
     if (m_def->ValidateEnum(given)) {
-      m_value = given;
+      value = given;
     } else if (TVKPolicy().enumTakesNumber && IsULong(given, nullptr, 0) && given.Length()) {
       const char* name =
           CPropDef::GetStringMatchingKey(m_def->GetStringListPtr(), StrToULong(given, nullptr, 0));
       if (!name) throw Unknown();
-      m_value = name;
+      value = name;
     } else {
       throw Unknown();
     }
   } else if (type == pt_ADDRESS) {
-    m_value = static_cast<BString>(BAddress(given));
+    value = static_cast<BString>(BAddress(given));
   } else {
     throw Unknown();
   }
+  m_value = value;
   return *this;
 }
 
@@ -207,14 +209,12 @@ void TVKProp::Merge(const TVKProp& other) {
 }
 
 void TVKProp::TryAddProp(const BString& key, const BString& value) {
-  CPropEl* existing = Find(key);
-  const BString before = existing ? existing->m_value : BString();
+  const bool existed = Find(key) != nullptr;
   try {
     AddProp(key, value);
   } catch (const BErr&) {
-    if (existing) {
-      existing->m_value = before;
-    } else if (CPropEl* made = Find(key)) {
+    // A refused value changes an element that was there not at all.
+    if (CPropEl* made = existed ? nullptr : Find(key)) {
       std::erase_if(m_elements, [made](const auto& el) { return el.get() == made; });
     }
     throw;

@@ -18,6 +18,9 @@ constexpr char kSource[] = "propsect";
 
 bool IsKeyEnd(char c) { return c == ' ' || c == '\t' || c == '='; }
 
+// A first character that makes a line other than a property line.
+bool IsLineMark(char c) { return c == '#' || c == '[' || c == '\r'; }
+
 BErr BadLine() { return BErr(BErr::es_SYNTAX, "malformed property line", 0); }
 
 }  // namespace
@@ -213,7 +216,9 @@ void TVKPropSection::ParseLine(const BString& line) {
 
   std::string value(keyEnd + 1);
   value.erase(0, value.find_first_not_of(" ="));
-  if (size_t cr = value.rfind('\r'); cr != std::string::npos) value.erase(cr);
+  // The value ends at its first carriage return: no value holds one that the
+  // writer would have to put back into a line.
+  if (size_t cr = value.find('\r'); cr != std::string::npos) value.erase(cr);
   if (size_t quote = value.rfind('"'); quote != std::string::npos) value.erase(quote);
   if (!value.empty() && value[0] == '"') value.erase(0, 1);
   TryAddProp(std::string(key, keyEnd).c_str(), value.c_str());
@@ -279,8 +284,16 @@ void TVKPropSection::SaveSettings(std::ostream& out) {
   out << TVKPolicy().settingsHeader << '\n';
   for (TVKPropSection* s = this; s; s = s->m_next) {
     const BString type = TVKBase::GetNameByObjectType(s->m_sectionType);
-    if (s->m_sectionType != T_TVK) out << '[' << type << ' ' << s->m_ID << "]\n";
-    for (uint32_t i = 0; i < s->Count(); ++i) out << s->At(i) << '\n';
+    // Only the head goes without a section line; a further section of the
+    // root's type keeps its own.
+    if (s->m_prev || s->m_sectionType != T_TVK) out << '[' << type << ' ' << s->m_ID << "]\n";
+    for (uint32_t i = 0; i < s->Count(); ++i) {
+      const CPropEl& element = s->At(i);
+      // A blank before a key that would read as a comment, a section line or
+      // an empty line keeps its line a property line.
+      if (IsLineMark(element.GetPropDefEntry()->GetKey()[0])) out << ' ';
+      out << element << '\n';
+    }
     if (s->m_next) out << "# end section " << type << " <" << s->m_ID << ">\n\n";
   }
 }

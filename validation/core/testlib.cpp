@@ -55,6 +55,13 @@ int Prefetch(TVKTestBase* test) {
   return static_cast<bool>(test->GetPropA(pAddressPrefetch)) ? 1 : 0;
 }
 
+// The test's "address", of "size" bytes.
+BAddress Transfer(TVKTestBase* test) {
+  BAddress address = static_cast<BAddress>(test->GetPropA(pAddress));
+  address.SetSize(test->GetPropA(pSize));
+  return address;
+}
+
 void SettingUp(TVKTestBase* test, TVKTestCard* card, const BAddress& address) {
   test->Log().GetOStream() << "Setting up card " << card->GetID() << " with address " << address
                            << " for " << Caption(test) << std::endl;
@@ -156,10 +163,19 @@ SigTestParams SigParams(TVKTestBase* test) {
 
 }  // namespace
 
+bool UserTransfer(TVKTestBase* test, BAddress& range) {
+  const STestFct* function = test->GetTestFct();
+  if (!function || (function->init != sysmemread_init && function->init != card2sysmemuser_init)) {
+    return false;
+  }
+  range = Transfer(test);
+  return true;
+}
+
 void sysmemread_init(TVKTestBase* test) {
   Entering("sysmemread_init");
   TVKTestCard* card = FirstCard(test);
-  card->MasterReadSetup(static_cast<BAddress>(test->GetPropA(pAddress)));
+  card->MasterReadSetup(Transfer(test));
 }
 
 void peer2peer_init(TVKTestBase* test) {
@@ -219,7 +235,7 @@ void card2sysmem_init(TVKTestBase* test) {
 void card2sysmemuser_init(TVKTestBase* test) {
   Entering("card2sysmemuser_init");
   TVKTestCard* card = FirstCard(test);
-  card->MasterWRCSetup(static_cast<BAddress>(test->GetPropA(pAddress)));
+  card->MasterWRCSetup(Transfer(test));
 }
 
 void cpucard2sysmem_init(TVKTestBase* test) {

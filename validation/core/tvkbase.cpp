@@ -258,6 +258,8 @@ std::ostream& TVKBase::FinalReport(std::ostream& os, int& errors) {
     os << '\n' << SeparatorStr('-', Title(*child)) << '\n' << "Test results:" << '\n';
     int childErrors = 0;
     child->FinalReport(os, childErrors);
+    // A failure that no counter of the child took in still is one.
+    if (childErrors == 0 && child->RunFailed()) childErrors = 1;
     errors += childErrors;
   }
   return os;
@@ -343,8 +345,9 @@ TVKBase* TVKBase::New(TVKBase* parent, ETVKObjectType type) {
   return factory ? factory(parent) : nullptr;
 }
 
-void TVKBase::RegisterFactory(ETVKObjectType type, Factory factory) {
-  if (std::atomic<Factory>* slot = FactorySlot(type)) slot->store(factory);
+TVKBase::Factory TVKBase::RegisterFactory(ETVKObjectType type, Factory factory) {
+  std::atomic<Factory>* slot = FactorySlot(type);
+  return slot ? slot->exchange(factory) : nullptr;
 }
 
 ETVKObjectType TVKBase::GetObjectTypeByName(const BString& name) {

@@ -1,30 +1,66 @@
 #include "validation/core/include/tvkcardlist.h"
 
+#include <array>
 #include <atomic>
 
-#include "platform/cardapia/cardapia.h"
-#include "platform/cardapix/cardapix.h"
 #include "validation/core/include/propkeys.h"
 #include "validation/core/include/propsect.h"
 #include "validation/core/include/tvkpolicy.h"
-#include "validation/core/include/tvktestcard.h"
 
 namespace {
 
 constexpr char kSource[] = "cardlist";
 
+struct RegisteredScan {
+  std::atomic<TVKCardList::Scan> scan{nullptr};
+  std::atomic<const char*> bus{nullptr};
+};
+// The scans by family, CT_PCI to CT_PCIX.
+std::array<RegisteredScan, TVKTestCard::CT_PCIX + 1>& Scans() {
+  static std::array<RegisteredScan, TVKTestCard::CT_PCIX + 1> scans;
+  return scans;
+}
+
 std::atomic<TVKCardList::ClassicFactory> g_classic{nullptr};
 std::atomic<TVKCardList::PCIXFactory> g_pcix{nullptr};
 
-BErr ScanFailed(const char* text) {
-  return BErr(BErr::es_CARDERROR, text ? text : "Port scan failed", 0);
+template <class Factory, class Record>
+TVKTestCard* Make(const std::atomic<Factory>& factory, TVKBase* owner, const Record& record) {
+  const Factory make = factory;
+  if (!make) {
+    throw BErr(BErr::es_CARDNOTFOUND,
+               BString("No driver for model ") + (record.model ? record.model : ""), 0);
+  }
+  return make(owner, record);
 }
 
 }  // namespace
 
-void TVKCardList::RegisterClassicFactory(ClassicFactory factory) { g_classic = factory; }
+void TVKCardList::RegisterScan(TVKTestCard::ECardType family, const char* bus, Scan scan) {
+  if (family < TVKTestCard::CT_PCI || family > TVKTestCard::CT_PCIX) return;
+  Scans()[family].bus = bus;
+  Scans()[family].scan = scan;
+}
 
-void TVKCardList::RegisterPCIXFactory(PCIXFactory factory) { g_pcix = factory; }
+BErr TVKCardList::ScanRefused(const char* text) {
+  return BErr(BErr::es_CARDERROR, text ? text : "Port scan failed", 0);
+}
+
+TVKCardList::ClassicFactory TVKCardList::RegisterClassicFactory(ClassicFactory factory) {
+  return g_classic.exchange(factory);
+}
+
+TVKCardList::PCIXFactory TVKCardList::RegisterPCIXFactory(PCIXFactory factory) {
+  return g_pcix.exchange(factory);
+}
+
+TVKTestCard* TVKCardList::MakeScanned(TVKBase* owner, const b_device_data& record) {
+  return Make(g_classic, owner, record);
+}
+
+TVKTestCard* TVKCardList::MakeScanned(TVKBase* owner, const vx_device_data& record) {
+  return Make(g_pcix, owner, record);
+}
 
 void TVKCardList::BuildList() {
   if (!m_owner) return;
@@ -35,16 +71,10 @@ void TVKCardList::BuildList() {
   }
 }
 
-template <class Record>
-bool TVKCardList::InsertScanned(BErr& errors, TVKTestCard* (*make)(TVKBase*, const Record&),
-                                const Record& record) {
+bool TVKCardList::InsertScanned(BErr& errors, const MakeCard& make) {
   TVKTestCard* card = nullptr;
   try {
-    if (!make) {
-      throw BErr(BErr::es_CARDNOTFOUND,
-                 BString("No driver for model ") + (record.model ? record.model : ""), 0);
-    }
-    card = make(m_owner, record);
+    card = make();
     if (!card) throw TVKAssertion(kSource, "newCard", __LINE__);
     Insert(card, true);
     return true;
@@ -59,26 +89,13 @@ void TVKCardList::BuildFromScans() {
   m_merge = true;
   BErr errors;
   int found = 0;
-
-  BErr::DbgPrint("Scanning PCI cards\n");
-  uint32_t count = 0;
-  b_device_data* classic = nullptr;
-  if (const b_errtype rc = VornPortScan(&count, &classic); rc != B_OK) {
-    throw ScanFailed(VornErrorStringGet(rc));
-  }
-  for (uint32_t i = 0; i < count; ++i) {
-    if (classic[i].family == B_FAMILY_NONE) continue;
-    ++found;
-    InsertScanned(errors, g_classic.load(), classic[i]);
-  }
-
-  BErr::DbgPrint("Scanning PCI-X cards\n");
-  vx_device_data* pcix = nullptr;
-  if (const vx_errtype rc = VornXPortScan(&count, &pcix); rc != VX_OK) {
-    throw ScanFailed(VornXErrorStringGet(rc));
-  }
-  for (uint32_t i = 0; i < count; ++i) {
-    if (InsertScanned(errors, g_pcix.load(), pcix[i])) ++found;
+  const Found insert = [&](const MakeCard& make) { return InsertScanned(errors, make); };
+  for (const RegisteredScan& registered : Scans()) {
+    const Scan scan = registered.scan;
+    if (!scan) continue;
+    const char* bus = registered.bus;
+    BErr::DbgPrint("Scanning %s cards\n", bus ? bus : "");
+    found += scan(m_owner, insert);
   }
 
   if (found > 0) {

@@ -1,22 +1,26 @@
 #include "validation/core/include/tvkclass.h"
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
 
+#include "platform/hostpath/hostpath.h"
 #include "validation/core/include/tvklist.h"
 #include "validation/core/include/tvkplatform.h"
 #include "validation/core/include/tvkpolicy.h"
 #include "validation/core/include/tvkscenario.h"
 #include "validation/core/include/tvkselect.h"
 #include "validation/core/include/tvktestbase.h"
+#include "validation/core/include/tvkversion.h"
 
 namespace {
 
 constexpr char kSource[] = "tvkclass";
 constexpr char kProduct[] = "Marvole Kelvaro";
-constexpr char kLibraryVersion[] = "3.00.2.4";
-constexpr char kHostVersion[] = "3.00.2.5";
 constexpr char kUntitled[] = "untitled.tkv";
 constexpr char kUsage[] =
     "TVK Command line options:\n\n\td\t: use default settings (one scenario, one test)\n\tl "
@@ -61,6 +65,35 @@ BString Banner(char separator, const char* title) {
   return TVKBase::SeparatorStr(separator, title);
 }
 
+// The failures of an object's subtree, one line each, the object's name in
+// front: an object's runtime errors, or that it failed when none of its
+// children did. A line already there is not added again.
+void CollectFailures(const TVKBase& object, std::vector<std::string>& lines) {
+  bool childFailed = false;
+  const TVKList* children = object.GetChildList();
+  for (int i = 0; children && i < children->Count(); ++i) {
+    const TVKBase* child = (*children)[i];
+    if (!child) continue;
+    childFailed = childFailed || child->RunFailed();
+    CollectFailures(*child, lines);
+  }
+  const std::string who = std::string(object.Name()) + " <" + std::string(object.GetID()) + ">: ";
+  auto add = [&lines](const std::string& line) {
+    if (std::find(lines.begin(), lines.end(), line) == lines.end()) lines.push_back(line);
+  };
+  if (object.GetErr()) {
+    std::istringstream text(std::string(object.GetErr().GetErrorText()));
+    for (std::string line; std::getline(text, line);) add(who + line);
+  } else if (object.Status() == TVKBase::st_ERROR && !childFailed) {
+    add(who + "failed");
+  }
+}
+
+std::string FoundTotal(int errorTotal) {
+  return "Found total of " + std::to_string(errorTotal) +
+         " test errors during testing (see report above).";
+}
+
 void Collect(BErr& errors, const std::function<void()>& step) {
   try {
     step();
@@ -80,7 +113,7 @@ TVKClass::TVKClass(const char* logMutexName)
       m_testPool(this, T_TEST),
       m_cardPool(this, T_TESTCARD),
       m_logMutex(logMutexName) {
-  m_prop[pVersionTvk] = kLibraryVersion;
+  m_prop[pVersionTvk] = kTVKLibraryVersionText.data();
   m_log.GetOStream() << kProduct << std::endl;
   m_log.GetOStream() << "Log file opened at " << CurrentTimeStr(nullptr) << std::endl;
   m_childList = new TVKList(this, T_SCENARIO);
@@ -117,7 +150,7 @@ void TVKClass::Init() {
     m_log.GetOStream() << Banner('#', kProduct) << std::endl;
     m_log.GetOStream() << "Log file opened at " << CurrentTimeStr(nullptr) << std::endl;
   } catch (const BErr& e) {
-    m_log.GetOStream() << "Error opening log file " << logName << std::endl;
+    m_log.GetOStream() << "Error opening log file " << HostPath(logName) << std::endl;
     m_log.GetOStream() << "  log will not be saved!" << std::endl;
     errors.Push(e);
   }
@@ -167,6 +200,7 @@ void TVKClass::Run() {
   BErr errors;
   Check(errors);
   if (errors) throw errors;
+  SetRunError("");
   m_pollTimer.Reset();
   TVKThread::Run();
 }
@@ -184,14 +218,23 @@ void TVKClass::Stop() {
 void TVKClass::RunLoop() {
   EState result = m_state;
   int errorTotal = 0;
+  bool aborted = false;
+  std::vector<std::string> failures;
   try {
     CreateDefaultPropIfNotExists(pIntervalQuery);
     const int64_t interval =
         static_cast<int64_t>(static_cast<uint32_t>(m_prop[pIntervalQuery])) * 1000;
     m_err.Clear();
-    for (int i = 0; !RequestStop() && m_childList && i < m_childList->Count(); ++i) {
+    for (int i = 0; m_childList && i < m_childList->Count(); ++i) {
+      if (RequestStop()) {
+        aborted = true;
+        break;
+      }
       TVKBase* scenario = (*m_childList)[i];
       if (!scenario) continue;
+      if (scenario->GetObjectType() != T_SCENARIO) {
+        throw TVKAssertion(kSource, "scenario->GetObjectType() == T_SCENARIO", __LINE__);
+      }
       result = m_state = st_STARTED;
       m_log.GetOStream() << '\n'
                          << Banner('*',
@@ -222,6 +265,7 @@ void TVKClass::RunLoop() {
         result = st_ERROR;
       }
       scenario->Stop();
+      aborted = aborted || static_cast<TVKScenario*>(scenario)->Aborted();
       BErr::DbgPrint("Scenario %d finished\n", i);
       scenario->UnlockAll();
       if (m_logMutex.Lock(true)) {
@@ -232,6 +276,7 @@ void TVKClass::RunLoop() {
         m_logMutex.Unlock();
         errorTotal += errors;
       }
+      CollectFailures(*scenario, failures);
       if (m_state == st_ERROR || result == st_ERROR ||
           (scenario->Status() == st_ERROR && StopOnError())) {
         result = st_ERROR;
@@ -246,21 +291,38 @@ void TVKClass::RunLoop() {
   }
   UnlockAll();
   if (errorTotal > 0) result = st_ERROR;
-  result = WriteResults(errorTotal, result);
+  result = WriteResults(errorTotal, result, aborted);
+  if (result == st_ERROR) {
+    // The loop's own errors after those of the objects, each once.
+    std::istringstream text(std::string(m_err.GetErrorText()));
+    for (std::string line; m_err && std::getline(text, line);) {
+      const bool known = std::any_of(failures.begin(), failures.end(), [&](const std::string& f) {
+        return f.size() >= line.size() && f.compare(f.size() - line.size(), line.size(), line) == 0;
+      });
+      if (!known) failures.push_back(line);
+    }
+    // Errors the reports counted, where nothing failed.
+    if (failures.empty() && errorTotal > 0) failures.push_back(FoundTotal(errorTotal));
+    std::string reason;
+    for (const std::string& line : failures) reason += line + "\n";
+    SetRunError(BString(reason.c_str()));
+  }
   m_state = result == st_ERROR ? st_ERROR : st_STOPPED;
 }
 
-TVKBase::EState TVKClass::WriteResults(int errorTotal, EState result) {
+TVKBase::EState TVKClass::WriteResults(int errorTotal, EState result, bool aborted) {
   if (!m_logMutex.Lock(true)) return result;
   std::ostream& log = m_log.GetOStream();
   log << '\n' << Banner('*', "TVK Testing Results:") << '\n' << '\n';
-  if (errorTotal > 0) {
-    log << "Found total of " << errorTotal << " test errors during testing (see report above)."
-        << '\n';
-    result = st_ERROR;
-  } else {
+  if (aborted) {
+    log << "Testing aborted by user, found total of " << errorTotal
+        << " test errors until then (see report above)." << '\n';
+  } else if (errorTotal > 0) {
+    log << FoundTotal(errorTotal) << '\n';
+  } else if (!m_err) {
     log << "No test errors found." << '\n';
   }
+  if (errorTotal > 0) result = st_ERROR;
   if (m_err) {
     log << "Runtime Errors occurred:" << '\n' << m_err << '\n';
     result = st_ERROR;
@@ -269,6 +331,16 @@ TVKBase::EState TVKClass::WriteResults(int errorTotal, EState result) {
   log.flush();
   m_logMutex.Unlock();
   return result;
+}
+
+BString TVKClass::GetRunError() const {
+  std::lock_guard<std::mutex> lock(m_runErrorMutex);
+  return m_runError;
+}
+
+void TVKClass::SetRunError(const BString& text) {
+  std::lock_guard<std::mutex> lock(m_runErrorMutex);
+  m_runError = text;
 }
 
 std::ostream& TVKClass::GetLog(std::ostream& os) {
@@ -306,8 +378,8 @@ std::ostream& TVKClass::StaticReport(std::ostream& os) {
     return true;
   };
   if (section(pReportStaticSoftwareinfo, "Software Information")) {
-    os << "TVK GUI Version:\t\t" << kHostVersion << '\n';
-    os << "TvkAPI Dll Version:\t" << kLibraryVersion << '\n';
+    os << "TVK GUI Version:\t\t" << kTVKHostVersionText.data() << '\n';
+    os << "TvkAPI Dll Version:\t" << kTVKLibraryVersionText.data() << '\n';
   }
   if (section(pReportStaticSysteminfo, "System Information")) TVKPlatformInfo(os);
   if (section(pReportStaticScenario, "Scenarios")) {
@@ -362,6 +434,9 @@ TVKBase* TVKClass::CreateObject(ETVKObjectType type) {
       if (!tempObject) break;
       m_testPool.InsertObject(tempObject);
       tempObject->Default();
+      // A new test runs, and is saved with, the function its definition defaults to.
+      static_cast<TVKTestBase*>(tempObject)
+          ->SetTestFct(tempObject->GetPropDefs()->GetDefaultSettingByName(pFunction));
       m_modified = true;
       break;
     case T_TESTCARD:

@@ -2,7 +2,22 @@
 // its value rules and its global definition table.
 #include "validation/core/include/tvkpolicy.h"
 
-#include "validation/core/include/propdef.h"
+#include "validation/core/include/propglobal.h"
+#include "validation/core/include/tvktestcard.h"
+#include "validation/core/include/tvkversion.h"
+
+namespace {
+
+// The PCI-X models only the validation library knows.
+constexpr TVKModelFamily kOwnPcixFamilies[] = {
+    {"T4467A", TVKTestCard::CT_PCIX},
+    {"T4467B", TVKTestCard::CT_PCIX},
+    {"T4466B", TVKTestCard::CT_PCIX},
+};
+constexpr auto kModelFamilies =
+    JoinModelFamilies(kClassicModelFamilies, kPcixModelFamilies, kOwnPcixFamilies);
+
+}  // namespace
 
 const TVKBuildPolicy& TVKPolicy() {
   static const TVKBuildPolicy policy = {
@@ -10,16 +25,13 @@ const TVKBuildPolicy& TVKPolicy() {
       "",                                            // assertSourceSuffix
       false,                                         // enumTakesNumber
       false,                                         // poolIsRoot
+      kModelFamilies.data(),                         // modelFamilies
   };
   return policy;
 }
 
 namespace {
 
-constexpr PropStrList kIdentifierNames[] = {
-    {"Connection", 0}, {"Serial Number", 1}, {"serialnumber", 1}, {"Location (Bus/Slot)", 2},
-    {"location", 2},   {"Model Number", 3},  {"model", 3},        {nullptr, 0}};
-constexpr PropStrList kActionOnErrorNames[] = {{"Stop", 0}, {"Continue", 1}, {nullptr, 0}};
 constexpr PropStrList kFunctionNames[] = {
     {pSysMemRead, 0},      {pPeer2Peer, 1},      {pMaster2Target, 2},
     {pBusload, 3},         {pCpu2Card, 4},       {pCard2SysMem, 5},
@@ -31,25 +43,11 @@ constexpr PropStrList kAddressSpaceNames[] = {{"mem", 0}, {"io", 1}, {nullptr, 0
 constexpr PropParamInfo kDurationLimits = PropLimits(1, 0xFFFFFFFF);
 constexpr PropParamInfo kBandwidthLimits = PropLimits(0, 100);
 
-}  // namespace
-
 // clang-format off
-const PropDefEntry CPropDef::ms_GlobalPropDefs[] = {
-    {pTitle, pt_STRING, ct_EDIT, 0x1100000, nullptr, nullptr, "Title", "Your title of this TVK", "Title", 0, 0},
-    {pSubject, pt_STRING, ct_EDIT, 0x1100000, nullptr, nullptr, "Subject", "User defined subject", "None", 0, 0},
-    {pPurpose, pt_STRING, ct_EDIT, 0x1100000, nullptr, nullptr, "Purpose", "User defined purpose", "None", 0, 0},
-    {pLogfile, pt_STRING, ct_EDIT, 0x1100000, nullptr, nullptr, "Log file name", "name of standard log file", "tvklog.txt", 0, 0},
-    {pReportStaticSoftwareinfo, pt_BOOL, ct_CHECK, 0x1100000, nullptr, nullptr, "Report SW Info?", "Include Software Information on Report?", "true", 0, 0},
-    {pReportStaticSysteminfo, pt_BOOL, ct_CHECK, 0x1100000, nullptr, nullptr, "Report Sys Info?", "Include System Information on Report?", "true", 0, 0},
-    {pReportStaticScenario, pt_BOOL, ct_CHECK, 0x1100000, nullptr, nullptr, "Report on Scenarios?", "Include Scenario Information on Report?", "true", 0, 0},
-    {pReportStaticTest, pt_BOOL, ct_CHECK, 0x1100000, nullptr, nullptr, "Report Test Details?", "Include Test Parameter Information on Report?", "true", 0, 0},
-    {pReportStaticTestcard, pt_BOOL, ct_CHECK, 0x1100000, nullptr, nullptr, "Report Testcard Details?", "Include Testcard Information on Report?", "true", 0, 0},
-    {pItemList, pt_STRING, ct_EDIT, 0x700001, nullptr, nullptr, "Items", "Comma-delimited list of the items included", "Item0", 0, 0},
-    {pOffline, pt_BOOL, ct_CHECK, 0x100002, nullptr, nullptr, "Offline?", "Run TVK in Offline Mode?", "false", 0, 0},
-    {pVersionTvk, pt_STRING, ct_SHOW, 0x100002, nullptr, nullptr, "TVK Version", "", "3.00.2.4", 0, 0},
-    {pIdentifier, pt_ENUM, ct_CHOICE, 0x1100000, nullptr, kIdentifierNames, "Identify Cards by", "How Testcards are referenced", "Connection", 0, 0},
-    {pActionOnError, pt_ENUM, ct_CHOICE, 0x1100000, nullptr, kActionOnErrorNames, "Action on Error", "Behavior when errors are found", "Stop", 0, 0},
-    {pIntervalQuery, pt_DWORD, ct_EDIT, 0x1100000, nullptr, nullptr, "Query Interval", "Number of seconds between querying status", "3", 0, 0},
+constexpr PropDefEntry kVersionDefs[] = {
+    {pVersionTvk, pt_STRING, ct_SHOW, 0x100002, nullptr, nullptr, "TVK Version", "", kTVKLibraryVersionText.data(), 0, 0},
+};
+constexpr PropDefEntry kTestDefs[] = {
     {pDescription, pt_STRING, ct_EDIT, 0x400000, nullptr, nullptr, "Description", "User defined description of this Test", "", 0, 0},
     {pFunction, pt_STRING, ct_FUNCTION, 0x400001, nullptr, kFunctionNames, "Function", "Function called in this Test", pSysMemRead, 0, 0},
     {pStartTimeOffset, pt_DWORD, ct_EDIT, 0x1400001, nullptr, nullptr, "Start Time", "Number of seconds after TVK starts before this test is started", "0", 0, 0},
@@ -76,33 +74,31 @@ const PropDefEntry CPropDef::ms_GlobalPropDefs[] = {
     {pCommandData, pt_DWORD, ct_EDIT, 0x80400001, nullptr, nullptr, "Command Register Data", "Data for the Command Register", "0", 0, 0x40},
     {pCommandMask, pt_DWORD, ct_EDIT, 0x80400001, nullptr, nullptr, "Command Register Mask", "Mask for the Command Register", "0", 0, 0x40},
     {pInterruptPin, pt_DWORD, ct_EDIT, 0x80400001, nullptr, nullptr, "Interrupt Pin", "Interrupt Pin", "0", 0, 0x80},
-    {pConnectionPortnum, pt_DWORD, ct_CHOICE, 0x800001, nullptr, nullptr, "Port Number", "The port number the Testcard is connected to", "1", 0, 0},
-    {pCardSerialnumber, pt_STRING, ct_SHOW, 0x800002, nullptr, nullptr, "Serial Number", "The Testcard Serial Number", "xxx", 0, 0},
-    {pCardModel, pt_STRING, ct_SHOW, 0x800002, nullptr, nullptr, "Model", "The Testcard Model", "T4474A", 0, 0},
-    {pCardLocation, pt_STRING, ct_SHOW, 0x800002, nullptr, nullptr, "Location", "The Testcard's location", "xxx", 0, 0},
-    {pUsePerformance, pt_BOOL, ct_CHECK, 0x1800000, nullptr, nullptr, "Use Performance", "Use the performance counters?", "True", 0, 0},
+};
+// The units' switches beside performance and trigger I/O.
+constexpr PropDefEntry kUnitDefs[] = {
     {pUseTracememory, pt_BOOL, ct_CHECK, 0x1800000, nullptr, nullptr, "Use Trace Memory", "Use the trace memory?", "True", 0, 0},
     {pUseObserver, pt_BOOL, ct_CHECK, 0x1800000, nullptr, nullptr, "Use Protocol Checker", "Use the Protocol Checker?", "True", 0, 0},
     {pUseMaster, pt_BOOL, ct_CHECK, 0x1800000, nullptr, nullptr, "Use Master", "Use as master?", "True", 0, 0},
     {pUseTarget, pt_BOOL, ct_CHECK, 0x1800000, nullptr, nullptr, "Use Target", "Use as target?", "True", 0, 0},
     {pUseZqt, pt_BOOL, ct_CHECK, 0x1800000, nullptr, nullptr, "Use ZQT", "Use the ZQT library?", "True", 0, 0},
-    {pUseTrigIO, pt_BOOL, ct_CHECK, 0x1800000, nullptr, nullptr, "Use Trigger I/O", "Use the Trigger I/O lines for tracememory?", "false", 0, 0},
+};
+constexpr PropDefEntry kFsiDefs[] = {
     {pInhibitFsi, pt_BOOL, ct_CHECK, 0x800000, nullptr, nullptr, "Inhibit FSI", "Inhibit using the Frontside Interface", "False", 0, 0},
-    {pUploadTrace, pt_BOOL, ct_CHECK, 0x1800100, nullptr, nullptr, "Upload Trace on Trigger", "Upload Tracememory to file when trigger occurred", "False", 0, 0},
-    {pUploadTraceFile, pt_STRING, ct_EDIT, 0x800100, nullptr, nullptr, "Trace Upload filename", "Filename for tracememory upload", "tracemem", 0, 0},
-    {pTraceTriggerProterr, pt_BOOL, ct_CHECK, 0x1800100, nullptr, nullptr, "Trigger on protocol error", "Trigger tracememory when protocol error occurs", "True", 0, 0},
-    {pTraceTriggerDatacmp, pt_BOOL, ct_CHECK, 0x1800100, nullptr, nullptr, "Trigger on data error", "Trigger tracememory when data compare error occurs", "True", 0, 0},
-    {pTraceTriggerBushang, pt_BOOL, ct_CHECK, 0x1800100, nullptr, nullptr, "Trigger on bus hang", "Trigger tracememory when possible bushang occurs", "False", 0, 0},
-    {pTraceTriggerSpliterr, pt_BOOL, ct_CHECK, 0x1800100, nullptr, nullptr, "Trigger on split error", "Trigger tracememory when split error occurs", "True", 0, 0},
-    {pRuleMaskLo, pt_DWORD, ct_EDIT, 0x1800100, nullptr, nullptr, "Protocol Rule Mask Lo", "Masking of protocol rules 0-31", "0", 0, 0},
-    {pRuleMaskHi, pt_DWORD, ct_EDIT, 0x1800100, nullptr, nullptr, "Protocol Rule Mask Hi", "Masking of protocol rules 32-63", "0", 0, 0},
-    {pRuleMask96, pt_DWORD, ct_EDIT, 0x1800100, nullptr, nullptr, "Protocol Rule Mask 96", "Masking of protocol rules 64-95", "0", 0, 0},
-    {pRulesCount, pt_DWORD, ct_EDIT, 0x1800100, nullptr, nullptr, "Protocol Rule Mask Count", "Mask protocol rules after x occurrences", "3", 0, 0},
+};
+constexpr PropDefEntry kZqtDefs[] = {
     {pZqtMasterBlockReport, pt_BOOL, ct_CHECK, 0x1800030, nullptr, nullptr, "ZQT Report (Master Block)", "Generate a master block ZQT report?", "True", 0, 0},
     {pZqtMasterAttrReport, pt_BOOL, ct_CHECK, 0x1800030, nullptr, nullptr, "ZQT Report (Master Attribute)", "Generate a master attribute report?", "True", 0, 0},
     {pZqtTargetAttrReport, pt_BOOL, ct_CHECK, 0x1800050, nullptr, nullptr, "ZQT Report (Target Attribute)", "Generate a target attribute report?", "True", 0, 0},
     {pZqtReport, pt_BOOL, ct_CHECK, 0x1800010, nullptr, nullptr, "ZQT Report", "Generate a ZQT report?", "True", 0, 0},
     {pZqtReportFile, pt_STRING, ct_EDIT, 0x1800010, nullptr, nullptr, "ZQT Report File", "Report file name", "", 0, 0},
-    {nullptr, static_cast<EPropType>(-1), 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, 0, 0},
 };
 // clang-format on
+
+constexpr auto kGlobalPropDefs =
+    JoinPropDefs(kSetupDefs, kVersionDefs, kRunDefs, kTestDefs, kCardIdentityDefs,
+                 kUsePerformanceDefs, kUnitDefs, kUseTrigIODefs, kFsiDefs, kAnalyzerDefs, kZqtDefs);
+
+}  // namespace
+
+const PropDefEntry* const CPropDef::ms_GlobalPropDefs = kGlobalPropDefs.data();

@@ -64,14 +64,35 @@ void TVKScenario::Check(BErr& errors) {
 
 void TVKScenario::Run() {
   m_log.GetOStream() << "\n\n" << SeparatorStr('+', Name() + " <" + m_ID + ">") << std::endl;
-  PrepareRun();
+  m_aborted = false;
+  const int64_t begun = TVKClock::Get().NowMs();
+  try {
+    PrepareRun();
+  } catch (const BErr&) {
+    // The scenario lasted as long as its preparation.
+    m_startTime = begun;
+    m_state = st_ERROR;
+    throw;
+  }
   m_startTime = TVKClock::Get().NowMs();
   m_log.GetOStream() << "\n******** Starting scenario at " << CurrentTimeStr(nullptr) << std::endl;
   TVKBase::Run();
 }
 
+void TVKScenario::Stop() {
+  const EState state = m_state;
+  m_aborted = state == st_RUNNING || state == st_STARTED;
+  TVKBase::Stop();
+}
+
 TVKBase::EState TVKScenario::UpdateStatus() {
-  const EState state = TVKBase::UpdateStatus();
+  EState state = st_ERROR;
+  try {
+    state = TVKBase::UpdateStatus();
+  } catch (const BErr&) {
+    m_state = st_ERROR;
+    throw;
+  }
   if (state == st_RUNNING) {
     m_log.GetOStream() << "time into scenario is " << TVKElapsedText(Elapsed()) << "." << std::endl;
   }
@@ -89,11 +110,18 @@ std::ostream& TVKScenario::FinalReport(std::ostream& os, int& errors) {
   os << "\n\n" << SeparatorStr('+', Name() + " <" + m_ID + ">") << '\n';
   os << "\n******** Final Report at " << CurrentTimeStr(nullptr) << '\n';
   TVKBase::FinalReport(os, errors);
-  os << '\n' << "Scenario finished, ";
-  if (errors != 0) {
-    os << errors;
+  if (errors == 0 && RunFailed()) errors = 1;
+  os << '\n';
+  if (m_aborted) {
+    // Never "no errors" after an abort: the tests did not end.
+    os << "Scenario aborted by user, " << errors;
   } else {
-    os << "no";
+    os << (m_state == st_ERROR ? "Scenario failed, " : "Scenario finished, ");
+    if (errors != 0) {
+      os << errors;
+    } else {
+      os << "no";
+    }
   }
   os << " errors found." << '\n';
   os << '\n' << SeparatorStr('+', "End of final report") << '\n';

@@ -13,7 +13,7 @@ namespace {
 
 constexpr char kSource[] = "testbase";
 
-int64_t NowSeconds() { return TVKClock::Get().NowMs() / 1000; }
+int64_t NowMs() { return TVKClock::Get().NowMs(); }
 
 // Seconds as a time of day, "%H:%M:%S".
 BString TimeOfDay(uint32_t seconds) {
@@ -75,10 +75,31 @@ void TVKTestBase::Check(BErr& errors) {
                     function->minCards, function->maxCards);
         errors.Push(BErr(BErr::es_FATAL, text, 0));
       }
+      CheckTransfer(function->flags, errors);
     }
     TVKBase::Check(errors);
   } catch (const BErr& e) {
     errors.Push(e);
+  }
+}
+
+void TVKTestBase::CheckTransfer(uint32_t flags, BErr& errors) {
+  BString text;
+  if ((flags & TF_ADDRESS) && CheckProp(pAddress)) {
+    // An unreadable address throws its own error.
+    const BAddress address(static_cast<const char*>(m_prop[pAddress]));
+    if ((flags & TF_ADDRSPACE) && CheckProp(pAddressSpace) &&
+        static_cast<uint32_t>(address.Space()) != static_cast<uint32_t>(m_prop[pAddressSpace])) {
+      text.Format("%s %s: Address %s is not in address space %s", static_cast<const char*>(Name()),
+                  static_cast<const char*>(m_ID), static_cast<const char*>(m_prop[pAddress]),
+                  static_cast<const char*>(m_prop[pAddressSpace]));
+      errors.Push(BErr(BErr::es_FATAL, text, 0));
+    }
+  }
+  if ((flags & TF_SIZE) && CheckProp(pSize) && static_cast<uint32_t>(m_prop[pSize]) == 0) {
+    text.Format("%s %s: Size of 0 bytes, nothing to transfer", static_cast<const char*>(Name()),
+                static_cast<const char*>(m_ID));
+    errors.Push(BErr(BErr::es_FATAL, text, 0));
   }
 }
 
@@ -151,7 +172,7 @@ void TVKTestBase::RunLoop() {
         if (!card->Lock(this, true)) throw AlreadyUsed(card);
         card->Run();
       }
-      m_startTime = NowSeconds();
+      m_startTime = NowMs();
     }
     const EState state = m_state;
     if (!RequestStop() && (state == st_RUNNING || state == st_STARTED)) Suspend();
@@ -167,7 +188,8 @@ void TVKTestBase::RunLoop() {
 
 TVKBase::EState TVKTestBase::UpdateStatus() {
   const int64_t started = m_startTime;
-  const int64_t elapsed = started >= 0 ? NowSeconds() - started : 0;
+  // Whole seconds from the milliseconds, as the scenario counts its own.
+  const int64_t elapsed = started >= 0 ? (NowMs() - started) / 1000 : 0;
   const BString elapsedText = TVKElapsedText(static_cast<double>(elapsed));
   EState state = TVKBase::UpdateStatus();
   if (state == st_RUNNING) {

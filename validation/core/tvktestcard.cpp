@@ -10,33 +10,15 @@
 #include "platform/cardapix/cardapix.h"
 #include "platform/hostclock/hostclock.h"
 #include "validation/core/include/propkeys.h"
+#include "validation/core/include/testlib.h"
+#include "validation/core/include/tvkclass.h"
 #include "validation/core/include/tvklist.h"
 #include "validation/core/include/tvkpolicy.h"
+#include "validation/core/include/tvktestbase.h"
 
 namespace {
 
 constexpr char kSource[] = "testcard";
-
-struct ModelFamily {
-  const char* model;
-  TVKTestCard::ECardType family;
-};
-// clang-format off
-constexpr ModelFamily kModelFamilies[] = {
-    {"T4474A", TVKTestCard::CT_PCI},  {"T4474A_DEEP", TVKTestCard::CT_PCI},
-    {"T4473A", TVKTestCard::CT_PCI},  {"T4473A_DEEP", TVKTestCard::CT_PCI},
-    {"T4472A", TVKTestCard::CT_PCI},  {"T4472A_DEEP", TVKTestCard::CT_PCI},
-    {"T4472B", TVKTestCard::CT_PCI},  {"T4472B_DEEP", TVKTestCard::CT_PCI},
-    {"T4471B", TVKTestCard::CT_PCI},  {"T4471B_DEEP", TVKTestCard::CT_PCI},
-    {"T4483A", TVKTestCard::CT_PCI2}, {"T4483A_DEEP", TVKTestCard::CT_PCI2},
-    {"T4484A", TVKTestCard::CT_PCI2}, {"T4484A_DEEP", TVKTestCard::CT_PCI2},
-    {"T4475A", TVKTestCard::CT_PCIX}, {"T4475A_DEEP", TVKTestCard::CT_PCIX},
-    {"T4475B", TVKTestCard::CT_PCIX}, {"T4475B_DEEP", TVKTestCard::CT_PCIX},
-    {"T4481A", TVKTestCard::CT_PCIX}, {"T4481B", TVKTestCard::CT_PCIX},
-    {"T4466A", TVKTestCard::CT_PCIX}, {"T4467A", TVKTestCard::CT_PCIX},
-    {"T4467B", TVKTestCard::CT_PCIX}, {"T4466B", TVKTestCard::CT_PCIX},
-};
-// clang-format on
 
 // Classic models the validation suite does not support.
 constexpr const char* kUnsupported[] = {"T4471A", "T4468", "T4464"};
@@ -66,6 +48,19 @@ const DebugRule& RuleAt(uint32_t dwIndex) {
   return dbgOnly[dwIndex];
 }
 
+// A card made without a model is one of the default of card.model, by the
+// driver of its family.
+TVKBase* NewDefaultCard(TVKBase* parent) {
+  for (const PropDefEntry* entry = CPropDef::ms_GlobalPropDefs; entry->key; ++entry) {
+    if (BString::StrIEq(entry->key, pCardModel)) {
+      return TVKTestCard::New(parent, entry->defaultSetting);
+    }
+  }
+  return nullptr;
+}
+
+const bool kDefaultCardRegistered = (TVKBase::RegisterFactory(T_TESTCARD, &NewDefaultCard), true);
+
 }  // namespace
 
 const char* const TVKTestCard::ms_useprops[u_COUNT] = {pUseMaster, pUseTarget, pUseTracememory,
@@ -86,8 +81,8 @@ void TVKTestCard::RegisterModelFactory(ECardType family, ModelFactory factory) {
 }
 
 TVKTestCard::ECardType TVKTestCard::CardTypeFromString(const BString& model) {
-  for (const ModelFamily& m : kModelFamilies) {
-    if (model == m.model) return m.family;
+  for (const TVKModelFamily* m = TVKPolicy().modelFamilies; m && m->model; ++m) {
+    if (model == m->model) return static_cast<ECardType>(m->family);
   }
   return CT_UNKNOWN;
 }
@@ -192,11 +187,14 @@ void TVKTestCard::TracememoryRun() {
 }
 
 void TVKTestCard::TriggerOccurred() {
+  const bool stop = StopOnError();
   if (!m_triggerReported) {
     m_log.GetOStream() << "Tracememory trigger occurred" << std::endl;
     m_triggerReported = true;
+    // The reason the card ends the run in error.
+    if (stop) m_err.Push(BErr(BErr::es_TESTERROR, "Tracememory trigger occurred", 0));
   }
-  if (StopOnError()) {
+  if (stop) {
     BErr::DbgPrint("Stopping card because trigger occurred\n");
     m_state = st_ERROR;
   }
@@ -227,15 +225,19 @@ void TVKTestCard::PinOutOfRange() {
   throw error;
 }
 
-void TVKTestCard::Default() {
-  if (m_state == st_EXCLUDED) return;
+bool TVKTestCard::ResetDefaults() {
+  if (m_state == st_EXCLUDED) return false;
   Init();
-  if (m_state == st_EXCLUDED) return;
+  if (m_state == st_EXCLUDED) return false;
   for (PropDefType* def = m_propDef.GetFirstApplicable(fm_DEFAULT, fm_TESTCARD, 0); def;
        def = m_propDef.GetNextApplicable(fm_DEFAULT, fm_TESTCARD, 0)) {
     m_prop[def->GetKey()] = m_propDef.GetDefaultSetting(def);
   }
-  m_prop[pMasterAddressInternal] = GetDataMemSize() / 2;
+  return true;
+}
+
+void TVKTestCard::Default() {
+  if (ResetDefaults()) m_prop[pMasterAddressInternal] = GetDataMemSize() / 2;
 }
 
 bool TVKTestCard::operator==(const TVKBase& other) const {
@@ -270,6 +272,29 @@ bool TVKTestCard::HasPort(const BString& port, int number) const {
 int TVKTestCard::GetAddress(BAddress::EAddressSpace, int, BAddress&) {
   if (!m_useUnit[u_TARGET]) return -1;
   throw TVKAssertion(kSource, "(\"You should never be here\", V_FALSE)", __LINE__);
+}
+
+bool TVKTestCard::CheckMasterTests(BString* text) {
+  const TVKClass* root = GetTVKClass();
+  const TVKList* tests = root ? root->GetTestList() : nullptr;
+  BErr errors;
+  for (int i = 0; tests && i < tests->Count(); ++i) {
+    auto* test = static_cast<TVKTestBase*>((*tests)[i]);
+    try {
+      BAddress range;
+      TVKList& cards = test->GetCardList();
+      if (cards.Count() == 0 || cards[0] != this || !UserTransfer(test, range)) continue;
+      BErr found;
+      test->CheckTransfer(test->GetTestFct()->flags, found);
+      if (!found) CheckMasterRange(range, found);
+      if (found) errors.Push(found);
+    } catch (const BErr& e) {
+      errors.Push(e);
+    }
+  }
+  if (!errors) return true;
+  if (text) *text = *text + "\n" + errors.GetErrorText();
+  return false;
 }
 
 bool TVKTestCard::CheckZQT(uint32_t, BString* text) {

@@ -11,8 +11,6 @@
 
 namespace {
 
-enum EIdentifier : uint32_t { id_CONNECTION, id_SERIAL, id_LOCATION, id_MODEL };
-
 // The key that identifies a card by each identifier, in identifier order.
 constexpr const char* kIdentifierKeys[] = {pConnectionPort, pCardSerialnumber, pCardLocation,
                                            pCardModel};
@@ -31,8 +29,6 @@ constexpr UseLine kUseLines[] = {
     {"use Observer:\t\t",      pUseObserver},
 };
 // clang-format on
-
-constexpr int kRuleCount = 64;
 
 BErr Excluded(const char* unit) {
   return BErr(BErr::es_CARDERROR, BString(unit) + " is excluded from run", 0);
@@ -56,18 +52,23 @@ void TVKTestCard::InitProp(TVKPropSection* section) {
       break;
     }
   }
-  if (identifier > id_MODEL) return;
-  TVKPropSection* match = nullptr;
-  for (int n = 0; !match; ++n) {
+  if (TVKPropSection* match = IdentifyingSection(*section, identifier)) TakeSection(*match);
+}
+
+TVKPropSection* TVKTestCard::IdentifyingSection(TVKPropSection& sections, uint32_t identifier) {
+  if (identifier > id_MODEL) return nullptr;
+  for (int n = 0;; ++n) {
     TVKPropSection* candidate =
-        section->FreeSectionPropSearch(T_TESTCARD, kIdentifierKeys[identifier], n);
-    if (!candidate) return;
-    if (Identifies(identifier, *candidate)) match = candidate;
+        sections.FreeSectionPropSearch(T_TESTCARD, kIdentifierKeys[identifier], n);
+    if (!candidate || Identifies(identifier, *candidate)) return candidate;
   }
+}
+
+void TVKTestCard::TakeSection(TVKPropSection& section) {
   const BString port = m_prop[pConnectionPort];
   const uint32_t portnum = m_prop[pConnectionPortnum];
   const BString model = m_prop[pCardModel];
-  match->CheckOut(this, m_prop);
+  section.CheckOut(this, m_prop);
   m_prop[pCardModel] = model;
   if (m_serialNumber) m_prop[pCardSerialnumber] = m_serialNumber;
   m_prop[pCardLocation] = static_cast<const BString>(m_location);
@@ -99,6 +100,8 @@ bool TVKTestCard::Identifies(uint32_t identifier, TVKPropSection& section) {
 
 void TVKTestCard::MasterSetup(EMasterMode mode, const BAddress& address) {
   if (!m_useUnit[u_MASTER]) throw Excluded("Master");
+  // An empty transfer would run as a master that moves nothing.
+  if (address.Size() == 0) throw BErr(BErr::es_TESTERROR, "No bytes to transfer", 0);
   m_unitArmed[u_MASTER] = true;
   m_masterMode = mode;
   m_masterAddress = address;
@@ -210,6 +213,7 @@ std::ostream& TVKTestCard::StaticReport(std::ostream& os) {
   os << "Bus Speed:\t\t\t" << m_location.BusSpeedStr() << '\n';
   os << "Bus Width:\t\t\t" << static_cast<int>(m_location.BusWidth()) << " bit" << '\n';
   for (const UseLine& line : kUseLines) {
+    if (!m_propDef.Find(line.key)) continue;
     CreateDefaultPropIfNotExists(line.key);
     os << line.label << static_cast<const char*>(m_prop[line.key]) << '\n';
   }
@@ -227,7 +231,7 @@ std::ostream& TVKTestCard::FinalReport(std::ostream& os, int& errors) {
     if (m_unitArmed[u_OBSERVER]) {
       os << "Protocol checker results:" << '\n';
       int violations = 0;
-      for (int rule = 0; m_ruleErrors && rule < kRuleCount; ++rule) {
+      for (int rule = 0; m_ruleErrors && rule < kRuleCounters; ++rule) {
         const int32_t count = m_ruleErrors[rule];
         if (count <= 0) continue;
         os << '\t' << rule << ": violated " << count << " times";

@@ -6,7 +6,9 @@ bool TVKTimer::Wait(int64_t ms) {
   if (ms <= 0) return true;
   TVKClock& clock = TVKClock::Get();
   std::unique_lock<std::mutex> lock(m_mutex);
-  return !clock.WaitUntil(lock, m_wake, clock.NowMs() + ms, [this] { return m_killed; });
+  // A kill makes the timer expire at once: the wait ends as it does at its time.
+  clock.WaitUntil(lock, m_wake, clock.NowMs() + ms, [this] { return m_killed; });
+  return true;
 }
 
 void TVKTimer::Kill() {

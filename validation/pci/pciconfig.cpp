@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "validation/core/include/propkeys.h"
+#include "validation/pci/include/pcicard.h"
 #include "validation/pci/pciheader.h"
-#include "validation/pci/tvkpcicard.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The card's ports, its resource locks and the capability query.
-#include "validation/pci/tvkpcicard.h"
+#include "validation/pci/include/pcicard.h"
 
 namespace {
 

@@ -5,7 +5,7 @@ namespace {
 // clang-format off
 constexpr PropStrList kPorts[] = {
     {"RS232", 0}, {"serial", 0}, {"Fast Host", 2}, {"Fasthost", 2}, {"PCI", 3},
-    {"PCI Config", 3}, {"Offline", 5}, {nullptr, 0},
+    {"PCI Config", 3}, {"Offline", 5}, {"Parallel", 1}, {"PCI I/O", 4}, {nullptr, 0},
 };
 constexpr PropStrList kWriteCmds[] = {
     {"B_CMD_MEM_WRITE", 7}, {"B_CMD_MEM_WRITEINVALIDATE", 15}, {nullptr, 0},

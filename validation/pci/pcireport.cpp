@@ -4,7 +4,7 @@
 
 #include "validation/core/include/propkeys.h"
 #include "validation/core/include/tvkpolicy.h"
-#include "validation/pci/tvkpcicard.h"
+#include "validation/pci/include/pcicard.h"
 
 std::ostream& TVKPCICard::StaticReport(std::ostream& os) {
   if (!IsOpen()) OpenCard();

@@ -4,7 +4,7 @@
 #include "validation/core/include/propkeys.h"
 #include "validation/core/include/tvkclass.h"
 #include "validation/core/include/tvkpolicy.h"
-#include "validation/pci/tvkpcicard.h"
+#include "validation/pci/include/pcicard.h"
 #include "validation/pci/tvkzqtguard.h"
 
 void TVKPCICard::CardInit() {

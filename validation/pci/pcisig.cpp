@@ -4,8 +4,8 @@
 #include <iterator>
 #include <ostream>
 
+#include "validation/pci/include/pcicard.h"
 #include "validation/pci/pciheader.h"
-#include "validation/pci/tvkpcicard.h"
 
 namespace {
 

@@ -4,10 +4,11 @@
 #include <iomanip>
 #include <ostream>
 
+#include "platform/hostpath/hostpath.h"
 #include "validation/core/include/propkeys.h"
 #include "validation/core/include/tvkclass.h"
 #include "validation/core/include/tvkpolicy.h"
-#include "validation/pci/tvkpcicard.h"
+#include "validation/pci/include/pcicard.h"
 
 namespace {
 
@@ -122,7 +123,7 @@ void TVKPCICard::TracememoryStatus() {
   TVKClass* myClass = GetTVKClass();
   if (!myClass) throw TVKAssertion(kPCISource, "myClass", __LINE__);
   myClass->MakeFilePath(TVKClass::FT_WFM, name);
-  m_log.GetOStream() << "Saving Analyzer Trace to file " << name << std::endl;
+  m_log.GetOStream() << "Saving Analyzer Trace to file " << HostPath(name) << std::endl;
   PCI_GUARDED(VornTraceMemoryFileDump(handle, name));
   m_triggerReported = false;
   PCI_GUARDED(VornTraceRun(handle));

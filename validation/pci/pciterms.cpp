@@ -1,7 +1,7 @@
 // The analyzer's pattern terms that the performance measures, the trace
 // memory and the trigger I/O lines count and trigger on.
 #include "validation/core/include/propkeys.h"
-#include "validation/pci/tvkpcicard.h"
+#include "validation/pci/include/pcicard.h"
 
 namespace {
 

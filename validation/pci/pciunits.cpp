@@ -4,7 +4,7 @@
 
 #include "validation/core/include/propkeys.h"
 #include "validation/core/include/tvktimer.h"
-#include "validation/pci/tvkpcicard.h"
+#include "validation/pci/include/pcicard.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include "platform/permlibp/permlibp.h"
 #include "validation/core/include/propkeys.h"
 #include "validation/core/include/tvkpolicy.h"
+#include "validation/pci/include/pcicard.h"
 #include "validation/pci/pciheader.h"
-#include "validation/pci/tvkpcicard.h"
 #include "validation/pci/tvkzqtguard.h"
 
 namespace {
@@ -53,7 +53,7 @@ bool TVKPCICard::CheckZQT(uint32_t flags, BString* text) {
   BErr collected;
   if (!m_prop[pUseZqt]) {
     if (text) *text = "ZQT not configured";
-    return result;
+    return !(flags & kCheckMaster) || CheckMasterTests(text);
   }
   TVKZqtGuard guard;
   try {
@@ -97,6 +97,7 @@ bool TVKPCICard::CheckZQT(uint32_t flags, BString* text) {
       if (text) *text = e.GetErrorText();
     }
   }
+  if (flags & kCheckMaster) result = CheckMasterTests(text) && result;
   return result;
 }
 

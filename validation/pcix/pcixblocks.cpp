@@ -26,16 +26,39 @@ constexpr uint32_t kIoRead = 2;
 
 BString Text(const BAddress& address) { return static_cast<BString>(address); }
 
+// The upper half of the data memory holds the transfers: their room.
+uint32_t TransferRoom(uint32_t memSize) { return memSize - memSize / 2; }
+
+// A memory transfer of size bytes at transfer starts and ends on the boundary.
+void CheckAdb(const BAddress& transfer, uint32_t size, BErr& errors) {
+  BString text;
+  if (transfer.Lo() & kAdbMask) {
+    text.Format("Start Address (%s) must be on ADB boundary!",
+                static_cast<const char*>(Text(transfer)));
+    errors.Push(BErr(BErr::es_CARDERROR, text, 0));
+  }
+  if ((transfer.Lo() + size) & kAdbMask) {
+    text.Format("End Address (%s) must be on ADB boundary!",
+                static_cast<const char*>(Text(transfer + size)));
+    errors.Push(BErr(BErr::es_CARDERROR, text, 0));
+  }
+}
+
 }  // namespace
+
+void TVKPCIXCard::CheckMasterRange(const BAddress& range, BErr& errors) {
+  if (range.Space() != BAddress::as_MEM) return;
+  const uint32_t memSize = GetDataMemSize();
+  CheckAdb(range, std::min(range.Size(), TransferRoom(memSize)), errors);
+}
 
 void TVKPCIXCard::RequesterBlkSetup(const BAddress& transfer) {
   BErr::DbgPrint("Entering RequesterBlkSetup: %s\n", static_cast<const char*>(Text(transfer)));
   const bool compare = m_masterMode == mm_WRC;
   RequireOpen(3599);
-  // The upper half of the data memory holds the transfers.
   const uint32_t memSize = GetDataMemSize();
-  const uint32_t base = memSize / 2;
-  const uint32_t room = memSize - base;
+  const uint32_t room = TransferRoom(memSize);
+  const uint32_t base = memSize - room;
   const uint32_t size = std::min(transfer.Size(), room);
   uint32_t writeCmd = m_prop[pMasterBlockCmdWrite];
   uint32_t readCmd = m_prop[pMasterBlockCmdRead];
@@ -44,17 +67,7 @@ void TVKPCIXCard::RequesterBlkSetup(const BAddress& transfer) {
   switch (transfer.Space()) {
     case BAddress::as_MEM: {
       BErr errors;
-      BString text;
-      if (transfer.Lo() & kAdbMask) {
-        text.Format("Start Address (%s) must be on ADB boundary!",
-                    static_cast<const char*>(Text(transfer)));
-        errors.Push(BErr(BErr::es_CARDERROR, text, 0));
-      }
-      if ((transfer.Lo() + size) & kAdbMask) {
-        text.Format("End Address (%s) must be on ADB boundary!",
-                    static_cast<const char*>(Text(transfer + size)));
-        errors.Push(BErr(BErr::es_CARDERROR, text, 0));
-      }
+      CheckAdb(transfer, size, errors);
       if (errors) throw errors;
       useZqt = m_prop[pUseZqt];
       std::ostream& log = m_log.GetOStream();
@@ -113,6 +126,11 @@ void TVKPCIXCard::RequesterBlkSetup(const BAddress& transfer) {
     } else {
       BlockTransferSetup(transfer, size, base2, readCmd, true, offset, kPassLimit);
     }
+  }
+  if (!useZqt) {
+    // The permutation library counts the lines it programs; plain lines are counted here.
+    Wrapped(3718, "VornXRIGenSet(m_handle, VX_RIGEN_NUMBLK, offset)",
+            [offset](int h) { return VornXRIGenSet(h, VX_RIGEN_NUMBLK, offset); });
   }
   m_unitArmed[u_MASTER] = true;
 }

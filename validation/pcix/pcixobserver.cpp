@@ -9,29 +9,9 @@
 namespace {
 
 constexpr uint32_t kRules = 57;
-constexpr int kRuleCounters = 64;
 constexpr uint32_t kWordBits = 32;
-// The settings of the three mask words, rules 0-31, 32-63 and 64-95.
-constexpr const char* kMaskKeys[] = {pRuleMaskLo, pRuleMaskHi, pRuleMask96};
 
 }  // namespace
-
-const vx_param_infotype* TVKPCIXCard::RuleInfo(uint32_t index, int line) const {
-  RequireOpen(line);
-  const vx_param_infotype* info = nullptr;
-  // Under the handle's lock, as every card call: the GUI asks while a run polls.
-  TVKHandle::Guard guard(const_cast<TVKHandle&>(m_handle));
-  VornXParamInfoGet(guard.Value(), VX_PARAM_OBSRULES, index, &info, VX_INDEX_SEARCH);
-  return info;
-}
-
-unsigned TVKPCIXCard::GetRuleCount() const {
-  RequireOpen(1538);
-  const vx_generic_infotype* info = nullptr;
-  TVKHandle::Guard guard(const_cast<TVKHandle&>(m_handle));
-  VornXGenInfoGet(guard.Value(), VX_PARAM_OBSRULES, &info);
-  return info ? info->count : 0;
-}
 
 const STvkProtRule TVKPCIXCard::GetRule(uint32_t index) const {
   const vx_param_infotype* info = RuleInfo(index, 1553);
@@ -39,11 +19,6 @@ const STvkProtRule TVKPCIXCard::GetRule(uint32_t index) const {
   const uint32_t bit = info->groupbits;
   const uint32_t mask = m_prop[bit < kWordBits ? pRuleMaskLo : pRuleMaskHi];
   return {info->longname, !(mask >> (bit % kWordBits) & 1)};
-}
-
-const BString TVKPCIXCard::GetRuleDescription(uint32_t index) const {
-  const vx_param_infotype* info = RuleInfo(index, 1580);
-  return info && info->shortname ? BString(info->shortname) : BString("No description available");
 }
 
 void TVKPCIXCard::SetRule(uint32_t index, bool enable) {
@@ -66,12 +41,6 @@ void TVKPCIXCard::SetRule(uint32_t index, bool enable) {
   word = mask;
 }
 
-void TVKPCIXCard::ObserverRun() {
-  if (!m_unitArmed[u_OBSERVER]) return;
-  Wrapped(2513, "VornXStatusClear (m_handle, VX_STAT_OBS_ERR)",
-          [](int h) { return VornXStatusClear(h, VX_STAT_OBS_ERR); });
-}
-
 vx_obsruletype TVKPCIXCard::ObserverRule(int line, const char* text, uint32_t index) {
   vx_obsruletype rule{};
   Wrapped(line, text, [&](int h) { return VornXObsRuleGet(h, index, &rule); });
@@ -80,32 +49,7 @@ vx_obsruletype TVKPCIXCard::ObserverRule(int line, const char* text, uint32_t in
 
 void TVKPCIXCard::ObserverSetup() {
   if (!m_unitArmed[u_OBSERVER]) return;
-  if (!m_ruleErrors) m_ruleErrors = std::make_unique<int32_t[]>(kRuleCounters);
-  for (int i = 0; i < kRuleCounters; ++i) m_ruleErrors[i] = 0;
-  Wrapped(3512, "VornXObsRead(m_handle)", [](int h) { return VornXObsRead(h); });
-  m_ruleMask[0] = m_ruleMask[1] = 0;
-  for (uint32_t i = 0; i < kRules; ++i) {
-    const vx_obsruletype myrule = ObserverRule(3520, "VornXObsRuleGet(m_handle,i,&myrule)", i);
-    uint32_t mask = 0;
-    Wrapped(3521, "VornXObsMaskGet(m_handle,myrule,&mask)",
-            [&](int h) { return VornXObsMaskGet(h, myrule, &mask); });
-    if (mask) m_ruleMask[i / kWordBits] |= 1u << (i % kWordBits);
-  }
-  // The settings win over the card; a missing one takes the card's masks.
-  for (int k = 0; k < 3; ++k) {
-    if (m_prop.Exists(kMaskKeys[k])) {
-      m_ruleMask[k] = m_prop[kMaskKeys[k]];
-    } else {
-      m_prop[kMaskKeys[k]] = m_ruleMask[k];
-    }
-  }
-  for (uint32_t i = 0; i < kRules; ++i) {
-    const vx_obsruletype myrule = ObserverRule(3563, "VornXObsRuleGet(m_handle,i,&myrule)", i);
-    const uint32_t masked = m_ruleMask[i / kWordBits] >> (i % kWordBits) & 1;
-    Wrapped(3564, "VornXObsMaskSet(m_handle,myrule,(m_ruleMask[i/32]>>(i%32))&1)",
-            [&](int h) { return VornXObsMaskSet(h, myrule, masked); });
-  }
-  Wrapped(3567, "VornXObsProg(m_handle)", [](int h) { return VornXObsProg(h); });
+  ProgramRuleMasks(2);
   m_unitSetUp[u_OBSERVER] = true;
 }
 

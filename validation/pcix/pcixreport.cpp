@@ -68,54 +68,6 @@ void TVKPCIXCard::ResetFactoryDefault() {
   throw notice;
 }
 
-std::ostream& TVKPCIXCard::StaticReport(std::ostream& os) {
-  if (!IsOpen()) OpenCard();
-  TVKTestCard::StaticReport(os);
-  if (m_state == st_EXCLUDED) return os;
-  os << "Card Model:\t\t\t" << (m_device.model ? m_device.model : "") << '\n';
-  os << "Serial Number:\t\t" << (m_serialNumber ? m_serialNumber : "") << '\n';
-  if (IsOfflineMode()) {
-    os << "Configured Port:\t" << static_cast<const char*>(m_prop[pConnectionPort]) << " #"
-       << static_cast<uint32_t>(m_prop[pConnectionPortnum]) << '\n';
-    return os;
-  }
-  struct VersionLine {
-    int line;
-    const char* text;
-    vx_versiontype which;
-    const char* label;
-  };
-  static constexpr VersionLine kVersions[] = {
-      {1186, "VornXVersionRead(m_handle, VX_VERSION_FIRMWARE, &vptr)", VX_VERSION_FIRMWARE,
-       "Firmware Version:\t\t"},
-      {1189, "VornXVersionRead(m_handle, VX_VERSION_CORE, &vptr)", VX_VERSION_CORE,
-       "Core Version:\t\t"},
-      {1192, "VornXVersionRead(m_handle, VX_VERSION_CARDAPI, &vptr)", VX_VERSION_CARDAPI,
-       "CARDAPI Version:\t\t"},
-  };
-  for (const VersionLine& version : kVersions) {
-    const char* text = nullptr;
-    Wrapped(version.line, version.text,
-            [&](int h) { return VornXVersionRead(h, version.which, &text); });
-    os << version.label << (text ? text : "") << '\n';
-  }
-  vx_porttype port = VX_PORT_UNKNOWN;
-  uint32_t portnum = 0;
-  Wrapped(1197, "VornXGetPortFromHandle(m_handle, &theport)",
-          [&](int h) { return VornXGetPortFromHandle(h, &port); });
-  Wrapped(1198, "VornXGetPortnumberFromHandle(m_handle, &theportnum)",
-          [&](int h) { return VornXGetPortnumberFromHandle(h, &portnum); });
-  os << "Connection Port:\t\t" << static_cast<int>(port) << " #" << portnum << '\n';
-  if (m_ports.size() > 1) {
-    os << "Available ports:\t\t";
-    for (size_t i = 0; i < m_ports.size(); ++i) {
-      os << (i ? ", " : "") << static_cast<int>(m_ports[i].kind) << " #" << m_ports[i].number;
-    }
-    os << '\n';
-  }
-  return os;
-}
-
 std::ostream& TVKPCIXCard::FinalReport(std::ostream& os, int& errors) {
   if (m_state < st_EXCLUDED && m_unitArmed[u_MASTER] && m_splitErrors > 0) {
     os << "Received " << static_cast<uint32_t>(m_splitErrors) << " split error message"

@@ -1,6 +1,5 @@
-// The card session: opening and initialising the card, its dynamic
-// property definitions, its location, and the ping.
-#include <cstdio>
+// The card session: opening the card, its dynamic property definitions and
+// its online location.
 #include <optional>
 
 #include "permute/zqt_api.h"
@@ -12,8 +11,6 @@ namespace {
 
 // Word 0 of the open-status record: the card was initialised before.
 constexpr uint32_t kAlreadyInitialised = 0x10000;
-constexpr double kOfflineBusSpeed = 133333333.0;
-constexpr uint8_t kOfflineBusWidth = 64;
 constexpr uint32_t kOwnLocationRegister = 0x64;
 
 }  // namespace
@@ -41,7 +38,7 @@ void TVKPCIXCard::OpenCard() {
       if (!row) throw BErr(BErr::es_CARDNOTFOUND, BString("Model not found: ") + model, 0);
       CopyModelRow(*row);
       kind = m_device.port;
-      number = m_device.portnum;
+      number = HoldOfflineNumber(m_device.portnum);
     } else {
       if (m_curPort == -1) {
         if (m_prop.Exists(pConnectionPort)) {
@@ -95,46 +92,9 @@ void TVKPCIXCard::OpenCard() {
           [this](int h) { return VornXGenInfoGet(h, VX_PARAM_DATA_MEM, &m_dataMemInfo); });
   if (!m_dataMemInfo) throw Assertion("m_dataMemInfo", 2832);
 
-  if (IsOfflineMode()) {
-    m_location = BString(m_prop[pCardLocation]);
-    m_internal = false;
-    m_location.SetBusWidth(kOfflineBusWidth);
-    m_location.SetBusSpeed(kOfflineBusSpeed);
-    ResetAll();
-    return;
-  }
+  if (IsOfflineMode()) return OfflineLocation();
   ReadOnlineLocation();
-  int wasReset = 0;
-  Wrapped(2873, "VornXBasicIsBoardReset(m_handle, &wasReset)",
-          [&](int h) { return VornXBasicIsBoardReset(h, &wasReset); });
-  if (wasReset) ResetAll();
-  uint32_t value = 0;
-  Wrapped(2881, "VornXStatusRead (m_handle, VX_STAT_BUSWIDTH, &value)",
-          [&](int h) { return VornXStatusRead(h, VX_STAT_BUSWIDTH, &value); });
-  m_location.SetBusWidth(static_cast<uint8_t>(value));
-  Wrapped(2884, "VornXStatusRead (m_handle, VX_STAT_BUSSPEED, &value)",
-          [&](int h) { return VornXStatusRead(h, VX_STAT_BUSSPEED, &value); });
-  m_location.SetBusSpeed(static_cast<double>(value));
-  m_prop[pCardLocation] = static_cast<const BString>(m_location);
-  SetCardNumber(m_cardNumber);
-}
-
-void TVKPCIXCard::Exclude(vx_errtype code) {
-  m_state = st_EXCLUDED;
-  const char* text = VornXErrorStringGet(code);
-  m_err = BErr(BErr::es_CARDERROR, text ? text : "", 0);
-}
-
-void TVKPCIXCard::InitialiseCard() {
-  Wrapped(2772, "VornXDBInit(m_handle)", [](int h) { return VornXDBInit(h); });
-  Wrapped(2772, "VornXBoardInit(m_handle, VX_TRUE)",
-          [](int h) { return VornXBoardInit(h, VX_TRUE); });
-  const char* serial = nullptr;
-  Wrapped(2772, "VornXVersionRead(m_handle, VX_VERSION_SERIALNO, &serialNum)",
-          [&](int h) { return VornXVersionRead(h, VX_VERSION_SERIALNO, &serial); });
-  std::snprintf(m_device.serial, sizeof m_device.serial, "%s", serial ? serial : "");
-  m_serialNumber = m_device.serial;
-  m_prop[pCardSerialnumber] = m_serialNumber;
+  ReadBusFigures();
 }
 
 void TVKPCIXCard::InstallDynamicDefinitions(bool contextShared) {
@@ -176,18 +136,4 @@ void TVKPCIXCard::ReadOnlineLocation() {
   if ((!m_location.IsValid() || m_location.Bus() < 0) && !static_cast<bool>(m_prop[pInhibitFsi])) {
     m_location = BLocation(m_fsi.Location());
   }
-}
-
-const BString TVKPCIXCard::Ping() {
-  if (IsOfflineMode()) return "Card is offline";
-  if (!IsOpen()) return "Testcard not connected";
-  TVKHandle::Guard guard(m_handle);
-  vx_errtype r = VornXPing(guard.Value());
-  if (IsLostSession(r) && ReopenCard(guard.Value()) == 0) {
-    TVKHandle::Guard retry(m_handle);
-    r = VornXPing(retry.Value());
-  }
-  if (r == VX_OK) return BString();
-  const char* text = VornXLastErrorStringGet(guard.Value());
-  return BString(text ? text : "");
 }

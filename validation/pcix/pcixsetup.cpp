@@ -66,10 +66,10 @@ void TVKPCIXCard::OpenReportFile() {
   root->MakeFilePath(TVKClass::FT_TKV, name);
   auto file = std::make_unique<std::ofstream>(HostPath(name), std::ios::trunc);
   if (!*file) {
-    m_log.GetOStream() << "WARNING: Cannot open report file " << name << std::endl;
+    m_log.GetOStream() << "WARNING: Cannot open report file " << HostPath(name) << std::endl;
     return;
   }
-  m_log.GetOStream() << "Writing report to file " << name << std::endl;
+  m_log.GetOStream() << "Writing report to file " << HostPath(name) << std::endl;
   *file << "Card report generated at " << CurrentTimeStr(nullptr) << std::endl;
   m_reportFile = std::move(file);
   m_trace = m_reportFile.get();
@@ -105,20 +105,9 @@ void TVKPCIXCard::MasterSetup() {
 void TVKPCIXCard::PatternTermSetup() {
   BErr errors;
   const bool triggerIo = UsesTriggerIo();
-  auto program = [this](int line, const char* text, vx_patttype term, const char* pattern) {
-    Wrapped(line, text, [&](int h) { return VornXPattProg(h, term, pattern); });
-  };
   if (m_useUnit[u_PERFORMANCE]) {
     try {
-      program(3179, "VornXPattProg(m_handle, VX_PATT_OBS0, \"bstate==8\")", VX_PATT_OBS0,
-              "bstate==8");
-      program(3183,
-              "VornXPattProg( m_handle, VX_PATT_OBS1, \"(ri_act==0) && (rt_act==0) && "
-              "(ci_act==0) && (ct_act==0)\" )",
-              VX_PATT_OBS1, "(ri_act==0) && (rt_act==0) && (ci_act==0) && (ct_act==0)");
-      program(3187, "VornXPattProg(m_handle, VX_PATT_OBS2, \"term==5\")", VX_PATT_OBS2, "term==5");
-      program(3191, "VornXPattProg(m_handle, VX_PATT_OBS3, \"(bstate==0)||(bstate==1)\")",
-              VX_PATT_OBS3, "(bstate==0)||(bstate==1)");
+      ProgramBusStateTerms(3187, "VornXPattProg(m_handle, VX_PATT_OBS2, \"term==5\")", "term==5");
     } catch (const BErr& e) {
       m_useUnit[u_PERFORMANCE] = false;
       errors.Push(e);
@@ -126,22 +115,7 @@ void TVKPCIXCard::PatternTermSetup() {
   }
   if (m_useUnit[u_TRACEMEMORY] || triggerIo) {
     try {
-      BString pattern;
-      auto add = [&pattern](const char* part) {
-        if (pattern.Length() > 0) pattern += "|";
-        pattern += part;
-      };
-      if (static_cast<bool>(m_prop[pTraceTriggerProterr]) && m_useUnit[u_OBSERVER]) {
-        add("proterr");
-      }
-      if (static_cast<bool>(m_prop[pTraceTriggerDatacmp])) add("dcomperr");
-      if (static_cast<bool>(m_prop[pTraceTriggerSpliterr])) add("spliterr");
-      program(3239, "VornXPattProg( m_handle, VX_PATT_ERR0, (char *)(const char *) pattStr )",
-              VX_PATT_ERR0, pattern);
-      if (triggerIo) {
-        program(3246, "VornXPattProg(m_handle, VX_PATT_BUS0, \"trigio0 == 0\")", VX_PATT_BUS0,
-                "trigio0 == 0");
-      }
+      ProgramErrorTerms(triggerIo);
     } catch (const BErr& e) {
       // The trace memory is left out of the run: a trigger on terms it does
       // not have would be driven without being programmed.

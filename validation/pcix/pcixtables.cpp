@@ -1,16 +1,12 @@
 #include "validation/pcix/pcixtables.h"
 
+#include <iterator>
+
 #include "permute/zqt_ids.h"
 #include "platform/cardapix/cardapix.h"
 #include "service/bstring.h"
 
 namespace {
-
-constexpr PcixModel kModels[] = {
-    {"T4475A", 0x52000},      {"T4475A_DEEP", 0x73001}, {"T4481A", 0x73006}, {"T4481B", 0x73008},
-    {"T4466A", 0x52002},      {"T4467A", 0x52007},      {"T4467B", 0x52009}, {"T4475B", 0x52003},
-    {"T4475B_DEEP", 0x73004}, {"T4466B", 0x52005},
-};
 
 constexpr PropStrList kBlockWriteCommands[] = {
     {"MemWrite", 7},
@@ -41,32 +37,22 @@ constexpr PropParamInfo kSplitLatencyLimits = PropLimits(3, 8);
 
 }  // namespace
 
-const PcixModel* FindPcixModel(const char* name) {
-  for (const PcixModel& model : kModels) {
-    if (BString::StrICmp(name, model.name, true) == 0) return &model;
-  }
-  return nullptr;
-}
+namespace {
 
-const PropStrList kPcixPortNames[] = {
-    {"RS232", VX_PORT_RS232},       {"Serial", VX_PORT_RS232},
-    {"Fast Host", VX_PORT_FASTHIF}, {"fasthost", VX_PORT_FASTHIF},
-    {"fhif", VX_PORT_FASTHIF},      {"USB", VX_PORT_USB},
-    {"PCI", VX_PORT_PCI_CONF},      {"PCI Config", VX_PORT_PCI_CONF},
-    {"Offline", VX_PORT_OFFLINE},   {nullptr, 0},
+// The port kinds only the validation driver names.
+constexpr PropStrList kOwnPortNames[] = {
+    {"Parallel", VX_PORT_PARALLEL},
+    {"PCI I/O", VX_PORT_PCI_IO},
+    {"Production", VX_PORT_PRODUCTION},
 };
+constexpr auto kPortNames = JoinTables(kPortNamesEnd, kPcixPortNameRows, kOwnPortNames);
+constexpr PropDefEntry kConnectionPortDef = PcixConnectionPortDef(kPortNames.data());
 
-const PropDefEntry kConnectionPortDef = {pConnectionPort,
-                                         pt_ENUM,
-                                         ct_CHOICE,
-                                         fm_TESTCARD,
-                                         nullptr,
-                                         kPcixPortNames,
-                                         "Port",
-                                         "How this Testcard is connected",
-                                         "RS232",
-                                         0,
-                                         0};
+}  // namespace
+
+// The validation driver does not fall back to the offline port.
+const PcixPortTable kPcixPorts = {kPortNames.data(), &kConnectionPortDef,
+                                  std::size(kPcixPortPreference) - 1};
 
 // clang-format off
 const PropDefEntry kPcixDynamicDefs[kPcixDynamicDefCount] = {

@@ -1,28 +1,17 @@
-// The PCI-X driver's tables: the models a card object can stand for, the
-// port names of connection.port, and the definitions the driver adds to a
-// card's properties.
+// The validation PCI-X driver's own tables: its ports (the value list of
+// connection.port), and the definitions the driver adds to a card's
+// properties. The models and the port names it shares with perf's driver
+// are in include/pcixmodels.h.
 #pragma once
 
 #include <cstdint>
 
 #include "permute/zqt_ids.h"
 #include "validation/core/include/propdef.h"
+#include "validation/pcix/include/pcixmodels.h"
 
-// One model and the port an offline card of it opens on.
-struct PcixModel {
-  const char* name;
-  uint32_t offlinePortnum;  // on VX_PORT_OFFLINE
-};
-// The serial number and port name of every model row.
-inline constexpr char kModelSerial[] = "UniqueID";
-inline constexpr char kModelPortName[] = "COM 1";
-
-// The row of a model, ignoring case; null for none.
-const PcixModel* FindPcixModel(const char* name);
-
-// The names of the port kinds, also connection.port's value list.
-extern const PropStrList kPcixPortNames[];
-extern const PropDefEntry kConnectionPortDef;
+// The driver's port names and fallbacks.
+extern const PcixPortTable kPcixPorts;
 
 // The definitions OpenCard installs with the libraries' parameter
 // information, in installation order.

@@ -151,7 +151,7 @@ bool TVKPCIXCard::CheckZQT(uint32_t flags, BString* text) {
   bool result = true;
   if (!static_cast<bool>(m_prop[pUseZqt])) {
     if (text) *text = "ZQT not configured";
-    return true;
+    return !(flags & kCheckRequester) || CheckMasterTests(text);
   }
   auto gen = [this](int line, const char* callText, uint32_t id, uint32_t value) {
     Wrapped(line, callText, [&](int h) { return VornXZqtGenSet(h, id, value); });
@@ -214,5 +214,6 @@ bool TVKPCIXCard::CheckZQT(uint32_t flags, BString* text) {
       if (text) *text = e.GetErrorText();
     }
   }
+  if (flags & kCheckRequester) result = CheckMasterTests(text) && result;
   return result;
 }

@@ -2,10 +2,12 @@
 
 #include "permute/zqt_api.h"
 #include "platform/cardapix/cardapix.h"
+#include "validation/core/include/tvkversion.h"
 
 namespace {
 
-constexpr vx_vertype kTvkApiVersion = {3, 0, 2, 4};
+constexpr vx_vertype kTvkApiVersion = {kTVKLibraryVersion.major, kTVKLibraryVersion.minor,
+                                       kTVKLibraryVersion.third, kTVKLibraryVersion.fourth};
 constexpr vx_vertype kCardapixVersion = {3, 0, 0, 6};
 constexpr vx_vertype kPermlibxVersion = {3, 0, 0, 6};
 

@@ -38,6 +38,8 @@ bool CSplashWindow::Create(CWnd* parent) {
 }
 
 int CSplashWindow::OnCreate(CREATESTRUCT*) {
+  // Over the frame, which shows after it.
+  SetTopMost(true);
   CenterWindow();
   SetTimer(kTimer, kShowMs);
   return 0;

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <cstdint>
 #include <filesystem>
+#include <sstream>
 
 #include "validation/core/include/tvklist.h"
 #include "validation_gui/common/splash_window.h"
@@ -201,13 +202,17 @@ TEST_F(AppStart, TheAboutBoxNamesTheProductTheVersionAndTheBuild) {
   std::string version, build;
   h.OnModal(IDD_ABOUTBOX, [&](CWnd& about) {
     version = dynamic_cast<CAboutDlg&>(about).m_version;
-    EXPECT_EQ(about.GetDlgItemText(IDC_VERSION_TEXT), "Marvole T4492A TVK\nR2.00.02");
+    EXPECT_EQ(about.GetDlgItemText(IDC_VERSION_TEXT), "Marvole T4492A TVK\nVersion: 3.00.2.5");
     build = about.GetDlgItemText(IDC_BUILD_TEXT);
     h.SavePng(about, PngPath("tvkgui.About"));
     h.Click(about, IDOK);
   });
   EXPECT_TRUE(h.Command(ID_APP_ABOUT));
-  EXPECT_EQ(version, "Marvole T4492A TVK\r\nR2.00.02");
+  EXPECT_EQ(version, "Marvole T4492A TVK\r\nVersion: 3.00.2.5");
+  std::ostringstream report;
+  Root()->StaticReport(report);
+  EXPECT_NE(report.str().find("TVK GUI Version:\t\t3.00.2.5\n"), std::string::npos)
+      << "the static report gives the same version";
   EXPECT_EQ(build.rfind("Build Date: ", 0), 0u) << build;
   EXPECT_NE(build.find(" - "), std::string::npos);
   EXPECT_TRUE(h.LeftOpen().empty());
@@ -217,6 +222,7 @@ TEST_F(AppStart, TheSplashShowsUntilItsTimeIsUpOrAPressEndsIt) {
   ASSERT_TRUE(Start({}, true));
   CSplashWindow* splash = CSplashWindow::Current();
   ASSERT_NE(splash, nullptr);
+  EXPECT_TRUE(splash->IsTopMost()) << "over the frame that shows after it";
   h.SavePng(*splash, PngPath("tvkgui.Splash"));
   CSplashWindow::ShowSplash(Frame());
   EXPECT_EQ(CSplashWindow::Current(), splash) << "a second one does nothing";

@@ -174,12 +174,13 @@ TEST_F(CardDialogs, TheMessageDialogReopensAsItWasClosed) {
   EXPECT_EQ(CMessageDialog::ShowMessage("more", "A title"), IDOK);
 }
 
-// A test shows the extended options of its function only, and no Check Syntax.
+// A test shows the extended options of its function only, and no Check Syntax; a function
+// without any says so instead of an empty grid.
 TEST_F(CardDialogs, ExtendedOptionsFollowTheTestsFunction) {
   StartDemo();
   struct Case {
     const char* function;
-    Texts captions;
+    Texts captions;  // none: the message instead
   };
   const Case cases[] = {
       {pProtocolCheck, {}},
@@ -193,13 +194,23 @@ TEST_F(CardDialogs, ExtendedOptionsFollowTheTestsFunction) {
       if (form.m_function.GetLBText(i) == c.function) index = i;
     ASSERT_GE(index, 0) << c.function;
     h.Choose(form, IDC_TEST_FUNCTION, index);
-    h.OnModal(IDD_CARD_SETTINGS, [&](CWnd& wnd) {
-      auto& dlg = static_cast<CCardSettingsDialog&>(wnd);
-      EXPECT_EQ(Captions(dlg), c.captions) << c.function;
-      EXPECT_FALSE(dlg.GetDlgItem(IDC_SETTINGS_CHECK)->IsWindowVisible());
-      h.Click(dlg, IDCANCEL);
-    });
+    TakeMessages();
+    bool opened = false;
+    if (!c.captions.empty())
+      h.OnModal(IDD_CARD_SETTINGS, [&](CWnd& wnd) {
+        opened = true;
+        auto& dlg = static_cast<CCardSettingsDialog&>(wnd);
+        EXPECT_EQ(Captions(dlg), c.captions) << c.function;
+        EXPECT_FALSE(dlg.GetDlgItem(IDC_SETTINGS_CHECK)->IsWindowVisible());
+        h.Click(dlg, IDCANCEL);
+      });
     h.Click(form, IDC_TEST_EXTENDED);
+    EXPECT_EQ(opened, !c.captions.empty()) << c.function;
+    EXPECT_EQ(TakeMessages(),
+              c.captions.empty()
+                  ? Texts{std::string("No extended options for the test function ") + c.function}
+                  : Texts{})
+        << c.function;
   }
   EXPECT_TRUE(h.LeftOpen().empty());
 }

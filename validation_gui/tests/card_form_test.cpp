@@ -44,8 +44,10 @@ TEST_F(CardForm, UnitsAndPortNumberReachTheSavedFile) {
   Retype(form, IDC_CARD_FILE, "run1");
   Retype(form, IDC_CARD_PORTNUM, "11/h");
   Retype(form, IDC_CARD_SERIAL, "DE1234");
-  h.AnswerMessage("Apply Changes?", IDYES);
+  TakeMessages();
   ASSERT_TRUE(h.Command(ID_APPLY));
+  EXPECT_EQ(TakeMessages(), std::vector<std::string>{}) << "Apply applies without asking";
+  EXPECT_TRUE(Doc()->IsModified());
   TVKBase* card = ObjectAt({"TVK", "Cards Available", "C1"});
   EXPECT_FALSE(bool(card->GetPropA(pUseMaster)));
   EXPECT_TRUE(bool(card->GetPropA(pUploadTrace)));

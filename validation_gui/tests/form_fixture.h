@@ -10,6 +10,7 @@
 
 class FormTest : public TvkguiTest {
  protected:
+  explicit FormTest(bool demoDrivers = true) : TvkguiTest(demoDrivers) {}
   void StartDemo();
   template <class Form>
   Form& Show(const std::vector<std::string>& path) {

@@ -112,7 +112,82 @@ TEST_F(MainFrame, CommandsOfTheTreeReachItFromEveryPane) {
   EXPECT_NE(Item({"TVK", "Scenario 2"}), nullptr) << TreeText();
 }
 
+// The columns of a list fill its width.
+int ColumnsWidth(const CListCtrl& list) {
+  int width = 0;
+  for (int col = 0; col < list.GetColumnCount(); ++col) width += list.GetColumnWidth(col);
+  return width;
+}
+
+CRect RectOf(const CWnd& wnd) {
+  CRect r;
+  wnd.GetWindowRect(&r);
+  return r;
+}
+
+// The first view of a new setup on a 1280x1024 screen: every detail form shows whole, the set
+// form lists every test of the setup, and the lists and their columns grow with the frame.
+TEST_F(MainFrame, TheFirstViewShowsTheFormsWholeAndTheListsGrowWithTheFrame) {
+  h.SetScreen(1280, 1024);
+  ASSERT_TRUE(Start());
+  const CRect frame = RectOf(*Frame());
+  EXPECT_TRUE(frame.left >= 0 && frame.top >= 0 && frame.right <= 1280 && frame.bottom <= 1024)
+      << frame.left << "," << frame.top << "," << frame.right << "," << frame.bottom;
+  const std::vector<std::vector<std::string>> nodes = {
+      {"TVK"},
+      {"TVK", "Scenario 1"},
+      {"TVK", "Tests Available"},
+      {"TVK", "Tests Available", "System Memory Read"},
+      {"TVK", "Cards Available"},
+      {"TVK", "Cards Available", "C1"}};
+  for (const auto& path : nodes) {
+    Select(Item(path));
+    const CGenFormView* form = Frame()->GetDetailPane();
+    EXPECT_EQ(form->GetScrollLimit(SB_HORZ), 0) << path.back() << " is cut at the right";
+    EXPECT_EQ(form->GetScrollLimit(SB_VERT), 0) << path.back() << " is cut at the bottom";
+  }
+  Select(Item({"TVK"}));
+  auto& set = dynamic_cast<CViewSet&>(*Frame()->GetDetailPane());
+  ASSERT_EQ(set.m_tests.GetItemCount(), 15);
+  EXPECT_GE(set.m_tests.GetCountPerPage(), set.m_tests.GetItemCount());
+  CRect client;
+  set.m_scenarios.GetClientRect(&client);
+  EXPECT_EQ(ColumnsWidth(set.m_scenarios), client.Width()) << "no column cut, no gap";
+
+  const CRect tests = RectOf(set.m_tests);
+  const CRect cards = RectOf(set.m_cards);
+  Frame()->MoveWindow(CRect{0, 0, 1280, 1024});
+  h.Pump();
+  EXPECT_GT(RectOf(set.m_tests).Width(), tests.Width());
+  EXPECT_GT(RectOf(set.m_tests).Height(), tests.Height());
+  EXPECT_EQ(RectOf(set.m_cards).Height(), cards.Height());
+  EXPECT_GT(RectOf(set.m_cards).top, cards.top) << "the cards stay below the tests";
+  set.m_scenarios.GetClientRect(&client);
+  EXPECT_EQ(ColumnsWidth(set.m_scenarios), client.Width());
+}
+
+// The frame opens where and as it was closed.
+TEST_F(MainFrame, TheFrameReopensWhereItWasClosed) {
+  h.SetScreen(1280, 1024);
+  ASSERT_TRUE(Start());
+  const CRect placed{40, 30, 1040, 830};
+  Frame()->MoveWindow(placed);
+  h.Pump();
+  Stop();
+  ASSERT_TRUE(Start());
+  EXPECT_EQ(RectOf(*Frame()), placed);
+  Frame()->ShowWindow(SW_SHOWMAXIMIZED);
+  h.Pump();
+  Stop();
+  ASSERT_TRUE(Start());
+  EXPECT_TRUE(Frame()->IsZoomed());
+  WINDOWPLACEMENT wp;
+  Frame()->GetWindowPlacement(&wp);
+  EXPECT_EQ(wp.rcNormalPosition, placed) << "the normal place under the maximised one";
+}
+
 TEST_F(MainFrame, PictureOfTheMainWindow) {
+  h.SetScreen(1280, 1024);
   folder.Write("demo.tkv", kDemoTkv);
   ASSERT_TRUE(Start({folder.Path("demo.tkv")}));
   TreeCtrl().Expand(Item({"TVK", "S1"}), TVE_EXPAND);
@@ -126,6 +201,8 @@ TEST_F(MainFrame, PictureOfTheMainWindow) {
   TreeCtrl().Expand(Item({"TVK", "Cards Available"}), TVE_EXPAND);
   Select(Item({"TVK", "S1", "T1"}));
   EXPECT_FALSE(h.State(ID_EDIT_CUT).IsEnabled());
+  const CListCtrl& cards = dynamic_cast<CViewTest&>(*Frame()->GetDetailPane()).m_cards;
+  EXPECT_EQ(cards.GetScrollLimit(SB_HORZ), 0) << "the last column gives way to the others";
   EXPECT_TRUE(h.SavePng(*Frame(), PngPath("tvkgui.MainFrame")));
 }
 

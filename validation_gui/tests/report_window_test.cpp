@@ -100,6 +100,33 @@ TEST_F(ReportWindow, FollowsARunFromItsStartToItsEnd) {
   EXPECT_TRUE(h.SavePng(Window(), PngPath("tvkgui.ReportWindow.TestReport")));
 }
 
+// The user hears of a run that ends in error even when the report window was closed during
+// the run: its end brings the test report back; a run that ends well brings nothing.
+TEST_F(ReportWindow, ARunThatEndsInErrorBringsTheReportBack) {
+  FormTest::StartDemo();
+  auto* card = static_cast<DemoCard*>((*Root()->GetCardList())["C2"]);
+  for (const int errors : {2, 0}) {
+    card->m_reportErrors = errors;
+    ASSERT_TRUE(h.Command(ID_RUN));
+    ASSERT_NE(CReportWindow::Current(), nullptr);
+    Window().OnClose();
+    h.Pump();
+    ASSERT_TRUE(WaitForState(errors ? TVKBase::st_ERROR : TVKBase::st_STOPPED));
+    h.Advance(2000);
+    if (!errors) {
+      EXPECT_EQ(CReportWindow::Current(), nullptr);
+      break;
+    }
+    ASSERT_NE(CReportWindow::Current(), nullptr);
+    EXPECT_EQ(Window().Mode(), CReportWindow::kTestReport);
+    EXPECT_EQ(Field(), "TVK Error !");
+    EXPECT_NE(Window().m_text.GetWindowText().find("Found total of 2 test errors"),
+              std::string::npos);
+    Window().OnClose();
+    h.Pump();
+  }
+}
+
 // One window: every way of showing a report switches it, restored and raised; the frame's
 // report commands wait until it is closed.
 TEST_F(ReportWindow, ThereIsOneWindowThatEveryCommandSwitches) {
@@ -205,6 +232,42 @@ TEST_F(ReportWindow, OpensAndSavesReportFilesAndTheLogGoesOnInTheSavedOne) {
   Menu(ID_FILE_SAVE_AS);
   EXPECT_EQ(TakeMessages(), std::vector<std::string>{"Cannot create the file\n" +
                                                      folder.Path("no/such/folder/x.txt")});
+}
+
+// The live report shows the newest line as the log grows, unless the user has scrolled up to
+// read; back at the end it follows again.
+TEST_F(ReportWindow, TheTestReportFollowsTheNewestLineUnlessScrolledUp) {
+  FormTest::StartDemo();
+  CReportWindow::ShowReport(CReportWindow::kTestReport);
+  h.Pump();
+  Menu(ID_EDIT_CLEAR);  // short lines only, until the wide one below
+  CRichEditCtrl& text = Window().m_text;
+  const auto grow = [&](int lines) {
+    for (int i = 0; i < lines; ++i) Root()->Log().GetOStream() << "log line " << i << '\n';
+    Root()->Log().GetOStream().flush();
+    Window().LoadLog(false);  // as each tick of a run does
+    h.Pump();
+  };
+  grow(200);
+  ASSERT_GT(text.GetScrollLimit(SB_VERT), 0) << "more lines than the window shows";
+  EXPECT_EQ(text.GetScrollPos(SB_VERT), text.GetScrollLimit(SB_VERT)) << "at the newest line";
+  grow(50);
+  EXPECT_EQ(text.GetScrollPos(SB_VERT), text.GetScrollLimit(SB_VERT)) << "followed";
+  // A line wider than the window brings the horizontal bar, which takes height of its own.
+  ASSERT_EQ(text.GetScrollLimit(SB_HORZ), 0);
+  Root()->Log().GetOStream() << std::string(400, '+') << '\n';
+  grow(1);
+  ASSERT_GT(text.GetScrollLimit(SB_HORZ), 0);
+  EXPECT_EQ(text.GetScrollPos(SB_VERT), text.GetScrollLimit(SB_VERT)) << "followed past the bar";
+
+  text.LineScroll(-20);
+  const int read = text.GetScrollPos(SB_VERT);
+  ASSERT_LT(read, text.GetScrollLimit(SB_VERT));
+  grow(50);
+  EXPECT_EQ(text.GetScrollPos(SB_VERT), read) << "stays where the user reads";
+  text.LineScroll(text.GetLineCount());
+  grow(50);
+  EXPECT_EQ(text.GetScrollPos(SB_VERT), text.GetScrollLimit(SB_VERT)) << "follows again";
 }
 
 // The log shown is the setup's: Clear empties both; the window shows what comes after.

@@ -258,9 +258,41 @@ TEST_F(SetupTree, PrintSendsTheSettingsFileToThePrinter) {
     EXPECT_EQ(r.verb, "print");
     EXPECT_EQ(r.path, folder.Path("demo.tkv"));
   }
+  TakeMessages();
+  h.SetNoPrinter(true);
+  ASSERT_TRUE(h.Command(ID_PRINT_FILE));
+  EXPECT_EQ(h.ShellRequests().size(), 2u);
+  EXPECT_EQ(TakeMessages(), std::vector<std::string>{"No printer is installed."});
+  h.SetNoPrinter(false);
   ASSERT_TRUE(h.Command(ID_FILE_NEW));
   ASSERT_TRUE(h.Command(ID_PRINT_FILE));
   EXPECT_EQ(h.ShellRequests().size(), 2u) << "a setup without a file prints nothing";
+  EXPECT_FALSE(h.State(ID_FILE_PRINT_PREVIEW).IsEnabled()) << "nor shows anything";
+}
+
+// The preview shows the settings file that Print prints, page by page.
+TEST_F(SetupTree, PrintPreviewShowsTheSettingsFile) {
+  std::string longFile;
+  for (int i = 0; i < 200; ++i) longFile += "# line " + std::to_string(i) + "\n";
+  folder.Write("long.tkv", std::string(kDemoTkv) + longFile);
+  ASSERT_TRUE(Start({folder.Path("long.tkv")}));
+  ASSERT_TRUE(h.State(ID_FILE_PRINT_PREVIEW).IsEnabled());
+  h.Drawing().clear();
+  h.AnswerPrint(folder.Path("preview.pdf"));
+  ASSERT_TRUE(h.Command(ID_FILE_PRINT_PREVIEW));
+  ASSERT_EQ(h.PrintRequests().size(), 1u);
+  EXPECT_TRUE(h.PrintRequests()[0].preview);
+  std::vector<std::string> texts;
+  int pages = 0;
+  for (const std::string& record : h.Drawing()) {
+    pages += record == "StartPage";
+    if (record.rfind("Text ", 0) == 0) texts.push_back(record);
+  }
+  EXPECT_GT(pages, 1);
+  ASSERT_FALSE(texts.empty());
+  EXPECT_NE(texts.front().find("\"# Marvole T4492A/93A Kelvaro Settings File\""), std::string::npos)
+      << texts.front();
+  EXPECT_NE(texts.back().find("\"# line 199\""), std::string::npos) << texts.back();
 }
 
 TEST_F(SetupTree, FindsItemsAndNodesByNameKindAndNode) {

@@ -30,27 +30,29 @@ bool TestApp::CheckLibraryVersion(BErr& errors) {
   return TvkAPIVersionCheck(errors, v[0], v[1], v[2], v[3]);
 }
 
-TvkguiTest::OnlineCards::OnlineCards() {
+DemoDrivers::DemoDrivers()
+    : scanned_(TVKCardList::RegisterPCIXFactory([](TVKBase* owner, const vx_device_data& record) {
+        TVKTestCard* card = new DemoCard(owner);
+        card->SetID(record.serial);
+        return card;
+      })) {
   cardsim_reset();
   for (const char* serial : {"C1", "C2"}) {
     cardsim_figures figures;
     figures.serial = serial;
     cardsim_place_card(VX_PORT_USB, serial[1] == '1' ? 1 : 2, figures);
   }
-  // A demo card named by the serial number, which takes the card section of that name.
-  TVKCardList::RegisterPCIXFactory([](TVKBase* owner, const vx_device_data& record) {
-    TVKTestCard* card = new DemoCard(owner);
-    card->SetID(record.serial);
-    return card;
-  });
 }
 
-TvkguiTest::OnlineCards::~OnlineCards() {
-  TVKCardList::RegisterPCIXFactory(nullptr);
+DemoDrivers::~DemoDrivers() {
   cardsim_reset();
+  TVKCardList::RegisterPCIXFactory(scanned_);
 }
 
-TvkguiTest::TvkguiTest() { h.SetModuleFile(folder.Path("bin/tvkgui")); }
+TvkguiTest::TvkguiTest(bool demoDrivers) {
+  if (demoDrivers) demo.emplace();
+  h.SetModuleFile(folder.Path("bin/tvkgui"));
+}
 
 TvkguiTest::~TvkguiTest() { Stop(); }
 

@@ -12,6 +12,7 @@
 
 #include "platform/afx/afxtest.h"
 #include "platform/afx/afxtestfolder.h"
+#include "validation/core/include/tvkcardlist.h"
 #include "validation/core/include/tvkclass.h"
 #include "validation/tvkapi/tests/democard.h"
 #include "validation_gui/left_view.h"
@@ -37,9 +38,26 @@ class TestFolder : public afxtest::TestFolder {
   TestFolder() : afxtest::TestFolder("tvkgui", {"bin", "data", "reports"}, true) {}
 };
 
+// The demo card in place of the library's drivers while the object lives: the library's test
+// card, and the card the PCI-X port scan finds (named by its serial number, so that it takes the
+// card section of that name); online the scan finds the demo setup's cards C1 and C2. What was
+// registered before, and the simulated cards, come back afterwards.
+class DemoDrivers {
+ public:
+  DemoDrivers();
+  ~DemoDrivers();
+  DemoDrivers(const DemoDrivers&) = delete;
+  DemoDrivers& operator=(const DemoDrivers&) = delete;
+
+ private:
+  DemoCard::Registration testCard_;
+  TVKCardList::PCIXFactory scanned_;
+};
+
 class TvkguiTest : public ::testing::Test {
  protected:
-  TvkguiTest();
+  // The program over the demo drivers, or, without them, over the library's own drivers.
+  explicit TvkguiTest(bool demoDrivers = true);
   ~TvkguiTest() override;
 
   // Starts the program with the arguments ("-nosplash" unless splash); false when its start-up
@@ -66,12 +84,7 @@ class TvkguiTest : public ::testing::Test {
   TestFolder folder;
   afxtest::Harness h{folder.Path("profile")};
   FastClock clock;
-  DemoCard::Registration cards;
-  // Online the port scan finds the demo setup's cards C1 and C2 on simulated ports.
-  struct OnlineCards {
-    OnlineCards();
-    ~OnlineCards();
-  } onlineCards;
+  std::optional<DemoDrivers> demo;
   std::unique_ptr<TestApp> app;
 
  private:

@@ -12,12 +12,12 @@
 #include <iterator>
 #include <map>
 
+#include "gui/classic/compci_win.h"
+#include "gui/classic/tchecker_win.h"
 #include "gui/classic/tests/classic_fixture.h"
+#include "gui/classic/textedit_win.h"
 #include "gui/widgets/grid.h"
-#include "gui/windows/compci_win.h"
 #include "gui/windows/dataedit_win.h"
-#include "gui/windows/tchecker_win.h"
-#include "gui/windows/textedit_win.h"
 #include "platform/cardapia/cardapia.h"
 #include "platform/cardapia/cardasim.h"
 #include "platform/ndtk/ndmenu.h"

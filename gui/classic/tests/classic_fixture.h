@@ -53,7 +53,7 @@ class ClassicProgramTest : public ::testing::Test {
   int RunVorn2(std::function<void(ClassicWinMain&)> body, std::vector<const char*> args = {}) {
     args.insert(args.begin(), "vorn2");
     return RunMainWindow(h, variant, dir, args, 106,
-                         [body](Vorn2WinMain& main) { body(dynamic_cast<ClassicWinMain&>(main)); });
+                         [body](MainWin& main) { body(dynamic_cast<ClassicWinMain&>(main)); });
   }
 
   static std::string Text(NDWin& win, const char* widget) {

@@ -3,9 +3,9 @@
 // overview, the about window, and the trigger set-up that the card setting chooses.
 #include <QGroupBox>
 
+#include "gui/classic/classic_trigseq.h"
 #include "gui/classic/tests/classic_fixture.h"
 #include "gui/shell/cardconf_win.h"
-#include "gui/windows/trigseq_win.h"
 #include "platform/cardapia/cardasim.h"
 #include "platform/ndtk/ndwidgets.h"
 

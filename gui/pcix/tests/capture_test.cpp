@@ -1,4 +1,4 @@
-#include "gui/pcix/capture_win.h"
+#include "gui/pcix/pcix_capture.h"
 #include "gui/pcix/pcix_signal_model.h"
 #include "gui/pcix/tests/pcix_window_test.h"
 #include "gui/windows/pattedit_win.h"
@@ -78,7 +78,7 @@ TEST_F(CaptureTest, WithoutSettingsTheWindowOpensAtItsDefaults) {
     EXPECT_EQ(TextOf(w, "STEdBus0"), "TRUE");
     h.Press(w, "PButCancel");
   });
-  EXPECT_EQ(CaptureWinCapture::Run(), nullptr);
+  EXPECT_EQ(CaptureWinCapture::Run<PcixCapture>(), nullptr);
   EXPECT_EQ(kit.Transcript(), kReads);
 }
 
@@ -111,7 +111,7 @@ TEST_F(CaptureTest, OkWritesEverySettingInOrderAndReopeningShowsIt) {
     kit.ClearTranscript();
     h.Press(w, "PButOK");
   });
-  CaptureWinCapture::Run();
+  CaptureWinCapture::Run<PcixCapture>();
   // clang-format off
   EXPECT_EQ(kit.Transcript(), (Texts{
       "pattern_set(0,\"FRAME=0\")",
@@ -160,7 +160,7 @@ TEST_F(CaptureTest, OkWritesEverySettingInOrderAndReopeningShowsIt) {
     EXPECT_TRUE(Checked(w, "CButNotPattSQ"));
     h.Press(w, "PButCancel");
   });
-  CaptureWinCapture::Run();
+  CaptureWinCapture::Run<PcixCapture>();
 }
 
 TEST_F(CaptureTest, AnEditedPatternReachesTheCardOnlyThroughOk) {
@@ -174,7 +174,7 @@ TEST_F(CaptureTest, AnEditedPatternReachesTheCardOnlyThroughOk) {
     h.Press(w, "PButCancel");
   });
   kit.patterns[VX_PATT_BUS0] = "FRAME=0";
-  CaptureWinCapture::Run();
+  CaptureWinCapture::Run<PcixCapture>();
   for (const std::string& t : kit.Transcript()) EXPECT_EQ(t.find("pattern_set"), std::string::npos);
 }
 
@@ -192,7 +192,7 @@ TEST_F(CaptureTest, RefusedPatternsKeepTheWindowOpen) {
     EXPECT_EQ(kit.Transcript().back(), "pattern_set(6,\"TRDY=1\")");
     h.Press(w, "PButCancel");
   });
-  CaptureWinCapture::Run();
+  CaptureWinCapture::Run<PcixCapture>();
   EXPECT_EQ(h.Alerts(), (Texts{"ERROR: bad bus pattern", "ERROR: bad storage pattern"}));
   EXPECT_EQ(kit.props["Capture.Storage.Patterns"], "TRDY=1");
   EXPECT_EQ(kit.props["Capture.Trigger"], "Immediate");  // the trigger page went through
@@ -206,7 +206,7 @@ TEST_F(CaptureTest, AFailedPatternReadIsShownAndSkipsTheOther) {
     EXPECT_EQ(TextOf(w, "STEdObs"), "TRUE");
     h.Press(w, "PButCancel");
   });
-  CaptureWinCapture::Run();
+  CaptureWinCapture::Run<PcixCapture>();
   const Texts& t = kit.Transcript();
   EXPECT_EQ(std::count(t.begin(), t.end(), "pattern_get(9)"), 0);
   EXPECT_EQ(h.Alerts(), (Texts{"ERROR: no bus pattern"}));

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "gui/pcix/cfgspace_win.h"
+#include "gui/pcix/pcix_cfgspace.h"
 #include "gui/pcix/pcix_help.h"
 #include "gui/pcix/pcix_variant.h"
 #include "gui/pcix/pcix_winmain.h"
@@ -59,8 +59,8 @@ class CfgSpaceProgramTest : public ::testing::Test {
 TEST_F(CfgSpaceProgramTest, AnEditedAndDownloadedRegisterIsOnTheCard) {
   Run([&](PcixWinMain& main) {
     h.ChooseMenu(&main, 124);
-    auto* w = dynamic_cast<CfgspaceWinCfgSpace*>(
-        AppFrame::FindTopLevelWin(CfgspaceWinCfgSpace::kFullName));
+    auto* w =
+        dynamic_cast<PcixCfgSpace*>(AppFrame::FindTopLevelWin(CfgspaceWinCfgSpace::kFullName));
     ASSERT_NE(w, nullptr);
     // The card's meta flag 0 chooses the layout: without ECC registers the power management
     // capability moves up to 0x68.

@@ -1,7 +1,7 @@
 #include <QtCore/Qt>
 #include <algorithm>
 
-#include "gui/pcix/cfgspace_win.h"
+#include "gui/pcix/pcix_cfgspace.h"
 #include "gui/pcix/tests/pcix_window_test.h"
 #include "gui/windows/addmap_close.h"
 #include "gui/windows/cfgspace_text.h"
@@ -33,9 +33,9 @@ class CfgSpaceTest : public PcixWindowTest {
     PcixWindowTest::SetUp();
     Frame();
   }
-  CfgspaceWinCfgSpace* Open(const char* port = "PCI") {
+  PcixCfgSpace* Open(const char* port = "PCI") {
     kit.Answer(kPort, port, std::nullopt, true);
-    auto* w = dynamic_cast<CfgspaceWinCfgSpace*>(TheFrame->Handle(WinKind::CfgSpace)->PopUp());
+    auto* w = dynamic_cast<PcixCfgSpace*>(TheFrame->Handle(WinKind::CfgSpace)->PopUp());
     EXPECT_NE(w, nullptr);
     kit.ClearTranscript();
     return w;
@@ -74,7 +74,7 @@ TEST_F(CfgSpaceTest, MetaFlag0ChoosesTheHeaderLayout) {
                          {32, kNoRegister, ""}};
   for (int flag : {0, 1}) {
     TheFrame->hw.meta[0] = flag;
-    CfgspaceWinCfgSpace* w = Open();
+    PcixCfgSpace* w = Open();
     for (const Row& r : flag ? std::span<const Row>(layoutB) : std::span<const Row>(layoutA)) {
       const CfgRow& row = w->Layout()[r.row - 1];
       EXPECT_EQ(row.offset, r.offset) << flag << " row " << r.row;
@@ -100,7 +100,7 @@ TEST_F(CfgSpaceTest, MetaFlag0ChoosesTheHeaderLayout) {
 }
 
 TEST_F(CfgSpaceTest, ValueEditsKeepTheFixedBits) {
-  CfgspaceWinCfgSpace* w = Open();
+  PcixCfgSpace* w = Open();
   // BAR0 takes address bits 31-12 only.
   EXPECT_TRUE(w->EditCell(5, kValue, " 12345678\\h"));
   EXPECT_EQ(TextOf(w, "StatusText"), "Cannot change bits that are fixed in the mask field");
@@ -128,7 +128,7 @@ TEST_F(CfgSpaceTest, ValueEditsKeepTheFixedBits) {
 
 // Through the window's own grid: a click opens the line editor, Return ends the edit.
 TEST_F(CfgSpaceTest, AnEditInTheGridReachesTheCard) {
-  CfgspaceWinCfgSpace* w = Open();
+  PcixCfgSpace* w = Open();
   h.Pump();
   auto* box = dynamic_cast<NDLBox*>(w->GetNamedWgt("LBoxCfgGrid"));
   ASSERT_NE(box, nullptr);
@@ -150,7 +150,7 @@ TEST_F(CfgSpaceTest, AnEditInTheGridReachesTheCard) {
 }
 
 TEST_F(CfgSpaceTest, RefusedTextsChangeNothing) {
-  CfgspaceWinCfgSpace* w = Open();
+  PcixCfgSpace* w = Open();
   struct Case {
     int row, column;
     std::string text;
@@ -174,7 +174,7 @@ TEST_F(CfgSpaceTest, RefusedTextsChangeNothing) {
 }
 
 TEST_F(CfgSpaceTest, CapabilityEditsSetTheMaskAndMergeTheValue) {
-  CfgspaceWinCfgSpace* w = Open();
+  PcixCfgSpace* w = Open();
   // A fixed 1 in bit 0 of BAR0 (the same mask, blank in front).
   EXPECT_TRUE(w->EditCell(5, kCapability, " " + std::string(20, 'x') + "000000000001\\b"));
   EXPECT_EQ(TextOf(w, "StatusText"), "Mask fields overwrites value field.");
@@ -196,7 +196,7 @@ TEST_F(CfgSpaceTest, CapabilityEditsSetTheMaskAndMergeTheValue) {
 }
 
 TEST_F(CfgSpaceTest, TransfersAndTheRespectBiosSwitch) {
-  CfgspaceWinCfgSpace* w = Open();
+  PcixCfgSpace* w = Open();
   EXPECT_TRUE(Checked(w, "CButRespectBIOS"));
   w->EditCell(5, kValue, "fff00000\\h");
   kit.ClearTranscript();
@@ -231,7 +231,7 @@ TEST_F(CfgSpaceScriptedTest, StatusByTheMatchAndTheRespectBiosSwitch) {
       {std::nullopt, "ERROR: no card", "0", "Unable to get HW settings: ERROR: no card", false,
        true},
   };
-  CfgspaceWinCfgSpace* w = Open();
+  PcixCfgSpace* w = Open();
   for (const Case& c : cases) {
     kit.Answer(Reg("CONF_CHECKMATCH", 0), c.match, c.error, true);
     kit.Answer(Reg("CONF_GETRESPECTBIOS", 0), c.respect, std::nullopt, true);
@@ -244,7 +244,7 @@ TEST_F(CfgSpaceScriptedTest, StatusByTheMatchAndTheRespectBiosSwitch) {
 
 TEST_F(CfgSpaceScriptedTest, ARegisterThatCannotBeReadShowsNoValueAndTakesNoEdit) {
   kit.Answer(Reg("CONF_REGGET", 0x10), std::nullopt, "ERROR: card busy", true);
-  CfgspaceWinCfgSpace* w = Open();
+  PcixCfgSpace* w = Open();
   EXPECT_EQ(w->CellText(5, kValue), "????????");
   EXPECT_EQ(w->CellText(5, kCapability), "????????");
   kit.ClearTranscript();
@@ -254,7 +254,7 @@ TEST_F(CfgSpaceScriptedTest, ARegisterThatCannotBeReadShowsNoValueAndTakesNoEdit
 }
 
 TEST_F(CfgSpaceScriptedTest, OfflineDisablesTransfersAndClosesWithoutQuestions) {
-  CfgspaceWinCfgSpace* w = Open("OFFLINE");
+  PcixCfgSpace* w = Open("OFFLINE");
   EXPECT_EQ(TextOf(w, "StatusText"), "Application is offline");
   EXPECT_FALSE(Lit(w, "GreenLED"));
   EXPECT_FALSE(Lit(w, "RedLED"));
@@ -270,7 +270,7 @@ TEST_F(CfgSpaceScriptedTest, OfflineDisablesTransfersAndClosesWithoutQuestions) 
 
 TEST_F(CfgSpaceScriptedTest, ClosingAsksWhatToDoWithChangedSettings) {
   kit.Answer(Reg("CONF_GETRESPECTBIOS", 0), "1", std::nullopt, true);
-  CfgspaceWinCfgSpace* w = Open();
+  PcixCfgSpace* w = Open();
   // Changed: Download and Store, then Cancel on the reset warning: nothing sent, still open.
   Handle().changed = true;
   Within(AddmapMessageClose::kFullName, [&](NDWin* q) { h.Press(q, "PButDownloadStore"); });

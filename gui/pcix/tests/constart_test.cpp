@@ -1,4 +1,4 @@
-#include "gui/pcix/constart_win.h"
+#include "gui/pcix/pcix_constart.h"
 #include "gui/pcix/pcix_signal_model.h"
 #include "gui/pcix/tests/pcix_window_test.h"
 #include "gui/windows/pattedit_win.h"
@@ -36,7 +36,7 @@ TEST_F(ConStartTest, OkSetsBothTermsOnTheCard) {
     kit.ClearTranscript();
     h.Press(w, "PButOK");
   });
-  ConstartWinConStart::Run();
+  ConstartWinConStart::Run<PcixConStart>();
   EXPECT_EQ(kit.Transcript(), (Texts{"pattern_set(2,\"1\")", "pattern_set(3,\"IRDY=1\")"}));
   EXPECT_EQ(kit.patterns[VX_PATT_COND0], "1");
 }
@@ -47,13 +47,13 @@ TEST_F(ConStartTest, CancelLeavesTheCardAndTheNextOpeningShowsItsTerm) {
     h.Press(w, "PButEditPatt");
     h.Press(w, "PButCancel");
   });
-  ConstartWinConStart::Run();
+  ConstartWinConStart::Run<PcixConStart>();
   EXPECT_EQ(kit.patterns[VX_PATT_COND0], "FRAME=0");
   Within(ConstartWinConStart::kFullName, [&](NDWin* w) {
     EXPECT_EQ(TextOf(w, "STEdPattern"), "FRAME=0");
     h.Press(w, "PButCancel");
   });
-  ConstartWinConStart::Run();
+  ConstartWinConStart::Run<PcixConStart>();
 }
 
 TEST_F(ConStartTest, ARefusedCond1KeepsTheWindowOpenAndTheNewCond0) {
@@ -66,7 +66,7 @@ TEST_F(ConStartTest, ARefusedCond1KeepsTheWindowOpenAndTheNewCond0) {
     EXPECT_EQ(kit.patterns[VX_PATT_COND0], "1");
     h.Press(w, "PButCancel");
   });
-  ConstartWinConStart::Run();
+  ConstartWinConStart::Run<PcixConStart>();
   EXPECT_EQ(h.Alerts(), (Texts{"ERROR: bad Cond1"}));
 }
 
@@ -104,7 +104,7 @@ TEST_F(ConStartOnCardTest, TheEditedTermReachesTheCard) {
     EXPECT_EQ(TextOf(w, "STEdPattern1"), "TRUE");
     h.Press(w, "PButOK");
   });
-  ConstartWinConStart::Run();
+  ConstartWinConStart::Run<PcixConStart>();
   EXPECT_TRUE(h.Alerts().empty());
   std::string cond1;
   EXPECT_EQ(TheCardSession().pattern_get(VX_PATT_COND1, &cond1), nullptr);

@@ -61,7 +61,7 @@ class MainWindowTest : public ::testing::Test {
   int Run(std::function<void(PcixWinMain&)> body, std::vector<const char*> args = {}) {
     args.insert(args.begin(), "vornx");
     return RunMainWindow(h, variant, dir, args, 105,
-                         [body](Vorn2WinMain& main) { body(dynamic_cast<PcixWinMain&>(main)); });
+                         [body](MainWin& main) { body(dynamic_cast<PcixWinMain&>(main)); });
   }
 
   static std::string Text(PcixWinMain& main, const char* widget) {

@@ -1,3 +1,6 @@
+#include <QApplication>
+#include <QWidget>
+
 #include "gui/pcix/tests/pcix_fixture.h"
 #include "gui/shell/about_win.h"
 #include "gui/shell/mysec_win.h"
@@ -81,6 +84,13 @@ TEST_F(SmallWindowsTest, HiddenSettingsSwitches) {
 
   TheFrame->hiddenFeatures = 1;
   h.Press(w, "PButLooks");
+  // The look window lives as long as the program; later tests start without it.
+  struct CloseLook {
+    ~CloseLook() {
+      for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->objectName() == "NDLookW") top->close();
+    }
+  } closeLook;
   NDWin* log = TheFrame->Handle(WinKind::MessageLog)->Window();
   ASSERT_NE(log, nullptr);
   EXPECT_NE(log->GetNamedWgt("MTEdReport")->QueryText().find("MESSAGE-WINDOW"), std::string::npos);

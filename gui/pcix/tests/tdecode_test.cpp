@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <map>
 
-#include "gui/pcix/cfgspace_win.h"
-#include "gui/pcix/tdecode_win.h"
+#include "gui/pcix/pcix_cfgspace.h"
+#include "gui/pcix/pcix_tdecode.h"
 #include "gui/pcix/tests/pcix_window_test.h"
 #include "gui/windows/addmap_close.h"
 
@@ -11,7 +11,7 @@ namespace {
 constexpr const char* kTdecodePort = "GetIniProp(property=\"TestcardConfig.HostIF.Port\")";
 constexpr int kLocation = 1, kSize = 2, kPrefetch = 3, kBaseAddr = 10, kSplit = 11;
 constexpr int kTdecodeFirst = 2;  // the first button of an alert
-using T = TDecodeTableSource;
+using T = PcixTDecodeSource;
 
 std::string Dec(const std::string& rest) { return "TDecoderControl task=" + rest; }
 std::string Get(const char* decoder, const char* prop) {
@@ -78,9 +78,9 @@ class TDecodeTest : public PcixWindowTest {
     kit.Answer("ConfigRegControl(task=\"CONF_GETRESPECTBIOS\",offs=0, value=0)", on ? "1" : "0",
                std::nullopt, true);
   }
-  TdecodeWinTDecode* Open(const char* port = "PCI") {
+  PcixTDecode* Open(const char* port = "PCI") {
     kit.Answer(kTdecodePort, port, std::nullopt, true);
-    auto* w = dynamic_cast<TdecodeWinTDecode*>(TheFrame->Handle(WinKind::TDecode)->PopUp());
+    auto* w = dynamic_cast<PcixTDecode*>(TheFrame->Handle(WinKind::TDecode)->PopUp());
     EXPECT_NE(w, nullptr);
     h.Pump();
     return w;
@@ -119,8 +119,8 @@ TEST(TDecodeSizes, TextsAndExponents) {
 }
 
 TEST_F(TDecodeTest, AMemoryBarTakesTheNextRowAsItsHighHalf) {
-  TdecodeWinTDecode* w = Open();
-  T& s = w->Source();
+  PcixTDecode* w = Open();
+  T& s = w->Table();
   ASSERT_EQ(s.Rows(), 6);
   const char* titles[] = {"BAR0 - LO", "BAR0 - HI", "BAR2", "BAR3", "BAR4", "Exp. ROM"};
   for (int row = 1; row <= 6; ++row) EXPECT_EQ(s.Title(row, false), titles[row - 1]);
@@ -164,8 +164,8 @@ TEST_F(TDecodeTest, AMemoryBarTakesTheNextRowAsItsHighHalf) {
 }
 
 TEST_F(TDecodeTest, SizeListsByDecoderAndHalf) {
-  TdecodeWinTDecode* w = Open();
-  T& s = w->Source();
+  PcixTDecode* w = Open();
+  T& s = w->Table();
   const std::string low = s.Choices(1, kSize);
   EXPECT_EQ(low.substr(0, low.find(';')), "128 byte");
   EXPECT_EQ(low.substr(low.rfind(';') + 1), "2^63byte");
@@ -180,8 +180,8 @@ TEST_F(TDecodeTest, SizeListsByDecoderAndHalf) {
 }
 
 TEST_F(TDecodeTest, EditsWriteTheSettingsAndUpdateTheirRow) {
-  TdecodeWinTDecode* w = Open();
-  T& s = w->Source();
+  PcixTDecode* w = Open();
+  T& s = w->Table();
   kit.ClearTranscript();
   // BAR2 becomes 64-bit memory: BAR3 turns into its high half.
   kit.Answer(Get("bar2", "location"), "locationmem", std::nullopt, true);
@@ -210,8 +210,8 @@ TEST_F(TDecodeTest, EditsWriteTheSettingsAndUpdateTheirRow) {
 TEST_F(TDecodeTest, CardTextsThatCouldChangeTheCommandAreRefused) {
   kit.Answer(Dec("DEC_INFO"), "1\\h;Evil,bar0 prop=size value=0", std::nullopt, true);
   h.AnswerAlert("cannot be sent", kTdecodeFirst);
-  TdecodeWinTDecode* w = Open();
-  EXPECT_EQ(w->Source().Rows(), 1);
+  PcixTDecode* w = Open();
+  EXPECT_EQ(w->Table().Rows(), 1);
   for (const std::string& c : kit.Transcript())
     EXPECT_EQ(c.find("decoder=bar0 prop=size value=0"), std::string::npos) << c;
 }
@@ -219,14 +219,14 @@ TEST_F(TDecodeTest, CardTextsThatCouldChangeTheCommandAreRefused) {
 TEST_F(TDecodeTest, ACardWithoutDecodersShowsAnEmptyTable) {
   kit.Answer(Dec("DEC_INFO"), "0\\h;", std::nullopt, true);
   h.AnswerAlert("Target Decode Window is empty", kTdecodeFirst);
-  TdecodeWinTDecode* w = Open();
-  EXPECT_EQ(w->Source().Rows(), 0);
-  EXPECT_EQ(w->Source().Get(1, kSize), "");
+  PcixTDecode* w = Open();
+  EXPECT_EQ(w->Table().Rows(), 0);
+  EXPECT_EQ(w->Table().Get(1, kSize), "");
   EXPECT_EQ(h.Alerts().size(), 1u);
 }
 
 TEST_F(TDecodeTest, TransfersAndTheirStates) {
-  TdecodeWinTDecode* w = Open();
+  PcixTDecode* w = Open();
   // A download that failed asks nothing at closing.
   kit.Answer(Dec("dec_prog"), std::nullopt, "ERROR: card busy");
   h.AnswerAlert("ERROR: card busy", kTdecodeFirst);
@@ -271,14 +271,14 @@ TEST_F(TDecodeTest, TransfersAndTheirStates) {
 }
 
 TEST_F(TDecodeTest, OfflineEverythingIsOffAndClosingAsksWhenChanged) {
-  TdecodeWinTDecode* w = Open("OFFLINE");
+  PcixTDecode* w = Open("OFFLINE");
   EXPECT_EQ(w->Status(), TdecodeWinTDecode::kOffline);
   for (const char* b : {"PButDld", "PButDldPU", "PButUpload"}) EXPECT_FALSE(Enabled(w, b)) << b;
   w->Terminate();
   h.Pump();
 
   w = Open();
-  w->Source().Set(1, kSize, "4Kbyte");
+  w->Table().Set(1, kSize, "4Kbyte");
   ASSERT_TRUE(Handle().changed);
   Within(AddmapMessageClose::kFullName, [&](NDWin* q) { h.Press(q, "PButCancel"); });
   w->RequestTerminate();
@@ -298,19 +298,19 @@ class TDecodeCardTest : public TDecodeTest {
 
 TEST_F(TDecodeCardTest, EitherWindowsRespectBiosSwitchChangesTheOther) {
   kit.Answer(Dec("DEC_CHECKMATCH"), "1", std::nullopt, true);
-  TdecodeWinTDecode* decoders = Open();
+  PcixTDecode* decoders = Open();
   auto* config = dynamic_cast<CfgspaceWinCfgSpace*>(TheFrame->Handle(WinKind::CfgSpace)->PopUp());
   ASSERT_NE(config, nullptr);
   EXPECT_TRUE(Checked(decoders, "CButRespectBIOS"));
   EXPECT_EQ(TextOf(decoders, "StatusText"),
             "No Match. Download will not store BIOS-relevant properties");
-  EXPECT_EQ(Kind(decoders->Source(), 1, kBaseAddr), 0);
+  EXPECT_EQ(Kind(decoders->Table(), 1, kBaseAddr), 0);
 
   h.Press(config, "CButRespectBIOS");
   h.Pump();
   EXPECT_FALSE(Checked(decoders, "CButRespectBIOS"));
   EXPECT_EQ(TextOf(decoders, "StatusText"), "No Match.");
-  EXPECT_EQ(Kind(decoders->Source(), 1, kBaseAddr), 2);
+  EXPECT_EQ(Kind(decoders->Table(), 1, kBaseAddr), 2);
 
   h.Press(decoders, "CButRespectBIOS");
   h.Pump();
@@ -342,10 +342,10 @@ class TDecodeOnCardTest : public PcixWindowTest {
 
 TEST_F(TDecodeOnCardTest, ADecoderEditedInTheWindowIsWhatTheCardHoldsAfterADownload) {
   kit.Answer(kTdecodePort, "PCI", std::nullopt, true);
-  auto* w = dynamic_cast<TdecodeWinTDecode*>(TheFrame->Handle(WinKind::TDecode)->PopUp());
+  auto* w = dynamic_cast<PcixTDecode*>(TheFrame->Handle(WinKind::TDecode)->PopUp());
   ASSERT_NE(w, nullptr);
   h.Pump();
-  T& s = w->Source();
+  T& s = w->Table();
   int row = 0;
   // The card starts with BAR2 as a memory decoder: its row is the low half of a pair.
   for (int r = 1; r <= s.Rows(); ++r)

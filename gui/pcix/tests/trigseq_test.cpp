@@ -1,8 +1,8 @@
 #include <QtCore/Qt>
 
 #include "gui/pcix/pcix_signal_model.h"
+#include "gui/pcix/pcix_trigseq.h"
 #include "gui/pcix/tests/pcix_window_test.h"
-#include "gui/pcix/trigseq_win.h"
 #include "platform/cardapix/cardsim.h"
 
 namespace {
@@ -14,40 +14,40 @@ constexpr const char* kRowNotFilled =
 constexpr const char* kCellsBehind =
     "Error: Make sure that there are only empty cells\nafter the first empty cell";
 
-void FillLine(TrigSeqSource& s, int line, int fields = TrigSeqSource::kFields) {
+void FillLine(PcixTrigSeqSource& s, int line, int fields = PcixTrigSeqSource::kFields) {
   for (int f = 0; f < fields; ++f) s.Cell(line, f) = f < 2 ? "0" : "1";
 }
 
 TEST(TrigSeqSourceTest, TheTableMustBeFilledLineByLineFromTheTop) {
   struct Case {
     const char* name;
-    std::function<void(TrigSeqSource&)> fill;
+    std::function<void(PcixTrigSeqSource&)> fill;
     std::optional<int> used;
     const char* message;
   };
   const Case cases[] = {
-      {"empty", [](TrigSeqSource&) {}, std::nullopt, kFirstEmpty},
+      {"empty", [](PcixTrigSeqSource&) {}, std::nullopt, kFirstEmpty},
       {"line 2 with three cells",
-       [](TrigSeqSource& s) {
+       [](PcixTrigSeqSource& s) {
          FillLine(s, 0);
          FillLine(s, 1, 3);
        },
        std::nullopt, kRowNotFilled},
       {"empty line 2 before line 3",
-       [](TrigSeqSource& s) {
+       [](PcixTrigSeqSource& s) {
          FillLine(s, 0);
          FillLine(s, 2);
        },
        std::nullopt, kCellsBehind},
-      {"two lines", [](TrigSeqSource& s) { FillLine(s, 0), FillLine(s, 1); }, 2, ""},
+      {"two lines", [](PcixTrigSeqSource& s) { FillLine(s, 0), FillLine(s, 1); }, 2, ""},
       {"every line",
-       [](TrigSeqSource& s) {
-         for (int l = 0; l < TrigSeqSource::kLines; ++l) FillLine(s, l);
+       [](PcixTrigSeqSource& s) {
+         for (int l = 0; l < PcixTrigSeqSource::kLines; ++l) FillLine(s, l);
        },
        64, ""},
   };
   for (const Case& c : cases) {
-    TrigSeqSource source;
+    PcixTrigSeqSource source;
     c.fill(source);
     std::string message;
     EXPECT_EQ(source.UsedLines(&message), c.used) << c.name;
@@ -56,7 +56,7 @@ TEST(TrigSeqSourceTest, TheTableMustBeFilledLineByLineFromTheTop) {
 }
 
 TEST(TrigSeqSourceTest, EditsGoStraightIntoTheCellsBehindTheTitles) {
-  TrigSeqSource s;
+  PcixTrigSeqSource s;
   std::optional<std::string> t;
   s.GetLabels(0, t, 1);
   EXPECT_EQ(t, "Line");
@@ -86,7 +86,7 @@ class TrigSeqTest : public PcixWindowTest {
     kit.sequencerLines = 2;
     kit.transitions[{VX_TRIGTRAN_NEXTSTATE, 0}] = 1;
     kit.transitions[{VX_TRIGTRAN_STATE, 1}] = 1;
-    for (vx_trigcondtype c : TrigSeqSource::kConditions)
+    for (vx_trigcondtype c : PcixTrigSeqSource::kConditions)
       for (uint32_t l = 0; l < 2; ++l) kit.conditions[{c, l}] = "0";
     kit.conditions[{VX_TRIGCOND_TRIG, 0}] = "bus0";
     kit.counters[VX_TRIGGEN_FBA] = 5;
@@ -108,7 +108,7 @@ TEST_F(TrigSeqTest, OkProgramsATwoLineTableInOrder) {
     kit.ClearTranscript();
     h.Press(w, "PButOK");
   });
-  EXPECT_EQ(TrigseqWinTrigSeq::Run(&context), 1);
+  EXPECT_EQ(TrigseqWinTrigSeq::Run<PcixTrigSeq>(&context), 1);
   // clang-format off
   EXPECT_EQ(kit.Transcript(), (Texts{
       "trigseq_control(3,0,0,0,0)",
@@ -141,7 +141,7 @@ TEST_F(TrigSeqTest, ABadlyFilledTableIsRefusedBeforeAnythingIsSent) {
     EXPECT_TRUE(kit.Transcript().empty());
     h.Press(w, "PButCancel");
   });
-  EXPECT_EQ(TrigseqWinTrigSeq::Run(&context), 0);
+  EXPECT_EQ(TrigseqWinTrigSeq::Run<PcixTrigSeq>(&context), 0);
   EXPECT_EQ(h.Alerts(), (Texts{kRowNotFilled}));
 }
 
@@ -158,7 +158,7 @@ TEST_F(TrigSeqTest, CountersTakeRadixSuffixesAndCPrefixes) {
     }
     h.Press(w, "PButCancel");
   });
-  TrigseqWinTrigSeq::Run(&context);
+  TrigseqWinTrigSeq::Run<PcixTrigSeq>(&context);
   EXPECT_EQ(h.Alerts(), (Texts{"Invalid value for FBA", "Invalid value for FBA"}));
 }
 
@@ -168,7 +168,7 @@ TEST_F(TrigSeqTest, AStateWithoutDigitsIsState0) {
     Win(w)->Source().Cell(1, 0) = "a";
     h.Press(w, "PButOK");
   });
-  TrigseqWinTrigSeq::Run(&context);
+  TrigseqWinTrigSeq::Run<PcixTrigSeq>(&context);
   EXPECT_EQ((kit.transitions[{VX_TRIGTRAN_STATE, 1}]), 0u);
 }
 
@@ -179,7 +179,7 @@ TEST_F(TrigSeqTest, LinesTheCardDoesNotHaveOpenEmpty) {
     EXPECT_EQ(Win(w)->Source().Cell(16, 0), "");
     h.Press(w, "PButCancel");
   });
-  TrigseqWinTrigSeq::Run(&context);
+  TrigseqWinTrigSeq::Run<PcixTrigSeq>(&context);
 }
 
 TEST_F(TrigSeqTest, TheCardsLineCountBoundsTheLoad) {
@@ -189,7 +189,7 @@ TEST_F(TrigSeqTest, TheCardsLineCountBoundsTheLoad) {
     EXPECT_EQ(Win(w)->Source().Cell(63, 0), "0");
     h.Press(w, "PButCancel");
   });
-  TrigseqWinTrigSeq::Run(&context);
+  TrigseqWinTrigSeq::Run<PcixTrigSeq>(&context);
   EXPECT_EQ(
       std::count(kit.Transcript().begin(), kit.Transcript().end(), "trigseq_control(7,0,0,0,63)"),
       1);
@@ -207,7 +207,7 @@ TEST_F(TrigSeqTest, ClearResetsTheCardAtOnceAndCancelDoesNotUndoIt) {
     EXPECT_EQ(TextOf(w, "STEdFBA"), "0");
     h.Press(w, "PButCancel");
   });
-  TrigseqWinTrigSeq::Run(&context);
+  TrigseqWinTrigSeq::Run<PcixTrigSeq>(&context);
   ASSERT_GE(kit.Transcript().size(), 2u);
   EXPECT_EQ(kit.Transcript()[0], "trigseq_control(3,0,0,0,0)");
   EXPECT_EQ(kit.Transcript()[1], "trigseq_control(0,0,0,0,0)");
@@ -225,7 +225,7 @@ TEST_F(TrigSeqTest, ARefusedDefaultSetChangesNothing) {
     EXPECT_EQ(Win(w)->Source().Cell(0, 3), "bus0");
     h.Press(w, "PButCancel");
   });
-  TrigseqWinTrigSeq::Run(&context);
+  TrigseqWinTrigSeq::Run<PcixTrigSeq>(&context);
 }
 
 }  // namespace
@@ -249,7 +249,7 @@ TEST_F(TrigSeqOnCardTest, TheCardsTableGoesBackOnOk) {
     cardsim_log_enable(true);
     h.Press(w, "PButOK");
   });
-  EXPECT_EQ(TrigseqWinTrigSeq::Run(&context), 1);
+  EXPECT_EQ(TrigseqWinTrigSeq::Run<PcixTrigSeq>(&context), 1);
   EXPECT_TRUE(h.Alerts().empty()) << h.Alerts()[0];
   const std::vector<std::string> log = cardsim_log();
   EXPECT_NE(std::find(log.begin(), log.end(), "VornXTrigProg(1)"), log.end()) << log.size();

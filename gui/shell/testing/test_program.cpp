@@ -86,10 +86,9 @@ std::string PngPath(const std::string& name) {
 std::vector<std::string> ShellLayouts() { return {VORN_SHELL_TEST_LAYOUTS, VORN_SHELL_LAYOUTS}; }
 
 int RunMainWindow(ndtest::Harness& h, const ShellVariant& variant, const std::string& dir,
-                  std::vector<const char*> args, int exitMenu,
-                  std::function<void(Vorn2WinMain&)> body) {
+                  std::vector<const char*> args, int exitMenu, std::function<void(MainWin&)> body) {
   h.Post([&h, exitMenu, body] {
-    auto* main = dynamic_cast<Vorn2WinMain*>(AppFrame::FindTopLevelWin("vorn2.WinMain"));
+    auto* main = dynamic_cast<MainWin*>(AppFrame::FindTopLevelWin("vorn2.WinMain"));
     ASSERT_NE(main, nullptr);
     h.Advance(0);
     body(*main);

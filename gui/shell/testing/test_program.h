@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "gui/shell/appframe.h"
+#include "gui/shell/main_win.h"
 #include "gui/shell/testing/recording_channel.h"
-#include "gui/shell/vorn2_winmain.h"
 #include "platform/ndtk/ndtest.h"
 
 // Its main window: a status line and an Exit menu (id 105) over the shared init and close.
-class TestWinMain : public Vorn2WinMain {
+class TestWinMain : public MainWin {
  public:
   TestWinMain();
   int refreshes = 0;
@@ -49,7 +49,6 @@ std::string PngPath(const std::string& name);
 // in <dir>/bin: body once its main window is up (and its first poll has run), then the Exit menu
 // unless the window ended itself. The exit code, -1 when the arguments do not read.
 int RunMainWindow(ndtest::Harness& h, const ShellVariant& variant, const std::string& dir,
-                  std::vector<const char*> args, int exitMenu,
-                  std::function<void(Vorn2WinMain&)> body);
+                  std::vector<const char*> args, int exitMenu, std::function<void(MainWin&)> body);
 // The layout folders of the shell's tests: the test program's set before the shared one.
 std::vector<std::string> ShellLayouts();

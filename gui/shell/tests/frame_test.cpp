@@ -210,6 +210,8 @@ TEST_F(FrameTest, FirmwareUpdateBanner) {
   const std::pair<const char*, std::string> texts[] = {
       {"#45", "45 %"}, {"..", "45 %"}, {"$Erasing", "Erasing"}, {".", ""}, {"#7", "7 %"}};
   int calls = 0;
+  // The colour is the program's since its first banner: each banner flips it.
+  std::vector<NDColor> colours;
   for (const auto& [text, detail] : texts) {
     f.Main().SetStatusLine("old");
     // Up to the 36th, 73rd, 110th ... call, each of which shows the banner.
@@ -218,9 +220,13 @@ TEST_F(FrameTest, FirmwareUpdateBanner) {
     BannerCallback(text);
     ++calls;
     EXPECT_EQ(f.Main().Source(1).QueryValue(), banner(detail)) << text;
+    colours.push_back(line->QueryBgColor());
+    EXPECT_TRUE(colours.back() == NDColor::Id(2) || colours.back() == NDColor::Id(3)) << text;
+    if (colours.size() > 1) {
+      EXPECT_NE(colours.back(), colours[colours.size() - 2]) << text;
+    }
   }
   EXPECT_EQ(line->QueryText(), banner("7 %"));
-  EXPECT_EQ(line->QueryBgColor(), NDColor::Id(3)) << "green after five flips from red";
   f.bannerCounter = 0;
   char format[] = "%s %d%%";
   PrintfCallback(format, "written", 5);

@@ -5,7 +5,7 @@
 //   TEST_F(MyWindowTest, OkWritesTheSettings) {
 //     Frame();
 //     Within("capture.WinCapture", [&](NDWin* w) { h.Press(w, "PButOK"); });
-//     CaptureWinCapture::Run();
+//     CaptureWinCapture::Run<PcixCapture>();
 //     EXPECT_EQ(kit.Transcript(), ...);
 //   }
 #pragma once

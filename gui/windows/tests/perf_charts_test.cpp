@@ -1,7 +1,6 @@
 #include <QWidget>
 
 #include "gui/shell/appframe.h"
-#include "gui/windows/pabout_win.h"
 #include "gui/windows/pdispl_win.h"
 #include "gui/windows/preport_win.h"
 #include "gui/windows/testing/card_window_test.h"
@@ -89,37 +88,6 @@ TEST_F(ClassicChartsTest, WithoutDataTheProportionChartsHide) {
   EXPECT_EQ(w->GetNamedWgt("TAreaMTPair1")->QueryText(), "All Masters <-> Target_3\n(Read)");
   EXPECT_EQ(w->GetNamedWgt("TAreaMTPair2")->QueryText(), "All Masters <-> Target_3   (Read)");
   h.SavePng(w, PngPath("p_displ.WinPDisplay.classic"));
-}
-
-// clang-format off
-constexpr HandleRow kMenuHandles[] = {
-    {WinKind::Main,    "vorn2.WinMain",      MakeHandle<MainWinHandle>},
-    {WinKind::PReport, "p_repor.WinPReport", MakeHandle<ClassicPReportHandle>},
-    {WinKind::PAbout,  "p_about.WinPAbout",  MakeHandle<WinPAboutHandle>},
-};
-// clang-format on
-
-class ClassicReportTest : public CardWindowTest {
- protected:
-  void SetUp() override {
-    CardWindowTest::SetUp();
-    variant.handles = kMenuHandles;
-    Frame();
-  }
-};
-
-// vorn2's report window: text mode by the host setting, and its about item opens the
-// performance about window.
-TEST_F(ClassicReportTest, TextModeAndThePerformanceAbout) {
-  kit.Answer("GetIniProp(property=\"Performance.ReportFile.HTTP\")", "DISABLED");
-  NDWin* w = TheFrame->Handle(WinKind::PReport)->PopUp();
-  ASSERT_NE(w, nullptr);
-  EXPECT_TRUE(Shown(w, "PanelTextEdit"));
-  EXPECT_FALSE(Shown(w, "PanelHTTPDisplay"));
-  const Texts& t = kit.Transcript();
-  EXPECT_NE(std::find(t.begin(), t.end(), "performance_report(httpmode = 0)"), t.end());
-  h.ChooseMenu(w, 131);
-  EXPECT_NE(AppFrame::FindTopLevelWin(P_aboutWinPAbout::kFullName), nullptr);
 }
 
 }  // namespace

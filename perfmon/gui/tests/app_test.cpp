@@ -1,11 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QThread>
+#include <QTimer>
 #include <algorithm>
 #include <filesystem>
+#include <utility>
 
 #include "perfmon/gui/perf_ids.h"
 #include "perfmon/gui/tests/perf_fixture.h"
 #include "perfmon/perfkeys.h"
+#include "platform/afx/afxhooks.h"
 #include "validation_gui/common/splash_window.h"
 
 namespace {
@@ -179,6 +187,45 @@ TEST_F(Document, SavingWritesTheSettingsFileAndClearsTheMark) {
   const std::string text = folder.Read("data/saved.qsm");
   EXPECT_EQ(text.rfind("# Marvole Ratemon GUI Settings File", 0), 0u) << text;
   EXPECT_NE(text.find("[Testcard"), std::string::npos) << text;
+}
+
+// Save As of an untitled document proposes the document's name, not its decorated title; the
+// real file dialog, taken as it comes with Enter, writes that file.
+TEST_F(Document, SaveAsProposesTheDocumentsNameAndTheTitleDecoratesItOnce) {
+  h.SetScreen(1280, 1024);
+  Place(VX_PORT_USB, 0, "SERIAL-A");
+  ASSERT_TRUE(Start());
+  Doc()->SetModifiedFlag(true);
+  ASSERT_EQ(Doc()->GetTitle(), "Untitled * - T4475A_DEEP on USB 0");
+  const auto scripted = std::exchange(AfxTestHooks().file, nullptr);
+  std::string proposed;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    for (int i = 0; i < 50; ++i) {  // the folder's list fills on a thread of its own
+      QCoreApplication::processEvents();
+      QThread::msleep(10);
+    }
+    dialog->grab().save(QString::fromStdString(PngPath("save_as")));
+    EXPECT_TRUE(SaveScreen("save_as_screen", {Frame()->GetSafeHwnd(), dialog}));
+    auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_NE(name, nullptr);
+    proposed = name->text().toStdString();
+    for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+      QCoreApplication::postEvent(name, new QKeyEvent(type, Qt::Key_Return, Qt::NoModifier));
+  });
+  h.Command(ID_FILE_SAVE_AS);
+  AfxTestHooks().file = scripted;
+  EXPECT_EQ(proposed, "Untitled.qsm");
+  EXPECT_TRUE(fs::exists(folder.Path("data/Untitled.qsm")));
+  EXPECT_EQ(Doc()->GetTitle(), "Untitled.qsm - T4475A_DEEP on USB 0");
+  EXPECT_EQ(Frame()->GetSafeHwnd()->windowTitle().toStdString(),
+            "Untitled.qsm - T4475A_DEEP on USB 0 - Marvole QSM Ratemon");
+  Doc()->SetModifiedFlag(true);
+  h.AnswerMessage("Save changes to", IDNO);
+  h.Command(ID_FILE_NEW);
+  ASSERT_FALSE(h.Messages().empty());
+  EXPECT_EQ(h.Messages().back().text, "Save changes to Untitled.qsm?");
 }
 
 TEST_F(AppStart, TheSplashPictureShowsOverTheWindowForASecondAndAHalf) {

@@ -148,16 +148,30 @@ TEST_F(HistoryChart, TheTimeAxisIsLabelledEveryTenSecondsAndScrollsAfterAMinute)
 TEST_F(HistoryChart, TheTextsBelowThePlotStayApartAndInsideTheFrame) {
   struct Case {
     int width, height;
-    size_t labels;  // at 60 s; a narrow plot writes only every other one
+    size_t labels;                     // at 60 s; a narrow plot writes only every other one
+    bool title = true, legend = true;  // a short frame leaves them out
   };
-  const Case cases[] = {{800, 480, 7}, {1600, 300, 7}, {520, 480, 7}, {400, 300, 4},
-                        {300, 420, 4}, {240, 600, 4},  {480, 330, 7}, {960, 360, 7}};
+  const Case cases[] = {{800, 480, 7},
+                        {1600, 300, 7},
+                        {520, 480, 7},
+                        {400, 300, 4},
+                        {300, 420, 4},
+                        {240, 600, 4},
+                        {480, 330, 7},
+                        {960, 360, 7},
+                        {360, 234, 4},
+                        {600, 200, 7, false},
+                        {300, 200, 4, false},
+                        {400, 160, 4, false, false},
+                        {240, 180, 4, false, false}};
   static const std::regex box("^Rect (-?\\d+) (-?\\d+) (-?\\d+) (-?\\d+) ");
   for (const Case& c : cases) {
     Strip s;
     for (int i = 2; i <= 6; ++i) s.chart.AddSeries(RGB(0, 0, 255), "Series " + std::to_string(i));
     s.chart.Layout({0, 0, c.width, c.height});
     const CRect& frame = s.chart.Frame();
+    // However small the frame, the plot keeps at least half of it.
+    EXPECT_GE(s.chart.Plot().Height(), frame.Height() / 2) << c.width << "x" << c.height;
     // Just filled (the first label on the plot's left edge), then scrolled by 10 s with the
     // newest label on the right edge.
     for (int more : {241, 40}) {
@@ -186,20 +200,35 @@ TEST_F(HistoryChart, TheTextsBelowThePlotStayApartAndInsideTheFrame) {
           legendTop = std::stoi(m[2]);
           legendBottom = std::stoi(m[4]);
         }
-      ASSERT_GT(legendBottom, 0) << what;
-      EXPECT_GT(elapsed[0].top, legendBottom) << what;
-      // The axis title between the time labels and the box, the names inside the box.
-      const std::vector<Label> title = Labels(drawing, "Time");
-      ASSERT_EQ(title.size(), 1u) << what;
       int lowest = 0;
       for (const Label& l : labels) lowest = std::max(lowest, l.bottom);
-      EXPECT_GT(title[0].top, lowest) << what;
-      EXPECT_LT(title[0].bottom, legendTop) << what;
+      const std::vector<Label> title = Labels(drawing, "Time");
       const std::vector<Label> names = Labels(drawing, "Utilization|Series \\d");
-      ASSERT_EQ(names.size(), 6u) << what;
+      EXPECT_EQ(legendBottom > 0, c.legend) << what;
+      EXPECT_EQ(names.size(), c.legend ? 6u : 0u) << what;
+      EXPECT_GT(elapsed[0].top, lowest) << what;
+      if (!c.legend) legendTop = legendBottom = elapsed[0].top - 1;
+      EXPECT_GT(legendTop, lowest) << what;
+      EXPECT_GT(elapsed[0].top, legendBottom) << what;
+      // The axis title between the time labels and the box, the names inside the box.
+      ASSERT_EQ(title.size(), c.title ? 1u : 0u) << what;
+      if (c.title) {
+        EXPECT_GT(title[0].top, lowest) << what;
+        EXPECT_LT(title[0].bottom, legendTop) << what;
+      }
       for (const Label& name : names) {
         EXPECT_GT(name.top, legendTop) << name.text << " " << what;
         EXPECT_LT(name.bottom, legendBottom) << name.text << " " << what;
+      }
+      // A tick paints all of them again.
+      const CRect again = s.chart.TickRect();
+      std::vector<Label> below = labels;
+      for (const auto* more : {&elapsed, &title, &names})
+        below.insert(below.end(), more->begin(), more->end());
+      for (const Label& l : below) {
+        EXPECT_TRUE(l.left >= again.left && l.right <= again.right && l.top >= again.top &&
+                    l.bottom <= again.bottom)
+            << l.text << " " << what;
       }
     }
   }

@@ -339,6 +339,63 @@ TEST_F(SelectTestcard, OnlineTheScannedCardsAreListedAndADoubleClickChooses) {
   EXPECT_EQ(Doc()->Pool().GetSelectedIndex(), 2);
 }
 
+// Two cards online; offline a third is added and chosen; back online that card is not there, so
+// the card chosen online is selected again, and back offline the list still holds the third.
+TEST_F(SelectTestcard, AnAddedCardHasItsOwnSettingsAndTheChoiceSurvivesARoundTrip) {
+  h.SetScreen(1280, 1024);
+  Place(VX_PORT_USB, 0, "SERIAL-A");
+  Place(VX_PORT_USB, 1, "SERIAL-B", VX_HW_T4481A);
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(h.Command(ID_OFFLINE));
+  const auto row = [](CTvkListCtrl& list, int r) {
+    std::string text;
+    for (int c = 1; c < 6; ++c) text += (c > 1 ? "|" : "") + list.GetItemText(r, c);
+    return text;
+  };
+  h.OnModal(IDD_SELECT_TESTCARD, [&](CWnd& w) {
+    auto& dlg = dynamic_cast<CSelectTestcardDlg&>(w);
+    h.Click(dlg, IDC_ADD_CARD);
+    ASSERT_EQ(dlg.List().GetItemCount(), 3);
+    EXPECT_EQ(row(dlg.List(), 2), "#002|T4475A_DEEP|Offline|471041|Unknown");
+    EXPECT_EQ(row(dlg.List(), 1), "#001|T4481A|USB|1|Bus 0 Device 0 Function 0");
+    h.ClickRow(dlg.List(), 2);
+    h.Click(dlg, IDOK);
+  });
+  ASSERT_TRUE(h.Command(ID_SELECT_TESTCARD));
+  ASSERT_STREQ(Card()->GetID(), "Testcard 3");
+  h.OnModal(IDD_TESTCARD_SETUP, [&](CWnd& w) {
+    auto& dlg = dynamic_cast<CTestcardSetupDlg&>(w);
+    EXPECT_EQ(dlg.PortBox().GetSelectedText(), "Offline");
+    EXPECT_EQ(dlg.GetDlgItemText(IDC_CARD_PORTNUM), "471041");
+    EXPECT_EQ(dlg.GetDlgItemText(IDC_CARD_LOCATION), "Unknown");
+    dynamic_cast<CDialog&>(w).EndDialog(IDCANCEL);
+  });
+  ASSERT_TRUE(h.Command(ID_SETUP_TESTCARD));
+
+  ASSERT_TRUE(h.Command(ID_ONLINE));
+  EXPECT_EQ(Doc()->GetTitle(), "Untitled * - T4475A_DEEP on USB 0");
+  EXPECT_STREQ(Card()->GetID(), "Testcard 1");
+  Doc()->Pool().Select(1);
+  ASSERT_TRUE(h.Command(ID_OFFLINE));
+  EXPECT_STREQ(Card()->GetID(), "Testcard 2") << "the card in use, offline now";
+  Doc()->Pool().Select(2);
+  ASSERT_TRUE(h.Command(ID_ONLINE));
+  EXPECT_STREQ(Card()->GetID(), "Testcard 2") << "the card last chosen online";
+  ASSERT_TRUE(h.Command(ID_OFFLINE));
+  h.OnModal(IDD_SELECT_TESTCARD, [&](CWnd& w) {
+    auto& dlg = dynamic_cast<CSelectTestcardDlg&>(w);
+    ASSERT_EQ(dlg.List().GetItemCount(), 3);
+    EXPECT_EQ(row(dlg.List(), 2), "#002|T4475A_DEEP|Offline|471041|Unknown");
+    EXPECT_NE(dlg.List().GetItemState(1, LVIS_SELECTED), 0u);
+    h.SavePng(dlg, PngPath("select_testcard_round_trip"));
+    EXPECT_TRUE(SaveScreen("select_testcard_round_trip_screen",
+                           {Frame()->GetSafeHwnd(), dlg.GetSafeHwnd()}));
+    dynamic_cast<CDialog&>(w).EndDialog(IDCANCEL);
+  });
+  ASSERT_TRUE(h.Command(ID_SELECT_TESTCARD));
+  EXPECT_TRUE(TakeMessages().empty());
+}
+
 TEST_F(SelectTestcard, ClosingKeepsTheSelection) {
   ASSERT_TRUE(Start());
   Doc()->Pool().FileLoad(nullptr, true);

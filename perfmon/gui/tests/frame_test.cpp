@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "perfmon/gui/perf_ids.h"
 #include "perfmon/gui/tests/perf_fixture.h"
 #include "perfmon/perfkeys.h"
@@ -87,12 +89,33 @@ TEST_F(MainFrame, WhileMeasuringTheSetupCommandsWait) {
       ID_FILE_PRINT,     ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_SETUP, ID_SELECT_TESTCARD,
       ID_SETUP_TESTCARD, ID_SETUP_MEASUREMENT,  ID_OPTIONS,          ID_ONLINE,
       ID_OFFLINE};
+  // A recent file would open another document under the run.
+  app->AddToRecentFileList((std::filesystem::current_path() / "mon1.qsm").string());
   for (unsigned id : waiting) EXPECT_TRUE(h.State(id).IsEnabled()) << id;
+  EXPECT_TRUE(h.State(ID_FILE_MRU_FILE1).IsEnabled());
   ASSERT_TRUE(h.Command(ID_RUN));
   for (unsigned id : waiting) EXPECT_FALSE(h.State(id).IsEnabled()) << id;
+  EXPECT_FALSE(h.State(ID_FILE_MRU_FILE1).IsEnabled());
+  EXPECT_FALSE(h.Command(ID_FILE_MRU_FILE1));
   for (unsigned id : {ID_RUN, ID_STOP, ID_VIEW_BARGRAPH, ID_VIEW_HISTORY, ID_APP_ABOUT})
     EXPECT_TRUE(h.State(id).IsEnabled()) << id;
   EXPECT_FALSE(h.Command(ID_OPTIONS)) << "a disabled command does not run";
+  ASSERT_TRUE(h.Command(ID_STOP));
+  EXPECT_TRUE(h.State(ID_FILE_MRU_FILE1).IsEnabled());
+  EXPECT_FALSE(h.State(ID_FILE_MRU_FILE1 + 1).IsEnabled()) << "one file only";
+}
+
+TEST_F(MainFrame, ARunThatWritesAReportShowsTheFilesFullPath) {
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(h.Command(ID_RUN));
+  EXPECT_EQ(Frame()->m_wndStatusBar.GetPaneText(0), "Ready") << "no report file";
+  ASSERT_TRUE(h.Command(ID_STOP));
+  Doc()->Pool().GetPropA(perf::pOptionsReportCreate) = true;
+  ASSERT_TRUE(h.Command(ID_RUN));
+  const std::string path = (std::filesystem::current_path() / "Report.qsl").string();
+  EXPECT_EQ(Frame()->m_wndStatusBar.GetPaneText(0), "Report file: " + path);
+  EXPECT_TRUE(std::filesystem::exists(path));
+  ASSERT_TRUE(h.Command(ID_STOP));
 }
 
 TEST_F(MainFrame, AFailedRunStartsNoTimer) {

@@ -1,5 +1,9 @@
 #include "perfmon/gui/tests/perf_fixture.h"
 
+#include <QImage>
+#include <QPainter>
+#include <QWidget>
+
 #include "perfmon/gui/perf_ids.h"
 #include "platform/afx/afxprofile.h"
 
@@ -55,6 +59,18 @@ std::string PerfTest::PngPath(const std::string& name) const {
   return std::string(PERF_PNG_DIR) + "/" + name + ".png";
 }
 
+bool PerfTest::SaveScreen(const std::string& name, const std::vector<QWidget*>& windows) const {
+  QImage screen(1280, 1024, QImage::Format_RGB32);
+  screen.fill(QColor(0, 128, 128));
+  QPainter painter(&screen);
+  for (QWidget* w : windows) {
+    if (!w) return false;
+    painter.drawPixmap(w->window()->geometry().topLeft(), w->window()->grab());
+  }
+  painter.end();
+  return screen.save(QString::fromStdString(PngPath(name)), "PNG");
+}
+
 std::string PerfTest::Profile(const char* entry) const {
   const AfxProfile profile(folder.Path("profile") + "/" + perfgui::kRegistryKey + "/" +
                            perfgui::kAppName + ".ini");
@@ -71,3 +87,20 @@ std::vector<std::string> PerfTest::TakeDrawing() {
   lines.swap(h.Drawing());
   return lines;
 }
+
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define PERF_THREAD_CHECKED 1
+#endif
+#endif
+#if defined(__SANITIZE_THREAD__) || defined(PERF_THREAD_CHECKED)
+// Qt is not built for the thread checker: its image and painting work on its own pool threads
+// synchronises through locks the checker cannot see. What Qt and the image libraries it calls
+// do inside themselves is left unchecked; the program's own code still is.
+extern "C" const char* __tsan_default_suppressions() {
+  return "called_from_lib:libQt6Core.so.6\n"
+         "called_from_lib:libQt6Gui.so.6\n"
+         "called_from_lib:libQt6Widgets.so.6\n"
+         "called_from_lib:libpng16.so.16\n";
+}
+#endif

@@ -19,6 +19,8 @@
 #include "platform/cardapix/cardapix.h"
 #include "platform/cardapix/cardsim.h"
 
+class QWidget;
+
 // The program with the card library version it is shown.
 class TestApp : public CPerfApp {
  public:
@@ -57,6 +59,9 @@ class PerfTest : public ::testing::Test {
   // The texts of the message boxes shown since the last call.
   std::vector<std::string> TakeMessages();
   std::string PngPath(const std::string& name) const;
+  // The windows where they stand on a 1280x1024 screen, the first at the bottom, saved as the
+  // picture name; false when one cannot be grabbed.
+  bool SaveScreen(const std::string& name, const std::vector<QWidget*>& windows) const;
   // A value of the program's "Settings" section in the registry; "" when absent.
   std::string Profile(const char* entry) const;
   // The control's text replaced by text typed into it.

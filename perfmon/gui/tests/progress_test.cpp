@@ -2,11 +2,17 @@
 // callback as the model calls it.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QMetaObject>
+#include <QToolBar>
 #include <QWidget>
+#include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "perfmon/gui/perf_ids.h"
 #include "perfmon/gui/progress_dlg.h"
@@ -62,6 +68,25 @@ class Progress : public PerfTest {
     h.Advance(Doc()->GetMeasureInterval());
     h.Pump();
   }
+  // The trace files written into the working folder, the data folder.
+  std::vector<std::string> TraceFiles() {
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path("data")))
+      if (entry.path().filename().string().rfind("tracemem_", 0) == 0)
+        files.push_back(entry.path().filename().string());
+    return files;
+  }
+  QWidget* ToolButton(unsigned id) {
+    auto* bar = qobject_cast<QToolBar*>(Frame()->m_wndToolBar.GetSafeHwnd());
+    for (QAction* a : bar ? bar->actions() : QList<QAction*>())
+      if (a->data().toUInt() == id) return bar->widgetForAction(a);
+    return nullptr;
+  }
+  QAction* MenuEntry(unsigned id) {
+    for (QAction* a : Frame()->GetSafeHwnd()->findChildren<QAction*>())
+      if (a->data().toUInt() == id && !a->menu()) return a;
+    return nullptr;
+  }
 
   std::vector<Call> calls;
 
@@ -113,16 +138,17 @@ TEST_F(Progress, TheCallbackOpensMovesAndClosesTheWindow) {
   }
 }
 
-TEST_F(Progress, WhileOpenTheWindowAloneTakesInput) {
+// The window is modeless and does not take the keyboard from the frame, whose Stop (and
+// Ctrl+T) stays within reach.
+TEST_F(Progress, TheWindowLeavesTheFrameWithinReach) {
   ASSERT_TRUE(Start());
   ASSERT_TRUE(CPerfDoc::ProgressCallback(0, "Saving"));
   h.Pump();
   QWidget* window = g_pProgressDlg->GetSafeHwnd();
-  EXPECT_EQ(window->windowModality(), Qt::ApplicationModal);
-  EXPECT_EQ(QApplication::activeModalWidget(), window);
-  EXPECT_TRUE(CPerfDoc::ProgressCallback(-1, nullptr));
-  h.Pump();
+  EXPECT_EQ(window->windowModality(), Qt::NonModal);
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  EXPECT_TRUE(window->testAttribute(Qt::WA_ShowWithoutActivating));
+  EXPECT_TRUE(CPerfDoc::ProgressCallback(-1, nullptr));
 }
 
 TEST_F(Progress, CancelIsAnsweredAtTheNextStepAndTheBarStays) {
@@ -141,9 +167,13 @@ TEST_F(Progress, CancelIsAnsweredAtTheNextStepAndTheBarStays) {
 }
 
 TEST_F(Progress, ATriggerWritesTheTraceWithTheWindowMoving) {
+  h.SetScreen(1280, 1024);
   perf::TVKPCIXCard& card = UploadingCard();
   Record([&](int percent) {
-    if (percent == 50 && g_pProgressDlg) h.SavePng(*g_pProgressDlg, PngPath("progress"));
+    if (percent != 50 || !g_pProgressDlg) return;
+    h.SavePng(*g_pProgressDlg, PngPath("progress"));
+    EXPECT_TRUE(
+        SaveScreen("progress_screen", {Frame()->GetSafeHwnd(), g_pProgressDlg->GetSafeHwnd()}));
   });
   ASSERT_EQ(cardsim_trace_set(card.Handle(), 4096, 1024, true, 1), VX_OK);
   Tick();
@@ -200,6 +230,88 @@ TEST_F(Progress, ACancelClickDuringTheWorkStopsTheWrite) {
   EXPECT_NE(texts[0].find("VornXTraceDumpAdv"), std::string::npos) << texts[0];
   for (const auto& entry : std::filesystem::directory_iterator(folder.Path("data")))
     EXPECT_NE(entry.path().filename().string().rfind("tracemem_", 0), 0u) << "no half file";
+}
+
+// A card that triggers on every tick, as its condition says (the data compare error it sees
+// stays): while a save is being written, a click on Stop, on menu entries and a timer that comes
+// due all wait for the tick; Stop then ends the run, so no second save starts.
+TEST_F(Progress, StopAndTheMenuDuringASaveWaitForItAndNoSecondSaveStarts) {
+  perf::TVKPCIXCard& card = UploadingCard();
+  ASSERT_EQ(cardsim_status_set(card.Handle(), VX_STAT_CMP_FAIL, 1), VX_OK);
+  bool clicked = false;
+  Record([&](int percent) {
+    if (percent < 50 || clicked || !g_pProgressDlg) return;
+    clicked = true;
+    EXPECT_TRUE(Doc()->IsBusy());
+    QWidget* stop = ToolButton(ID_STOP);
+    ASSERT_NE(stop, nullptr);
+    QMetaObject::invokeMethod(stop, "click", Qt::QueuedConnection);
+    for (unsigned id : {ID_APP_ABOUT, ID_FILE_NEW, ID_OPTIONS, ID_OFFLINE, ID_RUN}) {
+      QAction* entry = MenuEntry(id);
+      ASSERT_NE(entry, nullptr) << id;
+      QMetaObject::invokeMethod(entry, "trigger", Qt::QueuedConnection);
+    }
+    EXPECT_FALSE(h.State(ID_FILE_NEW).IsEnabled());
+    EXPECT_TRUE(h.State(ID_STOP).IsEnabled());
+    h.Advance(3 * Doc()->GetMeasureInterval());
+  });
+  Tick();  // the first tick arms the trigger
+  Tick();
+  ASSERT_TRUE(clicked) << "a save was written";
+  EXPECT_FALSE(Doc()->IsRunning());
+  EXPECT_EQ(Frame()->TimerId(), 0u);
+  EXPECT_EQ(g_pProgressDlg, nullptr);
+  const size_t seen = calls.size();
+  for (int i = 0; i < 5; ++i) Tick();
+  EXPECT_EQ(calls.size(), seen) << "nothing ticks after Stop";
+  EXPECT_EQ(
+      std::count_if(calls.begin(), calls.end(), [](const Call& c) { return !c.text.empty(); }), 1);
+  EXPECT_EQ(TraceFiles().size(), 1u);
+  EXPECT_TRUE(h.LeftOpen().empty()) << "no dialog was opened";
+  EXPECT_TRUE(TakeMessages().empty());
+  EXPECT_FALSE(Doc()->IsOfflineMode());
+  EXPECT_EQ(Doc()->SelectedCard(), &card) << "the document is the one measured";
+}
+
+// Closing the window during a save stops the run and closes once the save is written.
+TEST_F(Progress, ClosingDuringASaveClosesAfterIt) {
+  perf::TVKPCIXCard& card = UploadingCard();
+  bool closed = false;
+  Record([&](int percent) {
+    if (percent < 50 || closed || !g_pProgressDlg) return;
+    closed = true;
+    QMetaObject::invokeMethod(Frame()->GetSafeHwnd(), "close", Qt::QueuedConnection);
+  });
+  ASSERT_EQ(cardsim_trace_set(card.Handle(), 4096, 1024, true, 1), VX_OK);
+  Tick();
+  ASSERT_TRUE(closed);
+  EXPECT_EQ(Frame(), nullptr) << "the window closed after the tick";
+  EXPECT_EQ(TraceFiles().size(), 1u);
+}
+
+// Below the free space the settings keep (UploadMinFreeMB), a trigger writes no file: the
+// first refusal says so, the trace stays in the card and the measurement goes on.
+TEST_F(Progress, TheFreeSpaceLimitRefusesTheUploadOnceWithAMessage) {
+  std::filesystem::create_directories(folder.Path("profile/Marvole"));
+  folder.Write("profile/Marvole/T4463 Ratemon.ini", "[Settings]\nUploadMinFreeMB=2000000000\n");
+  perf::TVKPCIXCard& card = UploadingCard();
+  ASSERT_EQ(Doc()->Pool().UploadFreeSpace(), uint64_t{2000000000} << 20);
+  Record();
+  ASSERT_EQ(cardsim_trace_set(card.Handle(), 4096, 1024, true, 1), VX_OK);
+  for (int i = 0; i < 3; ++i) Tick();
+  const std::vector<std::string> texts = TakeMessages();
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0].rfind("Trace memory not saved to tracemem_", 0), 0u) << texts[0];
+  EXPECT_NE(texts[0].find("less than the 2000000000 MB kept free"), std::string::npos) << texts[0];
+  EXPECT_TRUE(calls.empty()) << "no save was started";
+  EXPECT_TRUE(TraceFiles().empty());
+  EXPECT_TRUE(Doc()->IsRunning());
+  EXPECT_EQ(Card()->Status(), TVKBase::st_RUNNING);
+  // With room again the kept trace is written.
+  Doc()->Pool().SetUploadFreeSpace(0);
+  Tick();
+  EXPECT_EQ(TraceFiles().size(), 1u);
+  EXPECT_TRUE(TakeMessages().empty());
 }
 
 }  // namespace

@@ -76,6 +76,8 @@ TEST_F(Screens, TheMainWindowAfterAMinuteOfMeasuringTheSimulatedCard) {
   ASSERT_TRUE(Doc()->IsRunning());
   EXPECT_GE(utilization.size(), 20u) << "the bars follow the load";
   EXPECT_GE(*utilization.rbegin() - *utilization.begin(), 30);
+  Frame()->MoveWindow({0, 0, 1280, 1024});
+  h.Pump();
   Save(h, *Frame(), PngPath("online_bargraph"));
 
   // The history holds every tick of the minute, and none of its lines is flat.
@@ -90,14 +92,20 @@ TEST_F(Screens, TheMainWindowAfterAMinuteOfMeasuringTheSimulatedCard) {
   }
   const std::string extremes = Frame()->m_wndStatusBar.GetPaneText(1);
   int highest = 0, lowest = 0;
-  ASSERT_EQ(std::sscanf(extremes.c_str(), "u %d/%d%%", &highest, &lowest), 2) << extremes;
+  ASSERT_EQ(std::sscanf(extremes.c_str(), "max/min: u %d/%d%%", &highest, &lowest), 2) << extremes;
   EXPECT_GT(highest, lowest) << extremes;
   ASSERT_TRUE(h.Command(ID_VIEW_HISTORY));
   h.Pump();
   Save(h, *Frame(), PngPath("online_history"));
-  Frame()->MoveWindow({0, 0, 480, 420});
-  h.Pump();
-  Save(h, *Frame(), PngPath("online_history_narrow"));
+  const struct {
+    int width, height;
+    const char* name;
+  } smaller[] = {{360, 300, "small"}, {640, 250, "short"}, {480, 420, "narrow"}};
+  for (const auto& size : smaller) {
+    Frame()->MoveWindow({0, 0, size.width, size.height});
+    h.Pump();
+    Save(h, *Frame(), PngPath(std::string("online_history_") + size.name));
+  }
   ASSERT_TRUE(h.Command(ID_VIEW_BARGRAPH));
   Save(h, *Frame(), PngPath("online_bargraph_narrow"));
 }

@@ -19,13 +19,14 @@ using namespace perfgui;
 
 class Views : public PerfTest {
  protected:
-  // An online card, measuring: sequencer A 400 bytes in 50 busy of 100 cycles, B 80 in 10.
+  // An online card, measuring: sequencer A 320 bytes in 50 busy of 100 cycles, B 120 in 20,
+  // so that each of the six values differs from every other.
   void StartMeasuring() {
     Place(VX_PORT_USB, 1, "SERIAL-A");
     ASSERT_TRUE(Start());
     ASSERT_FALSE(Doc()->IsOfflineMode());
-    SetCounters(0, 400, 50, 100);
-    SetCounters(1, 80, 10, 100);
+    SetCounters(0, 320, 50, 100);
+    SetCounters(1, 120, 20, 100);
     ASSERT_TRUE(h.Command(ID_RUN));
     ASSERT_TRUE(Doc()->IsRunning());
   }
@@ -94,9 +95,9 @@ TEST_F(Views, BothShowTheValuesOfBothSequencersInPercent) {
   EXPECT_EQ(SeriesNames(), kSixNames);
   Tick();
   // Utilization busy/total, efficiency transfers/busy, throughput transfers/total; a
-  // transfer is 8 bytes on the 64-bit bus.
-  EXPECT_EQ(Bars(), (std::vector<int>{50, 100, 50, 10, 100, 10}));
-  const double expected[] = {50, 100, 50, 10, 100, 10};
+  // transfer is 8 bytes on the 64-bit bus. The whole bus (sequencer A) first, then the card.
+  EXPECT_EQ(Bars(), (std::vector<int>{50, 80, 40, 20, 75, 15}));
+  const double expected[] = {50, 80, 40, 20, 75, 15};
   for (int i = 0; i < 6; ++i) EXPECT_DOUBLE_EQ(Newest(i), expected[i]) << i;
   EXPECT_EQ(BarView()->Graph()->Colour(0), RGB(255, 0, 255)) << "the colour of the value's name";
   EXPECT_EQ(HistoryView()->Chart().SeriesColour(3), RGB(255, 0, 0));
@@ -147,17 +148,19 @@ TEST_F(Views, AnUnknownMeasureTypeShowsNoValueOfItsSequencer) {
   EXPECT_EQ(LegendTexts(),
             (std::vector<std::string>{"Card Utilization", "Card Efficiency", "Card Throughput"}));
   Tick();
-  EXPECT_EQ(Bars(), (std::vector<int>{10, 100, 10, 0, 0, 0})) << "only B's values";
+  EXPECT_EQ(Bars(), (std::vector<int>{20, 75, 15, 0, 0, 0})) << "only B's values";
 }
 
 TEST_F(Views, TheStatusBarShowsTheExtremesAndTheCardsStates) {
   StartMeasuring();
-  Tick();
-  SetCounters(0, 400, 20, 100);  // the same transfers in fewer busy cycles
-  Tick();
   CStatusBar& bar = Frame()->m_wndStatusBar;
-  EXPECT_EQ(bar.GetPaneText(1), "u 50/20%, e 250/100%, t 50/50%");
-  EXPECT_EQ(bar.GetPaneText(2), "cu 10/10%, ce 100/100%, ct 10/10%");
+  EXPECT_EQ(bar.GetPaneText(1), "") << "nothing measured yet";
+  EXPECT_EQ(bar.GetPaneText(2), "");
+  Tick();
+  SetCounters(0, 320, 20, 100);  // the same transfers in fewer busy cycles
+  Tick();
+  EXPECT_EQ(bar.GetPaneText(1), "max/min: u 50/20%, e 200/80%, t 40/40%");
+  EXPECT_EQ(bar.GetPaneText(2), "max/min: cu 20/20%, ce 75/75%, ct 15/15%");
   EXPECT_EQ(bar.GetPaneText(3), static_cast<const char*>(Card()->TracememoryStatusText()));
   EXPECT_EQ(bar.GetPaneText(4), static_cast<const char*>(Card()->ProtocolStatusText()));
 }
@@ -194,18 +197,19 @@ std::vector<Drawn> Texts(const std::vector<std::string>& drawing) {
 TEST_F(Views, TheBarGraphFillsTheClientAreaOnOneScale) {
   struct Case {
     int width, height;
-    bool oneRow;
-    size_t tickLabels;  // of the 20 ticks; a short axis labels fewer
+    int lines;          // of the longest legend name
+    size_t tickLabels;  // of the 20 ticks and 0; a short axis labels fewer
   };
-  // The values: 50 100 50 10 100 10.
-  const Case cases[] = {{960, 700, true, 20}, {700, 420, false, 10}, {400, 300, false, 5}};
+  // The values: 50 80 40 20 75 15.
+  const Case cases[] = {{960, 700, 1, 21}, {700, 420, 2, 11}, {400, 300, 2, 11}};
   StartMeasuring();
   Tick();
   CDC measure;
   measure.CreateCompatibleDC(nullptr);
-  CFont legendFont;
-  legendFont.CreateFont(-12, FW_BOLD, "Arial");
-  measure.SelectObject(&legendFont);
+  CFont tickFont;
+  tickFont.CreateFont(-12, FW_BOLD, "Arial");
+  measure.SelectObject(&tickFont);
+  const int labelHeight = int(measure.GetTextExtent("0").cy);
   for (const Case& c : cases) {
     const std::string what = std::to_string(c.width) + "x" + std::to_string(c.height);
     const std::vector<std::string> drawing = PaintBars(c.width, c.height);
@@ -214,14 +218,19 @@ TEST_F(Views, TheBarGraphFillsTheClientAreaOnOneScale) {
     EXPECT_EQ(l.areaHeight, a) << what;
     EXPECT_EQ(l.originX, 68) << what;
     EXPECT_EQ(l.axisWidth, c.width - 5 - 68 - 5) << what;
-    EXPECT_EQ(l.rows == 1, c.oneRow)
-        << what << " entries " << l.entryWidth << " apart, " << l.columns << " a row";
-    EXPECT_EQ(l.originY, a - 50 - 35 * (l.rows - 1)) << what;
+    EXPECT_EQ(l.slotWidth, (l.axisWidth - 10) / 6) << what;
+    EXPECT_EQ(l.legendLines, c.lines) << what;
+    CFont legendFont;
+    legendFont.CreateFont(-l.legendFont, FW_BOLD, "Arial");
+    measure.SelectObject(&legendFont);
+    const int lineHeight = int(measure.GetTextExtent("0").cy);
+    measure.SelectObject(&tickFont);
+    EXPECT_EQ(l.originY, a - 50 - lineHeight * (c.lines - 1)) << what;
     EXPECT_EQ(l.axisHeight, l.originY - 40) << what;
     const int top = l.originY - l.axisHeight;
 
-    // Ticks every 5 up to 100, each at its share of the axis; labels centred on them, the top
-    // one always, none running into the next.
+    // Ticks every 5 up to 100, each at its share of the axis; labels centred on them from 0 on,
+    // the top one always, none running into the next.
     std::map<int, int> ticks;  // value, y
     const std::regex tick("^Line " + std::to_string(l.originX - 4) + " (-?\\d+) " +
                           std::to_string(l.originX + 4) + " ");
@@ -229,19 +238,23 @@ TEST_F(Views, TheBarGraphFillsTheClientAreaOnOneScale) {
       if (std::smatch m; std::regex_search(line, m, tick))
         ticks[5 * (int(ticks.size()) + 1)] = std::stoi(m[1]);
     ASSERT_EQ(ticks.size(), 20u) << what;
+    ticks[0] = l.originY;
     EXPECT_EQ(ticks[100], top) << what;
     EXPECT_NEAR(ticks[50], l.originY - l.axisHeight / 2, 1) << what;
     std::map<int, int> labels;  // value, y
-    std::vector<Drawn> legend;
+    std::vector<Drawn> legend, values;
     for (const Drawn& t : Texts(drawing)) {
-      if (!t.text.empty() && std::isdigit(static_cast<unsigned char>(t.text[0])))
+      if (t.text.empty()) continue;
+      if (t.text.back() == '%' && t.text != "percent [%]")
+        values.push_back(t);
+      else if (std::isdigit(static_cast<unsigned char>(t.text[0])))
         labels[std::stoi(t.text)] = t.y;
-      else if (std::find(kSixNames.begin(), kSixNames.end(), t.text) != kSixNames.end())
+      else if (t.y > l.originY)
         legend.push_back(t);
     }
     EXPECT_EQ(labels.size(), c.tickLabels) << what;
+    EXPECT_EQ(labels.count(0), 1u) << what;
     EXPECT_EQ(labels.count(100), 1u) << what;
-    const int labelHeight = int(measure.GetTextExtent("0").cy);
     for (auto it = labels.begin(); it != labels.end(); ++it) {
       EXPECT_EQ(it->second + 6, ticks[it->first]) << it->first << " " << what;
       if (auto next = std::next(it); next != labels.end()) {
@@ -249,34 +262,50 @@ TEST_F(Views, TheBarGraphFillsTheClientAreaOnOneScale) {
       }
     }
 
-    // The legend: every name, none over its neighbour, all inside the box below the axes.
-    ASSERT_EQ(legend.size(), 6u) << what;
-    EXPECT_GT(l.legendTop, l.originY + 4) << what;
-    for (size_t i = 0; i < legend.size(); ++i) {
-      EXPECT_EQ(legend[i].text, kSixNames[i]);
-      const int right = legend[i].x + int(measure.GetTextExtent(legend[i].text).cx);
-      EXPECT_LE(right, l.areaWidth - 15) << legend[i].text << " " << what;
-      EXPECT_GE(legend[i].y, l.legendTop) << what;
-      if (i + 1 < legend.size() && legend[i + 1].y == legend[i].y) {
-        EXPECT_LT(right, legend[i + 1].x) << legend[i].text << " " << what;
-      }
-    }
-
-    // Six bars side by side on the group's centre, on the ticks' scale.
+    // Six bars, each in the middle of its slot, on the ticks' scale, its value above it.
     static const std::regex rect("^Rect (-?\\d+) (-?\\d+) (-?\\d+) (-?\\d+) pen");
     std::vector<std::array<int, 4>> bars;
     for (const std::string& line : drawing)
       if (std::smatch m; std::regex_search(line, m, rect) && std::stoi(m[4]) == l.originY)
         bars.push_back({std::stoi(m[1]), std::stoi(m[2]), std::stoi(m[3]), std::stoi(m[4])});
     ASSERT_EQ(bars.size(), 6u) << what;
-    const int barWidth = bars[0][2] - bars[0][0];
-    EXPECT_EQ(barWidth, (l.axisWidth - 10) * 6 / 10 / 6) << what;
-    for (size_t k = 1; k < bars.size(); ++k) EXPECT_EQ(bars[k][0], bars[k - 1][2]) << what;
-    const int centre = l.originX + (l.axisWidth - 10) - (l.axisWidth - 10) / 2;
-    EXPECT_NEAR((bars[0][0] + bars[5][2]) / 2.0, centre, 1) << what;
-    EXPECT_EQ(bars[1][1], top) << "100 % reaches the top of the axis, " << what;
+    const std::vector<std::string> shown = {"50%", "80%", "40%", "20%", "75%", "15%"};
+    ASSERT_EQ(values.size(), 6u) << what;
+    for (size_t k = 0; k < bars.size(); ++k) {
+      const int centre = l.originX + int(k) * l.slotWidth + l.slotWidth / 2;
+      EXPECT_EQ(bars[k][2] - bars[k][0], l.slotWidth * 6 / 10) << what;
+      EXPECT_NEAR((bars[k][0] + bars[k][2]) / 2.0, centre, 1) << k << " " << what;
+      EXPECT_EQ(values[k].text, shown[k]) << what;
+      const int width = int(measure.GetTextExtent(values[k].text).cx);
+      EXPECT_NEAR(values[k].x + width / 2.0, centre, 1) << values[k].text << " " << what;
+      EXPECT_LE(values[k].y + labelHeight, bars[k][1]) << values[k].text << " " << what;
+      EXPECT_GE(values[k].y, 0) << values[k].text << " " << what;
+    }
     EXPECT_EQ(bars[0][1], ticks[50]) << "50 % reaches the tick 50, " << what;
-    EXPECT_EQ(bars[3][1], ticks[10]) << what;
+    EXPECT_EQ(bars[2][1], ticks[40]) << what;
+    EXPECT_EQ(bars[5][1], ticks[15]) << what;
+
+    // The legend: each name under its bar, on as many lines as it takes, inside the box below
+    // the axes and clear of its neighbours.
+    EXPECT_GT(l.legendTop, l.originY + 4) << what;
+    measure.SelectObject(&legendFont);
+    std::vector<std::string> names(6);
+    std::vector<std::pair<int, int>> extents(6, {c.width, 0});
+    for (const Drawn& t : legend) {
+      const int width = int(measure.GetTextExtent(t.text).cx);
+      const int k = (t.x + width / 2 - l.originX) / l.slotWidth;
+      ASSERT_TRUE(k >= 0 && k < 6) << t.text << " " << what;
+      EXPECT_NEAR(t.x + width / 2.0, l.originX + k * l.slotWidth + l.slotWidth / 2, 1) << what;
+      EXPECT_GE(t.y, l.legendTop) << what;
+      names[size_t(k)] += (names[size_t(k)].empty() ? "" : " ") + t.text;
+      extents[size_t(k)] = {std::min(extents[size_t(k)].first, t.x),
+                            std::max(extents[size_t(k)].second, t.x + width)};
+    }
+    EXPECT_EQ(names, kSixNames) << what;
+    for (size_t k = 0; k + 1 < extents.size(); ++k)
+      EXPECT_LT(extents[k].second, extents[k + 1].first) << names[k] << " " << what;
+    EXPECT_LE(extents.back().second, l.areaWidth - 15) << what;
+    measure.SelectObject(&tickFont);
   }
 }
 

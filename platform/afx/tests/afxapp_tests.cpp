@@ -211,6 +211,30 @@ TEST_F(AppTest, SaveAsksForANameOnceThenSavesUnderIt) {
   EXPECT_EQ(app->Doc()->GetPathName(), dir + "/lab.smp") << "cancelled Save As keeps the name";
 }
 
+// A program that decorates its title (a modified mark, what it works on) still saves and asks
+// under the document's own name.
+TEST_F(AppTest, ADecoratedTitleStaysOutOfTheDocumentsName) {
+  Start();
+  SampleDoc* doc = app->Doc();
+  doc->SetTitle("untitled * - Card 1 on USB 0");
+  h.AnswerFile(dir + "/lab.smp");
+  ASSERT_TRUE(h.Command(ID_FILE_SAVE_AS));
+  ASSERT_EQ(h.FileRequests().size(), 1u);
+  EXPECT_EQ(h.FileRequests()[0].fileName, "untitled.smp");
+  EXPECT_EQ(doc->GetPathName(), dir + "/lab.smp");
+  EXPECT_EQ(WindowTitle(), "lab.smp - Sample Lab");
+  doc->SetModifiedFlag(true);
+  doc->SetTitle("lab.smp * - Card 1 on USB 0");
+  h.AnswerFile(std::nullopt);
+  h.Command(ID_FILE_SAVE_AS);
+  EXPECT_EQ(h.FileRequests().back().fileName, "lab.smp");
+  h.AnswerMessage("Save changes to", IDNO);
+  h.Command(ID_FILE_NEW);
+  ASSERT_FALSE(h.Messages().empty());
+  EXPECT_EQ(h.Messages().back().text, "Save changes to lab.smp?");
+  EXPECT_EQ(doc->GetDocName(), "untitled");
+}
+
 TEST_F(AppTest, ReplacingAModifiedDocumentAsksYesNoCancel) {
   Start();
   h.AnswerFile(dir + "/lab.smp");

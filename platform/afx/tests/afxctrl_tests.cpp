@@ -220,6 +220,47 @@ TEST_F(ControlTest, AListTellsRowsInsertedDeletedAndChangedAndItsClicks) {
   EXPECT_EQ(list.GetItemCount(), 0);
 }
 
+// A last column sized with LVSCW_AUTOSIZE_USEHEADER fills the list and gives way to the others,
+// also as the list is resized; the other columns keep their widths.
+TEST_F(ControlTest, AListsLastColumnFillsTheListAsItIsResized) {
+  CListCtrl& list = *static_cast<CListCtrl*>(panel.GetDlgItem(IDC_PANEL_LIST));
+  list.InsertColumn(0, "Name", LVCFMT_LEFT, 120);
+  list.InsertColumn(1, "Num", LVCFMT_CENTER, 400);
+  for (int i = 0; i < list.GetCountPerPage() + 1; ++i) list.InsertItem(i, "row");
+  ASSERT_TRUE(list.SetColumnWidth(1, LVSCW_AUTOSIZE_USEHEADER));
+  for (const CRect& rect : {CRect{0, 0, 300, 150}, CRect{0, 0, 600, 150}, CRect{0, 0, 200, 150}}) {
+    list.MoveWindow(rect);
+    h.Pump();
+    CRect client;
+    list.GetClientRect(&client);
+    EXPECT_EQ(list.GetColumnWidth(0), 120);
+    EXPECT_EQ(list.GetColumnWidth(0) + list.GetColumnWidth(1), client.Width()) << rect.Width();
+    EXPECT_EQ(list.GetScrollLimit(SB_HORZ), 0) << rect.Width();
+    EXPECT_GT(list.GetScrollLimit(SB_VERT), 0) << "one row more than a page";
+  }
+  ASSERT_TRUE(list.SetColumnWidth(1, 50));
+  EXPECT_EQ(list.GetColumnWidth(1), 50) << "a width again ends the filling";
+  EXPECT_FALSE(list.SetColumnWidth(2, 50));
+}
+
+TEST_F(ControlTest, AListWithoutRowsShowsItsEmptyText) {
+  CListCtrl& list = *static_cast<CListCtrl*>(panel.GetDlgItem(IDC_PANEL_LIST));
+  list.InsertColumn(0, "Name");
+  EXPECT_FALSE(list.IsEmptyTextShown()) << "no text set";
+  list.SetEmptyText("Nothing found");
+  EXPECT_EQ(list.GetEmptyText(), "Nothing found");
+  EXPECT_TRUE(list.IsEmptyTextShown());
+  list.InsertItem(0, "one");
+  EXPECT_FALSE(list.IsEmptyTextShown());
+  list.DeleteItem(0);
+  EXPECT_TRUE(list.IsEmptyTextShown());
+  list.InsertItem(0, "one");
+  list.DeleteAllItems();
+  EXPECT_TRUE(list.IsEmptyTextShown());
+  list.SetEmptyText("");
+  EXPECT_FALSE(list.IsEmptyTextShown());
+}
+
 TEST_F(ControlTest, AListControlsOwnHandlerCanKeepANotificationFromItsParent) {
   struct Rows : CListCtrl {
     Rows() {
@@ -289,6 +330,21 @@ TEST_F(ControlTest, ATreeTellsSelectionsLabelEditsAndDeletions) {
   EXPECT_EQ(panel.log, (Log{"7:33 data 8", "7:33 data 7", "7:33 data 0"}))
       << "children first, and no selection change";
   EXPECT_EQ(tree.GetCount(), 0u);
+}
+
+// A label wider than the tree is not cut: the tree scrolls sideways to it, once it shows.
+TEST_F(ControlTest, ATreeScrollsSidewaysToALabelWiderThanItself) {
+  CTreeCtrl& tree = *static_cast<CTreeCtrl*>(panel.GetDlgItem(IDC_TREE));
+  const HTREEITEM root = tree.InsertItem("root", 0, 0);
+  const HTREEITEM wide = tree.InsertItem(std::string(80, 'W'), 0, 0, root);
+  h.Pump();
+  EXPECT_EQ(tree.GetScrollLimit(SB_HORZ), 0) << "the wide label is folded away";
+  tree.Expand(root, TVE_EXPAND);
+  h.Pump();
+  EXPECT_GT(tree.GetScrollLimit(SB_HORZ), 0);
+  tree.DeleteItem(wide);
+  h.Pump();
+  EXPECT_EQ(tree.GetScrollLimit(SB_HORZ), 0);
 }
 
 TEST_F(ControlTest, ATreeTellsWhereOnAnItemAPointIs) {

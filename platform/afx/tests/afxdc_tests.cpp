@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDialog>
 #include <QImage>
+#include <QTimer>
 #include <QWidget>
 #include <cstdlib>
 #include <ctime>
@@ -165,6 +168,44 @@ TEST_F(DrawTest, AViewPrintsEachOfItsPagesAndAPreviewOrCancelGoesTheSameRoad) {
   ASSERT_EQ(h.PrintRequests().size(), 3u);
   EXPECT_FALSE(h.PrintRequests()[0].preview);
   EXPECT_TRUE(h.PrintRequests()[2].preview);
+  view.DestroyWindow();
+}
+
+// Without the test's print hook, as in the program: the preview is Qt's preview dialog with the
+// pages, and no print dialog asks for a printer first; Print without a printer says so.
+TEST_F(DrawTest, APreviewShowsThePagesWithoutAskingForAPrinter) {
+  struct Paper : CView {
+    void OnPrint(CDC* dc, CPrintInfo*) override {
+      dc->TextOut(0, 0, "page");
+      ++printed;
+    }
+    void PostNcDestroy() override {}  // on the stack
+    int printed = 0;
+  };
+  Paper view;
+  ASSERT_TRUE(view.Create("", WS_POPUP, CRect{0, 0, 100, 100}, nullptr, 0));
+  const auto hook = AfxTestHooks().print;
+  AfxTestHooks().print = nullptr;
+  std::vector<std::string> modals;
+  QTimer::singleShot(0, [&modals] {
+    QWidget* modal = QApplication::activeModalWidget();
+    modals.push_back(modal ? modal->metaObject()->className() : "none");
+    if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+  });
+  view.OnCmdMsg(ID_FILE_PRINT_PREVIEW, AfxCmd::Execute, nullptr);
+  AfxTestHooks().print = hook;
+  EXPECT_EQ(modals, (Log{"QPrintPreviewDialog"}));
+  EXPECT_GE(view.printed, 1) << "the preview drew the page";
+
+  h.SetNoPrinter(true);
+  const int printed = view.printed;
+  view.OnCmdMsg(ID_FILE_PRINT, AfxCmd::Execute, nullptr);
+  EXPECT_EQ(view.printed, printed);
+  ASSERT_EQ(h.Messages().size(), 1u);
+  EXPECT_EQ(h.Messages()[0].text, "No printer is installed.");
+  EXPECT_TRUE(h.PrintRequests().empty());
+  EXPECT_FALSE(AfxShellExecute("print", sample::TestDir() + "/any.txt"));
+  EXPECT_TRUE(h.ShellRequests().empty());
   view.DestroyWindow();
 }
 

@@ -199,9 +199,14 @@ TEST_F(DialogTest, ASheetMakesPagesWhenShownAndAPageCanRefuseToBeLeft) {
     EXPECT_EQ(sheet.GetWindowText(), "Sample Options");
     EXPECT_EQ(sheet.GetActiveIndex(), 0);
     EXPECT_EQ(sheet.GetPage(1)->GetSafeHwnd(), nullptr) << "not shown yet";
+    EXPECT_TRUE(sheet.GetPage(0)->GetDlgItem(IDC_AUTOSAVE)->IsWindowVisible());
     h.Click(*sheet.GetPage(0), IDC_AUTOSAVE);
-    ASSERT_TRUE(sheet.SetActivePage(1));
+    h.ClickTab(sheet, 1);
+    ASSERT_EQ(sheet.GetActiveIndex(), 1);
     CPropertyPage& folders = *sheet.GetPage(1);
+    // Made while the sheet shows, the page shows its controls as the first page does.
+    EXPECT_TRUE(folders.IsWindowVisible());
+    EXPECT_TRUE(folders.GetDlgItem(IDC_FOLDER)->IsWindowVisible());
     h.Type(folders, IDC_FOLDER, "reports");
     EXPECT_FALSE(sheet.SetActivePage(0));
     EXPECT_EQ(sheet.GetActiveIndex(), 1);

@@ -101,7 +101,7 @@ std::string read_line(const std::string& line, FileCard& card) {
   for (const auto& [key, value] : pairs) {
     if (key == "type") continue;
     const auto* known = std::find_if(std::begin(kKeys), std::end(kKeys),
-                                     [&](const auto& k) { return key == k.first; });
+                                     [&key = key](const auto& k) { return key == k.first; });
     if (known == std::end(kKeys)) return "unknown key \"" + key + "\"";
     if (!known->second(value, card)) return "bad value for " + key + ": \"" + value + "\"";
   }

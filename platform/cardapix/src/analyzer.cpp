@@ -61,10 +61,15 @@ void end_capture(Card& c) {
 }
 
 void status_polled(Card& c, int item) {
+  const bool triggeredBefore = c.trace.triggered;
   if (item >= VX_STAT_TRC_RUNNING && item <= VX_STAT_TRC_LINES) watch_trigger(c, item);
+  // The first reads find the history filling; a read after the trigger finds the memory full
+  // and the capture ended, while one whose condition never held runs on until it is stopped.
   if (item == VX_STAT_TRC_RUNNING && c.capture.running()) {
-    if (--c.capture.reads == 1) c.trace.triggered = true;
-    if (c.capture.reads == 0) end_capture(c);
+    if (c.capture.reads > 1)
+      --c.capture.reads;
+    else if (triggeredBefore)
+      end_capture(c);
   }
   if (item == VX_STAT_TEST && c.exerciser.running() && --c.exerciser.reads == 0)
     c.exerciser_state = VX_STAT_TEST_DONE | VX_STAT_TEST_STOPPED;

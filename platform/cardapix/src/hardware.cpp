@@ -18,6 +18,8 @@ const vx_hwtype kModelOrder[10] = {
     VX_HW_T4475A, VX_HW_T4475A_DEEP, VX_HW_T4475B, VX_HW_T4475B_DEEP, VX_HW_T4481A,
     VX_HW_T4481B, VX_HW_T4466A,      VX_HW_T4466B, VX_HW_T4467A,      VX_HW_T4467B,
 };
+// The catalogue lists every board once.
+static_assert(std::size(kModelOrder) == std::size(kBoards));
 
 const HwInfo* hw_info(int type) {
   if (type < 0 || type >= static_cast<int>(std::size(kBoards))) return nullptr;

@@ -1,13 +1,38 @@
 // Opening and closing cards, sessions, ports and the model list.
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <string>
 
 #include "platform/cardapix/src/hardware.h"
 #include "platform/cardapix/src/sim.h"
 
 namespace cardapix {
+
+namespace {
+
+// The serial number of the offline card on a port number: the offline
+// figures' serial with the number its trailing digits give raised by the
+// port number, kept at least as wide ("SIM0000001" on 0, "SIM0000002" on 1).
+// Each number so has a serial of its own, the same at every opening.
+std::string offline_serial(const std::string& base, uint32_t portnum) {
+  size_t start = base.size();
+  while (start > 0 && base[start - 1] >= '0' && base[start - 1] <= '9') --start;
+  std::string digits = base.substr(start);
+  uint64_t carry = portnum;
+  for (size_t i = digits.size(); i-- > 0 && carry != 0;) {
+    carry += static_cast<uint64_t>(digits[i] - '0');
+    digits[i] = static_cast<char>('0' + carry % 10);
+    carry /= 10;
+  }
+  for (; carry != 0; carry /= 10)
+    digits.insert(digits.begin(), static_cast<char>('0' + carry % 10));
+  return base.substr(0, start) + digits;
+}
+
+}  // namespace
 
 std::optional<cardsim_figures> card_on_port(vx_porttype port, uint32_t portnum) {
   State& s = state();
@@ -17,6 +42,7 @@ std::optional<cardsim_figures> card_on_port(vx_porttype port, uint32_t portnum) 
     const int type = static_cast<int>(portnum & 0xF);
     cardsim_figures fig = s.offline;
     if (hw_info(type)) fig.hw = static_cast<vx_hwtype>(type);
+    fig.serial = offline_serial(fig.serial, portnum);
     return fig;
   }
   auto it = s.placed.find({port, portnum});

@@ -20,6 +20,10 @@ namespace s = settings;
 // this much around its middle, plus a little noise.
 constexpr uint32_t kLoadPeriod = 40;
 constexpr double kLoadMiddle = 0.45, kLoadSwing = 0.25, kLoadNoise = 0.05;
+// The card's own share of the bus traffic, the rest being other masters'
+// transactions of the same kinds, rises and falls on its own period.
+constexpr uint32_t kSharePeriod = 26;
+constexpr double kShareMiddle = 0.55, kShareSwing = 0.2;
 
 struct Counts {
   uint64_t a = 0;
@@ -38,6 +42,24 @@ uint32_t enabled_bytes(const uint32_t* w, bool mode2) {
 }
 
 bool idle(const uint32_t* w) { return label_of(w, VX_SIG_bstate) <= 1; }
+
+void put_label(uint32_t* w, vx_sigtype code, uint32_t value) {
+  const vx_trace_label* l = vx_trace_label_of(code);
+  const uint32_t mask = ((1u << l->width) - 1) << (l->pos % 32);
+  w[l->pos / 32] = (w[l->pos / 32] & ~mask) | (value << (l->pos % 32) & mask);
+}
+
+// A transaction of another master: none of the card's units takes part. The
+// other masters are 32-bit agents that leave the top byte lane off, so their
+// data phases move fewer bytes than the card's and the bus's efficiency differs
+// from the card's.
+void as_other_master(uint32_t* w) {
+  for (vx_sigtype unit : {VX_SIG_ri_act, VX_SIG_ct_act, VX_SIG_ci_act, VX_SIG_rt_act})
+    put_label(w, unit, 0);
+  if (label_of(w, VX_SIG_bstate) != 8) return;
+  put_label(w, VX_SIG_xact_tran64, 0);
+  put_label(w, VX_SIG_CBE3_0, label_of(w, VX_SIG_CBE3_0) | 0x8);
+}
 
 // The sequencer of one measure as the card holds it.
 class Sequencer {
@@ -90,11 +112,46 @@ uint64_t mix(uint64_t z) {
   return z ^ (z >> 31);
 }
 
+double wave(uint32_t interval, uint32_t period) {
+  return std::sin(2 * std::numbers::pi * interval / period);
+}
+
 // The share of busy clocks the bus aims at in an interval.
 double load(uint32_t seed, uint32_t interval) {
-  const double wave = std::sin(2 * std::numbers::pi * interval / kLoadPeriod);
   const double noise = static_cast<double>(mix(uint64_t{seed} << 32 | interval) % 10001) / 10000;
-  return kLoadMiddle + kLoadSwing * wave + kLoadNoise * (2 * noise - 1);
+  return kLoadMiddle + kLoadSwing * wave(interval, kLoadPeriod) + kLoadNoise * (2 * noise - 1);
+}
+
+// One round of the bus as the sequencer counts it, with the busy clocks
+// and the clocks that are not gap lines.
+struct RoundCounts {
+  Counts counts;
+  uint64_t clocks = 0, busy = 0;
+};
+
+// own: the round's transactions are the card's, else another master's. rest
+// gets an idle line of the round.
+RoundCounts count_round(const Card& c, Sequencer& seq, const bus::Shape& shape, uint32_t base,
+                        bool own, uint32_t* rest) {
+  uint32_t line[VX_TRACE_WORDS_MODE2] = {};
+  uint32_t previous[VX_TRACE_WORDS_MODE2] = {};
+  bool first = true;
+  RoundCounts r;
+  for (uint32_t i = 0; i < bus::kRoundLines; ++i) {
+    bus::line(shape, base + i, line);
+    take_trigger_io(c, line);
+    if (label_of(line, VX_SIG_gap)) continue;
+    if (!own) as_other_master(line);
+    if (idle(line)) std::copy(std::begin(line), std::end(line), rest);
+    const Counts n = seq.clock(line, first ? nullptr : previous);
+    r.counts.a += n.a;
+    r.counts.b += n.b;
+    ++r.clocks;
+    r.busy += idle(line) ? 0 : 1;
+    std::copy(std::begin(line), std::end(line), previous);
+    first = false;
+  }
+  return r;
 }
 
 }  // namespace
@@ -103,27 +160,17 @@ std::array<uint64_t, 3> perf_interval(const Card& c, uint32_t meas, uint32_t int
   Sequencer seq(c, meas);
   const uint32_t seed = 0x5EED0000u ^ static_cast<uint32_t>(c.handle);
   const bus::Shape shape{seed, 0, mode2(c)};
-  // One round of the bus without its gap: the busy lines and those between.
-  uint32_t line[VX_TRACE_WORDS_MODE2] = {};
-  uint32_t previous[VX_TRACE_WORDS_MODE2] = {};
-  uint32_t rest[VX_TRACE_WORDS_MODE2] = {};
-  bool first = true;
-  Counts round;
-  uint64_t clocks = 0, busy = 0;
+  // One round of the bus without its gap, as the card's traffic and as the
+  // other masters': the busy lines and those between.
   const uint32_t base = interval % (0xFFFFFFFFu / bus::kRoundLines) * bus::kRoundLines;
-  for (uint32_t i = 0; i < bus::kRoundLines; ++i) {
-    bus::line(shape, base + i, line);
-    take_trigger_io(c, line);
-    if (label_of(line, VX_SIG_gap)) continue;
-    if (idle(line)) std::copy(std::begin(line), std::end(line), rest);
-    const Counts n = seq.clock(line, first ? nullptr : previous);
-    round.a += n.a;
-    round.b += n.b;
-    ++clocks;
-    busy += idle(line) ? 0 : 1;
-    std::copy(std::begin(line), std::end(line), previous);
-    first = false;
-  }
+  uint32_t rest[VX_TRACE_WORDS_MODE2] = {};
+  const RoundCounts own = count_round(c, seq, shape, base, true, rest);
+  Sequencer others_seq(c, meas);
+  const RoundCounts others = count_round(c, others_seq, shape, base, false, rest);
+  const double mine = kShareMiddle + kShareSwing * wave(interval, kSharePeriod);
+  const double round_a = mine * double(own.counts.a) + (1 - mine) * double(others.counts.a);
+  const double round_b = mine * double(own.counts.b) + (1 - mine) * double(others.counts.b);
+  const uint64_t clocks = own.clocks, busy = own.busy;
   // The idle clocks that fill the rest of the interval count alike once
   // the sequencer has settled.
   Counts per_idle;
@@ -136,11 +183,11 @@ std::array<uint64_t, 3> perf_interval(const Card& c, uint32_t meas, uint32_t int
   const double idle_clocks = std::max(0.0, double(busy) / share - double(clocks));
   const double total = double(status_value(c, VX_STAT_BUSSPEED)) * kPerfIntervalSeconds;
   const double rounds = total / (double(clocks) + idle_clocks);
-  const auto count = [&](uint64_t in_round, uint64_t per_idle_clock) {
+  const auto count = [&](double in_round, uint64_t per_idle_clock) {
     return static_cast<uint64_t>(
-        std::llround(rounds * (double(in_round) + idle_clocks * double(per_idle_clock))));
+        std::llround(rounds * (in_round + idle_clocks * double(per_idle_clock))));
   };
-  return {count(round.a, per_idle.a), count(round.b, per_idle.b), static_cast<uint64_t>(total)};
+  return {count(round_a, per_idle.a), count(round_b, per_idle.b), static_cast<uint64_t>(total)};
 }
 
 }  // namespace cardapix

@@ -1,6 +1,7 @@
 // What the performance unit counts: each measure's sequencer, as the card
 // was programmed, runs over the simulated bus, whose load rises and falls
-// from one interval to the next.
+// from one interval to the next; the card's own share of that traffic rises
+// and falls too, the rest being other masters'.
 #pragma once
 
 #include <array>

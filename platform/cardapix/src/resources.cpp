@@ -1,5 +1,4 @@
-// Resource locks (one set per card, whichever port reaches it) and
-// interrupt lines.
+// Resource locks (one set per card) and interrupt lines.
 #include "platform/cardapix/src/sim.h"
 
 using namespace cardapix;
@@ -17,7 +16,7 @@ void release_resources(int handle) {
 namespace {
 
 ResourceKey key(const Card& c, vx_resourcetype res) {
-  return {static_cast<int>(c.fig.hw), static_cast<int>(res)};
+  return {static_cast<int>(c.port), c.portnum, static_cast<int>(res)};
 }
 
 vx_errtype check_resource(Card& c, vx_resourcetype res) {
@@ -52,6 +51,7 @@ vx_errtype VornXResourceLock(int h, vx_resourcetype res) {
                         "Resource " + std::to_string(res) + " is locked by another connection");
         const bool again = lock.count != 0;
         lock.holder = h;
+        lock.port = c.port;
         ++lock.count;
         return again ? VX_ERR_RESOURCE_OWN_LOCK : VX_OK;
       },
@@ -94,11 +94,23 @@ vx_errtype VornXResourceIsLocked(int h, vx_resourcetype res, uint32_t* count, vx
           return VX_OK;
         }
         *count = it->second.count;
-        const Card* holder = find_card(it->second.holder);
-        *port = it->second.holder == h ? VX_PORT_CURRENT : holder ? holder->port : VX_PORT_UNKNOWN;
+        *port = it->second.holder == h ? VX_PORT_CURRENT : it->second.port;
         return VX_OK;
       },
       res, count, port);
+}
+
+vx_errtype cardsim_resource_lock(int handle, vx_resourcetype res, uint32_t count,
+                                 vx_porttype port) {
+  std::lock_guard guard(lock());
+  Card* c = find_card(handle);
+  if (!c) return VX_ERR_INVALID_HANDLE;
+  if (vx_errtype rc = check_resource(*c, res)) return rc;
+  if (count == 0)
+    state().resources.erase(key(*c, res));
+  else
+    state().resources[key(*c, res)] = ResourceLock{0, port, count};
+  return VX_OK;
 }
 
 vx_errtype VornXInterruptGenerate(int h, uint32_t mask) {

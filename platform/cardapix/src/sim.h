@@ -11,6 +11,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -131,13 +132,12 @@ struct Card {
 
 // A unit that one connection holds at a time; the holder may lock again.
 struct ResourceLock {
-  int holder = 0;  // handle
+  int holder = 0;                      // handle; 0: a connection of another program
+  vx_porttype port = VX_PORT_UNKNOWN;  // the holder's port
   uint32_t count = 0;
 };
-// The units of one card, by its model (offline cards share one serial
-// number, so the model is what tells them apart; the card over any of its
-// ports is one), and by vx_resourcetype.
-using ResourceKey = std::pair<int, int>;
+// The units of one card, by its port and port number, and by vx_resourcetype.
+using ResourceKey = std::tuple<int, uint32_t, int>;
 
 // Firmware images a board holds, by image index: the image file's bytes.
 using FirmwareImages = std::array<std::string, VX_IMAGE_COUNT>;

@@ -1,4 +1,5 @@
 #include <set>
+#include <string>
 
 #include "platform/cardapix/tests/fixture.h"
 
@@ -23,6 +24,50 @@ TEST_F(cardapixOpen, OfflineOpenTakesHardwareTypeFromPortNumber) {
       VornXClose(h);
     }
   }
+}
+
+TEST_F(cardapixOpen, EachOfflineNumberHasASerialOfItsOwn) {
+  // The offline figures' serial, raised by the port number, at every opening.
+  struct Case {
+    const char* base;
+    uint32_t portnum;
+    const char* serial;
+  };
+  const Case cases[] = {
+      {"SIM0000001", 0, "SIM0000001"},
+      {"SIM0000001", 0x52000, "SIM0335873"},
+      {"SIM0000001", 0x152000, "SIM1384449"},
+      {"SIM0000001", 0xFFFFFFFFu, "SIM4294967296"},
+      {"SER99", 1, "SER100"},
+      {"DEMO", 7, "DEMO7"},
+      {"DEMO", 0, "DEMO"},
+  };
+  for (const Case& c : cases) {
+    cardsim_reset();
+    cardsim_figures fig;
+    fig.serial = c.base;
+    cardsim_offline_figures_set(fig);
+    vx_device_data ping{};
+    ASSERT_EQ(VornXPortQuickPing(VX_PORT_OFFLINE, c.portnum, &ping), VX_OK);
+    EXPECT_STREQ(ping.serial, c.serial) << c.base << " on " << c.portnum;
+    for (int opening = 0; opening < 2; ++opening) {
+      int h = VX_NO_HANDLE;
+      ASSERT_EQ(VornXOpen(&h, VX_PORT_OFFLINE, c.portnum), VX_OK);
+      const char* serial = nullptr;
+      EXPECT_EQ(VornXVersionRead(h, VX_VERSION_SERIALNO, &serial), VX_OK);
+      EXPECT_STREQ(serial, c.serial) << c.base << " on " << c.portnum;
+      VornXClose(h);
+    }
+  }
+  // Numbers that differ only above the hardware type are different cards.
+  cardsim_reset();
+  std::set<std::string> serials;
+  for (uint32_t number = 0; number < 64; ++number) {
+    vx_device_data ping{};
+    ASSERT_EQ(VornXPortQuickPing(VX_PORT_OFFLINE, 0x52000u | number << 4, &ping), VX_OK);
+    serials.insert(ping.serial);
+  }
+  EXPECT_EQ(serials.size(), 64u);
 }
 
 TEST_F(cardapixOpen, UnknownHardwareTypeOnOfflinePortGivesTheDefaultBoard) {
@@ -168,25 +213,36 @@ TEST_F(cardapixOpen, DummyAndCallbacksAreKept) {
 
 }  // namespace
 
-// A unit is locked on the card, whichever port reaches it; cards of two
-// models lock their own units.
+// A unit is locked on the card: two cards of one model, offline or on a
+// port, lock their own units; a unit another program holds is refused and
+// named by that program's port.
 TEST_F(cardapixOpen, UnitsAreLockedPerCard) {
-  const int a = open_offline(VX_HW_T4475A);
-  const int b = open_offline(VX_HW_T4475B);
-  ASSERT_NE(a, b);
-  EXPECT_EQ(VornXResourceLock(a, VX_RES_EXERCISER), VX_OK);
-  EXPECT_EQ(VornXResourceLock(b, VX_RES_EXERCISER), VX_OK);
-  // The first card again, over USB.
+  int a = VX_NO_HANDLE, b = VX_NO_HANDLE, usb = VX_NO_HANDLE;
+  ASSERT_EQ(VornXOpen(&a, VX_PORT_OFFLINE, 0x73000u | VX_HW_T4475A), VX_OK);
+  ASSERT_EQ(VornXOpen(&b, VX_PORT_OFFLINE, 0x52000u | VX_HW_T4475A), VX_OK);
   cardsim_place_card(VX_PORT_USB, 1, cardsim_figures{});
-  int usb = VX_NO_HANDLE;
   ASSERT_EQ(VornXOpen(&usb, VX_PORT_USB, 1), VX_OK);
-  EXPECT_EQ(VornXResourceLock(usb, VX_RES_EXERCISER), VX_ERR_RESOURCE_LOCKED);
+  for (int h : {a, b, usb}) EXPECT_EQ(VornXResourceLock(h, VX_RES_EXERCISER), VX_OK) << h;
+  EXPECT_EQ(VornXResourceLock(a, VX_RES_EXERCISER), VX_ERR_RESOURCE_OWN_LOCK);
+
   uint32_t count = 0;
   vx_porttype port = VX_PORT_UNKNOWN;
-  ASSERT_EQ(VornXResourceIsLocked(usb, VX_RES_EXERCISER, &count, &port), VX_OK);
-  EXPECT_EQ(count, 1u);
-  EXPECT_EQ(port, VX_PORT_OFFLINE);
-  EXPECT_EQ(VornXResourceUnlock(b, VX_RES_EXERCISER), VX_OK);
+  ASSERT_EQ(VornXResourceUnlock(b, VX_RES_EXERCISER), VX_OK);
+  ASSERT_EQ(VornXResourceIsLocked(b, VX_RES_EXERCISER, &count, &port), VX_OK);
+  EXPECT_EQ(count, 0u);
   ASSERT_EQ(VornXResourceIsLocked(a, VX_RES_EXERCISER, &count, &port), VX_OK);
-  EXPECT_EQ(port, VX_PORT_CURRENT) << "the other card's unlock leaves it";
+  EXPECT_EQ(count, 2u) << "the other card's unlock leaves it";
+  EXPECT_EQ(port, VX_PORT_CURRENT);
+
+  ASSERT_EQ(cardsim_resource_lock(b, VX_RES_PERFORMANCE, 1, VX_PORT_FASTHIF), VX_OK);
+  EXPECT_EQ(VornXResourceLock(b, VX_RES_PERFORMANCE), VX_ERR_RESOURCE_LOCKED);
+  EXPECT_EQ(VornXResourceUnlock(b, VX_RES_PERFORMANCE), VX_ERR_BAD_ARGUMENT);
+  ASSERT_EQ(VornXResourceIsLocked(b, VX_RES_PERFORMANCE, &count, &port), VX_OK);
+  EXPECT_EQ(count, 1u);
+  EXPECT_EQ(port, VX_PORT_FASTHIF);
+  EXPECT_EQ(VornXResourceLock(a, VX_RES_PERFORMANCE), VX_OK);
+  ASSERT_EQ(cardsim_resource_lock(b, VX_RES_PERFORMANCE, 0, VX_PORT_FASTHIF), VX_OK);
+  EXPECT_EQ(VornXResourceLock(b, VX_RES_PERFORMANCE), VX_OK);
+  EXPECT_EQ(cardsim_resource_lock(VX_NO_HANDLE, VX_RES_PERFORMANCE, 1, VX_PORT_USB),
+            VX_ERR_INVALID_HANDLE);
 }

@@ -69,13 +69,23 @@ TEST_F(Perf, TheCountersCountWhatTheMeasuresWereProgrammedFor) {
   EXPECT_LE(bytes.a, 8 * clocks.a);
   EXPECT_EQ(counts(h, 0), bytes) << "the reads answer the latched interval";
 
-  // This card's share: only the clocks its exerciser takes part in.
+  // This card's share: only the clocks its units take part in, which other masters' traffic
+  // on the bus leaves well below the whole bus's and changing from one interval to the next.
+  // Their narrower data phases move fewer bytes a clock than the card's.
   measure(h, 1, "obs0 && !obs1 ", "!obs3 && !obs1 ");
-  ASSERT_EQ(VornXPerfUpdate(h), VX_OK);
-  const Counts whole = counts(h, 0), card = counts(h, 1);
-  EXPECT_GT(card.b, 0u);
-  EXPECT_LE(card.b, whole.b);
-  EXPECT_LE(card.a, whole.a);
+  std::vector<double> shares;
+  for (int i = 0; i < 20; ++i) {
+    ASSERT_EQ(VornXPerfUpdate(h), VX_OK);
+    const Counts whole = counts(h, 0), card = counts(h, 1);
+    EXPECT_GT(card.b, whole.b / 5) << i;
+    EXPECT_LT(card.b, whole.b * 9 / 10) << i;
+    EXPECT_GT(card.a, whole.a / 5) << i;
+    EXPECT_LT(card.a, whole.a * 9 / 10) << i;
+    shares.push_back(double(card.b) / double(whole.b));
+    EXPECT_GT(double(card.a) / double(card.b), 1.1 * double(whole.a) / double(whole.b)) << i;
+  }
+  const auto [least, most] = std::minmax_element(shares.begin(), shares.end());
+  EXPECT_GT(*most - *least, 0.2);
 
   // A measure left at its defaults counts on neither counter.
   ASSERT_EQ(VornXPerfDefaultSet(h, 1), VX_OK);

@@ -146,6 +146,39 @@ TEST_F(Trigger, TheCompletionTimeWatchTriggersOnAnErrorNotOnTheHealthyBus) {
   EXPECT_EQ(status(h, VX_STAT_TRC_TRIGGER), 1u) << "err0 in either state";
 }
 
+// Polled as a program polls a running capture (running, then triggered), a capture triggers
+// only when its condition holds, and ends only once it has triggered.
+TEST_F(Trigger, ACaptureEndsAfterItsTriggerAndRunsOnWithoutOne) {
+  struct Case {
+    const char* trig;
+    int errorAt;    // the poll from which the card sees a compare error; -1 never
+    int triggerAt;  // the first poll that finds it triggered; -1 never
+  };
+  const Case cases[] = {{"0", 2, -1}, {"err0", -1, -1}, {"err0", 6, 6}, {"1", -1, 1}};
+  for (const Case& c : cases) {
+    const std::string what = std::string(c.trig) + " error at " + std::to_string(c.errorAt);
+    cardsim_reset();
+    const int h = open_offline();
+    program(h, c.trig, "dcomperr");
+    ASSERT_EQ(VornXTraceRun(h), VX_OK);
+    int triggered = -1, ended = -1;
+    for (int poll = 0; poll < 20; ++poll) {
+      if (poll == c.errorAt) {
+        ASSERT_EQ(cardsim_status_set(h, VX_STAT_CMP_FAIL, 1), VX_OK);
+      }
+      const bool running = status(h, VX_STAT_TRC_RUNNING) != 0;
+      if (status(h, VX_STAT_TRC_TRIGGER) != 0 && triggered < 0) triggered = poll;
+      if (!running && ended < 0) ended = poll;
+    }
+    EXPECT_EQ(triggered, c.triggerAt) << what;
+    if (c.triggerAt < 0) {
+      EXPECT_EQ(ended, -1) << what;
+    } else {
+      EXPECT_GT(ended, triggered) << what;
+    }
+  }
+}
+
 TEST_F(Trigger, ATestCanMeetTheConditionOfARunningCapture) {
   const int h = open_offline();
   program(h, "0", "0");

@@ -177,6 +177,27 @@ TEST_F(WinTest, MissingLayoutThrows) {
   EXPECT_THROW(NDWin("sample", "NoSuchWin", NULL), std::runtime_error);
 }
 
+// A handler that opens a window without a layout: the window does not open, an alert names the
+// file, and the program goes on (the next event is handled as before).
+TEST_F(WinTest, MissingLayoutOfAWindowOpenedByAHandlerIsAnAlert) {
+  auto* w = new SampleWin;
+  w->Show();
+  w->SetWgtNfyHandler(w->GetNamedWgt("PButRun"), NDNfy::Pressed, [w](NDWgt*, NDEvent*) {
+    w->log.push_back("opening");
+    (new NDWin("sample", "NoSuchWin", nullptr))->Show();
+    w->log.push_back("opened");
+  });
+  for (int press = 0; press < 2; ++press) h.Press(w, "PButRun");
+  EXPECT_EQ(h.Alerts(), (Log{"layout not found: sample.NoSuchWin.ui",
+                             "layout not found: sample.NoSuchWin.ui"}));
+  EXPECT_EQ(h.AlertTitles(), (Log{"Error", "Error"}));
+  EXPECT_EQ(w->log, (Log{"init", "show", "opening", "opening"}));
+  EXPECT_EQ(NDWin::GetNthTopLevelWin(0), w);
+  EXPECT_EQ(NDWin::GetNthTopLevelWin(1), nullptr);
+  h.ChooseMenu(w, 101);
+  EXPECT_EQ(w->log.back(), "menu 101");
+}
+
 TEST_F(WinTest, TopLevelWindowsEnumerateInCreationOrder) {
   auto* a = new SampleWin;
   auto* b = new SampleWin;

@@ -12,6 +12,7 @@ namespace {
 
 constexpr const char* kReadOnly = "not available on the read-only Linux PCI source";
 constexpr size_t kHeaderBytes = 256;
+constexpr uint8_t kCommandOffset = 0x04;
 constexpr uint8_t kSysfsBarOffset = 0x10;
 constexpr uint64_t kResourceIo = 0x100;        // IORESOURCE_IO
 constexpr uint64_t kResourceMem64 = 0x100000;  // IORESOURCE_MEM_64
@@ -158,6 +159,10 @@ void LinuxPciSource::config_write(uint16_t id, uint8_t offset, uint32_t value) {
     return;
   }
   if (bar) c.sizing[slot] = false;
+  // The status half of the command dword is read-only or cleared by ones;
+  // nothing here clears the kernel's status bits.
+  if (offset / 4 == kCommandOffset / 4)
+    value = (value & 0xFFFF) | (c.config[offset / 4] & ~0xFFFFu);
   c.config[offset / 4] = value;
 }
 

@@ -45,7 +45,7 @@ constexpr const char* kEmpty = "0x0000000000000000 0x0000000000000000 0x00000000
 TEST_F(SysfsFixture, ListsDomainZeroFunctionsWithTheirBars) {
   std::array<uint32_t, 16> dev{};
   dev[0] = 0x10A58086;
-  dev[1] = 0x3;
+  dev[1] = 0x00100003;  // capability list, I/O and memory decoded
   dev[4] = 0xFE00000C;  // 64-bit prefetchable
   dev[5] = 0x00000000;
   dev[6] = 0x0000E001;  // I/O
@@ -76,6 +76,11 @@ TEST_F(SysfsFixture, ListsDomainZeroFunctionsWithTheirBars) {
   cfg_write(source, 0x0301, 0x18, 0xFFFFFFFF);
   EXPECT_EQ(cfg_read(source, 0x0301, 0x18), 0xFFFFFFE1u);
   EXPECT_EQ(cfg_read(source, 0x0400, 0x00), 0xFFFFFFFFu);
+  // A write of the command dword changes the command, never the status bits.
+  cfg_write(source, 0x0301, 0x04, 0x00000000);
+  EXPECT_EQ(cfg_read(source, 0x0301, 0x04), 0x00100000u);
+  cfg_write(source, 0x0301, 0x04, 0x00000003);
+  EXPECT_EQ(cfg_read(source, 0x0301, 0x04), 0x00100003u);
 
   // The files are never written.
   std::array<uint32_t, 16> after{};

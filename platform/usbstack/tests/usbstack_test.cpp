@@ -180,4 +180,29 @@ TEST_F(UsbStackTest, UnpluggedDeviceFailsWhatIsPendingAndWhatComes) {
   EXPECT_TRUE(card_.bulk_out(0x02).empty());
 }
 
+TEST_F(UsbStackTest, ALongRunKeepsTheLatestRequestsAndBytesOnly) {
+  URB frame;
+  frame.Function = URB_FUNCTION_GET_CURRENT_FRAME_NUMBER;
+  frame.Length = kUrbFrameNumberLength;
+  for (size_t n = 0; n < kUsbSimLogLimit; ++n)
+    ASSERT_EQ(Submission(card_.pdo(), &frame).wait(), STATUS_SUCCESS);
+  PoolPtr<URB> configuration = configure();
+  const auto log = card_.urbs();
+  ASSERT_EQ(log.size(), kUsbSimLogLimit);
+  EXPECT_EQ(log.front().function, URB_FUNCTION_GET_CURRENT_FRAME_NUMBER);
+  EXPECT_EQ(log.back().function, URB_FUNCTION_SELECT_CONFIGURATION) << "the latest is kept";
+
+  Bytes data(kUsbSimSinkLimit + 3);
+  for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>(i * 7);
+  URB bulk;
+  bulk.Function = URB_FUNCTION_BULK_OR_INTERRUPT_TRANSFER;
+  bulk.Length = kUrbBulkLength;
+  bulk.PipeHandle = usbd_pipe(configuration->Interface, 0).PipeHandle;
+  bulk.TransferBuffer = data.data();
+  bulk.TransferBufferLength = static_cast<uint32_t>(data.size());
+  ASSERT_EQ(Submission(card_.pdo(), &bulk).wait(), STATUS_SUCCESS);
+  EXPECT_EQ(card_.bulk_out(0x02), Bytes(data.begin() + 3, data.end()));
+  EXPECT_EQ(card_.urbs().size(), kUsbSimLogLimit);
+}
+
 }  // namespace

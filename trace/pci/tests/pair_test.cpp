@@ -1,8 +1,11 @@
+#include <cstdint>
 #include <vector>
 
 #include "trace/pci/tests/pair_fixture.h"
 
 namespace {
+
+uint64_t U(const LongZ& v) { return as_u64(v); }
 
 TEST_F(PairTest, AttributionFollowsTheModeOfTheCell) {
   struct Case {
@@ -221,6 +224,114 @@ TEST_F(PairTest, UsageArraysHaveTheirSizesAndSumToOne) {
   }
   EXPECT_EQ(zeros[0], 0.0);
   EXPECT_EQ(zeros[266], 0.0);
+}
+
+// A pair that leaves to the ledger the records it may skip ends with the
+// figures of a pair that counts every record: over records of every state,
+// with requests and grants of the master and of others, retries that stay
+// open and long gap records.
+TEST_F(PairTest, TheLedgerGivesTheFiguresOfCountingEveryRecord) {
+  for (const p_override_type how :
+       {P_OVERRIDE_MASTER_TARGET, P_OVERRIDE_ANY_MASTER, P_OVERRIDE_ANY_TARGET, P_OVERRIDE_ANY}) {
+    SCOPED_TRACE(how);
+    bind(P_M_T_READ_WRITE);
+    MasterTargetPair lazy;
+    lazy.set(&settings_, &master_, &target_, 33.0, 32);
+    lazy.setmode(P_M_T_READ_WRITE);
+    PairLedger ledger;
+    // Another master's masks take a group of their own.
+    ASSERT_EQ(ledger.group_of(1u << 5, 1u << 5), 0);
+    ASSERT_TRUE(lazy.join(ledger));
+    uint32_t seed = 12345 + how;
+    const auto next = [&](uint32_t n) {
+      seed = seed * 1103515245u + 12345u;
+      return (seed >> 8) % n;
+    };
+    constexpr p_term_type kTerms[] = {P_TERM_NORMAL,       P_TERM_RETRY,        P_TERM_MASTER_ABORT,
+                                      P_TERM_TARGET_ABORT, P_TERM_DISCONNECT_A, P_TERM_DISCONNECT_B,
+                                      P_TERM_DISCONNECT_1, P_TERM_DISCONNECT_2};
+    prev_arb_bits = 0;
+    int skipped_with_open_retries = 0, skipped_addresses = 0;
+    for (int i = 0; i < 20000; ++i) {
+      const int state = 1 + static_cast<int>(next(8));
+      // A few addresses, so that retries come back to theirs.
+      perform_data_type r = Rec(state, static_cast<int>(next(16)),
+                                0x1000 + 0x40 * next(6) + (next(9) == 0 ? 0x4000 : 0),
+                                next(20) == 0 ? 1000 + next(5000) : 1);
+      r.irdy = next(2);
+      r.trdy = next(2);
+      r.req64 = next(2);
+      r.ack64 = next(2);
+      r.cbe_hi = static_cast<int32_t>(next(16));
+      r.arb_bits = (next(2) ? kMasterBit : 0) | (next(2) ? 1u << 5 : 0);
+      const p_state_type phase = static_cast<p_state_type>(next(4));
+      const p_term_type term = next(6) == 0 ? kTerms[next(8)] : P_TERM_NONE;
+      pair_.count(r, phase, term, how);
+      const bool address = state == 2 || state == 3;
+      const bool skip = address ? lazy.may_skip_address(r, how) : lazy.may_skip(r, term);
+      skipped_addresses += address && skip ? 1 : 0;
+      if (!skip) {
+        lazy.catch_up(ledger);
+        lazy.count(r, phase, term, how);
+        lazy.took(r);
+      } else {
+        for (const retry_data_type& slot : pair_.retry_slots)
+          if (slot.active) {
+            ++skipped_with_open_retries;
+            break;
+          }
+      }
+      ledger.add(r, phase);
+      prev_arb_bits = r.arb_bits;
+    }
+    lazy.catch_up(ledger);
+    lazy.settle(ledger);
+
+    const MasterTargetPair &a = pair_, &b = lazy;
+    for (LongZ MasterTargetPair::*v : {&MasterTargetPair::total_clocks,
+                                       &MasterTargetPair::addr_clocks,
+                                       &MasterTargetPair::wait_clocks,
+                                       &MasterTargetPair::data_clocks,
+                                       &MasterTargetPair::data64_clocks,
+                                       &MasterTargetPair::data64_refused_clocks,
+                                       &MasterTargetPair::transferred_bytes,
+                                       &MasterTargetPair::retry_addr_clocks,
+                                       &MasterTargetPair::retry_wait_clocks,
+                                       &MasterTargetPair::no_req_clocks,
+                                       &MasterTargetPair::req_idle_clocks,
+                                       &MasterTargetPair::req_busy_clocks,
+                                       &MasterTargetPair::gnt_clocks,
+                                       &MasterTargetPair::decode_wait_clocks,
+                                       &MasterTargetPair::init_master_wait_clocks,
+                                       &MasterTargetPair::later_both_wait_clocks,
+                                       &MasterTargetPair::retries_started,
+                                       &MasterTargetPair::resolved_retry_attempts,
+                                       &MasterTargetPair::tx_req_idle_clocks,
+                                       &MasterTargetPair::tx_req_busy_clocks,
+                                       &MasterTargetPair::tx_gnt_clocks,
+                                       &MasterTargetPair::tx_addr_clocks})
+      EXPECT_EQ(U(a.*v), U(b.*v));
+    EXPECT_GT(U(a.req_idle_clocks), 0u) << "requests without a grant came up";
+    EXPECT_GT(U(a.gnt_clocks), 0u);
+    EXPECT_EQ(a.phase, b.phase);
+    EXPECT_EQ(a.hit, b.hit);
+    EXPECT_EQ(a.data_phases, b.data_phases);
+    EXPECT_GT(skipped_with_open_retries, 1000);
+    // Every pair but the one any transaction belongs to skips some.
+    EXPECT_EQ(skipped_addresses > 20, how != P_OVERRIDE_ANY) << skipped_addresses;
+    for (int k = 0; k < MasterTargetPair::kRetrySlots; ++k) {
+      EXPECT_EQ(a.retry_slots[k].active, b.retry_slots[k].active) << k;
+      EXPECT_EQ(U(a.retry_slots[k].clocks), U(b.retry_slots[k].clocks)) << k;
+      EXPECT_EQ(U(a.retry_slots[k].attempts), U(b.retry_slots[k].attempts)) << k;
+    }
+    for (const auto chart : {&MasterTargetPair::wait_chart, &MasterTargetPair::latency_chart,
+                             &MasterTargetPair::length_chart, &MasterTargetPair::eff_chart,
+                             &MasterTargetPair::term_chart, &MasterTargetPair::burst_chart})
+      EXPECT_EQ(U((a.*chart)->GetTotal()), U((b.*chart)->GetTotal()));
+    for (int k = 0; k < MasterTargetPair::kBuckets; ++k)
+      for (int row = 0; row < 4; ++row)
+        EXPECT_EQ(U(a.latency_chart->GetLongZ(row, k)), U(b.latency_chart->GetLongZ(row, k)));
+  }
 }
 
 TEST(ClassicTopList, KeepsTheLargestInOrderOfArrival) {

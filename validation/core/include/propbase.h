@@ -32,7 +32,7 @@ class CPropEl {
   operator unsigned long long() const;
   operator BAddress() const;
 
-  // Checked by type; a refused text leaves the value empty.
+  // Checked by type; a refused text leaves the value as it was.
   CPropEl& operator=(const char* text);
   CPropEl& operator=(const BString& text) { return *this = static_cast<const char*>(text); }
   // pt_BOOL only: "True" or "False".
@@ -92,7 +92,7 @@ class TVKProp {
   // operator[] (key) = value, checked as a text.
   virtual void AddProp(const BString& key, const BString& value);
   // As AddProp, but a refused value leaves the list as it was: no element
-  // made, no value emptied. The refusal is thrown.
+  // made. The refusal is thrown.
   void TryAddProp(const BString& key, const BString& value);
   virtual void DiscardProps();
   // Every element of other, in order, gives its value text to the same key here.

@@ -5,6 +5,8 @@
 // parameter information that the card libraries report when a card opens.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -194,8 +196,7 @@ class PropDefTable {
   PropDefType* operator[](uint32_t index) const;
   PropDefType* operator[](const char* key) const;
   uint32_t Count() const { return static_cast<uint32_t>(m_defs.size()); }
-
- protected:
+  // The definition of the key (ignoring case); null when there is none.
   PropDefType* Find(const char* key) const;
 
  private:
@@ -253,8 +254,32 @@ class CPropDef : public PropDefTable {
 
   // The global definition table; each build supplies its own, ended by a
   // record with a null key.
-  static const PropDefEntry ms_GlobalPropDefs[];
+  static const PropDefEntry* const ms_GlobalPropDefs;
 
  private:
   uint32_t m_searchPos = 0;
 };
+
+// One table of the groups of rows given, in their order, ended by the row end.
+template <class Row, size_t... N>
+constexpr std::array<Row, (N + ... + 1)> JoinTables(const Row& end, const Row (&... groups)[N]) {
+  std::array<Row, (N + ... + 1)> table{};
+  size_t next = 0;
+  (
+      [&] {
+        for (const Row& row : groups) table[next++] = row;
+      }(),
+      ...);
+  table[next] = end;
+  return table;
+}
+
+// One definition table of the groups of records given, in their order, ended
+// by the record with a null key.
+template <size_t... N>
+constexpr std::array<PropDefEntry, (N + ... + 1)> JoinPropDefs(
+    const PropDefEntry (&... groups)[N]) {
+  constexpr PropDefEntry kEnd = {
+      nullptr, static_cast<EPropType>(-1), 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, 0, 0};
+  return JoinTables(kEnd, groups...);
+}

@@ -68,6 +68,8 @@ inline constexpr char pRuleMaskLo[] = "protocolrule.mask.lo";
 inline constexpr char pRuleMaskHi[] = "protocolrule.mask.hi";
 inline constexpr char pRuleMask96[] = "protocolrule.mask.96";
 inline constexpr char pRulesCount[] = "protocolrule.mask.count";
+// The keys of the three rule mask words, rules 0-31, 32-63 and 64-95.
+inline constexpr const char* kRuleMaskKeys[] = {pRuleMaskLo, pRuleMaskHi, pRuleMask96};
 inline constexpr char pZqtMasterBlockReport[] = "zqt.master.block.report";
 inline constexpr char pZqtMasterAttrReport[] = "zqt.master.attr.report";
 inline constexpr char pZqtTargetAttrReport[] = "zqt.target.attr.report";

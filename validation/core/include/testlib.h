@@ -3,8 +3,14 @@
 // routine of the configuration scan's processor side.
 #pragma once
 
+#include "platform/servkit/baddress.h"
+
 class TVKTestBase;
 class TVKThread;
+
+// The range the test's first card moves as master from the test's own
+// "address" and "size"; false for a function that takes no such range.
+bool UserTransfer(TVKTestBase* test, BAddress& range);
 
 void sysmemread_init(TVKTestBase* test);
 // peer2peer and master2target.

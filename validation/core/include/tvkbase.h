@@ -101,9 +101,12 @@ class TVKBase {
   virtual std::ostream& GetNewLog(std::ostream& os);
   virtual void ClearLog() { m_log.Clear(); }
   virtual std::ostream& StaticReport(std::ostream& os);
-  // The results of the subtree; errors adds the children's error counts.
+  // The results of the subtree; errors adds the children's error counts, at
+  // least one for a child whose run failed.
   virtual std::ostream& FinalReport(std::ostream& os, int& errors);
   virtual const BErr& GetErr() const { return m_err; }
+  // The object's last run failed: it ended in error or holds runtime errors.
+  bool RunFailed() const { return m_state == st_ERROR || static_cast<bool>(m_err); }
   // Takes (take) or tests the object for owner; refused while another
   // owner holds it or when excluded.
   virtual bool Lock(const TVKBase* owner, bool take);
@@ -118,8 +121,9 @@ class TVKBase {
   // An object of the type for parent, made by the type's registered
   // factory; null for a type without one. The caller owns it.
   static TVKBase* New(TVKBase* parent, ETVKObjectType type);
-  // Registers (or with null removes) the factory of a type.
-  static void RegisterFactory(ETVKObjectType type, Factory factory);
+  // Registers (or with null removes) the factory of a type; gives back the
+  // one it replaced, so that a stand-in can put it back.
+  static Factory RegisterFactory(ETVKObjectType type, Factory factory);
   // The type of the first name equal to name ignoring case ("unknown"
   // included); else the assertion ("Unknown Type of object", 0).
   static ETVKObjectType GetObjectTypeByName(const BString& name);

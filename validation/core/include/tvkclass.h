@@ -12,6 +12,7 @@
 #pragma once
 
 #include <iosfwd>
+#include <mutex>
 
 #include "service/bstring.h"
 #include "validation/core/include/propsect.h"
@@ -93,6 +94,12 @@ class TVKClass : public TVKThread {
   const BString& GetDefaultDir(EFileType kind) const;
   // A bare name goes into the kind's folder; names with a drive or folder stay.
   void MakeFilePath(EFileType kind, BString& name) const;
+  // Why the last run ended in error, one line per failure ("Testcard <C1>:
+  // Card Error: ..." for an object's runtime error, "Test <T1>: failed" for
+  // an object that failed without one, then the run's own errors); empty
+  // while a run goes on, and after a run that did not end in error. It is
+  // set before the state turns to st_ERROR.
+  BString GetRunError() const;
 
  protected:
   void RunLoop() override;
@@ -103,7 +110,8 @@ class TVKClass : public TVKThread {
   // The entry of a kind; the kind's assertion or "Unknown file type".
   const SDefaultDirs& DirEntry(EFileType kind) const;
   // Writes the run's results block; the result it makes.
-  EState WriteResults(int errorTotal, EState result);
+  EState WriteResults(int errorTotal, EState result, bool aborted);
+  void SetRunError(const BString& text);
 
   TVKPropSection m_section;
   BString m_fileName;
@@ -116,4 +124,6 @@ class TVKClass : public TVKThread {
   SDefaultDirs m_defaultDirs[FT_LASTENTRY + 1];
   // The worker's sleep between polls; a stop cuts it short.
   TVKTimer m_pollTimer;
+  mutable std::mutex m_runErrorMutex;
+  BString m_runError;
 };

@@ -6,6 +6,9 @@
 
 #include "service/berr.h"
 
+// A model name and its card family (tvktestcard.h).
+struct TVKModelFamily;
+
 struct TVKBuildPolicy {
   // The first line of the settings file.
   const char* settingsHeader;
@@ -16,6 +19,9 @@ struct TVKBuildPolicy {
   bool enumTakesNumber;
   // Pools take the root object's properties (their kind flag is the root's).
   bool poolIsRoot;
+  // The card family of each model name the build knows, ended by a null
+  // name; a name is looked up exactly.
+  const TVKModelFamily* modelFamilies;
 };
 
 const TVKBuildPolicy& TVKPolicy();

@@ -16,11 +16,19 @@ class TVKScenario : public TVKBase {
   // The longest total duration of its tests, in seconds.
   long GetTotalDuration() const;
 
+  // A preparation that fails ends the scenario in error.
   void Run() override;
+  // Remembers whether the scenario was still going (a user's stop).
+  void Stop() override;
   void Check(BErr& errors) override;
+  // A poll that fails ends the scenario in error.
   EState UpdateStatus() override;
   std::ostream& GetLog(std::ostream& os) override;
+  // Its verdict: finished, failed, or aborted by the user, with the errors
+  // counted.
   std::ostream& FinalReport(std::ostream& os, int& errors) override;
+  // The last run was stopped before its tests ended.
+  bool Aborted() const { return m_aborted; }
 
  protected:
   explicit TVKScenario(TVKBase* parent) : TVKBase(parent, T_SCENARIO) {}
@@ -28,9 +36,10 @@ class TVKScenario : public TVKBase {
  private:
   static TVKBase* Make(TVKBase* parent);
   static const bool ms_registered;
-  // Seconds on the run clock since the last start.
+  // Whole seconds on the run clock since the last start.
   double Elapsed() const;
 
   // Run-clock milliseconds of the last start.
   std::atomic<int64_t> m_startTime{0};
+  bool m_aborted = false;
 };

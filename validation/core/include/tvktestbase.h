@@ -67,6 +67,9 @@ class TVKTestBase : public TVKThread {
   virtual void InitWithList(BErr& errors, const TVKList* cards);
 
   TVKList& GetCardList();
+  // The transfer the function's flags name: an address in the test's address
+  // space, a size of at least one byte.
+  void CheckTransfer(uint32_t flags, BErr& errors);
   // The function, kept in step with the property "function".
   const STestFct* GetTestFct();
   void SetTestFct(const STestFct* function);

@@ -12,7 +12,9 @@
 // makes the driver of a model name without the framework knowing them.
 #pragma once
 
+#include <array>
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
@@ -46,6 +48,8 @@ class TVKTestCard : public TVKBase, public BPCIConfigAccess, public SigCard {
   };
   enum EUnit : int { u_MASTER, u_TARGET, u_TRACEMEMORY, u_PERFORMANCE, u_OBSERVER, u_COUNT };
   enum EMasterMode : int32_t { mm_NONE = 0, mm_WRITE = 1, mm_READ = 2, mm_WRC = 4 };
+  // The field the root's testcard.identifier binds cards to their sections by.
+  enum EIdentifier : uint32_t { id_CONNECTION, id_SERIAL, id_LOCATION, id_MODEL };
 
   // The use.* keys in unit order.
   static const char* const ms_useprops[u_COUNT];
@@ -89,7 +93,8 @@ class TVKTestCard : public TVKBase, public BPCIConfigAccess, public SigCard {
   bool operator==(const TVKBase& other) const override;
   // The card defaults; master.address.internal in the middle of the data memory.
   void Default() override;
-  // Location, bus speed and width, and the use lines.
+  // Location, bus speed and width, and the use lines of the units the
+  // build's property table has.
   std::ostream& StaticReport(std::ostream& os) override;
   // Performance maxima, protocol checker and data compare results of the
   // armed units; their errors are added to errors.
@@ -98,7 +103,8 @@ class TVKTestCard : public TVKBase, public BPCIConfigAccess, public SigCard {
   virtual void ResetFactoryDefault() {}
   virtual const BString Ping() { return "*** Ping is not available here ***"; }
   // Arm the master for the test at address; throw es_CARDERROR "Master is
-  // excluded from run" without use.master.
+  // excluded from run" without use.master, es_TESTERROR "No bytes to
+  // transfer" for an address of size 0.
   virtual void MasterWRCSetup(const BAddress& address) { MasterSetup(mm_WRC, address); }
   virtual void MasterReadSetup(const BAddress& address) { MasterSetup(mm_READ, address); }
   virtual void MasterWriteSetup(const BAddress& address) { MasterSetup(mm_WRITE, address); }
@@ -123,6 +129,8 @@ class TVKTestCard : public TVKBase, public BPCIConfigAccess, public SigCard {
   // check a started or running card refuses. State 3 during, 2 after, 5 on
   // failure.
   virtual void DoConfigScan(BPCIBus* bus, bool check);
+  // The card's permutation settings for the units the flags select; the
+  // drivers add CheckMasterTests when the master is among them.
   virtual bool CheckZQT(uint32_t flags, BString* text);
   // The master's share of the bus, 0.0 to 1.0; else es_TESTERROR "Illegal
   // setting for Bandwidth".
@@ -170,6 +178,15 @@ class TVKTestCard : public TVKBase, public BPCIConfigAccess, public SigCard {
   // names this card by the root's testcard.identifier; the card then keeps
   // its hardware identity over the section's.
   void InitProp(TVKPropSection* section) override;
+  // The first free card section of the chain that names this card by the
+  // identifier's field; null for none.
+  TVKPropSection* IdentifyingSection(TVKPropSection& sections, uint32_t identifier);
+  // The section's settings become the card's; the card keeps its model,
+  // serial number (when known), location and connection.
+  void TakeSection(TVKPropSection& section);
+  // Every property flagged for the card's defaults set to its default; false
+  // (and nothing set) for a card that is or becomes excluded on Init.
+  bool ResetDefaults();
 
   // Per-run reset; drivers call it first in theirs.
   virtual void CardInit();
@@ -178,7 +195,8 @@ class TVKTestCard : public TVKBase, public BPCIConfigAccess, public SigCard {
   virtual void PerformanceRun() {}
   virtual void TracememoryRun();
   // A trace memory that triggered: reported once until the next run or
-  // upload; with stop on error the card ends in error.
+  // upload; with stop on error the card ends in error, the trigger its
+  // runtime error.
   void TriggerOccurred();
   // The file name of a trace upload, before the folder: the upload file
   // setting (else "AnalyzerTrace"), the card number and the host time.
@@ -192,6 +210,14 @@ class TVKTestCard : public TVKBase, public BPCIConfigAccess, public SigCard {
   // The base knows only the port "any" with number -1.
   virtual bool HasPort(const BString& port, int number) const;
   virtual uint32_t GetDataMemSize() { return 0; }
+  // Whether the master can move what the tests give it: every test whose
+  // first card this is and that gives it a range of its own is checked, its
+  // address and size (TVKTestBase::CheckTransfer) and the range by the
+  // driver's CheckMasterRange. False when one fails; the errors' texts are
+  // added to text on lines of their own.
+  bool CheckMasterTests(BString* text);
+  // The driver's rules for a range its master is to move.
+  virtual void CheckMasterRange(const BAddress&, BErr&) {}
   // The data memory's address mask; 0 without a data memory.
   virtual uint32_t GetDataMemAddrMask() const { return 0; }
   // The data-memory address of a bus address: it keeps the bus address's
@@ -224,7 +250,8 @@ class TVKTestCard : public TVKBase, public BPCIConfigAccess, public SigCard {
   BPerformance m_cardPerformance;
   bool m_triggerReported = false;
   // Per protocol rule: the polls that found it violated; null until the
-  // observer is first set up.
+  // observer is first set up, then kRuleCounters of them.
+  static constexpr int kRuleCounters = 64;
   std::unique_ptr<int32_t[]> m_ruleErrors;
   int32_t m_compareErrors = 0;
   int32_t m_masterAborts = 0;
@@ -236,3 +263,36 @@ class TVKTestCard : public TVKBase, public BPCIConfigAccess, public SigCard {
   // Whether the section names this card by the identifier's key.
   bool Identifies(uint32_t identifier, TVKPropSection& section);
 };
+
+// A model name and its card family.
+struct TVKModelFamily {
+  const char* model;
+  TVKTestCard::ECardType family;
+};
+
+// The models both builds of the framework know: the classic cards, and the
+// PCI-X cards each build's table starts with before the models of its own.
+// clang-format off
+inline constexpr TVKModelFamily kClassicModelFamilies[] = {
+    {"T4474A", TVKTestCard::CT_PCI},  {"T4474A_DEEP", TVKTestCard::CT_PCI},
+    {"T4473A", TVKTestCard::CT_PCI},  {"T4473A_DEEP", TVKTestCard::CT_PCI},
+    {"T4472A", TVKTestCard::CT_PCI},  {"T4472A_DEEP", TVKTestCard::CT_PCI},
+    {"T4472B", TVKTestCard::CT_PCI},  {"T4472B_DEEP", TVKTestCard::CT_PCI},
+    {"T4471B", TVKTestCard::CT_PCI},  {"T4471B_DEEP", TVKTestCard::CT_PCI},
+    {"T4483A", TVKTestCard::CT_PCI2}, {"T4483A_DEEP", TVKTestCard::CT_PCI2},
+    {"T4484A", TVKTestCard::CT_PCI2}, {"T4484A_DEEP", TVKTestCard::CT_PCI2},
+};
+inline constexpr TVKModelFamily kPcixModelFamilies[] = {
+    {"T4475A", TVKTestCard::CT_PCIX}, {"T4475A_DEEP", TVKTestCard::CT_PCIX},
+    {"T4475B", TVKTestCard::CT_PCIX}, {"T4475B_DEEP", TVKTestCard::CT_PCIX},
+    {"T4481A", TVKTestCard::CT_PCIX}, {"T4481B", TVKTestCard::CT_PCIX},
+    {"T4466A", TVKTestCard::CT_PCIX},
+};
+// clang-format on
+
+// One family table of the groups given, in their order, ended by a null name.
+template <size_t... N>
+constexpr std::array<TVKModelFamily, (N + ... + 1)> JoinModelFamilies(
+    const TVKModelFamily (&... groups)[N]) {
+  return JoinTables(TVKModelFamily{nullptr, TVKTestCard::CT_UNKNOWN}, groups...);
+}

@@ -9,8 +9,8 @@
 
 class TVKTimer {
  public:
-  // Waits ms milliseconds of the run clock; 0 returns at once. True when the
-  // time ran out, false when the timer was killed.
+  // Waits ms milliseconds of the run clock; 0 returns at once. True once the
+  // timer expired, by its time or by a kill.
   bool Wait(int64_t ms);
   void Kill();
   // Ready for the next run: no longer killed.

@@ -41,12 +41,13 @@ const char* g_location = nullptr;
 std::string ScanRunLog(const char* location) {
   QuickClock clock;
   g_location = location;
-  TVKBase::RegisterFactory(T_TESTCARD, [](TVKBase* parent) -> TVKBase* {
-    FakeCard* card = new FakeCard(parent);
-    card->SetLocation(g_location);
-    card->m_space.Place(0x0018, 0x7734F0E9, 0x06800001);
-    return card;
-  });
+  const TVKBase::Factory replaced =
+      TVKBase::RegisterFactory(T_TESTCARD, [](TVKBase* parent) -> TVKBase* {
+        FakeCard* card = new FakeCard(parent);
+        card->SetLocation(g_location);
+        card->m_space.Place(0x0018, 0x7734F0E9, 0x06800001);
+        return card;
+      });
   const std::string name = "TVK_CardRun_" + std::to_string(::getpid());
   std::string log;
   {
@@ -72,7 +73,7 @@ std::string ScanRunLog(const char* location) {
     root.GetNewLog(text);
     log = text.str();
   }
-  TVKBase::RegisterFactory(T_TESTCARD, nullptr);
+  TVKBase::RegisterFactory(T_TESTCARD, replaced);
   return log;
 }
 

@@ -41,25 +41,25 @@ TEST(CPropEl, TextAssignmentIsCheckedByType) {
     ETVKObjectType owner;
     const char* key;
     const char* text;
-    const char* stored;  // after the assignment
+    const char* stored;  // after the assignment; a refused text keeps the default
     const char* error;   // null: accepted
   };
   // clang-format off
   const Case cases[] = {
       {T_TVK,  pIntervalQuery, "3c\\h",   "3c\\h",  nullptr},
       {T_TVK,  pIntervalQuery, "0x10",    "0x10",   nullptr},
-      {T_TVK,  pIntervalQuery, "abc",     "",       "Assertion failed propbase: IsULong(pStr) line 327"},
-      {T_TVK,  pIntervalQuery, "4294967296", "",    "Assertion failed propbase: IsULong(pStr) line 327"},
+      {T_TVK,  pIntervalQuery, "abc",     "3",      "Assertion failed propbase: IsULong(pStr) line 327"},
+      {T_TVK,  pIntervalQuery, "4294967296", "3",   "Assertion failed propbase: IsULong(pStr) line 327"},
       {T_TVK,  pOffline,       "yes",     "True",   nullptr},
       {T_TVK,  pOffline,       "0",       "False",  nullptr},
-      {T_TVK,  pOffline,       "maybe",   "",
+      {T_TVK,  pOffline,       "maybe",   "False",
        "Assertion failed bstring: Illegal cast of string to bool: <maybe>  line 170"},
       {T_TVK,  pActionOnError, "continue", "continue", nullptr},
-      {T_TVK,  pActionOnError, "Abort",   "",       "Undefined Property: Undefined/Unknown property found"},
-      {T_TVK,  pActionOnError, "1",       "",       "Undefined Property: Undefined/Unknown property found"},
+      {T_TVK,  pActionOnError, "Abort",   "Stop",   "Undefined Property: Undefined/Unknown property found"},
+      {T_TVK,  pActionOnError, "1",       "Stop",   "Undefined Property: Undefined/Unknown property found"},
       {T_TVK,  pTitle,         " any text ", " any text ", nullptr},
       {T_TEST, pAddress,       "<mem:B8000>", "<MEM:000b8000\\h>", nullptr},
-      {T_TEST, pAddress,       "junk",    "",       "Invalid address: junk"},
+      {T_TEST, pAddress,       "junk",    "<MEM:000b8000\\h>", "Invalid address: junk"},
   };
   // clang-format on
   for (const Case& c : cases) {
@@ -181,7 +181,7 @@ TEST(TVKProp, TryAddPropLeavesNothingOfARefusedValue) {
   EXPECT_STREQ(p[pIntervalQuery], "5") << "the earlier value stays";
   EXPECT_EQ(ErrorOf([&] { p.AddProp(pIntervalQuery, "abc"); }),
             "Assertion failed propbase: IsULong(pStr) line 327");
-  EXPECT_STREQ(p[pIntervalQuery], "") << "a plain assignment empties it";
+  EXPECT_STREQ(p[pIntervalQuery], "5") << "a plain assignment keeps it too";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -256,6 +257,74 @@ TEST_F(SettingsFile, LongValuesAndNamesSurviveTheRoundTrip) {
   EXPECT_EQ(SectionIds(reread), (std::vector<std::string>{"Test " + id}));
   EXPECT_EQ(std::string((*reread.GetNext())[pDescription]), description);
   EXPECT_EQ(reread.GetNext()->Count(), 1u);
+}
+
+// Every section of the chain with its values, as read.
+std::string Dump(TVKPropSection& head) {
+  std::string out;
+  for (TVKPropSection* s = &head; s; s = s->GetNext()) {
+    out += std::string(TVKBase::GetNameByObjectType(s->GetSectionType())) + " <" +
+           std::string(s->GetID()) + ">\n";
+    for (uint32_t i = 0; i < s->Count(); ++i) {
+      out += "  <" + std::string(s->At(i).GetPropDefEntry()->GetKey()) + "> = <" +
+             std::string(s->At(i)) + ">\n";
+    }
+  }
+  return out;
+}
+
+// Whatever a file's reading kept, the file saved from it reads back alike,
+// and saving that writes the same bytes.
+TEST_F(SettingsFile, WhatIsReadIsWrittenSoThatItReadsBack) {
+  struct Case {
+    const char* text;
+    const char* kept;  // a part of the first reading's dump
+  };
+  const Case cases[] = {
+      {"n=\r\r\xff\n", "<n> = <>"},
+      {"[Test T]\nd = a\rb\rc\r\n", "<d> = <a>"},
+      {" \r=x\n", "<\r> = <x>"},
+      {" #= \n[Test T]\n #=1\n", "<#> = <1>"},
+      {" [=1\n[Test T]\nsize = 2\n", "<[> = <1>\nTest <T>"},
+      {"title = \"a\"\n[TVK X]\ntitle = \"b\"\n[Test T1]\nsize = 1\n",
+       "<title> = <a>\nTVK <X>\n  <title> = <b>"},
+  };
+  auto roundTrip = [&](const std::string& text, const std::string& name) {
+    TestObject root(T_TVK);
+    TVKPropSection first(&root.Defs());
+    ErrorOf([&] { first.LoadSettings(Put(text, name + ".tkv").c_str()); });
+    const std::string saved = Path(name + ".saved.tkv");
+    first.SaveSettings(saved.c_str());
+    TVKPropSection second(&root.Defs());
+    EXPECT_EQ(ErrorOf([&] { second.LoadSettings(saved.c_str()); }), "no error");
+    EXPECT_EQ(Dump(second), Dump(first));
+    const std::string again = Path(name + ".again.tkv");
+    second.SaveSettings(again.c_str());
+    EXPECT_EQ(Contents(again), Contents(saved));
+    return Dump(first);
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_NE(roundTrip(c.text, std::to_string(++n)).find(c.kept), std::string::npos);
+  }
+
+  // Lines of the characters that mean something to the reader, in any order.
+  const char alphabet[] = " \t=\"#[]\r.a\xff";
+  const char* starts[] = {"", "", "[Test ", "[TVK ", "key"};
+  std::mt19937 random(67);
+  for (int file = 0; file < 200; ++file) {
+    std::string text;
+    for (int line = std::uniform_int_distribution<int>(1, 6)(random); line > 0; --line) {
+      text += starts[std::uniform_int_distribution<size_t>(0, std::size(starts) - 1)(random)];
+      for (int k = std::uniform_int_distribution<int>(0, 8)(random); k > 0; --k) {
+        text += alphabet[std::uniform_int_distribution<size_t>(0, sizeof alphabet - 2)(random)];
+      }
+      text += '\n';
+    }
+    SCOPED_TRACE(::testing::PrintToString(text));
+    roundTrip(text, "random" + std::to_string(file));
+  }
 }
 
 TEST_F(SettingsFile, FilesThatCannotBeReadOrWritten) {

@@ -1,5 +1,6 @@
-// The card list: the offline pool from card sections, the online pool from
-// the port scans of both card libraries.
+// The card list offline: its cards from the card sections. The online list,
+// from the drivers' port scans, is tested with the drivers
+// (validation/tvkapi/tests/cardscan_test.cpp).
 #include "validation/core/include/tvkcardlist.h"
 
 #include <unistd.h>
@@ -16,49 +17,7 @@
 
 namespace {
 
-// A scanned card as a driver makes it: its record's serial number and
-// port; equal to another of its family with the same serial number, which
-// then gives it its port.
-class ScannedCard : public FakeCard {
- public:
-  ScannedCard(TVKBase* parent, ECardType family, const char* serial, const char* port, int number)
-      : FakeCard(parent, family) {
-    SetSerial(serial);
-    AddPort(port, number);
-    m_firstPort = {port, number};
-  }
-  bool operator==(const TVKBase& other) const override {
-    if (other.GetObjectType() != T_TESTCARD) return false;
-    const auto* card = dynamic_cast<const ScannedCard*>(&other);
-    return card && card->CardType() == CardType() && std::string(card->Serial()) == Serial();
-  }
-
- protected:
-  TVKBase* Merge(TVKBase* other) override {
-    const auto* card = static_cast<ScannedCard*>(other);
-    AddPort(card->m_firstPort.first, card->m_firstPort.second);
-    return TVKTestCard::Merge(other);
-  }
-
- private:
-  std::pair<std::string, int> m_firstPort;
-};
-
-TVKTestCard* ClassicCard(TVKBase* owner, const b_device_data& record) {
-  if (std::string(record.serial) == "BAD") {
-    throw BErr(BErr::es_CARDNOTFOUND, "Model not found: T4484A", 0);
-  }
-  return new ScannedCard(
-      owner, record.family == B_FAMILY_SECOND ? TVKTestCard::CT_PCI2 : TVKTestCard::CT_PCI,
-      record.serial, record.portname, static_cast<int>(record.portnum));
-}
-
-TVKTestCard* PcixCard(TVKBase* owner, const vx_device_data& record) {
-  return new ScannedCard(owner, TVKTestCard::CT_PCIX, record.serial, record.portname,
-                         static_cast<int>(record.portnum));
-}
-
-// The drivers of the tests registered, fresh simulated card libraries.
+// The model factories of the tests registered, fresh simulated card libraries.
 class CardList : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -68,19 +27,15 @@ class CardList : public ::testing::Test {
          {TVKTestCard::CT_PCI, TVKTestCard::CT_PCI2, TVKTestCard::CT_PCIX}) {
       TVKTestCard::RegisterModelFactory(family, &ModelCard);
     }
-    TVKBase::RegisterFactory(T_TESTCARD,
-                             [](TVKBase* parent) -> TVKBase* { return new FakeCard(parent); });
-    TVKCardList::RegisterClassicFactory(&ClassicCard);
-    TVKCardList::RegisterPCIXFactory(&PcixCard);
+    m_replaced = TVKBase::RegisterFactory(
+        T_TESTCARD, [](TVKBase* parent) -> TVKBase* { return new FakeCard(parent); });
   }
   void TearDown() override {
     for (TVKTestCard::ECardType family :
          {TVKTestCard::CT_PCI, TVKTestCard::CT_PCI2, TVKTestCard::CT_PCIX}) {
       TVKTestCard::RegisterModelFactory(family, nullptr);
     }
-    TVKBase::RegisterFactory(T_TESTCARD, nullptr);
-    TVKCardList::RegisterClassicFactory(nullptr);
-    TVKCardList::RegisterPCIXFactory(nullptr);
+    TVKBase::RegisterFactory(T_TESTCARD, m_replaced);
     cardasim_reset();
     cardsim_reset();
   }
@@ -94,6 +49,8 @@ class CardList : public ::testing::Test {
     return static_cast<TVKTestCard*>(list[index]);
   }
   static std::string Ids(const TVKList& list) { return std::string(list.GetObjectIdList()); }
+
+  TVKBase::Factory m_replaced = nullptr;
 };
 
 TEST_F(CardList, OfflineEachCardSectionMakesACardOfItsModel) {
@@ -147,81 +104,30 @@ TEST_F(CardList, TheRootBuildsItsOfflinePoolFromTheFile) {
   EXPECT_EQ(Card(*pool, 2)->GetCardNumber(), 2);
 }
 
-TEST_F(CardList, OnlineWithoutCardsBothScansRunAndTheListStaysEmpty) {
-  cardasim_log_enable(true);
-  cardsim_log_enable(true);
+// A scan of the tests': it records that it ran and finds nothing.
+std::vector<std::string> g_scans;
+int ScanClassic(TVKBase*, const TVKCardList::Found&) {
+  g_scans.push_back("PCI");
+  return 0;
+}
+int ScanPcix(TVKBase*, const TVKCardList::Found&) {
+  g_scans.push_back("PCI-X");
+  return 0;
+}
+
+TEST_F(CardList, OnlineTheRegisteredScansRunInFamilyOrderAndNoOther) {
+  g_scans.clear();
+  TVKCardList::RegisterScan(TVKTestCard::CT_PCIX, "PCI-X", &ScanPcix);
+  TVKCardList::RegisterScan(TVKTestCard::CT_PCI, "PCI", &ScanClassic);
   CardRoot root;
   TVKCardList list(&root);
   list.InitList(nullptr);
+  TVKCardList::RegisterScan(TVKTestCard::CT_PCI, "PCI", nullptr);
+  list.InitList(nullptr);
+  TVKCardList::RegisterScan(TVKTestCard::CT_PCIX, "PCI-X", nullptr);
+  EXPECT_EQ(g_scans, (std::vector<std::string>{"PCI", "PCI-X", "PCI-X"}));
+  EXPECT_EQ(cardasim_calls("VornPortScan"), 0) << "a library no driver scans is left alone";
   EXPECT_EQ(list.Count(), 0);
-  EXPECT_EQ(cardasim_calls("VornPortScan"), 1);
-  const std::vector<std::string> log = cardsim_log();
-  EXPECT_EQ(std::count_if(log.begin(), log.end(),
-                          [](const std::string& l) { return l.rfind("VornXPortScan", 0) == 0; }),
-            1);
-}
-
-TEST_F(CardList, OnlineOneCardPerCardFoundBoundByTheIdentifier) {
-  cardasim_figures classic;
-  classic.serial = "SERC";
-  cardasim_figures unidentified;
-  unidentified.identified = false;
-  cardasim_place_card(B_PORT_PCI, 0x0218, classic);
-  cardasim_place_card(B_PORT_RS232, 1, unidentified);
-  cardsim_figures pcix;
-  pcix.serial = "SIMX";
-  cardsim_place_card(VX_PORT_USB, 1, pcix);
-  cardsim_place_card(VX_PORT_PCI_CONF, 0x0300, pcix);
-
-  CardRoot root;
-  root.Props()[pIdentifier] = "serialnumber";
-  CPropDef defs(fm_ROOT);
-  TVKPropSection head(&defs);
-  head.LoadSettings(TempFile("online.tkv",
-                             "# Marvole T4492A/93A Kelvaro Settings File\n"
-                             "[Testcard Mine]\ncard.serialnumber = \"SERC\"\n")
-                        .c_str());
-  TVKCardList list(&root);
-  list.InitList(&head);
-  ASSERT_EQ(list.Count(), 2) << "the unidentified port makes no card, the two PCI-X ports one";
-  EXPECT_EQ(Ids(list), "Mine,Testcard 1");
-  EXPECT_EQ(Card(list, 0)->CardType(), TVKTestCard::CT_PCI);
-  EXPECT_EQ(Card(list, 1)->GetCardNumber(), 1);
-  auto* merged = static_cast<FakeCard*>(Card(list, 1));
-  EXPECT_EQ(merged->CardType(), TVKTestCard::CT_PCIX);
-  EXPECT_EQ(merged->PortCount(), 2) << "the second port's card merged into the first";
-  EXPECT_STREQ(merged->Props()[pUseMaster], "True") << "defaulted";
-}
-
-TEST_F(CardList, CardsWithoutSectionsAndCardsThatCannotBeMade) {
-  cardasim_figures bad;
-  bad.serial = "BAD";
-  cardasim_place_card(B_PORT_RS232, 1, bad);
-  cardasim_figures good;
-  good.serial = "GOOD";
-  cardasim_place_card(B_PORT_RS232, 2, good);
-  cardsim_figures pcix;
-  cardsim_place_card(VX_PORT_USB, 1, pcix);
-  CardRoot root;
-  CPropDef defs(fm_ROOT);
-  TVKPropSection head(&defs);
-  TVKCardList list(&root);
-  EXPECT_EQ(ErrorOf([&] { list.InitList(&head); }), "Card not found: Model not found: T4484A")
-      << "collected and thrown at the end";
-  EXPECT_EQ(Ids(list), "Testcard 1,Testcard 2");
-  EXPECT_EQ(Card(list, 1)->GetCardNumber(), 1);
-}
-
-TEST_F(CardList, AFailingClassicScanEndsTheBuildBeforeThePcixScan) {
-  cardsim_log_enable(true);
-  cardasim_fault("VornPortScan", B_ERR_NO_CARD);
-  CardRoot root;
-  TVKCardList list(&root);
-  EXPECT_EQ(ErrorOf([&] { list.InitList(nullptr); }), "Card Error: No card on port");
-  EXPECT_TRUE(cardsim_log().empty());
-  cardsim_fault("VornXPortScan", VX_ERR_NO_CARD);
-  EXPECT_EQ(ErrorOf([&] { list.InitList(nullptr); }),
-            std::string("Card Error: ") + VornXErrorStringGet(VX_ERR_NO_CARD));
 }
 
 }  // namespace

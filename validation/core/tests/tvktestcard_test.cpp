@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "platform/cardapia/cardasim.h"
+#include "platform/cardapix/cardapix.h"
 #include "validation/core/include/tvkcputest.h"
 #include "validation/core/include/tvklist.h"
+#include "validation/core/include/tvkpolicy.h"
 #include "validation/core/tests/cardsupport.h"
 
 namespace {
@@ -25,6 +27,41 @@ TEST(TestCard, FamiliesOfModelNames) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(TVKTestCard::CardTypeFromString(c.model), c.family) << c.model;
+}
+
+// The model names of a card library's catalogue.
+template <class Entry, class Code>
+std::vector<std::string> Catalogue(Code (*count)(uint32_t*), Code (*at)(Entry*, uint32_t)) {
+  uint32_t n = 0;
+  EXPECT_EQ(count(&n), Code{});
+  std::vector<std::string> names;
+  for (uint32_t i = 0; i < n; ++i) {
+    Entry entry{};
+    EXPECT_EQ(at(&entry, i), Code{});
+    names.emplace_back(entry.name);
+  }
+  return names;
+}
+
+TEST(TestCard, TheFamilyTableHoldsTheModelsOfBothCatalogues) {
+  std::vector<std::string> pcix;
+  std::vector<std::string> classic;
+  for (const TVKModelFamily* m = TVKPolicy().modelFamilies; m->model; ++m) {
+    (m->family == TVKTestCard::CT_PCIX ? pcix : classic).emplace_back(m->model);
+  }
+  auto sorted = [](std::vector<std::string> names) {
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  EXPECT_EQ(sorted(pcix), sorted(Catalogue(&VornXGetCardTypeCount, &VornXGetCardTypeAtIndex)));
+  // The classic library's models but those the suite does not support, and
+  // the second family's T4484A the simulated library does not make.
+  std::vector<std::string> expected;
+  for (const std::string& name : Catalogue(&VornGetCardTypeCount, &VornGetCardTypeAtIndex)) {
+    if (name != "T4471A") expected.push_back(name);
+  }
+  expected.insert(expected.end(), {"T4484A", "T4484A_DEEP"});
+  EXPECT_EQ(sorted(classic), sorted(expected));
 }
 
 TEST(TestCard, NewMakesTheDriverOfTheFamily) {

@@ -127,6 +127,10 @@ TEST(CardSetup, UnitsRefusedByTheirUseSwitchChangeNothing) {
     EXPECT_TRUE(card.m_masterAddress == address);
     EXPECT_EQ(card.m_bandwidth, 1.0) << "the whole bus until told otherwise";
   }
+  card.m_unitArmed[TVKTestCard::u_MASTER] = false;
+  EXPECT_EQ(ErrorOf([&] { card.MasterReadSetup(BAddress(0x1000, 0, BAddress::as_MEM, 0)); }),
+            "Test Error: No bytes to transfer");
+  EXPECT_FALSE(card.m_unitArmed[TVKTestCard::u_MASTER]) << "an empty transfer arms nothing";
   card.TargetTestSetup();
   card.ObserverTestSetup();
   EXPECT_TRUE(card.m_unitArmed[TVKTestCard::u_TARGET]);

@@ -135,9 +135,10 @@ TEST(TVKTimer, KilledEarlyOnTheRunClock) {
   std::future<bool> waited = std::async(std::launch::async, [&] { return timer.Wait(1500); });
   clock.AwaitWaiters(1);
   timer.Kill();
-  EXPECT_FALSE(waited.get()) << "woken by the kill";
+  EXPECT_TRUE(waited.get()) << "woken by the kill: the timer expired";
   EXPECT_EQ(clock.NowMs(), 0) << "no time of the run clock passed";
-  EXPECT_FALSE(timer.Wait(1500)) << "a stop that comes first is not lost";
+  EXPECT_TRUE(timer.Wait(1500)) << "a stop that comes first is not lost";
+  EXPECT_EQ(clock.NowMs(), 0);
 
   timer.Reset();
   std::future<bool> full = std::async(std::launch::async, [&] { return timer.Wait(1500); });

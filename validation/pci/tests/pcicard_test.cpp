@@ -1,11 +1,31 @@
 // The classic test card: how the framework makes it, the guarded call,
 // opening, ports, rules and the factory reset.
+#include <string>
+
 #include "platform/cardapia/cardasim.h"
 #include "validation/core/include/propsect.h"
 #include "validation/core/include/tvkcardlist.h"
+#include "validation/pci/pcimodels.h"
 #include "validation/pci/tests/pcifixture.h"
 
 namespace {
+
+TEST_F(PCICardTest, TheModelRowsAreTheClassicCataloguesSupportedModels) {
+  uint32_t count = 0;
+  ASSERT_EQ(VornGetCardTypeCount(&count), B_OK);
+  for (uint32_t i = 0; i < count; ++i) {
+    v_param_stringlisttype entry{};
+    ASSERT_EQ(VornGetCardTypeAtIndex(&entry, i), B_OK);
+    b_device_data record{};
+    const bool known = PCIModelRecord(entry.name, record);
+    EXPECT_EQ(known, std::string(entry.name) != "T4471A") << entry.name << ", not supported";
+    if (!known) continue;
+    EXPECT_STREQ(record.model, entry.name);
+    EXPECT_EQ(static_cast<int32_t>(record.hwcode), entry.value) << entry.name;
+    EXPECT_EQ(record.portnum, cardasim_offline_word(static_cast<b_hwtype>(record.hwcode)))
+        << entry.name << ": the offline card of its own type";
+  }
+}
 
 TEST_F(PCICardTest, TheFrameworkMakesItForClassicModelsAndScannedCards) {
   CardRoot offline(true);
@@ -42,6 +62,31 @@ TEST_F(PCICardTest, TheFrameworkMakesItForClassicModelsAndScannedCards) {
   EXPECT_TRUE(pci->IsInternal()) << "reached on this system's PCI port";
   EXPECT_EQ(static_cast<std::string>(static_cast<const BString>(pci->GetLocation())),
             "Bus 2 Device 3 Function 0");
+}
+
+// Every port a scan can report names the card's connection.port, so no
+// scanned card is lost from the list.
+TEST_F(PCICardTest, EveryPortKindHasItsName) {
+  struct Case {
+    b_porttype port;
+    const char* name;
+  };
+  const Case cases[] = {
+      {B_PORT_RS232, "RS232"}, {B_PORT_PARALLEL, "Parallel"}, {B_PORT_FASTHIF, "Fast Host"},
+      {B_PORT_PCI, "PCI"},     {B_PORT_PCI_IO, "PCI I/O"},
+  };
+  uint32_t n = 0;
+  for (const Case& c : cases) {
+    ++n;
+    Scanned(c.port, n, ("S" + std::to_string(n)).c_str());
+  }
+  CardRoot online;
+  TVKCardList list(&online);
+  EXPECT_EQ(ErrorOf([&] { list.InitList(nullptr); }), "no error");
+  ASSERT_EQ(list.Count(), static_cast<int>(std::size(cases)));
+  for (int i = 0; i < list.Count(); ++i) {
+    EXPECT_STREQ(list[i]->GetPropA(pConnectionPort), cases[i].name);
+  }
 }
 
 TEST_F(PCICardTest, AScannedCardWithoutSerialNumberOpensAtOnce) {

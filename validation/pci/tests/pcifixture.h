@@ -14,7 +14,7 @@
 #include "platform/permlibp/permsim.h"
 #include "validation/core/include/propkeys.h"
 #include "validation/core/tests/cardsupport.h"
-#include "validation/pci/tvkpcicard.h"
+#include "validation/pci/include/pcicard.h"
 
 class TestPCICard : public TVKPCICard {
  public:

@@ -129,10 +129,9 @@ TEST_F(PCICardTest, ATriggeredTraceIsSavedIntoTheTraceFolder) {
   const std::string file = folder + "/AnalyzerTrace21234567.wfm";
   EXPECT_TRUE(std::filesystem::exists(file)) << file;
   const std::string log = card.NewLog();
-  EXPECT_NE(log.find("Tracememory trigger occurred\nSaving Analyzer Trace to file "),
+  EXPECT_NE(log.find("Tracememory trigger occurred\nSaving Analyzer Trace to file " + file + "\n"),
             std::string::npos)
       << log;
-  EXPECT_NE(log.find("AnalyzerTrace21234567.wfm"), std::string::npos) << log;
   EXPECT_EQ(CallsFrom("VornTraceStop").size() >= 3, true);
   EXPECT_EQ(cardasim_calls("VornTraceRun"), 1) << "the next capture";
   std::filesystem::remove_all(folder);

@@ -1,14 +1,9 @@
 // The test-card driver of the PCI-X cards: a TVKTestCard whose card
 // operations go to one session of the PCI-X card function library. A card is
 // made from a model name (offline set-ups) or from a record of the port scan;
-// it opens its session at its first Init, offline on its model's port.
-//
-// Every library call goes through the card-call protocol: the wrapped form
-// holds the card handle's lock for the call, traces it into the call-trace
-// stream when one is set, reopens a lost session and retries once, and
-// otherwise records the error on the card (state st_ERROR) and throws every
-// error the card has collected. The logged form writes a failure to the debug output and goes on;
-// calls that hold the lock across several steps take a TVKHandle::Guard themselves.
+// it opens its session at its first Init, offline on its model's port. What
+// it shares with perf's PCI-X driver, the card-call protocol among it, is
+// PcixDriver (pcixdriver.h).
 #pragma once
 
 #include <cstdint>
@@ -22,34 +17,24 @@
 
 #include "platform/cardapix/cardapix.h"
 #include "validation/core/include/tvktestcard.h"
+#include "validation/pcix/include/pcixdriver.h"
 
-struct PcixModel;
 struct PcixZqtSwitch;
 
-class TVKPCIXCard : public TVKTestCard {
+class TVKPCIXCard : public PcixDriver<TVKTestCard> {
  public:
-  // Opens the session the first time; an initialised card does nothing.
-  void Init() override;
   // The base's poll; a running card then reports its events (protocol,
   // compare, master and target aborts, split-completion errors).
   EState UpdateStatus() override;
-  // The same physical card: both PCI-X, neither offline, same serial number.
-  bool operator==(const TVKBase& other) const override;
-  std::ostream& StaticReport(std::ostream& os) override;
   // The split-completion errors received, then the base's report.
   std::ostream& FinalReport(std::ostream& os, int& errors) override;
   // Factory defaults into the card's stored settings; always ends with the
   // plain-text notice that the card is now excluded.
   void ResetFactoryDefault() override;
-  // Empty when the card answers, else why not. Never throws.
-  const BString Ping() override;
   // The index of the card's decoder for space (and prefetch), its range in
   // address; throws when none fits or the system left the space disabled.
   int GetAddress(BAddress::EAddressSpace space, int prefetch, BAddress& address) override;
   using TVKTestCard::GetAddress;
-  ECardType CardType() const override { return CT_PCIX; }
-  // The number also goes to the card's display as "#%03lu".
-  void SetCardNumber(int number) override;
   void InterruptPinSetup(uint8_t pin) override;
   void AssertInterrupt(uint8_t pin) override;
   void DeassertInterrupt(uint8_t pin) override;
@@ -62,12 +47,10 @@ class TVKPCIXCard : public TVKTestCard {
   // for them), then the analyzer units.
   void CardSetup() override;
 
-  // The observer's rules for the rule-masking dialog: their number, name
-  // and whether protocolrule.mask.* leaves them on, their description; a
-  // rule switched changes the settings only. Need an open session.
-  unsigned GetRuleCount() const override;
+  // The observer's rules for the rule-masking dialog: their name and whether
+  // protocolrule.mask.* leaves them on; a rule switched changes the settings
+  // only. Need an open session.
   const STvkProtRule GetRule(uint32_t index) const override;
-  const BString GetRuleDescription(uint32_t index) const override;
   void SetRule(uint32_t index, bool enable) override;
   // The configuration scan's access: Prepare takes the handle's lock for the
   // whole scan (ConfigAccessFinish gives it back) and sets up requester
@@ -96,12 +79,10 @@ class TVKPCIXCard : public TVKTestCard {
   // display and the resources and closes the session. Never throws.
   ~TVKPCIXCard() override;
 
-  // Adds the other card's port; the other object is deleted.
-  TVKBase* Merge(TVKBase* other) override;
-  // By a name of connection.port's list; number -1 for any.
-  bool HasPort(const BString& port, int number) const override;
   // 0 before the session is open.
   uint32_t GetDataMemSize() override;
+  // Memory ranges start and end on the allowable disconnect boundary.
+  void CheckMasterRange(const BAddress& range, BErr& errors) override;
   uint32_t GetDataMemAddrMask() const override;
   // Locks the resources of the used units (or gives back those of the
   // others), stops and arms them for the run.
@@ -112,24 +93,15 @@ class TVKPCIXCard : public TVKTestCard {
   // Stops the exerciser and waits for it; one that will not stop is broken
   // (exerciser.break) or reported in the log.
   void MasterStop() override;
-  // The analyzer units' start and stop: run follows the armed flag, stop the
-  // use flag. The observer's error status starts clear.
-  void ObserverRun() override;
-  void PerformanceRun() override;
+  // The analyzer units' stop follows the use flag (their start the armed
+  // flag, PcixDriver).
   void PerformanceStop() override;
-  void TracememoryRun() override;
   void TracememoryStop() override;
 
   // Opens (or re-checks) the session. An open that fails excludes the card
   // and throws nothing; later failures throw.
-  void OpenCard();
+  void OpenCard() override;
   bool IsExerciserRunning();
-
-  // One library call, given the session handle.
-  using CardCall = std::function<vx_errtype(int handle)>;
-  void Wrapped(int line, const char* text, const CardCall& call);
-  // True on success; a failure goes to the debug output only.
-  bool Logged(int line, const char* text, const CardCall& call);
 
   // The set-up steps of CardSetup. The completer side, then the requester's
   // general settings, behaviours, blocks and bandwidth limit; after the
@@ -172,43 +144,15 @@ class TVKPCIXCard : public TVKTestCard {
   void ZQTRequesterBehInit();
   void ZQTCompleterBehInit();
 
-  // Where wrapped calls are traced; none unless a set-up sets it.
-  std::ostream* m_trace = nullptr;
-
  private:
-  struct Port {
-    vx_porttype kind;
-    uint32_t number;
-  };
-
-  // Both constructors' common start.
-  void AddConnectionPortDef();
-  void AddPort(vx_porttype kind, uint32_t number);
-  // The index of the port to use for kind (then the preferred kinds); -1 for none.
-  int GetPort(vx_porttype kind) const;
-  bool HasPort(vx_porttype kind, int number) const;
-  // Whether the session is open, read without the handle's lock.
-  bool IsOpen() const { return VornXIsOpen(m_handle.ConstHandle()) != 0; }
-  // The driver's assertion of the expression, at the line given.
-  static BErr Assertion(const char* expression, int line);
-  // Throws the assertion of a closed session, at the line given.
-  void RequireOpen(int line) const;
-  // The model record becomes the row's.
-  void CopyModelRow(const PcixModel& row);
   // This card object uses the session of handle (and no other); true when
   // another card object uses it too.
   bool UseSession(int handle);
   // This card object leaves its session; true when it was the last user.
   bool LeaveSession();
-  // Steps of OpenCard. A failed open excludes the card with the library's
-  // text of code.
-  void Exclude(vx_errtype code);
-  void InitialiseCard();
+  // Steps of OpenCard.
   void InstallDynamicDefinitions(bool contextShared);
   void ReadOnlineLocation();
-  // The error text of a failed call: the call text, its line and the
-  // library's last error.
-  BString CallError(int line, const char* text) const;
   // True when this connection holds the resource (locked here if free);
   // else the use flag is cleared and the error thrown.
   bool CheckLock(vx_resourcetype res, const char* name, bool& useFlag);
@@ -243,13 +187,8 @@ class TVKPCIXCard : public TVKTestCard {
   // The data-compare poll, run while the master or the target is armed.
   void CompareStatus();
 
-  // The library's description of rule index, asked with the handle's lock
-  // once the session is checked (at line); null for none.
-  const vx_param_infotype* RuleInfo(uint32_t index, int line) const;
   // The observer's identifier of rule index, by a wrapped call.
   vx_obsruletype ObserverRule(int line, const char* text, uint32_t index);
-  // Whether use.triggerio is on (off when the card lacks it).
-  bool UsesTriggerIo() const;
   // Stops the analyzer (plain call); when it will not stop, logs why and
   // takes the trace memory out of the run.
   bool AnalyzerStopped();
@@ -269,9 +208,7 @@ class TVKPCIXCard : public TVKTestCard {
   static TVKTestCard* NewFromRecord(TVKBase* parent, const vx_device_data& record);
   static const bool ms_registered;
 
-  vx_device_data m_device{};
   const vx_generic_infotype* m_dataMemInfo = nullptr;  // library-owned
-  std::vector<Port> m_ports;
   int32_t m_splitErrors = 0;
   int m_session = TVKHandle::kNoCard;  // the handle this object counts as a user of
   // The card report file while CardSetup writes the call trace into it.
@@ -279,8 +216,3 @@ class TVKPCIXCard : public TVKTestCard {
   // Whether a block pass of this set-up ran the permutation library.
   bool m_zqtProgrammed = false;
 };
-
-// Codes after which the library has lost the session.
-bool IsLostSession(int code);
-// Reopens a lost session on the same handle; 0 when it worked.
-int ReopenCard(int handle);

@@ -42,6 +42,37 @@ TEST_F(PcixBlocks, APlainWriteReadCompareTestHasFourLines) {
   EXPECT_EQ(Traced(" Block Transfer at address: <MEM:00010000\\h>").size(), 4u);
 }
 
+// The requester runs the lines 0 .. NUMBLK - 1: every line set up, none more.
+TEST_F(PcixBlocks, TheRequesterRunsEveryLineSetUp) {
+  struct Case {
+    bool zqt;
+    TVKTestCard::EMasterMode mode;
+    uint32_t lines;  // 0: as many as the permutation library placed
+  };
+  const Case cases[] = {
+      {false, TVKTestCard::mm_WRC, 4},   {false, TVKTestCard::mm_READ, 1},
+      {false, TVKTestCard::mm_WRITE, 1}, {true, TVKTestCard::mm_WRC, 0},
+      {true, TVKTestCard::mm_READ, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.mode) + (c.zqt ? " permuted" : " plain"));
+    TestPcixCard& card = Master(c.zqt, c.mode);
+    card.CardSetup();
+    const int h = card.Handle();
+    uint32_t numblk = 0;
+    ASSERT_EQ(VornXRIGenGet(h, VX_RIGEN_NUMBLK, &numblk), VX_OK);
+    uint32_t lines = 0;
+    const std::string prefix = "VornXRIBlockSet(" + std::to_string(h) + ", ";
+    for (const std::string& call : Calls(prefix)) {
+      lines = std::max(lines, static_cast<uint32_t>(std::stoul(call.substr(prefix.size()))) + 1);
+    }
+    if (c.lines) {
+      EXPECT_EQ(lines, c.lines);
+    }
+    EXPECT_EQ(numblk, lines);
+  }
+}
+
 TEST_F(PcixBlocks, OneLinePerPassAndTheSizeCutToTheRoom) {
   for (auto mode : {TVKTestCard::mm_WRITE, TVKTestCard::mm_READ}) {
     TestPcixCard& card = Master(false, mode, 0x10000, 0x40000);

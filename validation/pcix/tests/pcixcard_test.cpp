@@ -1,4 +1,5 @@
 #include <cstring>
+#include <iterator>
 
 #include "validation/core/include/tvkcardlist.h"
 #include "validation/pcix/tests/pcixfixture.h"
@@ -14,6 +15,25 @@ vx_device_data Record(const char* serial, vx_porttype port, uint32_t number) {
   record.port = port;
   record.portnum = number;
   return record;
+}
+
+TEST_F(PcixCard, TheModelRowsAreTheCardLibrarysCatalogueEachOfflineAsItsOwnHardware) {
+  uint32_t count = 0;
+  ASSERT_EQ(VornXGetCardTypeCount(&count), VX_OK);
+  ASSERT_EQ(count, std::size(kPcixModels));
+  for (uint32_t i = 0; i < count; ++i) {
+    vx_param_stringlisttype entry{};
+    ASSERT_EQ(VornXGetCardTypeAtIndex(&entry, i), VX_OK);
+    const PcixModel* row = FindPcixModel(entry.name);
+    ASSERT_NE(row, nullptr) << entry.name;
+    EXPECT_STREQ(row->name, entry.name);
+    EXPECT_EQ(PcixOfflineHardwareCode(*row), entry.value) << entry.name;
+    int handle = VX_NO_HANDLE;
+    ASSERT_EQ(VornXOpen(&handle, VX_PORT_OFFLINE, row->offlinePortnum), VX_OK);
+    vx_hwtype hw = VX_HW_NONE;
+    ASSERT_EQ(VornXGetHWFromHandle(handle, &hw), VX_OK);
+    EXPECT_EQ(static_cast<uint32_t>(hw), entry.value) << entry.name;
+  }
 }
 
 TEST_F(PcixCard, AModelOfTheTableGivesItsRecordAndOneOfflinePort) {
@@ -49,6 +69,30 @@ TEST_F(PcixCard, AScannedRecordOpensAtOnceOnlyWithoutASerialNumber) {
   EXPECT_EQ(unread.Status(), TVKBase::st_IDLE);
 }
 
+// Every port a scan can report names the card's connection.port.
+TEST_F(PcixCard, EveryPortKindHasItsName) {
+  struct Case {
+    vx_porttype port;
+    const char* name;
+  };
+  const Case cases[] = {
+      {VX_PORT_RS232, "RS232"},       {VX_PORT_PARALLEL, "Parallel"},
+      {VX_PORT_FASTHIF, "Fast Host"}, {VX_PORT_PCI_CONF, "PCI"},
+      {VX_PORT_PCI_IO, "PCI I/O"},    {VX_PORT_USB, "USB"},
+      {VX_PORT_OFFLINE, "Offline"},   {VX_PORT_PRODUCTION, "Production"},
+  };
+  for (const Case& c : cases) {
+    std::string made;
+    const std::string error = ErrorOf([&] {
+      TestPcixCard card(&m_root, Record("S1", c.port, 2));
+      made = static_cast<const char*>(card.Props()[pConnectionPort]);
+      EXPECT_TRUE(card.HasNamedPort(c.name, 2)) << c.name;
+    });
+    EXPECT_EQ(error, "no error") << c.name;
+    EXPECT_EQ(made, c.name);
+  }
+}
+
 TEST_F(PcixCard, CardsOfOneSerialNumberMergeAndPreferTheirFastestPort) {
   auto first = std::make_unique<TestPcixCard>(&m_root, Record("S1", VX_PORT_USB, 3));
   TestPcixCard* second = new TestPcixCard(&m_root, Record("S1", VX_PORT_PCI_CONF, 0x0218));
@@ -64,7 +108,8 @@ TEST_F(PcixCard, CardsOfOneSerialNumberMergeAndPreferTheirFastestPort) {
   EXPECT_TRUE(first->HasNamedPort("PCI Config", 0x0218));
   EXPECT_FALSE(first->HasNamedPort("USB", 7));
   EXPECT_TRUE(first->HasNamedPort("usb", 3));
-  EXPECT_FALSE(first->HasNamedPort("Parallel", -1)) << "no such name";
+  EXPECT_FALSE(first->HasNamedPort("Parallel", -1)) << "no such port";
+  EXPECT_FALSE(first->HasNamedPort("Centronics", -1)) << "no such name";
   EXPECT_FALSE(first->HasNamedPort("RS232", -1)) << "the USB port stands in for it";
   EXPECT_NE(ErrorOf([&] { first->Merge(&other); }).find("pcixcard: *this == *other"),
             std::string::npos);
@@ -113,15 +158,48 @@ TEST_F(PcixCard, DestructionGivesBackDisplayResourcesAndSession) {
 }
 
 TEST_F(PcixCard, CardObjectsSharingASessionLeaveItToTheLast) {
-  TestPcixCard& first = Offline();
-  TestPcixCard second(&m_root, "T4475A");
+  cardsim_place_card(VX_PORT_USB, 3, cardsim_figures{});
+  auto first = std::make_unique<TestPcixCard>(&m_root, Record("S1", VX_PORT_USB, 3));
+  first->Init();
+  TestPcixCard second(&m_root, Record("S1", VX_PORT_USB, 3));
   second.Init();
-  ASSERT_EQ(second.Handle(), first.Handle()) << "the library gives an open port the same handle";
-  const std::string before = std::string(first.Defs().GetDefaultSettingByName(pZqtRIBehReq64List));
-  m_card.reset();
+  ASSERT_EQ(second.Handle(), first->Handle()) << "the library gives an open port the same handle";
+  const std::string before = std::string(first->Defs().GetDefaultSettingByName(pZqtRIBehReq64List));
+  first.reset();
   EXPECT_NE(VornXIsOpen(second.Handle()), 0);
   EXPECT_EQ(std::string(second.Defs().GetDefaultSettingByName(pZqtRIBehReq64List)), before)
       << "its parameter information is still there";
+}
+
+// Offline cards of one model are cards of their own, each with its own
+// serial number; a card made later in a card's place gets its number again.
+TEST_F(PcixCard, EveryOfflineCardOfAModelIsACardOfItsOwn) {
+  const auto serial = [](TestPcixCard& card) {
+    return std::string(card.Props()[pCardSerialnumber]);
+  };
+  TestPcixCard& first = Offline();
+  auto second = std::make_unique<TestPcixCard>(&m_root, "T4475A");
+  second->Init();
+  TestPcixCard third(&m_root, "t4475a");
+  third.Init();
+  const std::vector<std::string> opens = Calls("VornXOpenAdv");
+  ASSERT_EQ(opens.size(), 6u) << "modes 6 and 1 for each";
+  for (size_t i = 0; i < opens.size(); ++i) {
+    const uint32_t number = 0x52000 + (static_cast<uint32_t>(i / 2) << 24);  // the row's, places
+    EXPECT_NE(opens[i].find(", 6, " + std::to_string(number) + ","), std::string::npos) << opens[i];
+  }
+  EXPECT_NE(first.Handle(), second->Handle());
+  EXPECT_NE(second->Handle(), third.Handle());
+  EXPECT_NE(serial(first), serial(*second));
+  EXPECT_NE(serial(*second), serial(third));
+  EXPECT_NE(serial(first), serial(third));
+  const std::string secondSerial = serial(*second);
+  second.reset();
+  TestPcixCard again(&m_root, "T4475A");
+  again.Init();
+  EXPECT_EQ(serial(again), secondSerial) << "the second place's card";
+  EXPECT_NE(VornXIsOpen(first.Handle()), 0) << "the others' sessions stay";
+  EXPECT_NE(VornXIsOpen(third.Handle()), 0);
 }
 
 }  // namespace

@@ -51,7 +51,7 @@ TEST_F(PcixInterrupt, APinOutOfRangeIsRefusedWithoutACardCall) {
   for (auto [operation, pin] : refused) {
     TestPcixCard& card = Offline();
     cardsim_log_clear();
-    EXPECT_EQ(ErrorOf([&] { (card.*operation)(pin); }),
+    EXPECT_EQ(ErrorOf([&, operation = operation, pin = pin] { (card.*operation)(pin); }),
               "Card Error: Parameter 'interruptPin' out of range");
     EXPECT_EQ(std::string(card.Log().GetString()), "Parameter 'interruptPin' out of range.\n");
     EXPECT_EQ(card.Status(), TVKBase::st_ERROR);

@@ -49,11 +49,8 @@ TEST_F(PcixLocks, TheUsedUnitsLockTheirResourcesAndAreArmed) {
 }
 
 TEST_F(PcixLocks, AResourceOfAnotherPortEndsTheInit) {
-  cardsim_place_card(VX_PORT_USB, 1, cardsim_figures{});
-  int other = 0;
-  ASSERT_EQ(VornXOpen(&other, VX_PORT_USB, 1), VX_OK);
   TestPcixCard& card = Using({false, false, true, true, true});
-  ASSERT_EQ(VornXResourceLock(other, VX_RESLOCK_PERFORMANCE), VX_OK);
+  ASSERT_EQ(cardsim_resource_lock(card.Handle(), VX_RESLOCK_PERFORMANCE, 1, VX_PORT_USB), VX_OK);
   cardsim_log_clear();
   EXPECT_EQ(ErrorOf([&] { card.CardInit(); }),
             "Card Error: Couldn't lock PERFORMANCE. Maybe it is locked by another port");

@@ -87,7 +87,7 @@ TEST_F(PcixSetup, TheCardReportHoldsTheTraceAndTheSections) {
   card.CardSetup();
   EXPECT_EQ(card.m_trace, nullptr) << "the trace ends with the exerciser's set-up";
   const std::string name = "zqt_" + std::string(card.Props()[pCardSerialnumber]) + ".rpt";
-  const std::string path = m_files.m_dir.string() + "\\" + name;
+  const std::string path = (m_files.m_dir / name).string();
   EXPECT_NE(LogText().find("Writing report to file " + path + "\n"), std::string::npos)
       << LogText();
   const std::string report = m_files.Read(name);

@@ -158,6 +158,10 @@ TEST_F(PcixTracememory, StopOnErrorStopsTheCard) {
   card.UpdateStatus();
   EXPECT_EQ(card.Status(), TVKBase::st_ERROR);
   EXPECT_NE(debug.str().find("Stopping card because trigger occurred\n"), std::string::npos);
+  // The card says why it ended the run, once.
+  card.SetState(TVKBase::st_RUNNING);
+  card.UpdateStatus();
+  EXPECT_STREQ(card.GetErr().GetErrorText(), "Test Error: Tracememory trigger occurred");
 }
 
 TEST_F(PcixTracememory, TheUploadedTraceReadsBack) {
@@ -169,10 +173,10 @@ TEST_F(PcixTracememory, TheUploadedTraceReadsBack) {
   card.UpdateStatus();
   const std::filesystem::path file = m_files.m_dir / "tracemem_31700000000.wfm";
   const std::string log(card.Log().GetString());
-  EXPECT_NE(log.find("Tracememory trigger occurred\nSaving Analyzer Trace to file "),
+  EXPECT_NE(log.find("Tracememory trigger occurred\nSaving Analyzer Trace to file " +
+                     file.string() + "\n"),
             std::string::npos)
       << log;
-  EXPECT_NE(log.find("tracemem_31700000000.wfm\n"), std::string::npos) << log;
   ASSERT_TRUE(std::filesystem::exists(file)) << log;
   EXPECT_FALSE(card.m_triggerReported) << "re-armed";
   const std::vector<std::string> traced = Traced(": VornXTrace");

@@ -15,11 +15,11 @@ std::string AddressText(const BAddress& address) {
 
 }  // namespace
 
-DemoCard::Registration::Registration() {
-  RegisterFactory(T_TESTCARD, [](TVKBase* parent) -> TVKBase* { return new DemoCard(parent); });
-}
+DemoCard::Registration::Registration()
+    : replaced(RegisterFactory(T_TESTCARD,
+                               [](TVKBase* parent) -> TVKBase* { return new DemoCard(parent); })) {}
 
-DemoCard::Registration::~Registration() { RegisterFactory(T_TESTCARD, nullptr); }
+DemoCard::Registration::~Registration() { RegisterFactory(T_TESTCARD, replaced); }
 
 void DemoCard::GetAddress(int space, int prefetch, BAddress& address) {
   Record("GetAddress " + std::to_string(space) + " " + std::to_string(prefetch));
@@ -56,6 +56,15 @@ void DemoCard::BandwidthSet(double fraction) {
   std::ostringstream text;
   text << "BandwidthSet " << fraction;
   Record(text.str());
+}
+
+void DemoCard::CardSetup() {
+  Record("CardSetup");
+  if (!m_setupError) return;
+  const BErr error(BErr::es_CARDERROR, m_setupError, 0);
+  m_err.Push(error);
+  SetState(st_ERROR);
+  throw error;
 }
 
 void DemoCard::Run() {

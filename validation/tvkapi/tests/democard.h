@@ -21,6 +21,7 @@ class DemoCard : public TVKTestCard {
   struct Registration {
     Registration();
     ~Registration();
+    Factory replaced;
   };
 
   void GetAddress(int space, int prefetch, BAddress& address) override;
@@ -36,7 +37,7 @@ class DemoCard : public TVKTestCard {
   bool IsInternal() override { return m_internal; }
   BString ConfigScan() override { return "Bus 0 Device 3 Function 0\n"; }
   void BandwidthSet(double fraction) override;
-  void CardSetup() override { Record("CardSetup"); }
+  void CardSetup() override;
   void Run() override;
   std::ostream& FinalReport(std::ostream& os, int& errors) override;
 
@@ -50,6 +51,8 @@ class DemoCard : public TVKTestCard {
   int m_reportErrors = 0;
   // The card fails as soon as it runs.
   bool m_failOnRun = false;
+  // The card's set-up fails with this card error, as a driver's does.
+  const char* m_setupError = nullptr;
   // The window GetAddress gives.
   uint32_t m_window = 0xD0000000;
 

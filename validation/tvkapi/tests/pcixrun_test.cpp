@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <set>
 #include <string>
 
 #include "platform/cardapix/cardsim.h"
@@ -42,7 +44,7 @@ TEST_F(PcixRun, TheDemoScenarioRunsOnOfflinePcixCards) {
   EXPECT_EQ(c1->Status(), TVKBase::st_IDLE) << c1->GetErr();
   EXPECT_EQ(std::string(static_cast<BString>(c1->GetLocation())), "Bus 2 Device 3 Function 0");
   EXPECT_EQ(Logged("VornXDisplayStringWrite(1, \"#000\")"), 1u);
-  EXPECT_EQ(Logged("VornXDisplayStringWrite(1, \"#001\")"), 1u);
+  EXPECT_EQ(Logged("VornXDisplayStringWrite(2, \"#001\")"), 1u) << "each card its own";
   EXPECT_STREQ(c1->GetPropA(pZqtCTBehInitialList), "Accept,Single,Retry") << "its defaults";
 
   std::ostringstream report;
@@ -60,8 +62,17 @@ TEST_F(PcixRun, TheDemoScenarioRunsOnOfflinePcixCards) {
   }
   EXPECT_GT(Logged("VornXStatusRead(1, 26"), 0u) << "polled while running";
 
+  // Each card's permutation report under its own serial number.
+  std::set<std::string> reports;
+  for (const auto& entry : std::filesystem::directory_iterator(m_dir)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("zqt_", 0) == 0 && entry.path().extension() == ".rpt") reports.insert(name);
+  }
+  EXPECT_EQ(reports.size(), 2u);
+
   m_root.reset();
-  EXPECT_EQ(Logged("VornXClose(1)"), 1u) << "the shared session closed once, by the last card";
+  EXPECT_EQ(Logged("VornXClose(1)"), 1u) << "each card closes its own session";
+  EXPECT_EQ(Logged("VornXClose(2)"), 1u);
 }
 
 }  // namespace

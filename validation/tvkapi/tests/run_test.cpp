@@ -63,8 +63,17 @@ TEST_F(RootRun, StopAbortsTheRun) {
   std::ostringstream all;
   root.GetLog(all);
   ExpectInOrder(all.str(),
-                {"TEST ABORTED BY USER at ", "TVK Testing Results:", "TVK Testing finished."});
+                {"TEST ABORTED BY USER at ", "Scenario aborted by user, 0 errors found.",
+                 "TVK Testing Results:",
+                 "Testing aborted by user, found total of 0 test errors until then (see report "
+                 "above).",
+                 "TVK Testing finished."});
+  const std::string after = all.str().substr(all.str().find("TEST ABORTED BY USER"));
+  for (const char* verdict : {"no errors found", "No test errors found", "Scenario finished"}) {
+    EXPECT_EQ(after.find(verdict), std::string::npos) << verdict << "\n" << after;
+  }
   EXPECT_EQ(root.Status(), TVKBase::st_STOPPED);
+  EXPECT_STREQ(root.GetRunError(), "") << "a stop is no error";
   const TVKList& tests = *root.GetTestList();
   EXPECT_EQ(tests["T1"]->Status(), TVKBase::st_STOPPED);
   EXPECT_FALSE(tests["T1"]->IsLocked()) << "the run releases its locks";
@@ -81,6 +90,33 @@ TEST_F(RootRun, CardErrorsEndTheRunInError) {
   EXPECT_NE(log.find("Scenario finished, 2 errors found."), std::string::npos) << log;
   EXPECT_NE(log.find("Found total of 2 test errors during testing (see report above)."),
             std::string::npos);
+  EXPECT_STREQ(root.GetRunError(),
+               "Found total of 2 test errors during testing (see report above).\n");
+}
+
+// A card whose set-up fails ends the run before any test starts: the report
+// counts the failure, names it, and the scenario's time is the real one.
+TEST_F(RootRun, APreparationFailureEndsTheRunWithItsReason) {
+  TVKClass& root = Root();
+  CommandLine({"-l", Path("demo.tkv"), "-o"});
+  static_cast<DemoCard*>((*root.GetCardList())["C2"])->m_setupError = "Value out of range";
+  ManualClock clock;
+  clock.Advance(10 * 60 * 1000);
+  root.Run();
+  PollUntilEnded();
+  EXPECT_EQ(root.Status(), TVKBase::st_ERROR);
+  const std::string log = Read("tvklog.txt");
+  ExpectInOrder(
+      log,
+      {"Initializing test T2 with function Busload Generator", "Card Error: Value out of range",
+       "Final Report at", "Runtime errors: \nCard Error: Value out of range",
+       "Scenario failed, 1 errors found.", "Total elapsed time of Scenario is 0 \xC2\xB5s.",
+       "Found total of 1 test errors during testing (see report above).",
+       "Runtime Errors occurred:\nCard Error: Value out of range"});
+  for (const char* verdict : {"no errors found", "No test errors found"}) {
+    EXPECT_EQ(log.find(verdict), std::string::npos) << verdict << "\n" << log;
+  }
+  EXPECT_STREQ(root.GetRunError(), "Testcard <C2>: Card Error: Value out of range\n");
 }
 
 TEST_F(RootRun, TheActionOnErrorDecidesWhetherTheNextScenarioRuns) {
@@ -97,12 +133,16 @@ TEST_F(RootRun, TheActionOnErrorDecidesWhetherTheNextScenarioRuns) {
     ASSERT_EQ(ErrorOf([&] { root.Run(); }), "no error");
     PollUntilEnded();
     const std::string log = Read("tvklog.txt");
+    // Either way the failed card is one error of the run.
+    EXPECT_EQ(root.Status(), TVKBase::st_ERROR);
+    EXPECT_NE(log.find("Found total of 1 test errors during testing"), std::string::npos) << log;
+    EXPECT_STREQ(root.GetRunError(), "Testcard <C1>: failed\n");
     if (std::string(action) == "Stop") {
-      EXPECT_EQ(root.Status(), TVKBase::st_ERROR);
       EXPECT_NE(log.find("Test <T1> failed."), std::string::npos) << log;
+      EXPECT_NE(log.find("Scenario failed, 1 errors found."), std::string::npos) << log;
       EXPECT_EQ(log.find("Scenario <S2>"), std::string::npos) << "the run ended";
     } else {
-      EXPECT_EQ(root.Status(), TVKBase::st_STOPPED);
+      EXPECT_NE(log.find("Scenario finished, 1 errors found."), std::string::npos) << log;
       EXPECT_NE(log.find("Test <T2> finished."), std::string::npos) << log;
     }
     m_root.reset();
@@ -225,6 +265,8 @@ TEST_F(RootRun, Editing) {
   TVKBase* test = root.CreateObject(T_TEST);
   EXPECT_EQ(test->GetID(), "Test 1");
   EXPECT_STREQ(test->GetPropA(pDuration), "60") << "with its defaults";
+  ASSERT_TRUE(test->CheckProp(pFunction)) << "saved with its function, it loads again";
+  EXPECT_STREQ(test->GetPropA(pFunction), pSysMemRead);
   EXPECT_EQ(root.CreateObject(T_SCENARIO)->GetID(), "Scenario 1");
   EXPECT_NE(ErrorOf([&] { root.CreateObject(T_POOL); }).find("tempObject != NULL"),
             std::string::npos);

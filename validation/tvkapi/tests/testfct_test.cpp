@@ -40,6 +40,23 @@ class Bench : public ::testing::Test {
     EXPECT_FALSE(errors) << errors.GetErrorText();
     return test;
   }
+  // The n-th case of a table: the test "TK<n>" of the function on a card "K<n>" of its own.
+  TVKTestBase* OnCardOfItsOwn(int n, const char* function, DemoCard*& card) {
+    const std::string id = "K" + std::to_string(n);
+    card = Card(id.c_str());
+    BErr errors;
+    TVKTestBase* test = Test(("T" + id).c_str(), function, id.c_str(), errors);
+    EXPECT_FALSE(errors) << errors.GetErrorText();
+    return test;
+  }
+  // A scenario of the tests named by items (none when null), bound to them.
+  TVKScenario* Scenario(const char* items, BErr& bound) {
+    auto* scenario = static_cast<TVKScenario*>(TVKBase::New(&m_root, T_SCENARIO));
+    m_scenarios.Insert(scenario, false);
+    if (items) scenario->GetPropA(pItemList) = items;
+    scenario->InitWithList(bound, &m_tests);
+    return scenario;
+  }
   static std::string LogOf(TVKBase* object) {
     std::ostringstream text;
     object->GetNewLog(text);
@@ -50,6 +67,7 @@ class Bench : public ::testing::Test {
   TestRoot m_root;
   TVKList m_cards{&m_root, T_TESTCARD};
   TVKList m_tests{&m_root, T_TEST};
+  TVKList m_scenarios{&m_root, T_SCENARIO};
 };
 
 TEST(TestFunctions, TheTable) {
@@ -194,6 +212,60 @@ TEST_F(Bench, ProcessorSideAndBuffers) {
   EXPECT_NE(ErrorOf([] { sysmemread_init(nullptr); }).find("testlib: test"), std::string::npos);
 }
 
+// A test that moves data gives the card the size it was set to.
+TEST_F(Bench, MemoryTestsTransferTheirSize) {
+  struct Case {
+    const char* function;
+    void (*init)(TVKTestBase*);
+    const char* call;
+  };
+  const Case cases[] = {
+      {pSysMemRead, sysmemread_init, "MasterReadSetup <MEM:000b8000\\h> size 8192"},
+      {pCard2SysMemUser, card2sysmemuser_init, "MasterWRCSetup <MEM:000b8000\\h> size 8192"},
+      {pCard2SysMem, card2sysmem_init, "MasterWRCSetup <MEM:00100000\\h> size 8192"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    DemoCard* card = nullptr;
+    TVKTestBase* test = OnCardOfItsOwn(++n, c.function, card);
+    test->GetPropA(pSize) = "8192";
+    c.init(test);
+    EXPECT_EQ(card->Calls().back(), c.call) << c.function;
+  }
+}
+
+// Run refuses a transfer that cannot take place before anything starts.
+TEST_F(Bench, TheCheckRefusesATransferThatCannotRun) {
+  struct Case {
+    const char* key;
+    const char* value;
+    const char* error;  // null: none
+  };
+  const Case cases[] = {
+      {pSize, "0", "Size of 0 bytes, nothing to transfer"},
+      {pSize, "1", nullptr},
+      {pAddressSpace, "io", "Address <MEM:000b8000\\h> is not in address space io"},
+      {pAddressSpace, "mem", nullptr},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    DemoCard* card = nullptr;
+    TVKTestBase* test = OnCardOfItsOwn(++n, pSysMemRead, card);
+    test->GetPropA(pAddress) = "<MEM:000b8000\\h>";
+    test->GetPropA(c.key) = c.value;
+    BErr errors;
+    test->Check(errors);
+    test->UnlockAll();
+    const std::string text = std::string(errors.GetErrorText());
+    if (c.error) {
+      EXPECT_NE(text.find("Test TK" + std::to_string(n) + ": " + c.error), std::string::npos)
+          << c.key << " " << c.value << ": " << text;
+    } else {
+      EXPECT_FALSE(errors) << c.key << " " << c.value << ": " << text;
+    }
+  }
+}
+
 TEST_F(Bench, PreparationLimitsTheBandwidth) {
   struct Case {
     const char* function;
@@ -207,10 +279,8 @@ TEST_F(Bench, PreparationLimitsTheBandwidth) {
   };
   int n = 0;
   for (const Case& c : cases) {
-    const std::string cardId = "K" + std::to_string(++n);
-    DemoCard* card = Card(cardId.c_str());
-    BErr errors;
-    TVKTestBase* test = Test(("T" + cardId).c_str(), c.function, cardId.c_str(), errors);
+    DemoCard* card = nullptr;
+    TVKTestBase* test = OnCardOfItsOwn(++n, c.function, card);
     if (c.bandwidth) test->GetPropA(pBandwidth) = c.bandwidth;
     test->PrepareRun();
     const Calls calls = card->Calls();
@@ -266,6 +336,32 @@ TEST_F(Bench, ATestEndsAtThePollAfterItsDuration) {
   test->UnlockAll();
 }
 
+// A test without start delay is as far into its time as its scenario, also
+// when the run starts between two whole seconds of the clock.
+TEST_F(Bench, TestAndScenarioCountTheSameTime) {
+  ManualClock clock;
+  Card("K1");
+  TVKTestBase* test = Test(pProtocolCheck, "K1");
+  BErr bound;
+  TVKScenario* scenario = Scenario("T1", bound);
+  clock.Advance(1500);
+  scenario->Run();
+  while (scenario->UpdateStatus() != TVKBase::st_RUNNING) std::this_thread::yield();
+  LogOf(scenario);
+  LogOf(test);
+  for (int64_t step : {900, 200, 1000}) {
+    clock.Advance(step);
+    scenario->UpdateStatus();
+    const std::string scenarioLine = LogOf(scenario);
+    const std::string testLine = LogOf(test);
+    ASSERT_EQ(scenarioLine.rfind("time into scenario is ", 0), 0u) << scenarioLine;
+    ASSERT_EQ(testLine.rfind("time into test is ", 0), 0u) << testLine;
+    EXPECT_EQ(scenarioLine.substr(22), testLine.substr(18)) << clock.NowMs();
+  }
+  scenario->Stop();
+  scenario->UnlockAll();
+}
+
 TEST_F(Bench, ScenariosBindTheirTests) {
   BErr errors;
   TVKTestBase* t1 = Test("T1", pBusload, nullptr, errors);
@@ -275,12 +371,8 @@ TEST_F(Bench, ScenariosBindTheirTests) {
   t1->GetPropA(pDuration) = "60";
   t3->GetPropA(pStartTimeOffset) = "0";
   t3->GetPropA(pDuration) = "30";
-  TVKList scenarios(&m_root, T_SCENARIO);
-  auto* scenario = static_cast<TVKScenario*>(TVKBase::New(&m_root, T_SCENARIO));
-  scenarios.Insert(scenario, false);
-  scenario->GetPropA(pItemList) = "T1,T2.T3";
   BErr bound;
-  scenario->InitWithList(bound, &m_tests);
+  TVKScenario* scenario = Scenario("T1,T2.T3", bound);
   EXPECT_FALSE(bound);
   EXPECT_EQ(scenario->GetChildList()->GetObjectIdList(), "T1,T2,T3");
   EXPECT_FALSE(t3->IsLocked());
@@ -291,10 +383,8 @@ TEST_F(Bench, ScenariosBindTheirTests) {
   EXPECT_STREQ(bound.GetErrorText(), "Test not found: T9");
   EXPECT_EQ(scenario->GetTotalDuration(), 70);
 
-  auto* empty = static_cast<TVKScenario*>(TVKBase::New(&m_root, T_SCENARIO));
-  scenarios.Insert(empty, false);
   BErr check;
-  empty->InitWithList(check, &m_tests);
+  TVKScenario* empty = Scenario(nullptr, check);
   empty->Check(check);
   EXPECT_NE(std::string(check.GetErrorText()).find("Scenario Scenario: No tests configured"),
             std::string::npos);

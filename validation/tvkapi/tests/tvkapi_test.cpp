@@ -6,6 +6,7 @@
 #include <string>
 
 #include "validation/core/include/tvkplatform.h"
+#include "validation/core/include/tvkversion.h"
 
 namespace {
 
@@ -25,6 +26,14 @@ TEST(TvkAPIVersionCheck, ComparesTheHostsVersionAndTheLinkedLibraries) {
   EXPECT_FALSE(TvkAPIVersionCheck(old, 2, -1, 0, 0));
   EXPECT_NE(std::string(old.GetErrorText()).find("Expected version is 2.-1.0.0"), std::string::npos)
       << "bytes print signed";
+}
+
+// The versions print as the static report and "version.tvk" show them.
+TEST(TVKVersionText, TheMinorNumberHasTwoDigits) {
+  EXPECT_STREQ(kTVKLibraryVersionText.data(), "3.00.2.4");
+  EXPECT_STREQ(kTVKHostVersionText.data(), "3.00.2.5");
+  EXPECT_STREQ(TVKVersionText({10, 7, 0, 255}).data(), "10.07.0.255");
+  EXPECT_STREQ(TVKVersionText({255, 123, 99, 10}).data(), "255.123.99.10");
 }
 
 TEST(TVKPlatformInfo, Lines) {
