@@ -2,9 +2,11 @@
 #pragma once
 
 #include <cstdint>
+#include <iterator>
 
 #include "hwlayer/task_codes.h"
 #include "platform/cardapix/cardapix.h"
+#include "session/vornclass.h"
 
 struct ExerciserMemory {
   vx_paramtype line_group;  // holds the line-count parameter
@@ -28,4 +30,5 @@ inline constexpr ExerciserMemory kExerciserMemories[] = {
     {VX_PARAM_RTGEN, 0, EXE_RT_GEN_SET, EXE_RT_GEN_GET, EXE_RT_BEH_SET, EXE_RT_BEH_GET,
      VX_PARAM_RTBEH},
 };
-inline constexpr int kExerciserMemoryCount = 5;
+inline constexpr int kExerciserMemoryCount = VX_EMEM_RTBEH + 1;
+static_assert(std::size(kExerciserMemories) == kExerciserMemoryCount);

@@ -37,9 +37,14 @@ inline constexpr uint32_t kConfigHeaderDwords = 16;
   X(INIT_TARGET, 4)           \
   X(DECODE_RELOAD, 5)
 enum ExerciserCommand : int { EXERCISER_COMMANDS(VORN_TASK_ENUMERATOR) };
-// Exerciser memories: 0 requester block, 1 requester behaviour,
-// 2 completer-target, 3 completer-initiator, 4 requester-target behaviour.
-enum vx_ememtype : int {};
+// The exerciser memories.
+enum vx_ememtype : int {
+  VX_EMEM_RIBLK = 0,  // requester block
+  VX_EMEM_RIBEH = 1,  // requester behaviour
+  VX_EMEM_CTBEH = 2,  // completer-target behaviour
+  VX_EMEM_CIBEH = 3,  // completer-initiator behaviour
+  VX_EMEM_RTBEH = 4,  // requester-target behaviour
+};
 
 // Room GetTableParam needs for a column name, GetTableData for a value name.
 constexpr size_t VRN_TABLE_NAME_SIZE = 64;

@@ -1,10 +1,12 @@
 #include "trace/invasm_machines.h"
 
+#include <array>
 #include <bit>
 #include <cstdarg>
 #include <cstdio>
 #include <string>
 
+#include "hwlayer/bus_commands.h"
 #include "trace/invasm_rules.h"
 #include "trace/lister_rows.h"
 
@@ -42,12 +44,14 @@ void InvasmStep::parity(uint32_t ad, uint32_t cbe, uint32_t par, int width) cons
 
 namespace {
 
-// Command of C/BE# in an address phase; 13 is the dual address cycle.
-constexpr long kCommands[16] = {
-    INT_ACK,       SP_CYCLE,        IO_READ,     IO_WRITE,       RSVD_CMD,    RSVD_CMD,
-    MEM_READ,      MEM_WRITE,       RSVD_CMD,    RSVD_CMD,       CONFIG_READ, CONFIG_WRITE,
-    MEM_READ_MULT, DUAL_ADDR_CYCLE, MEM_RD_LINE, MEM_WR_AND_INV,
-};
+// The command state of each C/BE# code in an address phase.
+consteval std::array<long, kBusCommandCount> command_states() {
+  std::array<long, kBusCommandCount> states{};
+  for (int code = 0; code < kBusCommandCount; ++code)
+    states[code] = StateValue(kPciCommands[code].state);
+  return states;
+}
+constexpr auto kCommands = command_states();
 
 std::string digits(uint32_t value) {
   std::string s;
@@ -146,29 +150,11 @@ long synced_machine(const InvasmStep& s) {
   }
 }
 
+// The listers' text of a command state; null for the reserved commands.
 const char* command_name(long command) {
-  switch (command) {
-    case IO_READ:
-      return "I/O Read    ";
-    case IO_WRITE:
-      return "I/O Write   ";
-    case MEM_READ:
-      return "Memory Read ";
-    case MEM_WRITE:
-      return "Memory Write";
-    case CONFIG_READ:
-      return "Config Read ";
-    case CONFIG_WRITE:
-      return "Config Write";
-    case MEM_READ_MULT:
-      return "Mem Rd Mult.";
-    case MEM_RD_LINE:
-      return "Mem Rd Line ";
-    case MEM_WR_AND_INV:
-      return "Mem Wr.&Inv.";
-    default:
-      return nullptr;
-  }
+  for (int code = 0; code < kBusCommandCount; ++code)
+    if (kCommands[code] == command) return kPciCommands[code].lister;
+  return nullptr;
 }
 
 void command_texts(const InvasmStep& s) {
@@ -179,13 +165,11 @@ void command_texts(const InvasmStep& s) {
   const unsigned long ad = d.sig[kAd];
   switch (command) {
     case INT_ACK:
-      s.text(fCommands, "Interr. Ack.");
-      return;
     case SP_CYCLE:
-      s.text(fCommands, "Special Cyc.");
+      s.text(fCommands, command_name(command));
       return;
     case DUAL_ADDR_CYCLE:
-      s.text(fCommands, "Dual Addr C.");
+      s.text(fCommands, command_name(command));
       s.text(fAdTxt, "LO-A =");
       s.textf(fAddress, "%08lx", ad);
       return;
@@ -215,7 +199,7 @@ long command_machine(const InvasmStep& s) {
   const long command = s.last[kLCmd];
   if (command == DUAL_ADDR_CYCLE) {
     if (s.low(kFrame) && s.high(kIrdy)) {
-      next = s.cbe() == 13 ? CMD_ERROR : kCommands[s.cbe()];
+      next = s.cbe() == kDualAddressCommand ? CMD_ERROR : kCommands[s.cbe()];
     } else {
       next = CMD_ERROR;
     }
@@ -315,7 +299,7 @@ long direction_machine(const InvasmStep& s) {
   } else if (was == RDWR_DAC && s.frame_was_low() && s.low(kFrame)) {
     next = direction_of(s.cbe(), RDWR_IDLE);
   }
-  if (s.ap1()) next = s.cbe() == 13 ? RDWR_DAC : direction_of(s.cbe(), next);
+  if (s.ap1()) next = s.cbe() == kDualAddressCommand ? RDWR_DAC : direction_of(s.cbe(), next);
   return next;
 }
 

@@ -2,6 +2,8 @@
 
 #include <initializer_list>
 
+#include "hwlayer/bus_commands.h"
+
 namespace ia {
 
 // The texts cite the bus standard's sections; two end with a blank.
@@ -529,7 +531,7 @@ long rule_h6(const InvasmStep& s, const Sig& g) {
   switch (was) {
     case IDLE_:
       if (!g.ap1) return IDLE_;
-      return g.cbe == 13 ? DAC_ : ADDR;
+      return g.cbe == kDualAddressCommand ? DAC_ : ADDR;
     case DAC_:
       return ADDR;
     case ADDR:
@@ -538,7 +540,7 @@ long rule_h6(const InvasmStep& s, const Sig& g) {
       if (g.il) return TR;
       if (g.fh()) return IDLE_;
       if (g.fwl) return WAIT01;
-      return g.cbe == 13 ? DAC_ : ADDR;
+      return g.cbe == kDualAddressCommand ? DAC_ : ADDR;
     case H6_ERR:
     case ERR2:
       if (was == H6_ERR) report_rule(s, rH6);

@@ -2,20 +2,17 @@
 #include <cstdio>
 #include <cstring>
 
+#include "hwlayer/bus_commands.h"
 #include "trace/rc_pair.h"
+#include "trace/report_skeleton.h"
 #include "trace/report_text.h"
 
 namespace {
 
-const char* const kCommandNames[RequesterCompleterPair::kCommands] = {
-    "INT_ACK",     "SPECIAL",   "IO_READ",      "IO_WRITE",     "RESERVED_1",  "RESERVED_2",
-    "MEM_RDWORD",  "MEM_WRITE", "ALIAS_MEM_RB", "ALIAS_MEM_WB", "CONFIG_READ", "CONFIG_WRITE",
-    "SCOMPLETION", "DAC",       "MEM_RBLOCK",   "MEM_WBLOCK"};
 const char* const kPhaseNames[4] = {"Addr", "Waits", "Terms", "Recover"};
-const char* const kModeNames[3] = {"Read", "Write", "Read Write"};
 
-constexpr int kSplitCompletion = 12;
-constexpr int kDac = 13;
+static_assert(RequesterCompleterPair::kCommands == kBusCommandCount);
+const char* CommandName(int code) { return kPcixCommands[code].report; }
 constexpr int kBurstTermBuckets = 33;
 // Termination columns in table order: master completion, master abort,
 // target abort, disconnect SDP, disconnect ADB, retry, split response.
@@ -207,9 +204,9 @@ void CommandUsage(ReportText& out, RequesterCompleterPair& p, const Figures& f, 
     out.add("               -- no data available -- \n");
   } else {
     for (int code = 1; code < RequesterCompleterPair::kCommands; ++code) {
-      if (code == kSplitCompletion || code == kDac) continue;
+      if (code == kSplitCompletionCommand || code == kDualAddressCommand) continue;
       const LongZ(&s)[5] = p.cmd_stat[code];
-      out.add("  %-12.12s | %6.2lf %% |%6.2lf %% |%6.2lf %% | %6.2lf %% |", kCommandNames[code],
+      out.add("  %-12.12s | %6.2lf %% |%6.2lf %% |%6.2lf %% | %6.2lf %% |", CommandName(code),
               D(s[0]) / t0 * 100, D(s[1]) / t0 * 100, D(s[2]) / t1 * 100, D(s[3]) / t2 * 100);
       if (s[1] == LongZ()) {
         out.add("   --     |");
@@ -251,7 +248,7 @@ void CommandTermination(ReportText& out, RequesterCompleterPair& p, int html, in
   } else {
     double sums[7] = {};
     for (int code = 0; code < RequesterCompleterPair::kCommands; ++code) {
-      if (code == kDac) continue;
+      if (code == kDualAddressCommand) continue;
       double v[7];
       for (int k = 0; k < 7; ++k) {
         v[k] = D(p.term_distri[code][kTermColumns[k]]) / t * 100;
@@ -260,7 +257,7 @@ void CommandTermination(ReportText& out, RequesterCompleterPair& p, int html, in
       out.add(
           "  %-12.12s | %5.2lf %%  %5.2lf %%  %5.2lf %%  %5.2lf %%  %5.2lf %%  %5.2lf %%  "
           "%5.2lf %% \n",
-          kCommandNames[code], v[0], v[1], v[2], v[3], v[4], v[5], v[6]);
+          CommandName(code), v[0], v[1], v[2], v[3], v[4], v[5], v[6]);
     }
     out.add("  ----------------------------------------------------------------------------\n");
     out.add(
@@ -275,10 +272,10 @@ void CommandTermination(ReportText& out, RequesterCompleterPair& p, int html, in
 void ByteCountTable(ReportText& out, const ChartClass* chart, const int* codes, int ncodes,
                     int buckets, bool per_sequence, const char* rule) {
   out.add("  Transferred |");
-  for (int k = 0; k < ncodes; ++k) out.add(" %-6.6s ", kCommandNames[codes[k]]);
+  for (int k = 0; k < ncodes; ++k) out.add(" %-6.6s ", CommandName(codes[k]));
   out.add("\n  Bytes       |");
   for (int k = 0; k < ncodes; ++k) {
-    const char* name = kCommandNames[codes[k]];
+    const char* name = CommandName(codes[k]);
     out.add(" %-6.6s ", std::strlen(name) > 6 ? name + 6 : "");
   }
   out.add("%s", rule);
@@ -302,7 +299,7 @@ void ByteCountTable(ReportText& out, const ChartClass* chart, const int* codes, 
     for (int k = 0; k < ncodes; ++k) {
       const double v = D(chart->GetLongZ(codes[k], i)) / t * 100;
       sums[k] += v;
-      if (per_sequence && codes[k] == kSplitCompletion) {
+      if (per_sequence && codes[k] == kSplitCompletionCommand) {
         out.add("  -- ");
       } else {
         out.add("%6.2lf%% ", v);
@@ -313,7 +310,7 @@ void ByteCountTable(ReportText& out, const ChartClass* chart, const int* codes, 
   out.add("%s", rule + 1);
   out.add("  Sum         |");
   for (int k = 0; k < ncodes; ++k) {
-    if (per_sequence && codes[k] == kSplitCompletion) {
+    if (per_sequence && codes[k] == kSplitCompletionCommand) {
       out.add("  -- ");
     } else {
       out.add("%6.2lf%% ", sums[k]);
@@ -495,7 +492,7 @@ void TopTen(ReportText& out, RequesterCompleterPair& p, int section) {
     top_n_type* e = list ? &list[i] : nullptr;
     if (e && e->used) {
       const int key = e->key >= 0 && e->key < RequesterCompleterPair::kCommands ? e->key : 0;
-      out.add("   %2d. | %-12.12s | %8.8x   %8.8x |  %10.20s clk\n", 10 - i, kCommandNames[key],
+      out.add("   %2d. | %-12.12s | %8.8x   %8.8x |  %10.20s clk\n", 10 - i, CommandName(key),
               e->value1.msw(), e->value1.lsw(), e->value2.print());
     } else {
       out.add("   %2d. |     --       |          --         |           --     |   \n", 10 - i);
@@ -516,7 +513,7 @@ int RequesterCompleterPair::print(char* buffer, long room, int html, int section
   f.bytes = D(m.bytes);
   f.cc = D(cyclecount);
   f.bpc = bytes_per_clock;
-  const char* mode_name = kModeNames[mode];
+  const char* mode_name = kDirectionNames[mode];
   Title(out, *this, mode_name, html, section);
   StatisticalBase(out, *this, f, section);
   Utilization(out, *this, f, html, section);

@@ -1,12 +1,16 @@
 // The frame both performance reports share: the HTML page around the text,
 // the banner and the date, the exits of a report without data or without a
-// useful bus speed, and the numbered chapter headings.
+// useful bus speed, the numbered chapter headings, and the directions of a
+// pair block.
 #pragma once
 
 #include "trace/report_text.h"
 
 // MHz; below it nothing is timed.
 constexpr double kMinBusSpeed = 0.1;
+
+// The directions a pair block covers, by the report's mode number.
+inline constexpr const char* kDirectionNames[3] = {"Read", "Write", "Read Write"};
 
 // The page head (html) naming the product, the banner and the date. False,
 // with the exit line written, when there is no data or no useful bus speed

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "hwlayer/bus_commands.h"
 #include "hwlayer/hwclass.h"
 #include "hwlayer/prop.h"
 #include "platform/cardapix/vx_trace.h"
@@ -30,11 +31,6 @@ constexpr int kLineCodes[] = {VX_SIG_AD32,     VX_SIG_AD64,        VX_SIG_AD32_2
                               VX_SIG_INTB,     VX_SIG_INTC,        VX_SIG_INTD,    VX_SIG_bstate,
                               VX_SIG_xact_cmd, VX_SIG_xact_tran64, VX_SIG_proterr, VX_SIG_term};
 
-constexpr const char* kCommands[16] = {
-    "Interr. Ack. ", "Special Cyc. ", "I/O Read     ", "I/O Write    ",
-    "RESERVED 4   ", "DevId Msg.   ", "Memory Rd DW ", "Memory Write ",
-    "Alias Mem R.B", "Alias Mem W.B", "Config Read  ", "Config Write ",
-    "Split compl. ", "Dual Ad Cyc. ", "Mem. Rd Blck ", "Mem. Wt Blck "};
 constexpr const char* kTerminations[8] = {"",
                                           "MASTER ABORT",
                                           "SPLIT RESPONSE",
@@ -52,7 +48,7 @@ XLister::XLister(Hwclass* card, Prop* host) : host_(host), card_(card) {}
 
 XLister::~XLister() = default;
 
-const char* XLister::command_name(uint32_t command) { return kCommands[command & 0xF]; }
+const char* XLister::command_name(uint32_t command) { return kPcixCommands[command & 0xF].lister; }
 const char* XLister::termination_name(uint32_t code) { return kTerminations[code & 0x7]; }
 const char* XLister::completion_name(uint32_t type) { return kCompletions[type & 0x3]; }
 

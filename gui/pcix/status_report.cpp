@@ -9,6 +9,7 @@
 
 #include "cmdlang/version_check.h"
 #include "gui/pcix/pcix_versions.h"
+#include "hwlayer/bus_commands.h"
 #include "platform/cardapix/vx_types.h"
 
 namespace {
@@ -32,23 +33,6 @@ enum CompareDetail : uint32_t {
   VX_STAT_CMP_TCMP = 16,
   VX_STAT_CMP_RESOURCE = 17,
 };
-
-constexpr const char* kBusCommands[] = {"INTACK",
-                                        "SPECIAL",
-                                        "IO_READ",
-                                        "IO_WRITE",
-                                        "RESERVED4",
-                                        "DEVID_MSG",
-                                        "MEM_READDWORD",
-                                        "MEM_WRITE",
-                                        "ALIAS_MEM_READBLOCK",
-                                        "ALIAS_MEM_WRITEBLOCK",
-                                        "CONFIG_READ",
-                                        "CONFIG_WRITE",
-                                        "SPLIT",
-                                        "DAC",
-                                        "MEM_READBLOCK",
-                                        "MEM_WRITEBLOCK"};
 
 constexpr const char* kPatterns[] = {
     "PCI-X QDR (100-133MHz) ECC", "PCI-X DDR (100-133MHz) ECC", "PCI-X QDR (50-66MHz) ECC",
@@ -146,7 +130,7 @@ void CompareLines(StatusSource& s, std::string& out) {
     if (const auto hi = s.Status(VX_STAT_CMP_ADDR_HI))
       out += Fmt("\tAddress: 0x%08lx %08lx\n", (unsigned long)*hi, (unsigned long)*lo);
   if (const auto cmd = s.Status(VX_STAT_CMP_CMD)) {
-    out += Fmt("\tCommand: %s (%lx)", kBusCommands[*cmd & 15], (unsigned long)*cmd);
+    out += Fmt("\tCommand: %s (%lx)", kPcixCommands[*cmd & 15].label, (unsigned long)*cmd);
     const auto ext = s.Status(VX_STAT_CMP_EXTCMD);
     out += ext ? Fmt("  ExtCommand: %lx\n", (unsigned long)*ext) : "\n";
   }

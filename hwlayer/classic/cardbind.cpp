@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "hwlayer/boardtable.h"
+#include "hwlayer/bus_commands.h"
 #include "hwlayer/classic/classic_binding.h"
 #include "hwlayer/classic/classic_trace.h"
 #include "platform/cardapia/cardapia.h"
@@ -45,15 +46,16 @@ bool classic_group(vx_paramtype group, b_paramtype* out) {
 }
 
 // The names of the values of the coded labels, by value; the pattern editors offer them.
+constexpr auto kBusCommands = [] {
+  std::array<vx_param_stringlisttype, kBusCommandCount + 1> names{};
+  for (int code = 0; code < kBusCommandCount; ++code)
+    names[code] = {kPciCommands[code].label, static_cast<uint32_t>(code)};
+  return names;
+}();
 // clang-format off
 constexpr vx_param_stringlisttype kBusStates[] = {
     {"OUT_OF_SYNC", 0}, {"IDLE", 1}, {"DAC_LO", 2}, {"ADDR", 3}, {"DAC_HI", 4}, {"DECODE", 5},
     {"WAIT", 6}, {"DATA", 7}, {"LAST_DATA", 8}, {nullptr, 0}};
-constexpr vx_param_stringlisttype kBusCommands[] = {
-    {"INT_ACK", 0}, {"SPECIAL", 1}, {"IO_READ", 2}, {"IO_WRITE", 3}, {"RESERVED_4", 4},
-    {"RESERVED_5", 5}, {"MEM_READ", 6}, {"MEM_WRITE", 7}, {"RESERVED_8", 8}, {"RESERVED_9", 9},
-    {"CONF_READ", 10}, {"CONF_WRITE", 11}, {"MEM_READ_MULT", 12}, {"DUAL_ADDR", 13},
-    {"MEM_READ_LINE", 14}, {"MEM_WRITE_INV", 15}, {nullptr, 0}};
 constexpr vx_param_stringlisttype kTerminations[] = {
     {"NONE", 0}, {"MASTER_ABORT", 1}, {"RESERVED_2", 2}, {"DISCONNECT_A", 3},
     {"DISCONNECT_B", 4}, {"STOP_1", 5}, {"STOP_2", 6}, {"TARGET_ABORT", 7}, {nullptr, 0}};
@@ -66,7 +68,7 @@ constexpr struct {
   b_sigkind kind;
   const vx_param_stringlisttype* names;
 } kValueNames[] = {
-    {B_SIG_BSTATE, kBusStates}, {B_SIG_BUSCMD, kBusCommands}, {B_SIG_TERM, kTerminations},
+    {B_SIG_BSTATE, kBusStates}, {B_SIG_BUSCMD, kBusCommands.data()}, {B_SIG_TERM, kTerminations},
     {B_SIG_BURST, kBurstOrders}, {B_SIG_DPCLASS, kDataPhases},
 };
 // clang-format on

@@ -19,7 +19,7 @@ class ExerciserTables : public SessionTest {
 };
 
 TEST_F(ExerciserTables, UnknownMemoryIsRefused) {
-  for (int m : {5, -1}) {
+  for (int m : {VX_EMEM_RTBEH + 1, -1}) {
     int32_t n = 0;
     char name[VRN_TABLE_NAME_SIZE];
     char text[VRN_TABLE_TEXT_SIZE];
@@ -36,7 +36,10 @@ TEST_F(ExerciserTables, ShapeOfEachMemory) {
   const struct {
     int memory;
     int32_t columns;
-  } cases[] = {{0, 14}, {1, 10}, {2, 9}, {3, 17}, {4, 7}};
+  } cases[] = {
+      {VX_EMEM_RIBLK, 14}, {VX_EMEM_RIBEH, 10}, {VX_EMEM_CTBEH, 9},
+      {VX_EMEM_CIBEH, 17}, {VX_EMEM_RTBEH, 7},
+  };
   for (const auto& c : cases) {
     ASSERT_EQ(s_->SetTableRows(memory(c.memory), 3), nullptr) << c.memory;
     int32_t lines = 0, columns = 0;

@@ -4,22 +4,19 @@
 
 #include <cstring>
 
+#include "hwlayer/bus_commands.h"
 #include "hwlayer/prop.h"
 #include "trace/pci/master_target_pair.h"
 #include "trace/pci/report_figures.h"
+#include "trace/report_skeleton.h"
 #include "trace/report_text.h"
 
 using namespace report_figures;
 
 namespace {
 
-const char* const kCommandNames[MasterTargetPair::kCommands] = {
-    "INT_ACK",          "SPECIAL",    "IO_READ",      "IO_WRITE",
-    "RESERVED_4",       "RESERVED_5", "MEM_READ",     "MEM_WRITE",
-    "RESERVED_8",       "RESERVED_9", "CONFIG_READ",  "CONFIG_WRITE",
-    "MEM_READMULTIPLE", "DAC",        "MEM_READLINE", "MEM_WRITEINVALIDATE"};
-const char* const kDirections[3] = {"Read", "Write", "Read Write"};
-constexpr int kDac = 13;
+static_assert(MasterTargetPair::kCommands == kBusCommandCount);
+const char* CommandName(int code) { return kPciCommands[code].report; }
 constexpr int kHalf = 6;  // the burst table's header splits names in two
 
 // The bucket mark of histogram tables: "+" on the last bucket.
@@ -188,9 +185,9 @@ void CommandUsage(ReportText& out, Pair& p, const Figures&, int, int n) {
     out.add("               -- no data available -- \n");
   } else {
     for (int c = 1; c < Pair::kCommands; ++c) {
-      if (c == kDac) continue;
+      if (c == kDualAddressCommand) continue;
       const double ovh = D(p.cmd_stats[c][0]), dat = D(p.cmd_stats[c][1]);
-      out.add("  %-12.12s | %6.2lf %% | %6.2lf %% | %6.2lf %% | %6.2lf %% |", kCommandNames[c],
+      out.add("  %-12.12s | %6.2lf %% | %6.2lf %% | %6.2lf %% | %6.2lf %% |", CommandName(c),
               Pct(ovh, used), Pct(dat, used), Pct(D(p.cmd_stats[c][2]), bytes),
               Pct(D(p.cmd_stats[c][3]), all));
       if (ovh + dat == 0) {
@@ -228,14 +225,14 @@ void CommandTermination(ReportText& out, Pair& p, const Figures&, int html, int 
     out.add("               -- no data available -- \n");
   } else {
     for (int c = 1; c < Pair::kCommands; ++c) {
-      if (c == kDac) continue;
+      if (c == kDualAddressCommand) continue;
       double v[4];
       for (int k = 0; k < 4; ++k) {
         v[k] = Pct(D(p.cmd_term_counts[c][k]), all);
         sums[k] += v[k];
       }
       out.add("  %-13.13s | %6.2lf %% |    %6.2lf %%    |    %6.2lf %%   | %6.2lf %% \n",
-              kCommandNames[c], v[0], v[1], v[2], v[3]);
+              CommandName(c), v[0], v[1], v[2], v[3]);
     }
   }
   out.add(
@@ -262,10 +259,10 @@ void WaitHistogram(ReportText& out, Pair& p, const Figures&, int, int n) {
 void BurstLength(ReportText& out, Pair& p, const Figures&, int, int n) {
   out.add("  %d.3.6 Burst Length over Command\n  -------------------------------\n\n", n);
   out.add(" Brst |");
-  for (int c : Pair::kBurstCommands) out.add(" %-6.6s ", kCommandNames[c]);
+  for (int c : Pair::kBurstCommands) out.add(" %-6.6s ", CommandName(c));
   out.add("\n Len  |");
   for (int c : Pair::kBurstCommands) {
-    const char* name = kCommandNames[c];
+    const char* name = CommandName(c);
     out.add(" %-6.6s ", std::strlen(name) > kHalf ? name + kHalf : "");
   }
   out.add("\n -----------------------------------------------------------------------------\n");
@@ -394,7 +391,7 @@ void TopTen(ReportText& out, Pair& p, int n) {
     if (list && i < p.retry_top->size() && list[i].used) {
       top_n_type& e = list[i];
       out.add("   %2d. | %-10.15s | %08x |   %10.20s clk | %12.8lf s |   %5s\n",
-              Pair::kTopEntries - i, kCommandNames[e.key & 0xF], e.address, e.value_a.print(),
+              Pair::kTopEntries - i, CommandName(e.key & 0xF), e.address, e.value_a.print(),
               p.bus_speed > 0 ? D(e.value_a) / (p.bus_speed * 1000000) : 0.0, e.value_b.print());
     } else {
       out.add("   %2d. |     --     |    --    |           --     |           --   |      --\n",
@@ -475,7 +472,7 @@ constexpr Section kSections[] = {
 int MasterTargetPair::print(char* buffer, long room, int html, int n) {
   if (mode < P_M_T_READ || mode >= P_M_T_NOT_SELECTED || !settings) return 0;
   ReportText out(buffer, room);
-  const char* dir = kDirections[mode];
+  const char* dir = kDirectionNames[mode];
   Figures f;
   f.busy_clocks = busy();
   f.b = D(f.busy_clocks);

@@ -6,6 +6,7 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "hwlayer/bus_commands.h"
 #include "hwlayer/hwclass.h"
 #include "hwlayer/prop.h"
 #include "trace/lister_columns.h"
@@ -223,7 +224,7 @@ void PciLister::bus_cycle_row(uint32_t line, uint32_t trigger) {
       row_->append("IDLE", kIdle);
       break;
     case B_STATE_DAC_LO:
-      row_->append("Dual Addr C.", kCommands);
+      row_->append(kPciCommands[kDualAddressCommand].lister, kCommands);
       row_->append("LO-A =", kAdText);
       put_hex(kAddress, ad);
       break;

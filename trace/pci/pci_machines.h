@@ -5,9 +5,8 @@
 
 #include <cstdint>
 
+#include "hwlayer/bus_commands.h"
 #include "platform/cardapia/b_trace.h"
-
-constexpr uint32_t kDualAddressCommand = 13;
 
 // An address phase that carries the command: a single address or the
 // second of a dual address cycle.

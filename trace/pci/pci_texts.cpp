@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "hwlayer/bus_commands.h"
 #include "trace/row_text.h"
 
 const char* const kTransactionTitles[] = {"LINE_NO",  "ACTIVE",      "COMMANDS",    "PROTOCOL ERR",
@@ -15,12 +16,6 @@ const int kTransactionTitleCount = sizeof kTransactionTitles / sizeof kTransacti
 namespace {
 
 // clang-format off
-constexpr const char* kPciTextsCommandNames[16] = {
-    "Interr. Ack.", "Special Cyc.", "I/O Read    ", "I/O Write   ",
-    nullptr,        nullptr,        "Memory Read ", "Memory Write",
-    nullptr,        nullptr,        "Config Read ", "Config Write",
-    "Mem Rd Mult.", nullptr,        "Mem Rd Line ", "Mem Wr.&Inv."};
-
 constexpr const char* kTerminationNames[8] = {
     nullptr, "-MASTER ABORT", nullptr, "-DISCONNECT A",
     "-DISCONNECT B", "-DISCONNECT 1", "-DISCONNECT 2", "-TARGET ABORT"};
@@ -44,7 +39,9 @@ constexpr char kAsciiLead[] = "ASCII = ";
 }  // namespace
 
 const char* pci_command_name(uint32_t command) {
-  return command < 16 ? kPciTextsCommandNames[command] : nullptr;
+  // The dual address cycle names itself at its first address phase only.
+  if (command >= kBusCommandCount || command == kDualAddressCommand) return nullptr;
+  return kPciCommands[command].lister;
 }
 
 const char* pci_termination_name(uint32_t code, bool retry) {

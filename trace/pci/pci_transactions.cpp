@@ -4,6 +4,7 @@
 // over the lines each row covers.
 #include <cstdio>
 
+#include "hwlayer/bus_commands.h"
 #include "trace/lister_rows.h"
 #include "trace/pci/pci_lister.h"
 #include "trace/pci/pci_texts.h"
@@ -144,7 +145,7 @@ void PciLister::transaction_rows(uint32_t first, uint32_t end, uint32_t trigger,
       const bool last = line + 1 >= lines_;
       if (listed) {
         if (last) {
-          row_->append("Dual Addr C.", kTxCommands);
+          row_->append(kPciCommands[kDualAddressCommand].lister, kTxCommands);
         } else if (!gap_at(line + 1)) {
           const uint32_t command = signal(B_SIG_BUSCMD, line + 1);
           if (const char* name = pci_command_name(command)) {
