@@ -4,8 +4,15 @@
 # libraries; its test code is compiled as for debugging, which takes half the time of full
 # optimisation. Every test unit is position-independent alike (those over Qt must be), so that
 # all of them can take the one precompiled header.
+#
+# Under the sanitizers the test code is checked by AddressSanitizer only: the undefined-behaviour
+# checks, which take two fifths of a test unit's compile time over GoogleTest's macros, stay on
+# the libraries and programs under test.
 function(vorn_test_options target)
   target_compile_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-Og> -fPIC)
+  if(VORN_SANITIZE)
+    target_compile_options(${target} PRIVATE -fno-sanitize=undefined)
+  endif()
   # Golden-file tests find their sources from here when a compiler cache names them relatively.
   target_compile_definitions(${target} PRIVATE VORN_BUILD_DIR="${CMAKE_BINARY_DIR}")
 endfunction()
