@@ -3,8 +3,6 @@
 // a new trace (every visible sample read again), and scrolled far enough
 // that each screen needs a new window of samples. The counter "samples"
 // is what one such screen reads from the analyzer.
-// Qt's keyword macros would rename members of the trace library (emit).
-#define QT_NO_KEYWORDS
 
 #include <benchmark/benchmark.h>
 

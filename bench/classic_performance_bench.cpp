@@ -9,13 +9,13 @@
 
 namespace {
 
-constexpr uint32_t kLines = 1000000;
+constexpr uint32_t kClassicPerformanceBenchLines = 1000000;
 constexpr int kPerformanceUpload = 8;
 
 // An offline 64-bit card holding a generated performance trace, with two masters and two
 // targets set up.
 ClassicSimCard PerformanceCard() {
-  return {kLines,
+  return {kClassicPerformanceBenchLines,
           true,
           {{"PerfSetup.MasterSet.Master1", "CPU,3,3"},
            {"PerfSetup.MasterSet.Master2", "DMA,5,5"},
@@ -44,7 +44,7 @@ void BM_ClassicPerformanceRun(benchmark::State& state) {
   }
   // A new trace empties the cache: the counted run starts cold.
   la.vorn_result(nullptr, nullptr, kPerformanceUpload);
-  CountUploads(state, kLines, Data_Container::kPageLines, run);
+  CountUploads(state, kClassicPerformanceBenchLines, Data_Container::kPageLines, run);
   state.counters["entries"] = perf->busact_lines;
   state.counters["lines/s"] =
       benchmark::Counter(static_cast<double>(perf->samples_analysed) * state.iterations(),
@@ -55,7 +55,7 @@ BENCHMARK(BM_ClassicPerformanceRun)->Unit(benchmark::kMillisecond);
 // The same trace uploaded in the trace cache's pages, without any analysis.
 void BM_ClassicPerformancePlainCopy(benchmark::State& state) {
   ClassicSimCard c = PerformanceCard();
-  BM_ClassicPlainUpload(state, c, kLines);
+  BM_ClassicPlainUpload(state, c, kClassicPerformanceBenchLines);
 }
 BENCHMARK(BM_ClassicPerformancePlainCopy)->Unit(benchmark::kMillisecond);
 

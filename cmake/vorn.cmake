@@ -1,9 +1,35 @@
 # Helpers shared by every folder's CMakeLists.
 
+# vorn_test_options(<target>): how test code compiles. An optimised build checks the optimised
+# libraries; its test code is compiled as for debugging, which takes half the time of full
+# optimisation. Every test unit is position-independent alike (those over Qt must be), so that
+# all of them can take the one precompiled header.
+#
+# Under the sanitizers the test code is checked by AddressSanitizer only: the undefined-behaviour
+# checks, which take two fifths of a test unit's compile time over GoogleTest's macros, stay on
+# the libraries and programs under test.
+function(vorn_test_options target)
+  target_compile_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-Og> -fPIC)
+  if(VORN_SANITIZE)
+    target_compile_options(${target} PRIVATE -fno-sanitize=undefined)
+  endif()
+  # Golden-file tests find their sources from here when a compiler cache names them relatively.
+  target_compile_definitions(${target} PRIVATE VORN_BUILD_DIR="${CMAKE_BINARY_DIR}")
+endfunction()
+
 if(VORN_TESTS)
   enable_testing()
   find_package(GTest REQUIRED)
   include(GoogleTest)
+  # GoogleTest and the standard headers the tests use, compiled once for every test program.
+  file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/vorn_test_pch.cpp CONTENT "")
+  add_library(vorn_test_pch OBJECT ${CMAKE_BINARY_DIR}/vorn_test_pch.cpp)
+  vorn_test_options(vorn_test_pch)
+  target_link_libraries(vorn_test_pch PRIVATE GTest::gtest GTest::gmock)
+  target_precompile_headers(vorn_test_pch PRIVATE
+    <gmock/gmock.h> <gtest/gtest.h>
+    <algorithm> <cstdint> <cstdio> <cstring> <filesystem> <fstream> <functional> <map>
+    <memory> <optional> <set> <sstream> <string> <string_view> <vector>)
 endif()
 
 # vorn_add_tests(<name> <sources...> LIBS <libraries...>)
@@ -15,8 +41,10 @@ function(vorn_add_tests name)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   add_executable(${name} ${ARG_UNPARSED_ARGUMENTS})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
-  # Golden-file tests find their sources from here when a compiler cache names them relatively.
-  target_compile_definitions(${name} PRIVATE VORN_BUILD_DIR="${CMAKE_BINARY_DIR}")
+  # Test sources are mostly GoogleTest's macros over the same headers: twice as many share a unit.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD_BATCH_SIZE 16)
+  vorn_test_options(${name})
+  target_precompile_headers(${name} REUSE_FROM vorn_test_pch)
   # Qt keeps some allocations for the life of the process; the suppressions
   # name only Qt's and its font libraries, never ours.
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60

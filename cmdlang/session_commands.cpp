@@ -46,7 +46,7 @@ constexpr ValueEntry kTableColumns[] = {
 
 using namespace session_rows;
 
-const SessionCommand kCommands[] = {
+const SessionCommand kSessionCommandsCommands[] = {
     {"BHWSupport",
      {choice("quest", kSupportQuestions)},
      AnswerFormat::kInt,
@@ -367,7 +367,7 @@ const SessionCommand kCommands[] = {
 
 }  // namespace
 
-std::span<const SessionCommand> session_commands() { return kCommands; }
+std::span<const SessionCommand> session_commands() { return kSessionCommandsCommands; }
 
 const SessionCommand* find_session_command(const char* name) {
   for (auto table : {family_session_commands(), session_commands()})

@@ -12,6 +12,7 @@
 
 #include "hwlayer/card_family.h"
 #include "hwlayer/hwclass.h"
+#include "hwlayer/hwclass_errors.h"
 #include "platform/hostpath/hostpath.h"
 #include "platform/hostpath/regular_file.h"
 
@@ -79,12 +80,6 @@ uint32_t hex32(const std::string& token) {
 int32_t decimal32(const char* text) {
   long long v = std::strtoll(text, nullptr, 10);
   return static_cast<int32_t>(std::clamp<long long>(v, INT32_MIN, INT32_MAX));
-}
-
-ErrorClass text_error(const char* text) {
-  ErrorClass e;
-  e = text;
-  return e;
 }
 
 }  // namespace

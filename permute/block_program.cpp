@@ -10,7 +10,7 @@ namespace zqt {
 
 namespace {
 
-constexpr uint32_t kWriteThenRead = 3, kReadCompare = 2;
+constexpr uint32_t kBlockProgramWriteThenRead = 3, kReadCompare = 2;
 constexpr uint32_t kLowBitsCleared = ~7u;
 
 // Commands 2 and 6 need the completion flag where they start or end a run.
@@ -107,7 +107,7 @@ vx_errtype blk_program(int handle, const ZqtGroup& group, ZqtBlkPlan& plan) {
   ZqtListSlot* cmd = nullptr;
   if (group_slot(group, plan.slots, VXZQT_RIBLK_BUSCMD, &cmd) != VX_OK) cmd = nullptr;
   const std::vector<const ZqtBlockNode*> nodes = lines_of(plan, s.fill_gaps != 0);
-  const uint32_t passes = s.direction == kWriteThenRead ? 2 : 1;
+  const uint32_t passes = s.direction == kBlockProgramWriteThenRead ? 2 : 1;
   LineWriter writer(handle, s, plan, cmd);
   vx_errtype rc = VX_OK;
   for (uint32_t pass = 0; pass < passes && rc == VX_OK; ++pass) {

@@ -16,6 +16,9 @@ cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEB
 cmake --build build/tsan -j "$jobs" --target "${targets[@]}"
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/cmake/tsan.supp"
 export QT_QPA_PLATFORM=offscreen
+# Temporary files of the tests stay in the build folder, as in scripts/test.sh.
+export TMPDIR="$PWD/build/tsan/tmp"
+mkdir -p "$TMPDIR"
 for target in "${targets[@]}"; do
   "build/tsan/bin/$target"
 done

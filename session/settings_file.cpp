@@ -9,7 +9,7 @@
 
 namespace {
 
-const char kCannotWrite[] = "Cannot write %s";
+const char kSettingsFileCannotWrite[] = "Cannot write %s";
 
 std::string with_file(const char* format, const char* file) {
   char text[1024];
@@ -38,6 +38,6 @@ const char* Vornclass::vrn_file_saveload(const char* file, int load) {
   const char* text = VrnProp2Cardapi(0);
   const int written = card_.write(file);
   if (text || written == 0) return text;
-  error_ = with_file(kCannotWrite, file ? file : card_.filename()).c_str();
+  error_ = with_file(kSettingsFileCannotWrite, file ? file : card_.filename()).c_str();
   return error_text();
 }

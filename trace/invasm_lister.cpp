@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr uint32_t kDebug = 0x8000;
+constexpr uint32_t kInvasmListerDebug = 0x8000;
 constexpr uint32_t kMinWindow = 50;
 constexpr const char* kUploadFailed = "Uploading the data did not work properly.";
 
@@ -97,27 +97,27 @@ const char* InvasmLister::find_window(InvasmSource& source, uint32_t first, uint
 
 const char* InvasmLister::disassemble(InvasmSource& source, const InvasmOptions& options,
                                       FunctionPtr* host, int32_t* counts) {
-  debug_line(kDebug, "Disassembling from " + std::to_string(window_first_) + " to " +
-                         std::to_string(window_end_));
+  debug_line(kInvasmListerDebug, "Disassembling from " + std::to_string(window_first_) + " to " +
+                                     std::to_string(window_end_));
   lister_status(host, msg_disassembling);
-  debug_line(kDebug, "calling invasm...");
+  debug_line(kInvasmListerDebug, "calling invasm...");
   invasm_run(source, *result_, options);
   bus_cycles_ = result_->rows.get();
   if (counts) {
     counts[0] = static_cast<int32_t>(result_->rule_reports);
     counts[1] = static_cast<int32_t>(result_->parity_errors);
   }
-  debug_line(kDebug, "invasm returned: ok");
-  debug_line(kDebug, "calling cyclecomp");
+  debug_line(kInvasmListerDebug, "invasm returned: ok");
+  debug_line(kInvasmListerDebug, "calling cyclecomp");
   debug_line(0x10, "cyclecomp starting...");
   transactions_ = build_transactions(*result_);
   if (!transactions_) {
-    debug_line(kDebug, std::string("cyclecomp returned: ") + kNoDataToCompress);
+    debug_line(kInvasmListerDebug, std::string("cyclecomp returned: ") + kNoDataToCompress);
     if (host) host->vorn_note("%s", kNoDataToCompress);
     clear();
     return kNoDataToCompress;
   }
-  debug_line(kDebug, "cyclecomp returned: ok");
+  debug_line(kInvasmListerDebug, "cyclecomp returned: ok");
   return nullptr;
 }
 

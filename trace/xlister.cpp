@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int kFields = 35;
+constexpr int kXlisterFields = 35;
 constexpr const char* kPciMode = "Cannot use this lister in PCI mode";
 
 // The label codes the engine reads.
@@ -158,7 +158,7 @@ void XLister::read_gap() {
 void XLister::new_row() {
   if (!table_) {
     table_ = std::make_unique<Lister_Table>(1);
-    table_->set_row(0, new Fld_Array(kFields));
+    table_->set_row(0, new Fld_Array(kXlisterFields));
   }
   row_ = table_->row(0);
   row_->clear();

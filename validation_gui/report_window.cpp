@@ -199,6 +199,9 @@ void CReportWindow::LoadLog(bool whole) {
   const bool follow = whole || at >= m_text.GetScrollLimit(SB_VERT);
   if (whole) {
     m_text.SetWindowText(added.str());
+    // The caret goes to the end too: a text shown for the first time scrolls to its caret, and
+    // the window may first show after a quick run has written the whole log.
+    m_text.SetSel(m_text.GetTextLength(), -1);
   } else {
     if (added.str().empty()) return;
     m_text.SetSel(m_text.GetTextLength(), -1);

@@ -7,7 +7,7 @@
 
 namespace {
 
-std::string printed(const NodeRef& node) {
+std::string parser_printed(const NodeRef& node) {
   std::ostringstream os;
   node->print(os);
   return os.str();
@@ -29,7 +29,7 @@ std::string render(const CommandList& list) {
       }
       out += static_cast<const TextNode*>(a->name.get())->text();
       if (!a->value.is_null())
-        out += "=" + printed(a->value);
+        out += "=" + parser_printed(a->value);
       else if (a->length == -1)
         out += std::string(">") + a->data.get();
       else if (a->data != nullptr)
@@ -300,7 +300,7 @@ TEST_P(Precedence, GroupsAndPrints) {
   ASSERT_EQ(parse(std::string("c a=") + GetParam().expr), "");
   const NodeRef& value = list_->head->first_attr->value;
   EXPECT_EQ(shape(value), GetParam().shape) << GetParam().expr;
-  EXPECT_EQ(printed(value), GetParam().printed) << GetParam().expr;
+  EXPECT_EQ(parser_printed(value), GetParam().printed) << GetParam().expr;
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -8,14 +8,14 @@
 
 namespace {
 
-struct Case {
+struct VersionCheckCase {
   vx_vertype program;
   vx_vertype card;
   const char* text;  // null: everything fits
 };
 
 TEST(VersionCheckTest, FirstMismatchIsNamedAndOutWordsAreFilledAlways) {
-  const Case cases[] = {
+  const VersionCheckCase cases[] = {
       {{3, 0, 0, 6}, {3, 0, 0, 6}, nullptr},
       {{3, 0, 0, 7},
        {3, 0, 0, 6},
@@ -30,7 +30,7 @@ TEST(VersionCheckTest, FirstMismatchIsNamedAndOutWordsAreFilledAlways) {
        "The version of the executable (04000000) and the cardapi??.dll (03000006) do not match. "
        "Make sure you installed the proper DLLs."},
   };
-  for (const Case& c : cases) {
+  for (const VersionCheckCase& c : cases) {
     SCOPED_TRACE(c.text ? c.text : "match");
     std::array<uint32_t, 7> out{};
     const char* text = sw_version(&c.program, &c.card, &out[0], &out[1], &out[2], &out[3], &out[4],

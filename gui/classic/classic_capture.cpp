@@ -36,7 +36,7 @@ constexpr std::pair<const char*, const char*> kHelp[] = {
     {"CButSupWait",       "If checked, Wait cycles will not be stored."},
 };
 // clang-format on
-const CaptureWinCapture::Form kForm{kClassicSignalModel, kPatterns, true, kCaptureMenu};
+const CaptureWinCapture::Form kCaptureForm{kClassicSignalModel, kPatterns, true, kCaptureMenu};
 
 constexpr const char* kCyclesHelp32 = "You can enter any valid 32 Bit integer in decimal.";
 constexpr const char* kCyclesHelp16 =
@@ -48,7 +48,6 @@ constexpr const char* kCyclesRefusal16 =
     "ERROR: Invalid value for Clock Cycles!\nValid range is between 0 and 65535 (16 Bit).";
 constexpr unsigned long kMax16 = 65535;
 constexpr unsigned long kStep16 = 256;
-constexpr int kCapabilityTriggerModes = 8;
 constexpr int kCapabilityPerformance = 2;
 constexpr int kPerformanceTop = 10;
 enum TriggerMode : unsigned { kOther = 0, kStandard = 1, kPerformance = 2, kAdvanced = 3 };
@@ -57,7 +56,7 @@ bool Is(const std::string& value, const char* text) { return strcasecmp(value.c_
 
 }  // namespace
 
-ClassicCapture::ClassicCapture() : CaptureWinCapture(kForm) {
+ClassicCapture::ClassicCapture() : CaptureWinCapture(kCaptureForm) {
   SetWgtNfyHandler(GetNamedWgt("STEdCycles"), NDNfy::Key, [this](NDWgt*, NDEvent* ev) {
     if (ev->KbUserGetKey() != NDKey::Enter) return;
     ev->MarkHandled();

@@ -4,6 +4,10 @@
 
 #include "gui/windows/capture_win.h"
 
+// The capability bit of a card whose analyzer has trigger modes (standard, performance,
+// advanced).
+inline constexpr int kCapabilityTriggerModes = 8;
+
 class ClassicCapture : public CaptureWinCapture {
  public:
   ClassicCapture();

@@ -38,7 +38,7 @@ constexpr const char* kRows[kHeaderRegisters][2] = {
 };
 // clang-format on
 
-constexpr CfgspaceWinCfgSpace::Form kForm{
+constexpr CfgspaceWinCfgSpace::Form kCfgSpaceForm{
     .rows = kHeaderRegisters,
     .cornerTitle = "    ",
     .titleColumnWidth = 60,
@@ -98,7 +98,7 @@ ClassicCfgSpace* ClassicCfgSpace::Open() {
   return w;
 }
 
-ClassicCfgSpace::ClassicCfgSpace() : CfgspaceWinCfgSpace(kForm) {}
+ClassicCfgSpace::ClassicCfgSpace() : CfgspaceWinCfgSpace(kCfgSpaceForm) {}
 
 std::optional<uint32_t> ClassicCfgSpace::Offset(int row) const { return OffsetOfRow(row); }
 

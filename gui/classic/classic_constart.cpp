@@ -17,7 +17,8 @@ namespace {
 
 constexpr ConstartWinConStart::Term kTerms[] = {
     {"Master Conditional Start", "STEdPattern", "PButEditPatt"}};
-const ConstartWinConStart::Form kForm{kClassicSignalModel, 2, kTerms, true, ClassicConStart::kMenu};
+const ConstartWinConStart::Form kConStartForm{kClassicSignalModel, 2, kTerms, true,
+                                              ClassicConStart::kMenu};
 
 constexpr unsigned long kMax16 = 65535;
 constexpr const char* kRefusal32 =
@@ -40,7 +41,7 @@ constexpr std::pair<const char*, const char*> kHelp[] = {
 
 }  // namespace
 
-ClassicConStart::ClassicConStart() : ConstartWinConStart(kForm) {
+ClassicConStart::ClassicConStart() : ConstartWinConStart(kConStartForm) {
   SetWgtNfyHandler(GetNamedWgt("RButImmediate"), NDNfy::Pressed,
                    [this](NDWgt*, NDEvent*) { SelectStart(false); });
   SetWgtNfyHandler(GetNamedWgt("RButPattern"), NDNfy::Pressed,

@@ -1,5 +1,6 @@
 #include "gui/classic/classic_runopt.h"
 
+#include "gui/classic/classic_capture.h"
 #include "gui/classic/classic_winmain.h"
 #include "gui/shell/appframe.h"
 
@@ -20,7 +21,7 @@ constexpr RunoptWinRunOpt::Option kOptions[] = {
 };
 // clang-format on
 
-const RunoptWinRunOpt::Form kForm{
+const RunoptWinRunOpt::Form kRunOptForm{
     .options = kOptions,
     .menu = ClassicRunOpt::kMenu,
     .clearHelp =
@@ -29,11 +30,10 @@ const RunoptWinRunOpt::Form kForm{
 };
 
 // The card's performance measurement is a trigger mode of its analyzer.
-constexpr int kCapabilityTriggerModes = 8;
 
 }  // namespace
 
-ClassicRunOpt::ClassicRunOpt() : RunoptWinRunOpt(kForm) {}
+ClassicRunOpt::ClassicRunOpt() : RunoptWinRunOpt(kRunOptForm) {}
 
 std::pair<bool, bool> ClassicRunOpt::AnalyzerAndPerformanceAvailable() {
   AppFrame& f = *TheFrame;

@@ -10,7 +10,7 @@ std::unique_ptr<TDecodeTableSource> MakeSource(TDecodeStatusSink& sink) {
   return std::make_unique<classic::ClassicTDecodeSource>(sink);
 }
 
-constexpr TdecodeWinTDecode::Form kForm{
+constexpr TdecodeWinTDecode::Form kTDecodeForm{
     .makeSource = MakeSource,
     .titleColumnWidth = 110,
     .matchControls = {0, 1, 1, 0, 0, 1},
@@ -20,7 +20,7 @@ constexpr TdecodeWinTDecode::Form kForm{
 
 }  // namespace
 
-ClassicTDecode::ClassicTDecode() : TdecodeWinTDecode(kForm) {}
+ClassicTDecode::ClassicTDecode() : TdecodeWinTDecode(kTDecodeForm) {}
 
 void ClassicTDecode::TransferAndCheck(const char* command, State noMatchState) {
   SetState(kTransferring);

@@ -48,7 +48,8 @@ constexpr const char* kTransitionalAll = "T(ALL)";
 constexpr int kHiddenPanelExtra = 30;
 constexpr const char* kPreloadFields[] = {"STEdPreloadValue"};
 
-const TrigseqWinTrigSeq::Form kForm{kClassicSignalModel, kTerms, kPreloadFields, 88, kCaptureMenu};
+const TrigseqWinTrigSeq::Form kTrigSeqForm{kClassicSignalModel, kTerms, kPreloadFields, 88,
+                                           kCaptureMenu};
 
 std::string PreloadRange(bool wide) {
   return std::string("Valid values are between 0 and ") + (wide ? "65535" : "255");
@@ -81,7 +82,7 @@ std::string ClassicTrigSeqSource::Joined() const {
 }
 
 ClassicTrigSeq::ClassicTrigSeq(const TrigSeqContext* context)
-    : TrigseqWinTrigSeq(kForm, context,
+    : TrigseqWinTrigSeq(kTrigSeqForm, context,
                         std::make_unique<ClassicTrigSeqSource>(context->counter != 0)) {
   SetWgtNfyHandler(GetNamedWgt("RButStandard"), NDNfy::Pressed,
                    [this](NDWgt*, NDEvent*) { SelectMode(false); });

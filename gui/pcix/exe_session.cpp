@@ -1,10 +1,10 @@
 #include "gui/pcix/exe_session.h"
 
 #include "gui/shell/appframe.h"
+#include "gui/shell/card_session.h"
 
 namespace {
 
-constexpr const char* kNoSession = "ERROR: No card session.";
 constexpr int32_t kValueNames = 6;
 
 vx_ememtype Memory(int kind) { return static_cast<vx_ememtype>(kind); }

@@ -86,7 +86,7 @@ constexpr std::pair<const char*, int> kBusCommands[] = {
 };
 // clang-format on
 
-const CaptureWinCapture::Form kForm{kPcixSignalModel, kPatterns, false, kHelpAboutMenu};
+const CaptureWinCapture::Form kCaptureForm{kPcixSignalModel, kPatterns, false, kHelpAboutMenu};
 
 constexpr const char* kNegationHelpBus =
     "If checked, the pattern term is negated.\nThis allows OR-ing of signals, e.g.:\n(IRDY=0 || "
@@ -97,7 +97,7 @@ constexpr const char* kNegationHelpObs =
 
 }  // namespace
 
-PcixCapture::PcixCapture() : CaptureWinCapture(kForm) {
+PcixCapture::PcixCapture() : CaptureWinCapture(kCaptureForm) {
   for (const Term& t : kTerms)
     SetWgtNfyHandler(GetNamedWgt(t.box), NDNfy::Pressed, [this](NDWgt*, NDEvent*) { ShowTerms(); });
   for (const char* name : {"CButNotPattBus", "CButNotPattObs", "CButNotPattSQ"})

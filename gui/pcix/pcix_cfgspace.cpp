@@ -12,7 +12,7 @@ constexpr const char* kStoreWarning =
     "This will reset your settings to default.You may choose Cancel and store your "
     "settingsfrom the file menu first";
 
-constexpr CfgspaceWinCfgSpace::Form kForm{
+constexpr CfgspaceWinCfgSpace::Form kCfgSpaceForm{
     .rows = kCfgRows,
     .cornerTitle = kNoText,
     .titleColumnWidth = 64,
@@ -31,7 +31,7 @@ bool RespectsBios() { return ConfigRegTask("CONF_GETRESPECTBIOS", 0) != 0; }
 }  // namespace
 
 PcixCfgSpace::PcixCfgSpace()
-    : CfgspaceWinCfgSpace(kForm), layout_(CfgLayout(TheFrame->hw.meta[0] != 0)) {
+    : CfgspaceWinCfgSpace(kCfgSpaceForm), layout_(CfgLayout(TheFrame->hw.meta[0] != 0)) {
   SetWgtNfyHandler(GetNamedWgt("CButRespectBIOS"), NDNfy::Pressed,
                    [this](NDWgt*, NDEvent*) { OnRespectBios(); });
 }

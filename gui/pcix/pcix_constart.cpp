@@ -15,8 +15,8 @@ constexpr ConstartWinConStart::Term kTerms[] = {
 // clang-format on
 constexpr vx_patttype kCardTerms[] = {VX_PATT_COND0, VX_PATT_COND1};
 
-const ConstartWinConStart::Form kForm{kPcixSignalModel, kCondStartSignals, kTerms, false,
-                                      kHelpAboutMenu};
+const ConstartWinConStart::Form kConStartForm{kPcixSignalModel, kCondStartSignals, kTerms, false,
+                                              kHelpAboutMenu};
 
 // The terms' texts for the whole run: an edit accepted in the editor stays here until the next
 // reading, also after Cancel.
@@ -24,7 +24,7 @@ std::string patterns[2];
 
 }  // namespace
 
-PcixConStart::PcixConStart() : ConstartWinConStart(kForm) {}
+PcixConStart::PcixConStart() : ConstartWinConStart(kConStartForm) {}
 
 std::string& PcixConStart::Pattern(int term) { return patterns[term]; }
 

@@ -13,7 +13,7 @@ constexpr RunoptWinRunOpt::Option kOptions[] = {
 };
 // clang-format on
 
-const RunoptWinRunOpt::Form kForm{
+const RunoptWinRunOpt::Form kRunOptForm{
     .options = kOptions,
     .menu = PcixRunOpt::kMenu,
     .clearHelp = "If checked, the protocol errors are cleared by the Start/Run button",
@@ -21,4 +21,4 @@ const RunoptWinRunOpt::Form kForm{
 
 }  // namespace
 
-PcixRunOpt::PcixRunOpt() : RunoptWinRunOpt(kForm) {}
+PcixRunOpt::PcixRunOpt() : RunoptWinRunOpt(kRunOptForm) {}

@@ -15,7 +15,7 @@ std::unique_ptr<TDecodeTableSource> MakeSource(TDecodeStatusSink& sink) {
   return std::make_unique<PcixTDecodeSource>(sink);
 }
 
-constexpr TdecodeWinTDecode::Form kForm{
+constexpr TdecodeWinTDecode::Form kTDecodeForm{
     .makeSource = MakeSource,
     .titleColumnWidth = 130,
     .matchControls = {1, 1, 1, 1, 1, 1},
@@ -27,7 +27,7 @@ bool RespectsBios() { return ConfigRegTask("CONF_GETRESPECTBIOS", 0) != 0; }
 
 }  // namespace
 
-PcixTDecode::PcixTDecode() : TdecodeWinTDecode(kForm) {
+PcixTDecode::PcixTDecode() : TdecodeWinTDecode(kTDecodeForm) {
   SetWgtNfyHandler(GetNamedWgt("CButRespectBIOS"), NDNfy::Pressed,
                    [this](NDWgt*, NDEvent*) { OnRespectBios(); });
 }

@@ -49,7 +49,8 @@ constexpr const char* kTitles[PcixTrigSeqSource::kFields] = {
 };
 // clang-format on
 
-const TrigseqWinTrigSeq::Form kForm{kPcixSignalModel, kTerms, kCounterFields, 100, kHelpAboutMenu};
+const TrigseqWinTrigSeq::Form kTrigSeqForm{kPcixSignalModel, kTerms, kCounterFields, 100,
+                                           kHelpAboutMenu};
 
 // One sequencer call, its error shown.
 bool Task(vx_trigseqprogtype task, vx_triggentype gen, vx_trigtrantype tran, vx_trigcondtype cond,
@@ -89,7 +90,7 @@ std::optional<int> PcixTrigSeqSource::UsedLines(std::string* message) const {
 }
 
 PcixTrigSeq::PcixTrigSeq(const TrigSeqContext* context)
-    : TrigseqWinTrigSeq(kForm, context, std::make_unique<PcixTrigSeqSource>()) {}
+    : TrigseqWinTrigSeq(kTrigSeqForm, context, std::make_unique<PcixTrigSeqSource>()) {}
 
 void PcixTrigSeq::Load() {
   if (LoadConditions() && LoadPatterns()) triggerPoint_.Read();

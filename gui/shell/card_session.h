@@ -25,6 +25,9 @@ struct SignalRow {
   std::string valueNames;  // "name;name;..."
 };
 
+// The error of a session call while there is no card session.
+inline constexpr const char* kNoSession = "ERROR: No card session.";
+
 // Every call but waveclass gives null on success or an error text valid until the next call.
 class CardSession {
  public:

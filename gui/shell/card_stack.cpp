@@ -25,11 +25,7 @@ class InterpreterChannel : public CommandChannel {
   StringInt interpreter_;
 };
 
-constexpr const char* kNoSession = "ERROR: No card session.";
-
-Vornclass* Session() { return TheFrame ? TheFrame->Session() : nullptr; }
-
-class FrameSession : public CardSession {
+class InterpreterSession : public CardSession {
  public:
   const char* pattern_get(vx_patttype term, std::string* text) override {
     Vornclass* s = Session();
@@ -110,6 +106,9 @@ class FrameSession : public CardSession {
   void set_program_folder(const std::string& folder) override {
     if (Vornclass* s = Session()) s->set_program_folder(folder);
   }
+
+ private:
+  static Vornclass* Session() { return TheFrame ? TheFrame->Session() : nullptr; }
 };
 
 }  // namespace
@@ -119,6 +118,6 @@ std::unique_ptr<CommandChannel> MakeInterpreterChannel(const std::string& iniPat
 }
 
 CardSession& FrameCardSession() {
-  static FrameSession session;
+  static InterpreterSession session;
   return session;
 }

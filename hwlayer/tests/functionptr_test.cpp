@@ -87,20 +87,21 @@ int console_selftest(int* messages, int* answers, const char* format, ...) {
 }
 
 int host_query() { return 0; }
-void host_text(const char*) {}
+void functionptr_host_text(const char*) {}
 void host_other_text(const char*) {}
 void host_buffer(char*) {}
 void host_print(char*, ...) {}
 int progress(double, char*) { return 0; }
 
 FunctionPtr dialog_table() {
-  return FunctionPtr(status_line, question, host_query, host_text, host_other_text, host_buffer,
-                     host_print, progress);
+  return FunctionPtr(status_line, question, host_query, functionptr_host_text, host_other_text,
+                     host_buffer, host_print, progress);
 }
 
 FunctionPtr console_table() {
-  return FunctionPtr(console_status, console_note, host_query, host_text, host_other_text,
-                     console_mem_query, console_seq_query, console_stop_query, console_selftest);
+  return FunctionPtr(console_status, console_note, host_query, functionptr_host_text,
+                     host_other_text, console_mem_query, console_seq_query, console_stop_query,
+                     console_selftest);
 }
 
 FunctionPtr empty_dialog_table() {
@@ -131,7 +132,7 @@ TEST_F(FunctionPtrTest, ConstructorsPlaceEachCallback) {
   EXPECT_EQ(d.status_line, status_line);
   EXPECT_EQ(d.question, question);
   EXPECT_EQ(d.host_cb3, host_query);
-  EXPECT_EQ(d.host_cb4, host_text);
+  EXPECT_EQ(d.host_cb4, functionptr_host_text);
   EXPECT_EQ(d.host_cb5, host_other_text);
   EXPECT_EQ(d.host_cb6, host_buffer);
   EXPECT_EQ(d.host_cb7, host_print);
@@ -148,7 +149,7 @@ TEST_F(FunctionPtrTest, ConstructorsPlaceEachCallback) {
   EXPECT_EQ(c.console_status, console_status);
   EXPECT_EQ(c.console_note, console_note);
   EXPECT_EQ(c.host_cb3, host_query);
-  EXPECT_EQ(c.host_cb4, host_text);
+  EXPECT_EQ(c.host_cb4, functionptr_host_text);
   EXPECT_EQ(c.host_cb5, host_other_text);
   EXPECT_EQ(c.console_mem_query, console_mem_query);
   EXPECT_EQ(c.console_seq_query, console_seq_query);

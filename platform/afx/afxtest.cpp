@@ -228,7 +228,7 @@ void Harness::Choose(CWnd& wnd, unsigned id, int index) {
     throw std::runtime_error("no item " + std::to_string(index) + " in combo " +
                              std::to_string(id));
   c->setCurrentIndex(index);
-  emit c->activated(index);
+  Q_EMIT c->activated(index);
 }
 
 void Harness::Slide(CWnd& wnd, unsigned id, int pos) {

@@ -560,7 +560,7 @@ void CWnd::UpdateWindow() {
 
 void AfxSettleText(const QTextEdit* text) {
   QAbstractTextDocumentLayout* layout = text->document()->documentLayout();
-  emit layout->documentSizeChanged(layout->documentSize());
+  Q_EMIT layout->documentSizeChanged(layout->documentSize());
 }
 
 namespace {

@@ -42,7 +42,7 @@ std::string parent_of(const std::string& path) {
   return cut == std::string::npos ? std::string() : path.substr(0, cut);
 }
 
-NTSTATUS armed_failure(const std::string& key) {
+NTSTATUS ntreg_armed_failure(const std::string& key) {
   auto it = registry().failures.find(key);
   return it == registry().failures.end() ? STATUS_SUCCESS : it->second;
 }
@@ -51,7 +51,7 @@ NTSTATUS open_key(HANDLE* key, const std::string& path, bool create, uint32_t op
   *key = nullptr;
   const std::string name = ntkernel::lower_case(path);
   std::lock_guard guard(registry().lock);
-  if (NTSTATUS failure = armed_failure(name)) return failure;
+  if (NTSTATUS failure = ntreg_armed_failure(name)) return failure;
   if (!registry().keys.count(name)) {
     if (!create) return STATUS_OBJECT_NAME_NOT_FOUND;
     if (!registry().keys.count(parent_of(name))) return STATUS_OBJECT_NAME_NOT_FOUND;
@@ -75,7 +75,7 @@ NTSTATUS ZwSetValueKey(HANDLE key, const std::string& name, uint32_t type, const
   const std::string& path = static_cast<KeyHandle*>(key)->path;
   const std::string value = ntkernel::lower_case(name);
   std::lock_guard guard(registry().lock);
-  if (NTSTATUS failure = armed_failure(path + "|" + value)) return failure;
+  if (NTSTATUS failure = ntreg_armed_failure(path + "|" + value)) return failure;
   auto it = registry().keys.find(path);
   if (it == registry().keys.end()) return STATUS_OBJECT_NAME_NOT_FOUND;
   NtsimRegValue& v = it->second.values[value];

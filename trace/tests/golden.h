@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace golden {
 
@@ -47,6 +48,13 @@ inline ::testing::AssertionResult Matches(const std::filesystem::path& file,
          << file.filename() << " differs at line " << line << "\n  golden: " << Line(expected, at)
          << "\n  now:    " << Line(actual, at)
          << "\n(VORN_UPDATE_GOLDEN=1 rewrites the file when the change is meant)";
+}
+
+// The rows as the text of a golden file: each row on a line of its own.
+inline std::string Joined(const std::vector<std::string>& rows) {
+  std::string text;
+  for (const std::string& r : rows) text += r + "\n";
+  return text;
 }
 
 // The folder "golden" beside a test source. A compiler cache may name the

@@ -9,12 +9,6 @@
 
 namespace {
 
-std::string Joined(const std::vector<std::string>& rows) {
-  std::string text;
-  for (const std::string& r : rows) text += r + "\n";
-  return text;
-}
-
 struct DataRate {
   const char* name;
   uint32_t reset_code;  // bit 3 clear: mode 2; bits 0 and 3 clear: QDR
@@ -51,11 +45,12 @@ class GoldenSimulated : public TraceTest, public ::testing::WithParamInterface<D
 };
 
 TEST_P(GoldenSimulated, BusCycleListing) {
-  EXPECT_GOLDEN(file("bus_cycles"), Joined(bus_cycles(0, GetParam().lines)));
+  EXPECT_GOLDEN(file("bus_cycles"), golden::Joined(bus_cycles(0, GetParam().lines)));
 }
 
 TEST_P(GoldenSimulated, TransactionListing) {
-  EXPECT_GOLDEN(file("transactions"), Joined(transactions_by(LogicAnalyzer::kMaxListerLines)));
+  EXPECT_GOLDEN(file("transactions"),
+                golden::Joined(transactions_by(LogicAnalyzer::kMaxListerLines)));
 }
 
 // A request may start or end inside a transaction, and backwards requests

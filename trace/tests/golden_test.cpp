@@ -12,12 +12,6 @@
 
 namespace {
 
-std::string Joined(const std::vector<std::string>& rows) {
-  std::string text;
-  for (const std::string& r : rows) text += r + "\n";
-  return text;
-}
-
 std::string FileText(const std::filesystem::path& p) {
   std::ifstream in(p, std::ios::binary);
   std::stringstream s;
@@ -38,11 +32,11 @@ class GoldenPcix : public TraceTest {
 };
 
 TEST_F(GoldenPcix, BusCycleListing) {
-  EXPECT_GOLDEN("pcix_bus_cycles.txt", Joined(bus_cycles(kTrigger, 100)));
+  EXPECT_GOLDEN("pcix_bus_cycles.txt", golden::Joined(bus_cycles(kTrigger, 100)));
 }
 
 TEST_F(GoldenPcix, TransactionListing) {
-  EXPECT_GOLDEN("pcix_transactions.txt", Joined(transactions(kTrigger, 100)));
+  EXPECT_GOLDEN("pcix_transactions.txt", golden::Joined(transactions(kTrigger, 100)));
 }
 
 // A conventional PCI trace through the inverse assembler: a memory read and
@@ -70,7 +64,7 @@ class GoldenPci : public TraceTest {
     std::vector<char*> rows(36, nullptr);
     const char* e = analyzer().read_lister(type, 0, 36, rows.data(), nullptr);
     EXPECT_EQ(e, nullptr) << e;
-    return Joined(texts(rows));
+    return golden::Joined(texts(rows));
   }
 };
 

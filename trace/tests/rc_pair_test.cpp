@@ -18,7 +18,7 @@ constexpr uint32_t kReq2 = Attr(5, 0, 0, 1);
 // A: memory read block of 128 bytes at 0x1000 by requester 1, split response
 // and two completions of 64 bytes (6 + 12 + 12 clocks, 23 to the first data,
 // 52 long).
-std::unique_ptr<SequenceClass> SplitRead() {
+std::unique_ptr<SequenceClass> RcPairSplitRead() {
   return MakeSequence({
       {.command = 14,
        .termination = P_TERM_SPLIT_RESP,
@@ -121,7 +121,7 @@ class PairTest : public ::testing::Test {
 
   requester_data_type requester_ = Requester(kReq1, "Req_1");
   completer_data_type completer_ = Completer(0x1000, 0x2000, COMPLETER_SPACE_MEMORY, "Memory");
-  std::unique_ptr<SequenceClass> a_ = SplitRead();
+  std::unique_ptr<SequenceClass> a_ = RcPairSplitRead();
   std::unique_ptr<SequenceClass> b_ = Write();
   std::unique_ptr<SequenceClass> c_ = IoRead();
   RequesterCompleterPair pair_;

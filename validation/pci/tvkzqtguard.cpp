@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr double kHzPerMHz = 1000000.0;
+constexpr double kTvkzqtguardHzPerMHz = 1000000.0;
 
 TVKMutex& ZqtLock() {
   static TVKMutex g_zqtLock;
@@ -38,7 +38,8 @@ bool TVKZqtGuard::Init(int handle) {
     VornZqtGenPropSet(handle, BZQT_GEN_BUSWIDTH, value);
   }
   if (VornSystemInfoGet(handle, B_SINFO_BUSSPEED, &value) == B_OK) {
-    VornZqtGenPropSet(handle, BZQT_GEN_BUSSPEED, static_cast<uint32_t>(value / kHzPerMHz));
+    VornZqtGenPropSet(handle, BZQT_GEN_BUSSPEED,
+                      static_cast<uint32_t>(value / kTvkzqtguardHzPerMHz));
   }
   return true;
 }

@@ -270,6 +270,19 @@ TEST_F(ReportWindow, TheTestReportFollowsTheNewestLineUnlessScrolledUp) {
   EXPECT_EQ(text.GetScrollPos(SB_VERT), text.GetScrollLimit(SB_VERT)) << "follows again";
 }
 
+// A quick run may have written its whole log before the window first shows: it opens at the
+// newest line all the same.
+TEST_F(ReportWindow, ALogWrittenBeforeTheWindowOpensShowsItsNewestLine) {
+  FormTest::StartDemo();
+  for (int i = 0; i < 200; ++i) Root()->Log().GetOStream() << "log line " << i << '\n';
+  Root()->Log().GetOStream().flush();
+  CReportWindow::ShowReport(CReportWindow::kTestReport);
+  h.Pump();
+  CRichEditCtrl& text = Window().m_text;
+  ASSERT_GT(text.GetScrollLimit(SB_VERT), 0) << "more lines than the window shows";
+  EXPECT_EQ(text.GetScrollPos(SB_VERT), text.GetScrollLimit(SB_VERT));
+}
+
 // The log shown is the setup's: Clear empties both; the window shows what comes after.
 TEST_F(ReportWindow, ClearEmptiesTheSetupsLogInTheTestReport) {
   FormTest::StartDemo();

@@ -7,7 +7,7 @@
 namespace {
 
 // clang-format off
-constexpr HandleRow kHandles[] = {
+constexpr HandleRow kAnalyzerHandles[] = {
     {WinKind::Main,     "vorn2.WinMain",        MakeHandle<MainWinHandle>},
     {WinKind::Analyzer, "analyzer.WinAnalyzer", MakeHandle<WinAnalyzerHandle>},
 };
@@ -18,7 +18,7 @@ class AnalyzerTest : public ClassicWindowTest {
  protected:
   void SetUp() override {
     ClassicWindowTest::SetUp();
-    variant.handles = kHandles;
+    variant.handles = kAnalyzerHandles;
     Frame();
   }
   NDWin* Open(uint32_t units, int metaFlag0, const char* mode) {

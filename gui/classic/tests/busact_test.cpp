@@ -10,7 +10,7 @@
 namespace {
 
 // clang-format off
-constexpr HandleRow kHandles[] = {
+constexpr HandleRow kBusactHandles[] = {
     {WinKind::Main,   "vorn2.WinMain",      MakeHandle<MainWinHandle>},
     {WinKind::BusAct, "p_busact.WinBusAct", MakeHandle<WinBusActHandle>},
 };
@@ -26,7 +26,7 @@ class BusActTest : public ClassicWindowTest {
  protected:
   void SetUp() override {
     ClassicWindowTest::SetUp();
-    variant.handles = kHandles;
+    variant.handles = kBusactHandles;
     Frame();
   }
   // A table of n lines "line 0" ...

@@ -6,7 +6,8 @@
 
 namespace {
 
-constexpr uint32_t kTriggerModes = 1u << 8, kPerformanceUnit = 1u << 2, kAnalyzerUnit = 1u;
+constexpr uint32_t kTriggerModes = 1u << 8, kCapturePerformanceUnit = 1u << 2,
+                   kCaptureAnalyzerUnit = 1u;
 
 class ClassicCaptureTest : public ClassicWindowTest {
  protected:
@@ -143,7 +144,7 @@ TEST_F(ClassicCaptureTest, CancelAfterAnEditWritesNothing) {
 }
 
 TEST_F(ClassicCaptureTest, TheCaptureModeFollowsTheUnitsAndTheTriggerMode) {
-  TheFrame->hw.capabilities = kTriggerModes | kPerformanceUnit | kAnalyzerUnit;
+  TheFrame->hw.capabilities = kTriggerModes | kCapturePerformanceUnit | kCaptureAnalyzerUnit;
   kit.Answer("GetTriggerMode()", "Performance", std::nullopt, true);
   Within(CaptureWinCapture::kFullName, [&](NDWin* w) {
     EXPECT_FALSE(Shown(w, "PanelTriggerpoint"));

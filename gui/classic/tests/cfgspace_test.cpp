@@ -11,21 +11,21 @@ namespace {
 using classic::ClassicCfgSpace;
 
 // clang-format off
-constexpr HandleRow kHandles[] = {
+constexpr HandleRow kCfgspaceHandles[] = {
     {WinKind::Main,     "vorn2.WinMain",        MakeHandle<MainWinHandle>},
     {WinKind::CfgSpace, "cfgspace.WinCfgSpace", MakeHandle<classic::ClassicCfgSpaceHandle>},
 };
 // clang-format on
-constexpr const char* kPort = "GetIniProp(property=\"TestcardConfig.HostIF.Port\")";
+constexpr const char* kCfgspacePort = "GetIniProp(property=\"TestcardConfig.HostIF.Port\")";
 constexpr const char* kUpload = "up_down_load_config_space(task=UPLOAD)";
 constexpr int kValue = CfgspaceWinCfgSpace::kValueColumn;
 constexpr int kCapability = CfgspaceWinCfgSpace::kCapabilityColumn;
-constexpr int kFirst = 2;  // the first button of an alert
+constexpr int kCfgspaceFirst = 2;  // the first button of an alert
 
 std::string GetValue(unsigned offset) {
   return "td_info_get(task=\"C_VALUE\",offs=" + std::to_string(offset) + ")";
 }
-std::string SetTask(const char* task, unsigned offset, unsigned data) {
+std::string CfgspaceSetTask(const char* task, unsigned offset, unsigned data) {
   return "td_info_set(task=\"" + std::string(task) + "\",offs=" + std::to_string(offset) +
          ",data=" + std::to_string(data) + ")";
 }
@@ -37,13 +37,13 @@ class ClassicCfgSpaceTest : public ClassicWindowTest {
  protected:
   void SetUp() override {
     ClassicWindowTest::SetUp();
-    variant.handles = kHandles;
+    variant.handles = kCfgspaceHandles;
     Frame();
     kit.props[FixedBits("0x10")] = "xxxxx000\\h";
     kit.Answer(GetValue(0x10), "00000008", std::nullopt, true);
   }
   ClassicCfgSpace* Open(const char* port = "PCI") {
-    kit.Answer(kPort, port, std::nullopt, true);
+    kit.Answer(kCfgspacePort, port, std::nullopt, true);
     auto* w = dynamic_cast<ClassicCfgSpace*>(TheFrame->Handle(WinKind::CfgSpace)->PopUp());
     EXPECT_NE(w, nullptr);
     return w;
@@ -88,7 +88,8 @@ TEST_F(ClassicCfgSpaceTest, TheFirstOpeningUploadsTheHeaderAndFillsTheCells) {
 
 TEST_F(ClassicCfgSpaceTest, AFailedFirstUploadResetsToTheDefaults) {
   kit.Answer(kUpload, std::nullopt, "ERROR: no card");
-  h.AnswerAlert("Could not upload config space because of error \"ERROR: no card\".", kFirst);
+  h.AnswerAlert("Could not upload config space because of error \"ERROR: no card\".",
+                kCfgspaceFirst);
   Open();
   EXPECT_EQ(h.Alerts().size(), 1u);
   EXPECT_TRUE(Sent("reset_config_space()"));
@@ -99,7 +100,7 @@ TEST_F(ClassicCfgSpaceTest, EditsKeepTheFixedBitsAndMergeNewMasks) {
   kit.ClearTranscript();
   EXPECT_TRUE(w->EditCell(5, kValue, "12345678\\h"));
   EXPECT_EQ(TextOf(w, "StatusText"), "Cannot change bits that are fixed in the mask field");
-  EXPECT_TRUE(Sent(SetTask("C_VALUE_RW", 0x10, 0x12345000)));
+  EXPECT_TRUE(Sent(CfgspaceSetTask("C_VALUE_RW", 0x10, 0x12345000)));
   EXPECT_EQ(w->CellText(5, kValue), "12345000\\h");
   EXPECT_TRUE(Handle().changed);
 
@@ -121,7 +122,7 @@ TEST_F(ClassicCfgSpaceTest, EditsKeepTheFixedBitsAndMergeNewMasks) {
   EXPECT_TRUE(w->EditCell(5, kCapability, "xxxx0001\\h"));
   EXPECT_TRUE(Sent("SetVrnProp(property=\"ConfigSpace.FixedBits[0x10]\",value=\"xxxx0001\\h\")"));
   EXPECT_EQ(TextOf(w, "StatusText"), "Mask fields overwrites value field.");
-  EXPECT_TRUE(Sent(SetTask("C_VALUE", 0x10, 0x12340001)));
+  EXPECT_TRUE(Sent(CfgspaceSetTask("C_VALUE", 0x10, 0x12340001)));
   EXPECT_EQ(w->CellText(5, kValue), "12340001\\h");
   EXPECT_EQ(kit.props[FixedBits("0x10")], "xxxx0001\\h");
   // Row 13 ignores the ROM's enable bit in the run rule; row 5 does not.
@@ -134,8 +135,8 @@ TEST_F(ClassicCfgSpaceTest, ARegisterThatCannotBeReadShowsNoValueAndTakesNoEdit)
   ClassicCfgSpace* w = Open();
   EXPECT_EQ(w->CellText(5, kValue), "????????");
   kit.ClearTranscript();
-  h.AnswerAlert("ERROR: card busy", kFirst);
-  h.AnswerAlert("ERROR: card busy", kFirst);
+  h.AnswerAlert("ERROR: card busy", kCfgspaceFirst);
+  h.AnswerAlert("ERROR: card busy", kCfgspaceFirst);
   w->EditCell(5, kValue, "12345000\\h");
   w->EditCell(5, kCapability, "xxxx0001\\h");
   EXPECT_FALSE(std::any_of(kit.Transcript().begin(), kit.Transcript().end(),
@@ -158,7 +159,7 @@ TEST_F(ClassicCfgSpaceTest, TransfersAndReset) {
   ClassicCfgSpace* w = Open();
   Handle().changed = true;
   kit.Answer("up_down_load_config_space(task=DOWNLOAD)", std::nullopt, "ERROR: no card");
-  h.AnswerAlert("ERROR: no card", kFirst);
+  h.AnswerAlert("ERROR: no card", kCfgspaceFirst);
   h.Press(w, "PButDownload");
   EXPECT_TRUE(Handle().changed);
   EXPECT_FALSE(Handle().downloaded);
@@ -199,7 +200,7 @@ TEST_F(ClassicCfgSpaceTest, DownloadAndStoreOnClosingRunsThePowerUpSequence) {
   kit.props["Mode.Target.RunDownloadsFixedBits.Enabled"] = "TRUE";
   kit.ClearTranscript();
   Within(AddmapMessageClose::kFullName, [&](NDWin* q) { h.Press(q, "PButDownloadStore"); });
-  h.AnswerAlert("You are recommended to reboot your DUT.", kFirst);
+  h.AnswerAlert("You are recommended to reboot your DUT.", kCfgspaceFirst);
   w->RequestTerminate();
   h.Pump();
   const Texts& t = kit.Transcript();
@@ -232,7 +233,7 @@ TEST_F(ClassicCfgSpaceTest, TheDecoderFormOfThePowerUpStoreAndItsFirstError) {
                    "up_down_load_config_space task=UPLOAD"}));
   kit.ClearTranscript();
   kit.Answer("aprpload", std::nullopt, "ERROR: no power-up store");
-  h.AnswerAlert("ERROR: no power-up store", kFirst);
+  h.AnswerAlert("ERROR: no power-up store", kCfgspaceFirst);
   EXPECT_FALSE(StorePowerUpDefaults(true));
   EXPECT_EQ(kit.Transcript().back(), "aprpload");
   EXPECT_EQ(h.Alerts().size(), 1u);

@@ -6,7 +6,7 @@
 namespace {
 
 // clang-format off
-constexpr HandleRow kHandles[] = {
+constexpr HandleRow kConstartHandles[] = {
     {WinKind::Main,     "vorn2.WinMain",        MakeHandle<MainWinHandle>},
     {WinKind::ConStart, "constart.WinConStart", MakeHandle<WinConStartHandle<ClassicConStart>>},
 };
@@ -16,7 +16,7 @@ class ClassicConStartTest : public ClassicWindowTest {
  protected:
   void SetUp() override {
     ClassicWindowTest::SetUp();
-    variant.handles = kHandles;
+    variant.handles = kConstartHandles;
     kit.signalTables[2] = {{"FRAME", 0, 0, 1, 1, ""}};
     Frame();
   }

@@ -14,7 +14,7 @@
 namespace {
 
 // clang-format off
-constexpr HandleRow kHandles[] = {
+constexpr HandleRow kCountersHandles[] = {
     {WinKind::Main,     "vorn2.WinMain",        MakeHandle<MainWinHandle>},
     {WinKind::CountDis, "countdis.WinCountDis", MakeHandle<WinCountDisHandle>},
     {WinKind::PAbout,   "p_about.WinPAbout",    MakeHandle<WinPAboutHandle>},
@@ -31,7 +31,7 @@ std::string Read(int m, int in) {
          ",in_value=" + std::to_string(in) + ")";
 }
 
-std::string ReadFile(const std::string& path) {
+std::string ReadCounterFile(const std::string& path) {
   std::ifstream in(path);
   return std::string((std::istreambuf_iterator<char>(in)), {});
 }
@@ -40,7 +40,7 @@ class CountersTest : public ClassicWindowTest {
  protected:
   void SetUp() override {
     ClassicWindowTest::SetUp();
-    variant.handles = kHandles;
+    variant.handles = kCountersHandles;
     Frame();
     kit.Answer("SystemInfo(infotyp=width)", "64", std::nullopt, true);
   }
@@ -89,7 +89,7 @@ TEST_F(CountersTest, RelativeValuesGoToTheResultFile) {
   EXPECT_EQ(kit.Transcript(), Texts{kStop});
   h.Advance(5000);
   EXPECT_EQ(w->Updates(), 2u);
-  EXPECT_EQ(ReadFile(file),
+  EXPECT_EQ(ReadCounterFile(file),
             "Performance Data\nPCI Throughput\tMeasure 2\t\n  100.00\t    0.00\t\n"
             "  100.00\t    0.00\t\n");
 }

@@ -5,7 +5,7 @@
 namespace {
 
 // clang-format off
-constexpr HandleRow kHandles[] = {
+constexpr HandleRow kExerciseHandles[] = {
     {WinKind::Main,     "vorn2.WinMain",        MakeHandle<MainWinHandle>},
     {WinKind::Exercise, "exercise.WinExercise", MakeHandle<WinExerciseHandle>},
     {WinKind::IntGen,   "intgen.WinIntGen",     MakeHandle<WinClassHandle<IntgenWinIntGen>>},
@@ -21,7 +21,7 @@ class ExerciseTest : public ClassicWindowTest {
  protected:
   void SetUp() override {
     ClassicWindowTest::SetUp();
-    variant.handles = kHandles;
+    variant.handles = kExerciseHandles;
     Frame();
   }
   NDWin* Open() { return TheFrame->Handle(WinKind::Exercise)->PopUp(); }

@@ -13,7 +13,7 @@
 namespace {
 
 // clang-format off
-constexpr HandleRow kHandles[] = {
+constexpr HandleRow kPerfXrefHandles[] = {
     {WinKind::Main,    "vorn2.WinMain",      MakeHandle<MainWinHandle>},
     {WinKind::BLister, "blister.WinBLister", MakeHandle<WinBListerHandle>},
     {WinKind::Xlister, "xlister.WinXlister", MakeHandle<WinXlisterHandle>},
@@ -34,7 +34,7 @@ class PerfXrefTest : public ClassicWindowTest {
   PerfXrefTest() : ClassicWindowTest(true) {}
   void SetUp() override {
     ClassicWindowTest::SetUp();
-    variant.handles = kHandles;
+    variant.handles = kPerfXrefHandles;
     variant.progressJobs = kJobs;
     Frame();
     kit.Answer("performance_busactlines()", "3", std::nullopt, true);

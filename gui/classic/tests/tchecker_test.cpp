@@ -9,13 +9,13 @@
 namespace {
 
 // clang-format off
-constexpr HandleRow kHandles[] = {
+constexpr HandleRow kTcheckerHandles[] = {
     {WinKind::Main,     "vorn2.WinMain",        MakeHandle<MainWinHandle>},
     {WinKind::TChecker, "tchecker.WinTChecker", MakeHandle<WinTCheckerHandle>},
 };
 // clang-format on
-constexpr const char* kPort = "GetIniProp(property=\"TestcardConfig.HostIF.Port\")";
-constexpr int kFirst = 2, kSecond = 1, kThird = 3;  // alert ids of the buttons
+constexpr const char* kTcheckerPort = "GetIniProp(property=\"TestcardConfig.HostIF.Port\")";
+constexpr int kTcheckerFirst = 2, kTcheckerSecond = 1, kThird = 3;  // alert ids of the buttons
 
 TEST(TimingRangeTest, RangesFollowTheBusSpeed) {
   const std::vector<int> slow = TimingChoices(SetupRange(33333333, 0));
@@ -101,7 +101,7 @@ class TCheckerTest : public ClassicWindowTest {
  protected:
   void SetUp() override {
     ClassicWindowTest::SetUp();
-    variant.handles = kHandles;
+    variant.handles = kTcheckerHandles;
     Frame();
     SetTcSession(&tc);
     kit.Answer("get_tc_siglist()", "AD0,2,AD8,40,FRAME,70,IRDY,130", std::nullopt, true);
@@ -165,10 +165,10 @@ TEST_F(TCheckerTest, StatusWordsColoursAndCounts) {
 
 TEST_F(TCheckerTest, AnUncalibratedCardAsksForAReset) {
   tc.condition = 2;
-  h.AnswerAlert("Timing check cannot be performed", kSecond);
+  h.AnswerAlert("Timing check cannot be performed", kTcheckerSecond);
   EXPECT_EQ(Open(), nullptr) << "Cancel opens nothing";
   EXPECT_EQ(tc.calls, Texts{"read_tc_status(7)"});
-  h.AnswerAlert("Timing check cannot be performed", kFirst);
+  h.AnswerAlert("Timing check cannot be performed", kTcheckerFirst);
   EXPECT_NE(Open(), nullptr);
   EXPECT_EQ(tc.calls.at(2), "reset_tc()");
   // No timing checker at all: the error is said and nothing opens.
@@ -183,7 +183,7 @@ TEST_F(TCheckerTest, AnUncalibratedCardAsksForAReset) {
 TEST_F(TCheckerTest, DifferentSettingsAreWrittenOrReadOnce) {
   kit.props["TimingChecker.TCMask[AD8]"] = "Disabled";
   tc.setup = 6000;
-  h.AnswerAlert("Your settings differ from the card settings", kFirst);
+  h.AnswerAlert("Your settings differ from the card settings", kTcheckerFirst);
   NDWin* w = Open();
   EXPECT_EQ(h.Alerts().size(), 1u);
   EXPECT_EQ(Count("write_tc_mask("), 4);
@@ -196,7 +196,7 @@ TEST_F(TCheckerTest, DifferentSettingsAreWrittenOrReadOnce) {
   // Read from card: the card's masks and times become the settings (times unquoted).
   tc.setup = 5500;
   kit.ClearTranscript();
-  h.AnswerAlert("Your settings differ from the card settings", kSecond);
+  h.AnswerAlert("Your settings differ from the card settings", kTcheckerSecond);
   w = Open();
   EXPECT_EQ(Signals()[1].mask, "Enabled");
   EXPECT_EQ(kit.props["TimingChecker.TCMask[AD8]"], "Enabled");
@@ -216,7 +216,7 @@ TEST_F(TCheckerTest, DifferentSettingsAreWrittenOrReadOnce) {
 }
 
 TEST_F(TCheckerTest, OfflineOpensInvalidAndRefusesTheCard) {
-  kit.Answer(kPort, "OFFLINE", std::nullopt, true);
+  kit.Answer(kTcheckerPort, "OFFLINE", std::nullopt, true);
   tc.condition = 2;  // no calibration question offline
   NDWin* w = Open();
   ASSERT_NE(w, nullptr);

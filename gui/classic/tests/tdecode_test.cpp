@@ -11,12 +11,12 @@ namespace {
 using T = classic::ClassicTDecodeSource;
 
 // clang-format off
-constexpr HandleRow kHandles[] = {
+constexpr HandleRow kTdecodeHandles[] = {
     {WinKind::Main,    "vorn2.WinMain",      MakeHandle<MainWinHandle>},
     {WinKind::TDecode, "tdecode.WinTDecode", MakeHandle<classic::ClassicTDecodeHandle>},
 };
 // clang-format on
-constexpr const char* kPort = "GetIniProp(property=\"TestcardConfig.HostIF.Port\")";
+constexpr const char* kTdecodePort = "GetIniProp(property=\"TestcardConfig.HostIF.Port\")";
 constexpr const char* kCheck = "TDecoderControl task=upload_check";
 
 std::string Vrn(const std::string& key) { return "GetVrnProp property=\"" + key + "\""; }
@@ -58,11 +58,11 @@ class ClassicTDecodeTest : public ClassicWindowTest {
  protected:
   void SetUp() override {
     ClassicWindowTest::SetUp();
-    variant.handles = kHandles;
+    variant.handles = kTdecodeHandles;
     Frame();
     TheFrame->hw.meta[0] = 1;
     const std::map<std::string, std::string> script = {
-        {kPort, "PCI"},
+        {kTdecodePort, "PCI"},
         {Vrn("Mode.Target.RunDownloadsFixedBits.Enabled"), "FALSE"},
         {Vrn("Target.Decoder.config.Number"), "1"},
         {Vrn("Target.Decoder.std.Number"), "4"},
@@ -230,7 +230,7 @@ TEST_F(ClassicTDecodeTest, TransfersAndTheCloseQuestion) {
 }
 
 TEST_F(ClassicTDecodeTest, OfflineHardwareCellsSayOffline) {
-  kit.Answer(kPort, "OFFLINE", std::nullopt, true);
+  kit.Answer(kTdecodePort, "OFFLINE", std::nullopt, true);
   ClassicTDecode* w = Open();
   EXPECT_EQ(w->Status(), TdecodeWinTDecode::kOffline);
   EXPECT_EQ(w->Table().Get(2, T::kBaseAddr).value_or("?"), "<offline>");

@@ -83,7 +83,7 @@ TEST(CompilerErrorTest, TheErrorTextNamesTheLine) {
 }
 
 // clang-format off
-constexpr HandleRow kHandles[] = {
+constexpr HandleRow kTexteditHandles[] = {
     {WinKind::MasterXactEditor, "edit.WinEdit", MakeHandle<MasterXactEditorHandle>},
     {WinKind::MasterAttrEditor, "edit.WinEdit", MakeHandle<MasterAttrEditorHandle>},
     {WinKind::TargetAttrEditor, "edit.WinEdit", MakeHandle<TargetAttrEditorHandle>},
@@ -93,7 +93,7 @@ constexpr HandleRow kHandles[] = {
 // The editors over the card stack: their texts are the simulated card's settings.
 class TextEditTest : public ClassicWindowTest {
  protected:
-  TextEditTest() : ClassicWindowTest(true) { variant.handles = kHandles; }
+  TextEditTest() : ClassicWindowTest(true) { variant.handles = kTexteditHandles; }
   void TearDown() override {
     while (NDWin* w = NDWin::GetNthTopLevelWin(0)) {
       h.Close(w);

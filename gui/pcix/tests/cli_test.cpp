@@ -10,7 +10,7 @@ namespace {
 
 using CliTest = PcixTest;
 
-std::string ReadFile(const std::string& path) {
+std::string CliReadFile(const std::string& path) {
   std::ifstream in(path);
   return std::string((std::istreambuf_iterator<char>(in)), {});
 }
@@ -167,13 +167,13 @@ TEST_F(CliWindow, LogAndMenuScript) {
   EXPECT_EQ(h.Alerts(), Texts{"ERROR: four refused"});
   h.ChooseMenu(w, 104);
   EXPECT_EQ(w->QueryText(), "Command Line Interface");
-  EXPECT_EQ(ReadFile(first), "one\n");
-  EXPECT_EQ(ReadFile(second), "two\nthree\nfour\n");
+  EXPECT_EQ(CliReadFile(first), "one\n");
+  EXPECT_EQ(CliReadFile(second), "two\nthree\nfour\n");
 
   const std::string saved = Path("out.txt");
   h.AnswerFile(saved);
   h.ChooseMenu(w, 102);
-  EXPECT_EQ(ReadFile(saved), Output(w));
+  EXPECT_EQ(CliReadFile(saved), Output(w));
 }
 
 }  // namespace

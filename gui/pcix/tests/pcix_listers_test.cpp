@@ -14,8 +14,8 @@ constexpr const char* kSuppressOn =
     "SetIniProp(property=\"XLister.SuppressTransfers\",value=\"TRUE\")";
 constexpr const char* kSuppressOff =
     "SetIniProp(property=\"XLister.SuppressTransfers\",value=\"FALSE\")";
-constexpr int kFirst = 2, kSecond = 1;  // alert ids of the buttons
-constexpr int kTrigger = 1024;          // of the simulated card's trace
+constexpr int kPcixListersFirst = 2, kPcixListersSecond = 1;  // alert ids of the buttons
+constexpr int kTrigger = 1024;                                // of the simulated card's trace
 
 TEST(SplitSearchTextTest, DetailsArePaddedToTenTextsAndFailuresNamed) {
   char a[] = "first", b[] = "second", c[] = "third";
@@ -150,7 +150,7 @@ TEST_F(PcixListersTest, TheSplitSearchFindsThePartnerAndShowsItsDetails) {
   ASSERT_NE(write, 0);
   Model().SelectRows(write, 1);
   const std::string top = Model().RowText(1);
-  h.AnswerAlert("several minutes", kFirst);
+  h.AnswerAlert("several minutes", kPcixListersFirst);
   h.AnswerAlert("split completion or a split response", 0);
   h.Press(w, "IButSplit");
   EXPECT_EQ(h.Alerts().back(), SplitSearchFailure(2));
@@ -159,7 +159,7 @@ TEST_F(PcixListersTest, TheSplitSearchFindsThePartnerAndShowsItsDetails) {
   // Abort asks nothing more.
   Model().SelectRows(write, 1);
   const size_t asked = h.Alerts().size();
-  h.AnswerAlert("several minutes", kSecond);
+  h.AnswerAlert("several minutes", kPcixListersSecond);
   h.Press(w, "IButSplit");
   EXPECT_EQ(h.Alerts().size(), asked + 1);
 
@@ -167,8 +167,8 @@ TEST_F(PcixListersTest, TheSplitSearchFindsThePartnerAndShowsItsDetails) {
   ASSERT_NE(completion, 0);
   Model().SelectRows(completion, 1);
   const int32_t line = Model().selFirst;
-  h.AnswerAlert("several minutes", kFirst);
-  h.AnswerAlert("more information", kFirst);
+  h.AnswerAlert("several minutes", kPcixListersFirst);
+  h.AnswerAlert("more information", kPcixListersFirst);
   h.AnswerAlert("", 0);  // the details
   h.Press(w, "IButSplit");
   ASSERT_GE(h.Alerts().size(), 3u);
@@ -205,7 +205,7 @@ TEST_F(PcixListersTest, AFailingWaveformSaveShowsItsErrorOnce) {
   kit.Answer("la_result(load_file=\"\",perfbit=0,save_file=\"" + file + "\")", std::nullopt,
              "ERROR: The disk is full.");
   variant.saveRange = [](int*, long*, long*, int, long, long) { return 1; };  // OK
-  h.AnswerAlert("several minutes", kFirst);
+  h.AnswerAlert("several minutes", kPcixListersFirst);
   h.AnswerAlert("disk is full", 0);
   h.AnswerFile(file);
   h.ChooseMenu(w, 102);
@@ -234,7 +234,7 @@ TEST_F(PcixListersTest, AWaveformSaveOffersTheSelectionOrTheMarkersAsItsRange) {
   const std::string file = dir + "/part.wfm";
   const auto save = [&](NDWin* w) {
     kit.ClearTranscript();
-    h.AnswerAlert("several minutes", kFirst);
+    h.AnswerAlert("several minutes", kPcixListersFirst);
     h.AnswerFile(file);
     h.ChooseMenu(w, 102);
     const Texts& t = kit.Transcript();

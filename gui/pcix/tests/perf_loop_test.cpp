@@ -30,7 +30,7 @@ using Texts = std::vector<std::string>;
 
 constexpr const char* kReportStart = "PCI-X Performance Analysis of the captured trace";
 
-std::string ReadFile(const std::string& path) {
+std::string PerfLoopReadFile(const std::string& path) {
   std::ifstream in(path);
   return std::string((std::istreambuf_iterator<char>(in)), {});
 }
@@ -108,7 +108,7 @@ TEST_F(PerfLoopTest, TheReportPageShowsTheEvaluatedMeasurement) {
     h.Press(report, "IButBack");
     EXPECT_EQ(report->View().Source(), url);
     EXPECT_EQ(report->View().HistoryIndex(), 0);
-    file = ReadFile(dir + "/report.htm");
+    file = PerfLoopReadFile(dir + "/report.htm");
     h.SavePng(report, PngPath("p_repor.WinPReport"));
     h.AnswerPrint(dir + "/report.pdf");
     h.ChooseMenu(report, 104);
@@ -161,7 +161,7 @@ TEST_F(PerfLoopTest, TextModeShowsAndExportsThePlainReport) {
   EXPECT_EQ(afterFailure, "");
   EXPECT_TRUE(textShown);
   EXPECT_EQ(shown.rfind(kReportStart, 0), 0u) << shown.substr(0, 200);
-  EXPECT_EQ(ReadFile(dir + "/out.txt"), shown);
+  EXPECT_EQ(PerfLoopReadFile(dir + "/out.txt"), shown);
   EXPECT_FALSE(fs::exists(dir + "/report.htm"));
   EXPECT_TRUE(h.Unanswered().empty());
 }

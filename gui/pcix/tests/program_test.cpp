@@ -20,13 +20,13 @@ namespace {
 namespace fs = std::filesystem;
 using Texts = std::vector<std::string>;
 
-struct BinaryRun {
+struct ProgramBinaryRun {
   int exitCode;
   std::string out;
 };
 
 // The program binary itself, with its standard output.
-BinaryRun RunBinary(const std::string& args) {
+ProgramBinaryRun RunBinary(const std::string& args) {
   const std::string command = std::string(VORNX_BINARY) + " " + args + " 2>/dev/null";
   FILE* p = popen(command.c_str(), "r");
   std::string out;
@@ -38,7 +38,7 @@ BinaryRun RunBinary(const std::string& args) {
 
 TEST(VornxBinaryTest, WrongOptionsPrintTheUsageLine) {
   for (const char* args : {"-x", "-?", "-p", "-b rep.txt -q a.vrn"}) {
-    const BinaryRun r = RunBinary(args);
+    const ProgramBinaryRun r = RunBinary(args);
     EXPECT_EQ(r.exitCode, 1) << args;
     EXPECT_EQ(r.out, "vorn [-p inifile] [-d debugflag] [-b repfile] [vrnfile]\n") << args;
   }
@@ -52,7 +52,7 @@ TEST(VornxBinaryTest, LayoutsLieBesideTheProgram) {
   EXPECT_TRUE(fs::exists(layouts / "shell" / "report.WinReport.ui"));
 }
 
-std::string ReadFile(const std::string& path) {
+std::string ProgramReadFile(const std::string& path) {
   std::ifstream in(path);
   return std::string((std::istreambuf_iterator<char>(in)), {});
 }
@@ -110,8 +110,9 @@ TEST_F(VornxTest, StartsWithTheSettingsFileOfItsCommandLine) {
   EXPECT_NE(std::find(sent.begin(), sent.end(), "vrn_file_saveload(filename=\"a.vrn\",action=1)"),
             sent.end());
   EXPECT_EQ(rec.IniPath(), dir + "/t.ini");
-  EXPECT_NE(ReadFile(dir + "/t.ini").find("HomeDirectory = " + fs::current_path().string() + "\n"),
-            std::string::npos)
+  EXPECT_NE(
+      ProgramReadFile(dir + "/t.ini").find("HomeDirectory = " + fs::current_path().string() + "\n"),
+      std::string::npos)
       << "the host settings are written back at the end, the user's folder in them";
   EXPECT_TRUE(h.Alerts().empty()) << h.Alerts().front();
 }
@@ -140,7 +141,7 @@ TEST_F(VornxTest, LostCardShowsOfflineInTheStatusLine) {
   EXPECT_EQ(Start({"-p", "t.ini"}), 0);
   EXPECT_NE(online.find("Connection: USB"), std::string::npos) << online;
   EXPECT_NE(lost.find("Connection: Offline/Demo"), std::string::npos) << lost;
-  EXPECT_EQ(ReadFile(dir + "/t.ini").find("LastOnlinePort"), std::string::npos)
+  EXPECT_EQ(ProgramReadFile(dir + "/t.ini").find("LastOnlinePort"), std::string::npos)
       << "the port where no card answered is not where Online goes back to";
 }
 

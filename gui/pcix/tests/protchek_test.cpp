@@ -10,7 +10,7 @@ namespace {
 
 constexpr const char* kDiffers = "Your mask differs from the card settings";
 constexpr const char* kDipText = "You can only change the error mask with";
-constexpr const char* kPort = "GetIniProp(property=\"TestcardConfig.HostIF.Port\")";
+constexpr const char* kProtchekPort = "GetIniProp(property=\"TestcardConfig.HostIF.Port\")";
 constexpr int kDownload = 2, kCancel = 3;
 
 // vornx's protocol checker over the simulated card.
@@ -21,7 +21,7 @@ class PcixProtChekTest : public PcixWindowTest {
     PcixWindowTest::SetUp();
     Frame();
     // A connected card: the simulated one answers.
-    kit.Answer(kPort, "PCI", std::nullopt, true);
+    kit.Answer(kProtchekPort, "PCI", std::nullopt, true);
   }
   NDWin* Open() { return TheFrame->Handle(WinKind::ProtChek)->PopUp(); }
   std::vector<ObsRule>& Rules() {
@@ -206,7 +206,7 @@ TEST_F(PcixProtChekTest, WithoutTheLockADisagreementAsksOnce) {
 }
 
 TEST_F(PcixProtChekTest, OfflineMaskChangesStayInTheSettings) {
-  kit.Answer(kPort, "OFFLINE", std::nullopt, true);
+  kit.Answer(kProtchekPort, "OFFLINE", std::nullopt, true);
   NDWin* w = Open();
   EXPECT_EQ(TextOf(w, "PanelStatus"), "Status: Invalid Data");
   EXPECT_TRUE(h.Alerts().empty());

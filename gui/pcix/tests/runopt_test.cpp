@@ -18,7 +18,7 @@ class RunoptTest : public PcixTest {
   }
 };
 
-std::string Set(const char* name, const char* value) {
+std::string RunoptSet(const char* name, const char* value) {
   return std::string("SetVrnProp(property=\"RunOptions.") + name + ".Enabled\",value=\"" + value +
          "\")";
 }
@@ -39,10 +39,10 @@ TEST_F(RunoptTest, AnalyzerAndPerformanceExcludeEachOther) {
   h.SavePng(w, PngPath("runopt.WinRunOpt"));
   h.Press(w, "CButPerformance");
   EXPECT_FALSE(On(w, "CButAnalyzer"));
-  EXPECT_EQ(Written(), Texts({Set("Performance", "TRUE"), Set("Analyzer", "FALSE")}));
+  EXPECT_EQ(Written(), Texts({RunoptSet("Performance", "TRUE"), RunoptSet("Analyzer", "FALSE")}));
   rec.Clear();
   h.Press(w, "CButMaster");
-  EXPECT_EQ(Written(), Texts({Set("Master", "FALSE")}));
+  EXPECT_EQ(Written(), Texts({RunoptSet("Master", "FALSE")}));
   EXPECT_FALSE(w->GetNamedWgt("PButRun")->IsEnabled()) << "nothing to run without a main window";
 }
 
@@ -62,7 +62,7 @@ TEST_F(RunoptTest, MissingUnitsShrinkTheWindow) {
   EXPECT_FALSE(w->GetNamedWgt("CButPerformance")->IsEnabled());
   EXPECT_EQ(w->GetNamedWgt("PButRun")->QueryBox().y, fullRunY - 2 * 18);
   EXPECT_EQ(w->GetNamedWgt("CButClearErr")->QueryBox().y, 15 + 18);
-  EXPECT_EQ(Written(), Texts({Set("Performance", "FALSE")}));
+  EXPECT_EQ(Written(), Texts({RunoptSet("Performance", "FALSE")}));
   h.SavePng(w, PngPath("runopt.WinRunOpt-analyzer"));
 }
 

@@ -9,9 +9,9 @@
 
 namespace {
 
-constexpr const char* kPort = "GetIniProp(property=\"TestcardConfig.HostIF.Port\")";
+constexpr const char* kTdecodePort = "GetIniProp(property=\"TestcardConfig.HostIF.Port\")";
 constexpr int kLocation = 1, kSize = 2, kPrefetch = 3, kBaseAddr = 10, kSplit = 11;
-constexpr int kFirst = 2;  // the first button of an alert
+constexpr int kTdecodeFirst = 2;  // the first button of an alert
 using T = PcixTDecodeSource;
 
 std::string Dec(const std::string& rest) { return "TDecoderControl task=" + rest; }
@@ -80,7 +80,7 @@ class TDecodeTest : public PcixWindowTest {
                std::nullopt, true);
   }
   PcixTDecode* Open(const char* port = "PCI") {
-    kit.Answer(kPort, port, std::nullopt, true);
+    kit.Answer(kTdecodePort, port, std::nullopt, true);
     auto* w = dynamic_cast<PcixTDecode*>(TheFrame->Handle(WinKind::TDecode)->PopUp());
     EXPECT_NE(w, nullptr);
     h.Pump();
@@ -246,7 +246,7 @@ TEST_F(TDecodeTest, PropertiesAreMatchedByWholeNames) {
 
 TEST_F(TDecodeTest, CardTextsThatCouldChangeTheCommandAreRefused) {
   kit.Answer(Dec("DEC_INFO"), "1\\h;Evil,bar0 prop=size value=0", std::nullopt, true);
-  h.AnswerAlert("cannot be sent", kFirst);
+  h.AnswerAlert("cannot be sent", kTdecodeFirst);
   PcixTDecode* w = Open();
   EXPECT_EQ(w->Table().Rows(), 1);
   for (const std::string& c : kit.Transcript())
@@ -255,7 +255,7 @@ TEST_F(TDecodeTest, CardTextsThatCouldChangeTheCommandAreRefused) {
 
 TEST_F(TDecodeTest, ACardWithoutDecodersShowsAnEmptyTable) {
   kit.Answer(Dec("DEC_INFO"), "0\\h;", std::nullopt, true);
-  h.AnswerAlert("Target Decode Window is empty", kFirst);
+  h.AnswerAlert("Target Decode Window is empty", kTdecodeFirst);
   PcixTDecode* w = Open();
   EXPECT_EQ(w->Table().Rows(), 0);
   EXPECT_EQ(w->Table().Get(1, kSize), "");
@@ -266,7 +266,7 @@ TEST_F(TDecodeTest, TransfersAndTheirStates) {
   PcixTDecode* w = Open();
   // A download that failed asks nothing at closing.
   kit.Answer(Dec("dec_prog"), std::nullopt, "ERROR: card busy");
-  h.AnswerAlert("ERROR: card busy", kFirst);
+  h.AnswerAlert("ERROR: card busy", kTdecodeFirst);
   h.Press(w, "PButDld");
   h.Pump();
   EXPECT_FALSE(Handle().downloaded);
@@ -284,7 +284,7 @@ TEST_F(TDecodeTest, TransfersAndTheirStates) {
   EXPECT_TRUE(Lit(w, "RedLED"));
 
   // Power-up defaults, still not matching the running card: yellow, reboot.
-  h.AnswerAlert("This will reset your settings to default.", kFirst);
+  h.AnswerAlert("This will reset your settings to default.", kTdecodeFirst);
   h.Press(w, "PButDldPU");
   EXPECT_TRUE(Sent(Dec("dec_progpu")));
   EXPECT_EQ(w->Status(), TdecodeWinTDecode::kPowerUpStored);
@@ -297,9 +297,9 @@ TEST_F(TDecodeTest, TransfersAndTheirStates) {
   // A failed upload: the error is shown and the state is 5 until the reload.
   kit.Answer(Dec("dec_read"), std::nullopt, "ERROR: card busy");
   kit.Answer(Dec("DEC_INFO"), std::nullopt, "ERROR: card busy", true);
-  h.AnswerAlert("ERROR: card busy", kFirst);
+  h.AnswerAlert("ERROR: card busy", kTdecodeFirst);
   h.Press(w, "PButUpload");
-  h.AnswerAlert("ERROR: card busy", kFirst);
+  h.AnswerAlert("ERROR: card busy", kTdecodeFirst);
   h.Pump();
 
   EXPECT_EQ(w->Status(), TdecodeWinTDecode::kError);
@@ -421,7 +421,7 @@ TEST_F(TDecodeOnCardTest, TheCardsDecodersShowEveryPropertyInWords) {
 }
 
 TEST_F(TDecodeOnCardTest, ADecoderEditedInTheWindowIsWhatTheCardHoldsAfterADownload) {
-  kit.Answer(kPort, "PCI", std::nullopt, true);
+  kit.Answer(kTdecodePort, "PCI", std::nullopt, true);
   auto* w = dynamic_cast<PcixTDecode*>(TheFrame->Handle(WinKind::TDecode)->PopUp());
   ASSERT_NE(w, nullptr);
   h.Pump();

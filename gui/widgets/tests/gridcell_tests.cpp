@@ -269,7 +269,7 @@ TEST_F(CellTest, SpinEditorStepsWithinTheRange) {
     const int before = f.beeps;
     auto* edit = static_cast<QComboBox*>(spin->QtWidget())->lineEdit();
     edit->setText(QString::fromStdString(t.text));
-    emit edit->returnPressed();
+    Q_EMIT edit->returnPressed();
     EXPECT_EQ(f.beeps - before, t.beeps) << t.text;
     EXPECT_EQ(log(), t.log) << t.text;
     log().clear();

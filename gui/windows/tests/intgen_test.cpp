@@ -4,7 +4,7 @@
 namespace {
 
 // clang-format off
-constexpr HandleRow kHandles[] = {
+constexpr HandleRow kIntgenHandles[] = {
     {WinKind::Main,   "vorn2.WinMain",    MakeHandle<MainWinHandle>},
     {WinKind::IntGen, "intgen.WinIntGen", MakeHandle<WinClassHandle<IntgenWinIntGen>>},
 };
@@ -20,7 +20,7 @@ class IntGenTest : public CardWindowTest {
   explicit IntGenTest(bool cardStack = false) : CardWindowTest({}, cardStack) {}
   void SetUp() override {
     CardWindowTest::SetUp();
-    variant.handles = kHandles;
+    variant.handles = kIntgenHandles;
     Frame();
   }
   NDWin* Open() { return TheFrame->Handle(WinKind::IntGen)->PopUp(); }

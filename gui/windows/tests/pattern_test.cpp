@@ -7,7 +7,7 @@
 namespace {
 
 // clang-format off
-const std::vector<SignalRow> kSignals = {
+const std::vector<SignalRow> kPatternSignals = {
     {"S",        0, 0, 1,  1, ""},
     {"E",        1, 0, 3,  2, "N0;N1;N2;N3"},
     {"AD32",     2, 0, 0, 32, ""},
@@ -43,7 +43,7 @@ TEST(PatternConverterTest, StoredTextsGiveTheirPatternAndDisplayTexts) {
   };
   // clang-format on
   for (const Case& c : cases) {
-    PattSignalSource source(kClassicSignalModel, 0, kSignals);
+    PattSignalSource source(kClassicSignalModel, 0, kPatternSignals);
     std::vector<std::string> warnings;
     source.ParsePattern(c.input, [&](const std::string& w) { warnings.push_back(w); });
     const PatternTexts t = source.BuildPattern();
@@ -54,7 +54,7 @@ TEST(PatternConverterTest, StoredTextsGiveTheirPatternAndDisplayTexts) {
 }
 
 TEST(PatternConverterTest, UnreadableCommandValueWarnsAndKeepsTheDefault) {
-  PattSignalSource source(kClassicSignalModel, 0, kSignals);
+  PattSignalSource source(kClassicSignalModel, 0, kPatternSignals);
   std::vector<std::string> warnings;
   source.ParsePattern("xact_cmd=1x\\h&S=1", [&](const std::string& w) { warnings.push_back(w); });
   EXPECT_EQ(warnings, (std::vector<std::string>{
@@ -65,7 +65,7 @@ TEST(PatternConverterTest, UnreadableCommandValueWarnsAndKeepsTheDefault) {
 }
 
 TEST(PatternConverterTest, DontCareSurvivesOnlyWhenChosenAlone) {
-  PattSignalSource source(kClassicSignalModel, 0, kSignals);
+  PattSignalSource source(kClassicSignalModel, 0, kPatternSignals);
   source.SetChoiceText(1, "DONT CARE;N1");
   EXPECT_EQ(source.Value(1), "N1");
   source.SetChoiceText(1, "N1;DONT CARE");
@@ -76,7 +76,7 @@ TEST(PatternConverterTest, DontCareSurvivesOnlyWhenChosenAlone) {
 
 // What the grid sees and stores: choice cells with their separator, value/mask cells in hex.
 TEST(PatternConverterTest, TheTableEditsTheValues) {
-  PattSignalSource source(kClassicSignalModel, 0, kSignals);
+  PattSignalSource source(kClassicSignalModel, 0, kPatternSignals);
   int kind = -1;
   source.GetCellType(2, 2, kind);
   EXPECT_EQ(kind, 7);
@@ -110,7 +110,7 @@ class PatternEditorTest : public CardWindowTest {
  protected:
   void SetUp() override {
     CardWindowTest::SetUp();
-    kit.signalTables[0] = kSignals;
+    kit.signalTables[0] = kPatternSignals;
     Frame();
   }
 };

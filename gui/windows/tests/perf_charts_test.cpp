@@ -48,7 +48,7 @@ TEST(ChartFiguresTest, KnownArraysGiveTheirTexts) {
 }
 
 // clang-format off
-constexpr HandleRow kHandles[] = {
+constexpr HandleRow kPerfChartsHandles[] = {
     {WinKind::Main,     "vorn2.WinMain",       MakeHandle<MainWinHandle>},
     {WinKind::PDisplay, "p_displ.WinPDisplay", MakeHandle<ClassicPDisplayHandle>},
 };
@@ -59,7 +59,7 @@ class ClassicChartsTest : public CardWindowTest {
   ClassicChartsTest() : CardWindowTest({}, true) {}
   void SetUp() override {
     CardWindowTest::SetUp();
-    variant.handles = kHandles;
+    variant.handles = kPerfChartsHandles;
     Frame();
   }
   static std::string Tip(NDWin* w, const char* name) {

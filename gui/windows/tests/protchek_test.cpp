@@ -8,14 +8,14 @@
 namespace {
 
 // clang-format off
-constexpr HandleRow kHandles[] = {
+constexpr HandleRow kProtchekHandles[] = {
     {WinKind::Main,     "vorn2.WinMain",        MakeHandle<MainWinHandle>},
     {WinKind::ProtChek, "protchek.WinProtChek", MakeHandle<WinProtChekHandle>},
 };
 // clang-format on
-constexpr const char* kPort = "GetIniProp(property=\"TestcardConfig.HostIF.Port\")";
+constexpr const char* kProtchekPort = "GetIniProp(property=\"TestcardConfig.HostIF.Port\")";
 constexpr const char* kDiffers = "Your mask differs from the card settings";
-constexpr int kDownload = 2, kUpload = 1, kCancel = 3;  // alert ids of the three buttons
+constexpr int kDownload = 2, kProtchekUpload = 1, kCancel = 3;  // alert ids of the three buttons
 
 TEST(ObsRuleListTest, NamesAndNumbersAlternate) {
   const std::vector<ObsRule> rules = ParseRuleList("A,3,B,40");
@@ -68,7 +68,7 @@ class ProtChekTest : public CardWindowTest {
  protected:
   void SetUp() override {
     CardWindowTest::SetUp();
-    variant.handles = kHandles;
+    variant.handles = kProtchekHandles;
     Frame();
     TheFrame->hw.meta[0] = 0;
     kit.Answer("obs_err_list()", "A,3,B,40,C,5,D,6", std::nullopt, true);
@@ -118,7 +118,7 @@ TEST_F(ProtChekTest, ADisagreementAsksOnceAndDownloadMakesTheRestAgree) {
       "GetVrnProp(property=\"ProtocolChecker.ObsMask[B]\")",
       "GetVrnProp(property=\"ProtocolChecker.ObsMask[C]\")",
       "GetVrnProp(property=\"ProtocolChecker.ObsMask[D]\")",
-      kPort,
+      kProtchekPort,
       "read_obs_mask(obsrule=3)",
       "read_obs_mask(obsrule=40)",
       "read_obs_mask(obsrule=5)",
@@ -139,7 +139,7 @@ TEST_F(ProtChekTest, ADisagreementAsksOnceAndDownloadMakesTheRestAgree) {
 
 TEST_F(ProtChekTest, UploadTakesTheCardsMasksAndCancelLeavesInvalidData) {
   Card({{3, "1"}, {40, "0"}, {5, "0"}, {6, "1"}});
-  h.AnswerAlert(kDiffers, kUpload);
+  h.AnswerAlert(kDiffers, kProtchekUpload);
   NDWin* w = Open();
   EXPECT_EQ(Rules()[0].mask, "Disabled");
   EXPECT_EQ(Rules()[3].mask, "Disabled");
@@ -193,7 +193,7 @@ TEST_F(ProtChekTest, StatusColoursAndCounts) {
 }
 
 TEST_F(ProtChekTest, OfflineShowsAGrowingDemoStatusAndRefusesTheCard) {
-  kit.Answer(kPort, "OFFLINE", std::nullopt, true);
+  kit.Answer(kProtchekPort, "OFFLINE", std::nullopt, true);
   kit.Answer("obs_err_list()", "R0,0,R2,2", std::nullopt, true);
   NDWin* w = Open();
   EXPECT_EQ(TextOf(w, "PanelStatus"), "Status: Invalid Data");

@@ -12,7 +12,7 @@
 namespace {
 
 // clang-format off
-constexpr HandleRow kHandles[] = {
+constexpr HandleRow kTracesetHandles[] = {
     {WinKind::Main,     "vorn2.WinMain",        MakeHandle<MainWinHandle>},
     {WinKind::TraceSet, "traceset.WinTraceSet", MakeHandle<ClassicTraceSetHandle>},
 };
@@ -25,7 +25,7 @@ class ClassicTraceSetTest : public CardWindowTest {
  protected:
   void SetUp() override {
     CardWindowTest::SetUp();
-    variant.handles = kHandles;
+    variant.handles = kTracesetHandles;
     Frame();
   }
   WinTraceSetHandle* Handle() { return TheFrame->HandleAs<WinTraceSetHandle>(WinKind::TraceSet); }

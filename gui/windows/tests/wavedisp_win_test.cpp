@@ -21,13 +21,13 @@
 namespace {
 
 // clang-format off
-constexpr HandleRow kHandles[] = {
+constexpr HandleRow kWavedispWinHandles[] = {
     {WinKind::Main,     "vorn2.WinMain",        MakeHandle<MainWinHandle>},
     {WinKind::WaveDisp, "wavedisp.WinWaveDisp", MakeHandle<WinWaveDispHandle>},
     {WinKind::BLister,  "blister.WinBLister",   MakeHandle<WinBListerHandle>},
     {WinKind::Xlister,  "xlister.WinXlister",   MakeHandle<WinXlisterHandle>},
 };
-constexpr ProgressJob kJobs[] = {{kXListerTask, XListerRunTask}};
+constexpr ProgressJob kWavedispWinJobs[] = {{kXListerTask, XListerRunTask}};
 // clang-format on
 constexpr const char* kNoMarkers = "For Crossreference you first have to set Markers A and B";
 
@@ -36,8 +36,8 @@ class WaveDispWinTest : public CardWindowTest {
   WaveDispWinTest() : CardWindowTest({}, true) {}
   void SetUp() override {
     CardWindowTest::SetUp();
-    variant.handles = kHandles;
-    variant.progressJobs = kJobs;
+    variant.handles = kWavedispWinHandles;
+    variant.progressJobs = kWavedispWinJobs;
     Frame();
   }
   WavedispWinWaveDisp* Open() {

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr uint32_t kLines = 1000000;
+constexpr uint32_t kXlisterDeepLines = 1000000;
 constexpr int kRows = 40;
 
 // The model over the trace library of a simulated card holding a million-line trace; it counts
@@ -24,7 +24,8 @@ class DeepTraceTest : public ::testing::Test, public XListerHost, public XLister
     host.set("TestcardConfig.TestCard.MainBoard", "T4475A_DEEP");
     hw = std::make_unique<Hwclass>(&host, nullptr, &card);
     hw->OpenVorn(HW_OPEN_FROM_SETTINGS, VX_PORT_OFFLINE, 0, 0);
-    ASSERT_EQ(cardsim_trace_set(hw->handle(), kLines, kLines / 2, true, 7), VX_OK);
+    ASSERT_EQ(cardsim_trace_set(hw->handle(), kXlisterDeepLines, kXlisterDeepLines / 2, true, 7),
+              VX_OK);
     la = std::make_unique<LogicAnalyzer>(nullptr, nullptr, hw.get(), &host, &card);
     ASSERT_EQ(la->vorn_result(nullptr, nullptr, 0), nullptr);
     model = std::make_unique<XListerModel>(this);
@@ -73,7 +74,7 @@ class DeepTraceTest : public ::testing::Test, public XListerHost, public XLister
 };
 
 TEST_F(DeepTraceTest, JumpingAndPagingDeepIntoTheTraceReadsOnlyTheRowsShown) {
-  EXPECT_EQ(model->Lines(), int32_t(kLines));
+  EXPECT_EQ(model->Lines(), int32_t(kXlisterDeepLines));
   cardsim_log_enable(true);
   cardsim_log_clear();
   model->GotoLine(900000);

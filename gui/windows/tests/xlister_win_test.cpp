@@ -14,11 +14,11 @@
 namespace {
 
 // clang-format off
-constexpr HandleRow kHandles[] = {
+constexpr HandleRow kXlisterWinHandles[] = {
     {WinKind::Main,    "vorn2.WinMain",      MakeHandle<MainWinHandle>},
     {WinKind::Xlister, "xlister.WinXlister", MakeHandle<WinXlisterHandle>},
 };
-constexpr ProgressJob kJobs[] = {{kXListerTask, XListerRunTask}};
+constexpr ProgressJob kXlisterWinJobs[] = {{kXListerTask, XListerRunTask}};
 // clang-format on
 
 class XlisterWinTest : public CardWindowTest {
@@ -26,8 +26,8 @@ class XlisterWinTest : public CardWindowTest {
   XlisterWinTest() : CardWindowTest({}, true) {}
   void SetUp() override {
     CardWindowTest::SetUp();
-    variant.handles = kHandles;
-    variant.progressJobs = kJobs;
+    variant.handles = kXlisterWinHandles;
+    variant.progressJobs = kXlisterWinJobs;
     Frame();
   }
   WinXlisterHandle& Handle() { return *TheFrame->HandleAs<WinXlisterHandle>(WinKind::Xlister); }

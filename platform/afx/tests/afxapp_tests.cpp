@@ -49,7 +49,7 @@ class AppTest : public ::testing::Test {
     auto* main = qobject_cast<QMainWindow*>(app->Frame()->GetSafeHwnd());
     for (QAction* a : main->menuBar()->actions())
       if (a->menu() && a->text().toStdString() == title) {
-        emit a->menu()->aboutToShow();
+        Q_EMIT a->menu()->aboutToShow();
         return a->menu();
       }
     return nullptr;
@@ -133,9 +133,9 @@ TEST_F(AppTest, UpdateHandlersDecideWhatRunsAndWhatMenusButtonsAndPanesShow) {
   EXPECT_FALSE(ActionOf(mode, ID_OFFLINE)->isEnabled());
   EXPECT_EQ(frame->GetMenu()->GetMenuState(ID_RUN, MF_BYCOMMAND) & MF_GRAYED, MF_GRAYED);
   QMenu* file = OpenMenu("&File");
-  emit file->hovered(ActionOf(file, ID_FILE_SAVE));
+  Q_EMIT file->hovered(ActionOf(file, ID_FILE_SAVE));
   EXPECT_EQ(frame->status.GetPaneText(0), "Save the document");
-  emit file->aboutToHide();
+  Q_EMIT file->aboutToHide();
   EXPECT_EQ(frame->status.GetPaneText(0), "Ready");
 }
 

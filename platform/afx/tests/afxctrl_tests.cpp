@@ -22,9 +22,9 @@ enum : unsigned {
   IDC_EDIT = 1,
   IDC_SORTED,
   IDC_PLAIN,
-  IDC_SLIDER,
-  IDC_PROGRESS,
-  IDC_LIST,
+  IDC_PANEL_SLIDER,
+  IDC_PANEL_PROGRESS,
+  IDC_PANEL_LIST,
   IDC_TREE,
   IDC_RICH,
   IDC_LABEL,
@@ -36,11 +36,11 @@ class Panel : public CDialog {
  public:
   Panel() : CDialog(IDD_PANEL) {
     for (unsigned id : {IDC_SORTED, IDC_PLAIN}) BindNotify(id, CBN_SELCHANGE, &Panel::Seen);
-    BindNotify(IDC_SLIDER, SLN_MOVED, &Panel::Seen);
+    BindNotify(IDC_PANEL_SLIDER, SLN_MOVED, &Panel::Seen);
     BindNotify(IDC_EDIT, EN_KILLFOCUS, [this](AfxNotify&) { focusLost.push_back("edit"); });
     for (unsigned code :
          {LVN_INSERTITEM, LVN_DELETEITEM, LVN_DELETEALLITEMS, LVN_ITEMCHANGED, NM_CLICK, NM_DBLCLK})
-      BindNotify(IDC_LIST, code, &Panel::Seen);
+      BindNotify(IDC_PANEL_LIST, code, &Panel::Seen);
     for (unsigned code : {TVN_SELCHANGED, TVN_DELETEITEM, TVN_BEGINLABELEDIT, TVN_ENDLABELEDIT})
       BindNotify(IDC_TREE, code, &Panel::Seen);
   }
@@ -86,9 +86,9 @@ class ControlTest : public ::testing::Test {
         R{AfxCtl::Edit, IDC_EDIT, "", 5, 5, 100, 12},
         R{AfxCtl::ComboBox, IDC_SORTED, "", 110, 5, 90, 60, CBS_SORT},
         R{AfxCtl::ComboBox, IDC_PLAIN, "", 210, 5, 90, 60},
-        R{AfxCtl::Slider, IDC_SLIDER, "", 5, 22, 150, 15},
-        R{AfxCtl::Progress, IDC_PROGRESS, "", 160, 24, 140, 10},
-        R{AfxCtl::ListView, IDC_LIST, "", 5, 40, 150, 80},
+        R{AfxCtl::Slider, IDC_PANEL_SLIDER, "", 5, 22, 150, 15},
+        R{AfxCtl::Progress, IDC_PANEL_PROGRESS, "", 160, 24, 140, 10},
+        R{AfxCtl::ListView, IDC_PANEL_LIST, "", 5, 40, 150, 80},
         R{AfxCtl::TreeView, IDC_TREE, "", 160, 40, 150, 80, TVS_HASBUTTONS | TVS_EDITLABELS},
         R{AfxCtl::RichEdit, IDC_RICH, "", 5, 125, 150, 60, ES_READONLY | WS_VSCROLL},
         R{AfxCtl::Text, IDC_LABEL, "Start Delay ()", 160, 125, 150, 8},
@@ -163,20 +163,20 @@ TEST_F(ControlTest, ASortedComboInsertsInOrderAndSelectsByPrefix) {
 }
 
 TEST_F(ControlTest, ASliderTellsOnlyTheUsersMovesAndAProgressBarStartsOverPastItsEnd) {
-  CSliderCtrl& slider = *static_cast<CSliderCtrl*>(panel.GetDlgItem(IDC_SLIDER));
+  CSliderCtrl& slider = *static_cast<CSliderCtrl*>(panel.GetDlgItem(IDC_PANEL_SLIDER));
   slider.SetRange(1, 100);
   slider.SetPos(40);
   slider.SetTic(1);
   for (int t = 10; t <= 100; t += 10) slider.SetTic(t);
   EXPECT_TRUE(panel.log.empty());
-  h.Slide(panel, IDC_SLIDER, 77);
+  h.Slide(panel, IDC_PANEL_SLIDER, 77);
   EXPECT_EQ(panel.log, (Log{"4:6"}));
   EXPECT_EQ(slider.GetPos(), 77);
   EXPECT_EQ(slider.GetTics().size(), 11u);
   slider.SetPos(500);
   EXPECT_EQ(slider.GetPos(), 100) << "kept in its range";
 
-  CProgressCtrl& bar = *static_cast<CProgressCtrl*>(panel.GetDlgItem(IDC_PROGRESS));
+  CProgressCtrl& bar = *static_cast<CProgressCtrl*>(panel.GetDlgItem(IDC_PANEL_PROGRESS));
   bar.SetRange32(0, 100);
   bar.SetStep(30);
   std::vector<int> seen;
@@ -187,7 +187,7 @@ TEST_F(ControlTest, ASliderTellsOnlyTheUsersMovesAndAProgressBarStartsOverPastIt
 }
 
 TEST_F(ControlTest, AListTellsRowsInsertedDeletedAndChangedAndItsClicks) {
-  CListCtrl& list = *static_cast<CListCtrl*>(panel.GetDlgItem(IDC_LIST));
+  CListCtrl& list = *static_cast<CListCtrl*>(panel.GetDlgItem(IDC_PANEL_LIST));
   CImageList images;
   ASSERT_TRUE(images.Create(IDB_PICS, 16, 1, RGB(255, 0, 255)));
   images.SetOverlayImage(1, 1);
@@ -223,7 +223,7 @@ TEST_F(ControlTest, AListTellsRowsInsertedDeletedAndChangedAndItsClicks) {
 // A last column sized with LVSCW_AUTOSIZE_USEHEADER fills the list and gives way to the others,
 // also as the list is resized; the other columns keep their widths.
 TEST_F(ControlTest, AListsLastColumnFillsTheListAsItIsResized) {
-  CListCtrl& list = *static_cast<CListCtrl*>(panel.GetDlgItem(IDC_LIST));
+  CListCtrl& list = *static_cast<CListCtrl*>(panel.GetDlgItem(IDC_PANEL_LIST));
   list.InsertColumn(0, "Name", LVCFMT_LEFT, 120);
   list.InsertColumn(1, "Num", LVCFMT_CENTER, 400);
   for (int i = 0; i < list.GetCountPerPage() + 1; ++i) list.InsertItem(i, "row");
@@ -244,7 +244,7 @@ TEST_F(ControlTest, AListsLastColumnFillsTheListAsItIsResized) {
 }
 
 TEST_F(ControlTest, AListWithoutRowsShowsItsEmptyText) {
-  CListCtrl& list = *static_cast<CListCtrl*>(panel.GetDlgItem(IDC_LIST));
+  CListCtrl& list = *static_cast<CListCtrl*>(panel.GetDlgItem(IDC_PANEL_LIST));
   list.InsertColumn(0, "Name");
   EXPECT_FALSE(list.IsEmptyTextShown()) << "no text set";
   list.SetEmptyText("Nothing found");
@@ -272,7 +272,7 @@ TEST_F(ControlTest, AListControlsOwnHandlerCanKeepANotificationFromItsParent) {
     int opened = -1;
   };
   Rows list;
-  ASSERT_TRUE(list.SubclassDlgItem(IDC_LIST, &panel));
+  ASSERT_TRUE(list.SubclassDlgItem(IDC_PANEL_LIST, &panel));
   list.InsertColumn(0, "Name");
   list.InsertItem(0, "one");
   list.InsertItem(1, "two");

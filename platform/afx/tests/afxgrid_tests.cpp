@@ -12,21 +12,21 @@ namespace {
 using Log = std::vector<std::string>;
 
 constexpr unsigned IDD_HOST = 500;
-constexpr unsigned IDC_GRID = 1105;
+constexpr unsigned IDC_AFXGRID = 1105;
 
 // A dialog with a grid of 5 rows and 3 columns, one fixed row and one fixed column.
 class Host : public CDialog {
  public:
   Host() : CDialog(IDD_HOST) {
     for (unsigned code : {NM_CLICK, NM_RCLICK, NM_DBLCLK, GVN_ENDLABELEDIT})
-      BindNotify(IDC_GRID, code, [this](AfxNotify& n) {
+      BindNotify(IDC_AFXGRID, code, [this](AfxNotify& n) {
         log.push_back(std::to_string(n.code) + " " + std::to_string(n.item) + "," +
                       std::to_string(n.subItem));
         last = n.point;
       });
   }
   bool OnInitDialog() override {
-    grid.Create(CRect{5, 5, 395, 195}, this, IDC_GRID);
+    grid.Create(CRect{5, 5, 395, 195}, this, IDC_AFXGRID);
     grid.SetEditable(true);
     grid.SetRowCount(5);
     grid.SetColumnCount(3);
@@ -158,7 +158,7 @@ TEST_F(GridTest, ColumnsFillTheWidthBeforeTheGridIsShown) {
   struct Filled : CDialog {
     explicit Filled(int rows) : CDialog(IDD_HOST), rows(rows) {}
     bool OnInitDialog() override {
-      grid.Create(CRect{5, 5, 305, 155}, this, IDC_GRID);
+      grid.Create(CRect{5, 5, 305, 155}, this, IDC_AFXGRID);
       grid.SetRowCount(rows);
       grid.SetColumnCount(3);
       grid.SetFixedRowCount(1);

@@ -13,7 +13,7 @@ namespace {
 constexpr const char* kReadOnly = "not available on the read-only Linux PCI source";
 constexpr size_t kHeaderBytes = 256;
 constexpr uint8_t kCommandOffset = 0x04;
-constexpr uint8_t kBarOffset = 0x10;
+constexpr uint8_t kSysfsBarOffset = 0x10;
 constexpr uint64_t kResourceIo = 0x100;        // IORESOURCE_IO
 constexpr uint64_t kResourceMem64 = 0x100000;  // IORESOURCE_MEM_64
 
@@ -89,7 +89,7 @@ bool LinuxPciSource::open(std::string& error) {
       if (start == 0 && end == 0) continue;  // not assigned
       f.bars.push_back({slot, start, end, (flags & kResourceIo) != 0});
       const uint64_t mask = ~(end - start);
-      const uint32_t orig = copy.config[kBarOffset / 4 + slot];
+      const uint32_t orig = copy.config[kSysfsBarOffset / 4 + slot];
       copy.size_mask[slot] = (static_cast<uint32_t>(mask) & ((orig & 1) ? ~0x3u : ~0xFu)) |
                              (orig & ((orig & 1) ? 0x3u : 0xFu));
       if ((flags & kResourceMem64) && slot + 1 < slots)
@@ -142,8 +142,8 @@ bool LinuxPciSource::config_read(uint16_t id, uint8_t offset, uint32_t& value) {
   auto it = copies_.find(id);
   if (it == copies_.end()) return false;
   const Copy& c = it->second;
-  const int slot = (offset - kBarOffset) / 4;
-  const bool bar = offset >= kBarOffset && slot < c.slots;
+  const int slot = (offset - kSysfsBarOffset) / 4;
+  const bool bar = offset >= kSysfsBarOffset && slot < c.slots;
   value = bar && c.sizing[slot] ? c.size_mask[slot] : c.config[offset / 4];
   return true;
 }
@@ -152,8 +152,8 @@ void LinuxPciSource::config_write(uint16_t id, uint8_t offset, uint32_t value) {
   auto it = copies_.find(id);
   if (it == copies_.end()) return;
   Copy& c = it->second;
-  const int slot = (offset - kBarOffset) / 4;
-  const bool bar = offset >= kBarOffset && slot < c.slots;
+  const int slot = (offset - kSysfsBarOffset) / 4;
+  const bool bar = offset >= kSysfsBarOffset && slot < c.slots;
   if (bar && value == 0xFFFFFFFFu) {
     c.sizing[slot] = true;
     return;
