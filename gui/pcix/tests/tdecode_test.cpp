@@ -215,7 +215,7 @@ TEST_F(TDecodeTest, ARefusedEditKeepsTheCardsValueAndTheMatch) {
   T& s = w->Table();
   kit.Answer(Dec("DEC_PROPSET decoder=bar2 prop=location value=locationmem"), std::nullopt,
              "ERROR: Value out of range");
-  h.AnswerAlert("ERROR: Value out of range", kFirst);
+  h.AnswerAlert("ERROR: Value out of range", kTdecodeFirst);
   kit.ClearTranscript();
   s.Set(3, kLocation, "Memory");
   h.Pump();
@@ -381,7 +381,7 @@ class TDecodeOnCardTest : public PcixWindowTest {
 // every column the grid gives room, the value names in words, and base addresses that can be
 // set and read back.
 TEST_F(TDecodeOnCardTest, TheCardsDecodersShowEveryPropertyInWords) {
-  kit.Answer(kPort, "PCI", std::nullopt, true);
+  kit.Answer(kTdecodePort, "PCI", std::nullopt, true);
   auto* w = dynamic_cast<PcixTDecode*>(TheFrame->Handle(WinKind::TDecode)->PopUp());
   ASSERT_NE(w, nullptr);
   h.Pump();
