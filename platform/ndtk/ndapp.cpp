@@ -17,6 +17,9 @@ void ToolkitRun() {
   running = true;
   QApplication::exec();
   running = false;
+  // A quit Qt posted when its last window closed belongs to the loop that has ended; left in
+  // the queue it would end the next loop, a modal window's or a popup menu's.
+  QCoreApplication::removePostedEvents(QCoreApplication::instance(), QEvent::Quit);
 }
 
 bool ToolkitRunning() { return running; }
