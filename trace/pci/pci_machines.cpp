@@ -3,6 +3,7 @@
 #include "trace/pci/pci_machines.h"
 
 #include <bit>
+#include <iterator>
 #include <utility>
 
 namespace {
@@ -399,21 +400,32 @@ int devsel(int state, MachineStep& s) {
 
 }  // namespace
 
+// The control signals the machines read most.
+constexpr uint32_t kF = signal_bits({kFrameIn}), kI = signal_bits({kIrdyIn}),
+                   kT = signal_bits({kTrdyIn}), kD = signal_bits({kDevselIn}),
+                   kS = signal_bits({kStopIn});
+constexpr uint32_t kInterruptSignals =
+    signal_bits({kIntAIn, MachineSignal(kIntAIn + 1), MachineSignal(kIntAIn + 2),
+                 MachineSignal(kIntAIn + 3), kIntAckIn});
 // clang-format off
 constexpr PciMachineRow kPciMachineTable[kPciMachines] = {
-    {MW_OFF,  MW_IDLE,  kAtBreak,     master_wait},
-    {LK_OFF,  LK_FREE,  kAtBreak,     lock},
-    {SF_OFF,  SF_WATCH, kAtAnyStart,  stop_frame},
-    {BB_OFF,  BB_IDLE,  kAtAnyStart,  back_to_back},
-    {IF_OFF,  IF_IDLE,  kAtAnyStart,  irdy_frame},
-    {DS_OFF,  DS_IDLE,  kAtAnyStart,  devsel_stop},
-    {ST_OFF,  ST_IDLE,  kAtAnyStart,  stop},
-    {STT_OFF, STT_IDLE, kAtAnyStart,  stop_target},
-    {BO_OFF,  BO_IDLE,  kAtAnyStart,  burst_order},
-    {TW_OFF,  TW_IDLE,  kAtAnyStart,  target_waits},
-    {MS_OFF,  MS_IDLE,  kAtAnyStart,  master_waits},
-    {IR_OFF,  IR_IDLE,  kAtIdle,      interrupt},
-    {DV_OFF,  DV_IDLE,  kAtIdleBreak, devsel},
+    {MW_OFF,  MW_IDLE,  kAtBreak,     kF | kI | kT | kD | signal_bits({kStopBeforeIn}), master_wait},
+    {LK_OFF,  LK_FREE,  kAtBreak,     kF | kI | kT | kD | kS | kAddressingSignals |
+                                      signal_bits({kFrameBeforeIn, kLockIn, kOutOfSyncIn, kReadCommandIn}),
+                                      lock},
+    {SF_OFF,  SF_WATCH, kAtAnyStart,  kF | kI | kS, stop_frame},
+    {BB_OFF,  BB_IDLE,  kAtAnyStart,  kF | kI | kAddressingSignals | signal_bits({kBackToBackCommandIn}),
+                                      back_to_back},
+    {IF_OFF,  IF_IDLE,  kAtAnyStart,  kF | kI | kT | kS | signal_bits({kDualCommandIn}), irdy_frame},
+    {DS_OFF,  DS_IDLE,  kAtAnyStart,  kD | kS, devsel_stop},
+    {ST_OFF,  ST_IDLE,  kAtAnyStart,  kF | kS, stop},
+    {STT_OFF, STT_IDLE, kAtAnyStart,  kI | kT | kD | kS | signal_bits({kOutOfSyncIn}), stop_target},
+    {BO_OFF,  BO_IDLE,  kAtAnyStart,  kF | kI | kT | kS | signal_bits({kReservedOrderIn}), burst_order},
+    {TW_OFF,  TW_IDLE,  kAtAnyStart,  kF | kI | kT | kS | kAddressPhaseSignals, target_waits},
+    {MS_OFF,  MS_IDLE,  kAtAnyStart,  kF | kI | signal_bits({kAddressIn}), master_waits},
+    {IR_OFF,  IR_IDLE,  kAtIdle,      kInterruptSignals, interrupt},
+    {DV_OFF,  DV_IDLE,  kAtIdleBreak, kF | kI | kT | kD | kS | signal_bits({kFrameBeforeIn, kDualLowIn}),
+                                      devsel},
 };
 // clang-format on
 
@@ -475,7 +487,17 @@ PciMachineStates PciMachineStates::starts() {
   return kStarts;
 }
 
-MachineStepper::MachineStepper() : buckets_(new Bucket[size_t{1} << kBucketBits]) {}
+MachineStepper::MachineStepper() : buckets_(new Bucket[size_t{1} << kBucketBits]) {
+  const auto reads = [](uint32_t mask) {
+    uint32_t r = 0;
+    for (int m = 0; m < kPciMachines; ++m)
+      if ((mask >> m) & 1) r |= kPciMachineTable[m].reads;
+    return r;
+  };
+  for (uint32_t m = 0; m <= kLowMachines; ++m) low_reads_[m] = reads(m);
+  for (uint32_t m = 0; m < std::size(high_reads_); ++m)
+    high_reads_[m] = reads(m << kLowMachineCount);
+}
 
 void MachineStepper::Entry::give(LineSteps& out) const {
   uint64_t r = outcome;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 
 #include "hwlayer/bus_commands.h"
@@ -154,17 +155,23 @@ enum MachineSignal : int {
   kInputBits
 };
 
+constexpr uint32_t signal_bits(std::initializer_list<MachineSignal> signals) {
+  uint32_t b = 0;
+  for (MachineSignal s : signals) b |= 1u << s;
+  return b;
+}
+// An address phase that carries the command.
+constexpr uint32_t kAddressPhaseSignals = signal_bits({kAddressIn, kDualHighIn});
+// The address phases and the decode wait after them.
+constexpr uint32_t kAddressingSignals = kAddressPhaseSignals | signal_bits({kDecodeIn});
+
 struct MachineInput {
   uint32_t bits = 0;
 
   uint32_t operator[](MachineSignal s) const { return (bits >> s) & 1; }
   void set(MachineSignal s, bool on) { bits = (bits & ~(1u << s)) | (uint32_t{on} << s); }
-  // An address phase that carries the command.
-  bool address_phase() const { return bits & (1u << kAddressIn | 1u << kDualHighIn); }
-  // The address phases and the decode wait after them.
-  bool addressing() const {
-    return bits & (1u << kAddressIn | 1u << kDualHighIn | 1u << kDecodeIn);
-  }
+  bool address_phase() const { return bits & kAddressPhaseSignals; }
+  bool addressing() const { return bits & kAddressingSignals; }
   // The bits of a line's bus state, command and C/BE#.
   static uint32_t of_line(uint32_t state, uint32_t command, uint32_t cbe);
 };
@@ -230,6 +237,7 @@ struct PciMachineRow {
   int off;
   int start_state;
   MachineStart start;
+  uint32_t reads;  // the signals the step reads, a bit each
   int (*step)(int state, MachineStep& s);
 };
 
@@ -304,7 +312,10 @@ class MachineStepper {
   // they did.
   bool step(PciMachineStates& states, uint32_t mask, const MachineInput& in, bool now,
             LineSteps& out) {
-    const uint64_t input = in.bits | uint64_t{now} << kInputBits | uint64_t{mask} << kMaskAt;
+    // Signals no stepped machine reads are left out: fewer steps to keep.
+    const uint32_t reads = low_reads_[mask & kLowMachines] | high_reads_[mask >> kLowMachineCount];
+    const uint64_t input =
+        (in.bits & reads) | uint64_t{now} << kInputBits | uint64_t{mask} << kMaskAt;
     const uint64_t stepped = PciMachineStates::of_machines(mask);
     const uint64_t before = states.bits & stepped;
     const uint64_t hash = (before ^ input * 0xC2B2AE3D27D4EB4Fu) * 0x9E3779B97F4A7C15u;
@@ -323,9 +334,9 @@ class MachineStepper {
 
  private:
   static constexpr int kMaskAt = kInputBits + 1;
-  // A step seen before: its key is the stepped machines' states, the input,
-  // `now` and the mask; one that made more than two reports of a kind is
-  // not kept.
+  // A step seen before: its key is the stepped machines' states, the input
+  // they read, `now` and the mask; one that made more than two reports of a
+  // kind is not kept.
   struct Entry {
     uint64_t states = 0;
     uint64_t input = ~uint64_t{0};  // none yet
@@ -347,4 +358,9 @@ class MachineStepper {
   };
   static_assert(sizeof(Bucket) == 64);
   std::unique_ptr<Bucket[]> buckets_;
+  // The signals the machines of a mask read, from its low and its high bits.
+  static constexpr int kLowMachineCount = 7;
+  static constexpr uint32_t kLowMachines = (1u << kLowMachineCount) - 1;
+  uint32_t low_reads_[1u << kLowMachineCount] = {};
+  uint32_t high_reads_[1u << (kPciMachines - kLowMachineCount)] = {};
 };

@@ -1,0 +1,68 @@
+// The rule machines against the signals their table rows say they read: the
+// step cache leaves every other signal out of its key, so a machine that
+// read one more would be given another input's step.
+#include "trace/pci/pci_machines.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace {
+
+struct Outcome {
+  int state;
+  uint8_t target_waits, master_waits;
+  int reported, replay_reported;
+  PciRule rules[2], replay_rules[2];
+
+  bool operator==(const Outcome& o) const {
+    if (state != o.state || target_waits != o.target_waits || master_waits != o.master_waits ||
+        reported != o.reported || replay_reported != o.replay_reported)
+      return false;
+    for (int r = 0; r < reported; ++r)
+      if (rules[r] != o.rules[r]) return false;
+    for (int r = 0; r < replay_reported; ++r)
+      if (replay_rules[r] != o.replay_rules[r]) return false;
+    return true;
+  }
+};
+
+Outcome step(const PciMachineRow& row, int state, uint32_t bits, bool now, uint8_t waits) {
+  const MachineInput in{bits};
+  Outcome o{0, waits, waits, 0, 0, {}, {}};
+  MachineStep s{in, now, o.target_waits, o.master_waits};
+  o.state = row.step(state, s);
+  o.reported = s.reported;
+  o.replay_reported = s.replay_reported;
+  for (int r = 0; r < 2; ++r) {
+    o.rules[r] = s.rules[r];
+    o.replay_rules[r] = s.replay_rules[r];
+  }
+  return o;
+}
+
+TEST(PciMachines, StepsDependOnlyOnTheSignalsTheyRead) {
+  std::mt19937 random(69);
+  const uint32_t all = (1u << kInputBits) - 1;
+  for (int m = 0; m < kPciMachines; ++m) {
+    SCOPED_TRACE(m);
+    const PciMachineRow& row = kPciMachineTable[m];
+    EXPECT_NE(row.reads, 0u);
+    EXPECT_EQ(row.reads & ~all, 0u);
+    for (int state = 0; state <= 15; ++state) {
+      for (int n = 0; n < 200; ++n) {
+        const uint32_t bits = random() & all;
+        const bool now = n % 2;
+        const uint8_t waits = static_cast<uint8_t>(n % 16);
+        const Outcome base = step(row, state, bits, now, waits);
+        for (int b = 0; b < kInputBits; ++b) {
+          if ((row.reads >> b) & 1) continue;
+          ASSERT_TRUE(step(row, state, bits ^ (1u << b), now, waits) == base)
+              << "state " << state << " input " << bits << " signal " << b;
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
