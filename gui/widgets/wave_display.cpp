@@ -28,7 +28,7 @@ namespace {
 
 constexpr const char* kIconModule = "waveform";
 constexpr int kControlStrip = 92;  // height of the strip below the diagram
-constexpr int kRightTexts = 120;   // the room of "Last Sample" at the strip's right end
+constexpr int kTextGap = 8;        // between the range text and the titles beside it
 
 // How a control's box follows the panel (see NDWgt::SetResizeFlags).
 constexpr int kStretch = 51, kBottomLeft = 101, kBottomRight = 102, kAcross = 99;
@@ -177,10 +177,22 @@ void waveform_display::create_controls(NDPanel* parent, int16_t x, int16_t y, ui
         break;
       }
       case Kind::Text: {
-        // A text without a width of its own fills the room up to the right-hand texts.
-        if (c.w == 0) box.w = w - side_w_ - c.x - kRightTexts;
         auto* label = new QLabel(QString::fromUtf8(c.text), panel);
         label->setAlignment(text_alignment(c.placement));
+        // The titles of the first and last sample are as wide as their texts, and the range
+        // text takes all the room between them.
+        const QFontMetrics fm = label->fontMetrics();
+        const ControlSpec& first = kControls[kTitleFirst];
+        const ControlSpec& last = kControls[kTitleLast];
+        if (&c == &first) box.w = fm.horizontalAdvance(first.text);
+        if (&c == &last) {
+          box.x += box.w - fm.horizontalAdvance(last.text);
+          box.w = fm.horizontalAdvance(last.text);
+        }
+        if (c.w == 0) {
+          box.x = side_w_ + first.x + fm.horizontalAdvance(first.text) + kTextGap;
+          box.w = w + last.x + last.w - fm.horizontalAdvance(last.text) - kTextGap - box.x;
+        }
         q = label;
         break;
       }

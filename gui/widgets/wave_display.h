@@ -96,6 +96,8 @@ class waveform_display : public waveform_view {
   void _zoom(int in);
   // Rows of 20, 30 or 40 pixels for 0, 1 or 2.
   void set_row_height(int h);
+  // Pixels the text of the trace's range lacks in its place; 0 when it fits.
+  int range_text_shortfall() const;
   // Fills the per-division choice and its unit label.
   void configure_per_div_choice();
   // Loads the visible-signal list from the host settings.

@@ -2,6 +2,7 @@
 // fields of the control strip and the markers A and B and the trigger T.
 #include <QAbstractScrollArea>
 #include <QComboBox>
+#include <QLabel>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -406,6 +407,11 @@ void waveform_display::update_sample_range() {
                           d2str(wave_round(last * clock_ns_)) + " ns");
   else
     set_field(kRange, "Range " + d2str(double(first)) + " to " + d2str(double(last)) + " sa");
+}
+
+int waveform_display::range_text_shortfall() const {
+  const auto* label = static_cast<const QLabel*>(ctl(kRange)->QtWidget());
+  return std::max(0, label->fontMetrics().horizontalAdvance(label->text()) - label->width());
 }
 
 // --- Markers and trigger --------------------------------------------------------------

@@ -127,6 +127,7 @@ void WavedispWinWaveDisp::OnInit(NDWgt* w, NDEvent* ev) {
   }
   SetRowHeight(height);
   TheFrame->RestoreWinBox(this, kBoxKey, 0);
+  FitRangeText();
   label_ = QueryText();
   TheFrame->SetWinTitle(this, 1);
   if (TheFrame->IsOffline())
@@ -160,8 +161,18 @@ void WavedispWinWaveDisp::Reloaded(int signalsChanged) {
     else
       display_->data_changed();
   }
+  FitRangeText();
   SetText(label_);
   TheFrame->SetWinTitle(this, 1);
+}
+
+// The window is never narrower than the text of the trace's range needs.
+void WavedispWinWaveDisp::FitRangeText() {
+  if (!display_) return;
+  if (const int more = display_->range_text_shortfall(); more > 0) {
+    QWidget* top = QtWidget()->window();
+    top->setMinimumWidth(top->width() + more);
+  }
 }
 
 void WavedispWinWaveDisp::RedrawDisplay() {
@@ -217,6 +228,7 @@ int WavedispWinWaveDisp::MenuItem(int id) {
       return 1;
     case kArrange:
       ArrangeSignals();
+      FitRangeText();  // the side panel may have grown
       return 1;
     case kXref:
       CrossReference();

@@ -76,6 +76,7 @@ class WavedispWinWaveDisp : public NDWin {
   void OnInit(NDWgt*, NDEvent*);
   void OnTerminate(NDWgt*, NDEvent*);
   void SetRowHeight(int height);
+  void FitRangeText();
 
   std::unique_ptr<waveform_display> display_;
   std::string label_;

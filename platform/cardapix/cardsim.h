@@ -58,7 +58,8 @@ vx_errtype cardsim_board_reset(int handle);
 // The card's current trace: stored lines (1 .. trace depth), the trigger
 // line (below the stored lines), whether the trigger was seen, and the seed
 // of the simulated bus. Status 28-31 follow it. A card opens with 4096
-// lines, triggered at line 1024, seed 1.
+// lines, triggered at line 1024, seed 1; opened again after a close, it
+// holds the trace it had (a host that goes away does not clear the card).
 vx_errtype cardsim_trace_set(int handle, uint32_t stored_lines, uint32_t trigger_line,
                              bool triggered, uint32_t seed);
 // The bus of a card whose capture runs meets the trigger condition now:

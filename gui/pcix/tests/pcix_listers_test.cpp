@@ -1,9 +1,13 @@
 #include "gui/pcix/pcix_listers.h"
 
+#include <QColor>
+#include <QImage>
+#include <QWidget>
 #include <algorithm>
 #include <filesystem>
 
 #include "gui/pcix/tests/pcix_window_test.h"
+#include "gui/widgets/wave_display.h"
 #include "platform/cardapix/cardsim.h"
 #include "platform/ndtk/ndmenu.h"
 #include "session/vornclass.h"
@@ -193,6 +197,43 @@ TEST_F(PcixListersTest, AListerShowsAWaveformFileOpenedOffline) {
   EXPECT_EQ(Model().GetState(), XListerModel::kFull);
   EXPECT_NE(w->QueryText().find("trace.wfm"), std::string::npos) << w->QueryText();
   EXPECT_NE(RowWith("Memory Write"), 0);
+}
+
+// A deep capture read, then a connection check (which opens the card again): the waveform opens
+// on the captured signals around the trigger, its whole range readable.
+TEST_F(PcixListersTest, TheWaveformShowsADeepCaptureReadBeforeAConnectionCheck) {
+  cardsim_figures deep;
+  deep.hw = VX_HW_T4475A_DEEP;
+  cardsim_place_card(VX_PORT_USB, 0, deep);
+  TheFrame->SendCommand("SetIniProp(property=\"TestcardConfig.HostIF.Port\",value=\"USB\")");
+  TheFrame->SendCommand("SetIniProp(property=\"TestcardConfig.HostIF.USB\",value=\"0\")");
+  TheFrame->SendCommand("reset_new_hw()");
+  Vornclass* session = TheFrame->Session();
+  ASSERT_EQ(cardsim_trace_set(session->hw_handle(), 1u << 20, (1u << 19) - 1, true, 3), VX_OK);
+  session->rel_handle();
+  TheFrame->StopAnalyzer(0);
+  TheFrame->SendCommand("hw_connection_check()");
+  ASSERT_EQ(CmdError, nullptr);
+
+  TheFrame->Handle(WinKind::WaveDisp)->PopUp();
+  h.Advance(0);
+  auto* w = dynamic_cast<WavedispWinWaveDisp*>(AppFrame::FindTopLevelWin("wavedisp.WinWaveDisp"));
+  ASSERT_NE(w, nullptr);
+  h.SavePng(w, PngPath("wavedisp.WinWaveDisp.deep"));
+  EXPECT_EQ(TextOf(w, "TAreaRange"), "Range -524287 to 524288 sa");
+  EXPECT_EQ(w->Display()->range_text_shortfall(), 0);
+  // Waves in the rows: many pixel columns of the data part hold more than the trigger's line.
+  NDWgt* area = w->GetNamedWgt("SAreaWave");
+  const QImage shot = area->QtWidget()->grab().toImage();
+  const int left = w->Display()->side_panel_width() + 4, top = waveform_display::kHeaderHeight + 4;
+  int drawn = 0;
+  for (int x = left; x < shot.width() - 20; ++x)
+    for (int y = top; y < shot.height() - 20; ++y)
+      if (QColor(shot.pixel(x, y)) != QColor(Qt::white)) {
+        ++drawn;
+        break;
+      }
+  EXPECT_GT(drawn, (shot.width() - 20 - left) / 2);
 }
 
 TEST_F(PcixListersTest, AFailingWaveformSaveShowsItsErrorOnce) {

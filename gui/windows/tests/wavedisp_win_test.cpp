@@ -60,8 +60,10 @@ TEST_F(WaveDispWinTest, AnUnknownRowHeightOpensSmallAndIsWrittenBackAsSmall) {
   // It opens on a stretch of the trace, its texts apart, its scroll bar across the signals.
   EXPECT_EQ(w->Display()->samples_per_div(), 10);
   const NDBox range = w->GetNamedWgt("TAreaRange")->QueryBox();
+  const NDBox first = w->GetNamedWgt("TAreaFirstSample")->QueryBox();
   EXPECT_LE(range.x + range.w, w->GetNamedWgt("TAreaLastSample")->QueryBox().x);
-  EXPECT_GE(range.x, w->GetNamedWgt("TAreaFirstSample")->QueryBox().x + 100);
+  EXPECT_GE(range.x, first.x + first.w);
+  EXPECT_EQ(w->Display()->range_text_shortfall(), 0);
   auto* area = static_cast<QAbstractScrollArea*>(w->GetNamedWgt("SAreaWave")->QtWidget());
   EXPECT_GE(area->horizontalScrollBar()->width(), area->width() - 60);
   // The overview shows where the trigger lies in the whole trace.

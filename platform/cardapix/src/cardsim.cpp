@@ -73,6 +73,7 @@ void cardsim_place_card(vx_porttype port, uint32_t portnum, const cardsim_figure
   if (!known_board(figures)) return;
   std::lock_guard guard(lock());
   state().placed[{port, portnum}] = figures;
+  state().kept_traces.erase({port, portnum});  // another card: its own trace
 }
 
 std::string cardsim_load_file(const std::string& path) {

@@ -8,6 +8,7 @@
 
 #include "platform/cardapix/src/hardware.h"
 #include "platform/cardapix/src/sim.h"
+#include "platform/cardapix/src/tracemem.h"
 
 namespace cardapix {
 
@@ -96,6 +97,7 @@ vx_errtype connect(Card& c) {
 
 vx_errtype close_card(Card& c) {
   release_resources(c.handle);
+  state().kept_traces[{c.port, c.portnum}] = c.trace;
   state().cards.erase(c.handle);
   return VX_OK;
 }
@@ -117,6 +119,9 @@ vx_errtype open_card(int* handle, vx_porttype port, uint32_t portnum, void* stat
   c.portnum = portnum;
   c.fig = *fig;
   power_up(c);
+  if (auto kept = state().kept_traces.extract({port, portnum});
+      kept && kept.mapped().stored <= trace_depth(c))
+    c.trace = kept.mapped();
   *handle = h;
   return VX_OK;
 }

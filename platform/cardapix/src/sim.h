@@ -171,7 +171,9 @@ struct State {
   std::vector<uint32_t> pci_devices = default_pci_devices();  // 3 words a device
   std::map<ResourceKey, ResourceLock> resources;
   std::map<std::pair<int, uint32_t>, FirmwareImages> firmware;  // by (port, number)
-  std::map<uint32_t, PciCard> pci_cards;                        // by PCI location
+  // The trace memory of a card closed by the host: a card keeps it while the host is away.
+  std::map<std::pair<int, uint32_t>, CardTrace> kept_traces;  // by (port, number)
+  std::map<uint32_t, PciCard> pci_cards;                      // by PCI location
 };
 
 std::recursive_mutex& lock();

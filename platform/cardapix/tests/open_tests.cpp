@@ -169,6 +169,28 @@ TEST_F(cardapixOpen, CloseEndsTheHandle) {
   }
 }
 
+// A connection check closes and opens the card again: the capture the host has not read yet
+// stays on the card, and only another card placed on the port brings its own trace.
+TEST_F(cardapixOpen, AClosedCardKeepsItsTraceUntilAnotherCardIsPlaced) {
+  cardsim_figures deep;
+  deep.hw = VX_HW_T4475A_DEEP;
+  cardsim_place_card(VX_PORT_USB, 0, deep);
+  int h = VX_NO_HANDLE;
+  ASSERT_EQ(VornXOpen(&h, VX_PORT_USB, 0), VX_OK);
+  ASSERT_EQ(cardsim_trace_set(h, 8192, 6000, true, 7), VX_OK);
+  const std::vector<uint32_t> lines = read_trace(h, 7000, 4);
+  ASSERT_EQ(VornXClose(h), VX_OK);
+  ASSERT_EQ(VornXOpen(&h, VX_PORT_USB, 0), VX_OK);
+  EXPECT_EQ(status(h, VX_STAT_TRC_LINES), 8192u);
+  EXPECT_EQ(status(h, VX_STAT_TRC_TRIGPOS), 6000u);
+  EXPECT_EQ(read_trace(h, 7000, 4), lines);
+  ASSERT_EQ(VornXClose(h), VX_OK);
+  cardsim_place_card(VX_PORT_USB, 0, deep);
+  ASSERT_EQ(VornXOpen(&h, VX_PORT_USB, 0), VX_OK);
+  EXPECT_EQ(status(h, VX_STAT_TRC_LINES), 4096u);
+  EXPECT_EQ(status(h, VX_STAT_TRC_TRIGPOS), 1024u);
+}
+
 TEST_F(cardapixOpen, ConnectNestsAndUnbalancedDisconnectFails) {
   const int h = open_offline();
   EXPECT_EQ(VornXConnect(h), VX_OK);
