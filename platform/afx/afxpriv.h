@@ -23,6 +23,9 @@ inline CRect FromQ(const QRect& r) {
 }
 inline QColor ToQ(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
 
+// The file dialog's name filter of a filter row: the label once, with the pattern that holds.
+QString AfxNameFilter(const std::string& label, const std::string& pattern);
+
 struct AfxIconTag {
   QImage image;
 };

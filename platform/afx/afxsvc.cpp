@@ -10,6 +10,7 @@
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QUrl>
 #include <filesystem>
@@ -131,6 +132,14 @@ CFileDialog::CFileDialog(bool open, const std::string& defExt, const std::string
       filters_(ParseFilter(filter)),
       parent_(parent) {}
 
+QString AfxNameFilter(const std::string& label, const std::string& pattern) {
+  // Labels usually show a pattern of their own ("Text (*.txt)", "All Files (*.*)"); Qt takes
+  // the pattern from the last parentheses, so the label's go and the row's pattern shows once.
+  static const QRegularExpression shown(R"(\s*\([^()]*\)\s*$)");
+  QString text = Q(label).remove(shown);
+  return text + " (" + Q(pattern).replace(';', ' ') + ")";
+}
+
 int CFileDialog::DoModal() {
   const std::string title =
       !title_.empty() ? title_ : AfxLoadString(open_ ? AFX_IDS_OPENFILE : AFX_IDS_SAVEFILE);
@@ -140,10 +149,7 @@ int CFileDialog::DoModal() {
   } else {
     QFileDialog dlg(OwnerWidget(parent_), Q(title), Q(dir_));
     QStringList names;
-    for (const auto& [label, pattern] : filters_) {
-      QString p = Q(pattern);
-      names << Q(label) + " (" + p.replace(';', ' ') + ")";
-    }
+    for (const auto& [label, pattern] : filters_) names << AfxNameFilter(label, pattern);
     dlg.setNameFilters(names);
     dlg.setAcceptMode(open_ ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dlg.setFileMode(open_ && (flags_ & OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile

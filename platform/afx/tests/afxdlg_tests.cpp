@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <filesystem>
 
+#include "platform/afx/afxpriv.h"
 #include "platform/afx/tests/sample.h"
 
 namespace {
@@ -279,6 +280,18 @@ TEST_F(DialogTest, FileDialogsParseTheFilterAndAddTheDefaultExtension) {
   EXPECT_EQ(req.title, "Enter the name of the waveform (trace) file");
   EXPECT_EQ(req.fileName, "Untitled");
   EXPECT_FALSE(req.open);
+}
+
+// The dialog shows each row's label once, with the pattern it filters by.
+TEST(FileDialogFilter, TheLabelShowsThePatternOnce) {
+  const struct {
+    const char *label, *pattern, *shown;
+  } cases[] = {{"QSM Settings (*.qsm)", "*.qsm", "QSM Settings (*.qsm)"},
+               {"All Files (*.*)", "*", "All Files (*)"},
+               {"Logs (*.txt;*.log)", "*.txt;*.log", "Logs (*.txt *.log)"},
+               {"Trace Files", "*.wfm", "Trace Files (*.wfm)"},
+               {"Report (final) files", "*.rep", "Report (final) files (*.rep)"}};
+  for (const auto& c : cases) EXPECT_EQ(AfxNameFilter(c.label, c.pattern).toStdString(), c.shown);
 }
 
 TEST_F(DialogTest, AFolderNameThatIsNoFolderGoesToTheProgram) {
