@@ -70,6 +70,8 @@ class dig_data_access {
   virtual void get_data(int16_t sig, int32_t first, int32_t& count, uint8_t* bits) = 0;
   // Two words per sample; sets mode first, so count 0 only reports the mode.
   virtual void get_gap(int32_t first, int32_t& count, uint32_t** values, gap_mode_type& mode) = 0;
+  // Why samples of this trace could not be read; null when none failed.
+  virtual const char* read_error() const { return nullptr; }
 
  protected:
   // The global record: the 64-bit gap channel.

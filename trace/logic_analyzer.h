@@ -73,6 +73,7 @@ class LogicAnalyzer : public dig_data_access {
   void get_data(int16_t sig, int32_t first, int32_t& count, uint32_t** values) override;
   void get_data(int16_t sig, int32_t first, int32_t& count, uint8_t* bits) override;
   void get_gap(int32_t first, int32_t& count, uint32_t** values, gap_mode_type& mode) override;
+  const char* read_error() const override { return cache_ ? cache_->upload_error() : nullptr; }
   using dig_data_access::get_data;
 
   static int usage_counter;

@@ -51,6 +51,8 @@ ErrorClass Data_Container::reset_trace() {
   int flags = 0, mode = 0;
   ErrorClass e = card_->TrcTriggerInfo(&trigger, &lines, &flags, &mode);
   if (e.Error()) return e;
+  upload_error_.clear();
+  upload_failures_ = 0;
   trigger_ = trigger;
   lines_ = lines;
   flags_ = flags;
@@ -96,7 +98,11 @@ const uint32_t* Data_Container::find_line(uint32_t line) {
   }
   if (!found) {
     const int filled = ring_;
-    if (fill_chunk(line - line % kBlockLines).Error()) return nullptr;
+    if (const ErrorClass e = fill_chunk(line - line % kBlockLines); e.Error()) {
+      upload_error_ = e.ErrStr() ? e.ErrStr() : "";
+      ++upload_failures_;
+      return nullptr;
+    }
     found = &chunks_[filled];
   }
   hot_ = found->lines.get();

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "hwlayer/errorclass.h"
@@ -58,6 +59,12 @@ class Data_Container {
   ErrorClass reset_trace();
   // 0 and the value, or -1 (bad label, line past the end, failed upload).
   int lookup(int label, uint32_t line, uint32_t* value);
+  // The card's text of the last failed upload of this trace, and how many failed; a new trace
+  // clears both.
+  const char* upload_error() const {
+    return upload_error_.empty() ? nullptr : upload_error_.c_str();
+  }
+  uint32_t upload_failures() const { return upload_failures_; }
   // The words of a line; null past the end and when its block cannot be
   // uploaded. Walking the lines in order uploads each block once.
   const uint32_t* line_words(uint32_t line) {
@@ -111,6 +118,8 @@ class Data_Container {
   FunctionPtr* callbacks_;
   uint32_t support_ = 0;
   uint32_t lines_ = 0;
+  std::string upload_error_;
+  uint32_t upload_failures_ = 0;
   int label_count_ = 0;
   std::vector<Label_Info> labels_;  // label_count_ + 1 entries
 

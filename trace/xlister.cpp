@@ -225,6 +225,7 @@ const char* XLister::read(int type, uint32_t first, uint32_t count, char** rows)
   if (first >= lines_) return nullptr;
   if (count > lines_ - first) count = lines_ - first;
   if (count == 0) return nullptr;
+  const uint32_t failures = cache_->upload_failures();
   if (type == kBusCycleLister) {
     for (uint32_t line = first; line < first + count; ++line) {
       bus_cycle_line(line);
@@ -233,7 +234,10 @@ const char* XLister::read(int type, uint32_t first, uint32_t count, char** rows)
   } else {
     transactions(first, first + count - 1, rows);
   }
-  return nullptr;
+  // Rows built from lines the card did not give are no rows.
+  if (cache_->upload_failures() == failures) return nullptr;
+  free_texts(rows, count);
+  return cache_->upload_error();
 }
 
 // ---- bus-cycle lister ----

@@ -335,6 +335,7 @@ void waveform_display::sig_info_changed() {
 }
 
 void waveform_display::data_changed() {
+  read_error_reported_ = false;
   configure_data_params();
   if (sized_) {
     set_sarea_size(false);

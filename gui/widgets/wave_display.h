@@ -100,6 +100,10 @@ class waveform_display : public waveform_view {
   int range_text_shortfall() const;
   // Fills the per-division choice and its unit label.
   void configure_per_div_choice();
+  // Called after a redraw in which the source could not give samples, once per trace.
+  void on_read_error(std::function<void(const std::string& error)> report) {
+    report_read_error_ = std::move(report);
+  }
   // Loads the visible-signal list from the host settings.
   void GetProps();
   // Signal numbers are 1-based, in source order.
@@ -280,6 +284,8 @@ class waveform_display : public waveform_view {
   NDWin* win_;
   dig_data_access* source_;
   WaveCommandChannel channel_;
+  std::function<void(const std::string&)> report_read_error_;
+  bool read_error_reported_ = false;
   int time_mode_;
   int16_t sig_count_ = 0;
   std::vector<std::unique_ptr<sig_data>> renderers_;

@@ -33,6 +33,11 @@ void waveform_display::RedrawSArea() {
   draw_marker(2);
   draw_trigger();
   area_->DrawClipReset();
+  const char* error = source_->read_error();
+  if (error && report_read_error_ && !read_error_reported_) {
+    read_error_reported_ = true;
+    report_read_error_(error);
+  }
 }
 
 bool waveform_display::clip_to(NDSArea::Part part) {

@@ -57,6 +57,13 @@ struct LineBlock {
   LineBlock& operator=(const LineBlock&) = delete;
 };
 
+// A block the card could not give ends the job: it is no end of the trace.
+void* ReadFailed(const char* error) {
+  ShowMessage(error, "OK");
+  AppFrame::SetCursorAll(false);
+  return nullptr;
+}
+
 BlisterWinBLister* OpenWin() {
   auto* h = TheFrame->HandleAs<WinBListerHandle>(WinKind::BLister);
   return h ? h->Win() : nullptr;
@@ -259,6 +266,7 @@ void* BlisterWinBLister::Search(ProcessWinProcess* progress) {
   const bool ignoreCase = handle_->ignoreCase != 0;
   for (int64_t a = start; a <= int64_t(n); a += kSearchBlock) {
     LineBlock block(uint32_t(a - 1), kSearchBlock);
+    if (block.error) return ReadFailed(block.error);
     for (uint32_t i = 0; i < kSearchBlock; ++i) {
       const char* row = block.rows[i];
       if (!row) return progress;  // the trace ended
@@ -315,6 +323,7 @@ void* BlisterWinBLister::ExportText(ProcessWinProcess* progress) {
                   (unsigned long)total);
     if (progress->SetProgress((unsigned short)(done * 100 / total), info)) return nullptr;
     LineBlock block(uint32_t(line), kExportBlock);
+    if (block.error) return ReadFailed(block.error);
     for (uint32_t i = 0; i < kExportBlock && line + i < exportLast_ && block.rows[i]; ++i)
       out << block.rows[i] << '\n';
   }

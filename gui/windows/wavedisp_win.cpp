@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <QTimer>
 #include <QWidget>
 
 #include "gui/shell/appframe.h"
@@ -109,6 +110,11 @@ WavedispWinWaveDisp::WavedispWinWaveDisp() : NDWin("wavedisp", "WinWaveDisp", nu
   if (!TheFrame->traceUploaded) TheFrame->StopAnalyzer(0);
   if (dig_data_access* source = TheCardSession().waveclass())
     display_ = std::make_unique<waveform_display>(this, kX, kY, kW, kH, source, 0, SendForAnswer);
+  // After the paint that met the error: an alert inside a paint would paint again under it.
+  if (display_)
+    display_->on_read_error([this](const std::string& error) {
+      QTimer::singleShot(0, QtWidget(), [error] { ShowMessage(error, "OK"); });
+    });
 }
 
 WavedispWinWaveDisp::~WavedispWinWaveDisp() = default;

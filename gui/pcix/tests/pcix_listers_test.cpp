@@ -7,7 +7,10 @@
 #include <filesystem>
 
 #include "gui/pcix/tests/pcix_window_test.h"
+#include "gui/widgets/grid.h"
 #include "gui/widgets/wave_display.h"
+#include "gui/windows/blister_win.h"
+#include "gui/windows/wavedisp_win.h"
 #include "platform/cardapix/cardsim.h"
 #include "platform/ndtk/ndmenu.h"
 #include "session/vornclass.h"
@@ -234,6 +237,69 @@ TEST_F(PcixListersTest, TheWaveformShowsADeepCaptureReadBeforeAConnectionCheck) 
         break;
       }
   EXPECT_GT(drawn, (shot.width() - 20 - left) / 2);
+}
+
+// The card holds a shorter trace than the session read the figures of: every line past it fails.
+TEST_F(PcixListersTest, TraceLinesTheCardCannotGiveAreReportedNotShownAsAnEmptyTrace) {
+  Connected(1);
+  TheFrame->StopAnalyzer(0);
+  Vornclass* session = TheFrame->Session();
+  ASSERT_EQ(cardsim_trace_set(session->hw_handle(), 256, 100, true, 1), VX_OK);
+  session->rel_handle();
+  const auto failures = [&] {
+    return std::count_if(h.Alerts().begin(), h.Alerts().end(), [](const std::string& a) {
+      return a.find("goes past the 256 stored lines") != std::string::npos;
+    });
+  };
+
+  // The waveform says so once, however often it is drawn again.
+  h.AnswerAlert("goes past", 0);
+  TheFrame->Handle(WinKind::WaveDisp)->PopUp();
+  h.Advance(0);
+  auto* w = dynamic_cast<WavedispWinWaveDisp*>(AppFrame::FindTopLevelWin("wavedisp.WinWaveDisp"));
+  ASSERT_NE(w, nullptr);
+  for (int i = 0; i < 3; ++i) {
+    h.ChooseMenu(w, WavedispWinWaveDisp::kRedraw);
+    w->Display()->area()->QtWidget()->repaint();
+    h.Advance(0);
+  }
+  h.SavePng(w, PngPath("wavedisp.WinWaveDisp.unreadable"));
+  ASSERT_EQ(failures(), 1);
+  EXPECT_TRUE(h.Unanswered().empty());
+  EXPECT_EQ(h.AlertTitles().back(), kMessageTitle);
+
+  // The transaction lister tells it at its fill and shows no rows read from nothing.
+  h.AnswerAlert("goes past", 0);
+  PcixWinXlister* x = OpenXlister();
+  ASSERT_NE(x, nullptr);
+  h.SavePng(x, PngPath("xlister.WinXlister.unreadable"));
+  EXPECT_EQ(failures(), 2);
+  EXPECT_EQ(RowWith("out of sync"), 0);
+  EXPECT_TRUE(h.Unanswered().empty());
+
+  // The bus cycle lister marks the lines it could not read; the lines the card holds read.
+  TheFrame->Handle(WinKind::BLister)->PopUp();
+  h.Advance(0);
+  h.SavePng(AppFrame::FindTopLevelWin("blister.WinBLister"),
+            PngPath("blister.WinBLister.unreadable"));
+  BListerSource source(TheFrame->HandleAs<WinBListerHandle>(WinKind::BLister));
+  int rows = 0, columns = 0;
+  source.GetSize(rows, columns);
+  ASSERT_EQ(rows, 4096);
+  GridParams cell;
+  source.GetParams(kTrigger + 1, 1, cell);
+  EXPECT_EQ(cell.text.value_or(""), BListerSource::kUploadError);
+  source.GetParams(1, 1, cell);
+  EXPECT_NE(cell.text.value_or(""), BListerSource::kUploadError);
+  EXPECT_FALSE(cell.text.value_or("").empty());
+  // Its search stops at the lines it cannot read instead of finding nothing in them.
+  auto* handle = TheFrame->HandleAs<WinBListerHandle>(WinKind::BLister);
+  handle->nextSearch = kTrigger + 1;
+  h.AnswerAlert("goes past", 0);
+  EXPECT_EQ(handle->Win()->Find("no such text"), 0);
+  EXPECT_EQ(failures(), 3);
+  EXPECT_EQ(Count(PatternNotFound("no such text")), 0);
+  EXPECT_TRUE(h.Unanswered().empty());
 }
 
 TEST_F(PcixListersTest, AFailingWaveformSaveShowsItsErrorOnce) {
