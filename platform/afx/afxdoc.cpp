@@ -195,7 +195,7 @@ bool CView::OnCmdMsg(unsigned id, AfxCmd kind, CCmdUI* ui) {
 bool CView::DoPreparePrinting(CPrintInfo* info) {
   CPrintDialog dlg(false, PD_NOSELECTION | PD_HIDEPRINTTOFILE, this);
   dlg.SetPreview(info->m_bPreview);
-  if (document_) dlg.SetDocName(document_->GetTitle());
+  if (document_) dlg.SetDocName(document_->GetDocName());
   // A preview shows the pages of the program's printer without asking for one; in a test the
   // print hook gives the file the pages go to instead of the screen.
   const bool asked = AfxTestHooks().print || !(info->m_bDirect || info->m_bPreview);

@@ -217,6 +217,10 @@ TEST_F(AppTest, ADecoratedTitleStaysOutOfTheDocumentsName) {
   Start();
   SampleDoc* doc = app->Doc();
   doc->SetTitle("untitled * - Card 1 on USB 0");
+  h.AnswerPrint(std::nullopt);
+  h.Command(ID_FILE_PRINT);
+  ASSERT_EQ(h.PrintRequests().size(), 1u);
+  EXPECT_EQ(h.PrintRequests()[0].docName, "untitled") << "the print job's name";
   h.AnswerFile(dir + "/lab.smp");
   ASSERT_TRUE(h.Command(ID_FILE_SAVE_AS));
   ASSERT_EQ(h.FileRequests().size(), 1u);
