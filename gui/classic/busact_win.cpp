@@ -8,6 +8,7 @@
 #include "gui/shell/appframe.h"
 #include "gui/shell/print.h"
 #include "gui/widgets/grid.h"
+#include "gui/windows/lister_common.h"
 #include "platform/hostpath/hostpath.h"
 #include "platform/ndtk/ndevent.h"
 #include "platform/ndtk/ndkeys.h"
@@ -212,15 +213,8 @@ void P_busactWinBusAct::GoTo() {
 }
 
 void P_busactWinBusAct::ExportText() {
-  FileChoice choice;
-  choice.prompt = "Export";
-  choice.pattern = "*.txt";
-  choice.patternLabel = "Text Files (*.txt)";
-  choice.extension = ".txt";
-  choice.startFolder = TheFrame->folders.dataDefault.c_str();
-  choice.checkWritable = true;
   std::string path;
-  if (!TheFrame->SelectFile(choice, &TheFrame->folders.text, &path)) return;
+  if (!SelectExportFile(&path, TheFrame->folders.dataDefault.c_str())) return;
   std::ofstream out(HostPath(path.c_str()), std::ios::binary | std::ios::trunc);
   if (!out) {
     TheFrame->ShowInfo("Cannot open  file for writing");

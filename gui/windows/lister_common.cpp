@@ -15,13 +15,13 @@ bool ParseSampleNumber(const std::string& text, long* value) {
   return true;
 }
 
-bool SelectExportFile(std::string* path) {
+bool SelectExportFile(std::string* path, const char* startFolder) {
   FileChoice choice;
   choice.prompt = "Export";
   choice.pattern = "*.txt";
   choice.patternLabel = "Text Files (*.txt)";
   choice.extension = ".txt";
-  choice.startFolder = TheFrame->folders.text.c_str();
+  choice.startFolder = startFolder ? startFolder : TheFrame->folders.text.c_str();
   choice.checkWritable = true;
   return TheFrame->SelectFile(choice, &TheFrame->folders.text, path) != 0;
 }

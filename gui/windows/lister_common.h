@@ -1,4 +1,5 @@
-// What the two listers share: their tool bar buttons, the go-to field and the export file.
+// What the two listers share: their tool bar buttons and the go-to field; and the text export
+// file dialog, which other windows take too.
 #pragma once
 
 #include <string>
@@ -34,5 +35,6 @@ constexpr const char* kExportWriteError = "ERROR: The export file could not be w
 inline std::string PatternNotFound(const std::string& text) {
   return "Pattern \"" + text + "\" not found\n";
 }
-// The frame's file dialog of the lister exports; false for Cancel.
-bool SelectExportFile(std::string* path);
+// The frame's file dialog of a text export, starting in startFolder (null: the text folder);
+// false for Cancel.
+bool SelectExportFile(std::string* path, const char* startFolder = nullptr);

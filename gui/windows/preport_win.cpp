@@ -6,6 +6,7 @@
 
 #include "gui/shell/appframe.h"
 #include "gui/shell/print.h"
+#include "gui/windows/lister_common.h"
 #include "gui/windows/report_view.h"
 #include "platform/hostpath/hostpath.h"
 #include "platform/ndtk/ndmenu.h"
@@ -120,15 +121,8 @@ void P_reporWinPReport::ShowReport() {
 }
 
 void P_reporWinPReport::ExportText() {
-  FileChoice choice;
-  choice.prompt = "Export";
-  choice.pattern = "*.txt";
-  choice.patternLabel = "Text Files (*.txt)";
-  choice.extension = ".txt";
-  choice.startFolder = TheFrame->folders.dataDefault.c_str();
-  choice.checkWritable = true;
   std::string path;
-  if (!TheFrame->SelectFile(choice, &TheFrame->folders.text, &path)) return;
+  if (!SelectExportFile(&path, TheFrame->folders.dataDefault.c_str())) return;
   std::ofstream out(HostPath(path.c_str()), std::ios::binary | std::ios::trunc);
   if (out) out << (html_ ? view_->PlainText() : GetNamedWgt("PerfReport")->QueryText());
   out.close();
