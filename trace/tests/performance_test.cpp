@@ -100,6 +100,83 @@ TEST_F(PerfTraceTest, BusWidthMismatchAsksAndAnswersTheText) {
   EXPECT_EQ(std::string(text).find("</HTML>"), std::string::npos);
 }
 
+// One request of each ending, one line a clock (requester 1,2; tag in bits 28..24):
+//   1- 3 Memory Read Block, tag 1, 8 bytes, split response      (3 clocks, pending)
+//   5- 9 its Split Completion, 2 data phases of 4 bytes         (5 clocks, completes: 1..9)
+//  11-14 Memory Write Block, tag 2, retried                     (4 clocks, complete)
+//  16-20 Memory Write Block, tag 3, 16 bytes, disconnected at 8 (5 clocks, pending)
+//  22-26 its continuation, the other 8 bytes                    (5 clocks, completes: 16..26)
+//  28-32 a Split Completion for tag 9, which nobody asked for   (5 clocks, orphan)
+//  34-36 Memory Read Block, tag 4, split response, never completed (3 clocks)
+// Three sequences of 9, 4 and 11 clocks from five transactions; the orphan and
+// the open read are the two incomplete ones, with 5 + 3 clocks.
+std::vector<TraceLine> EveryEnding() {
+  constexpr uint32_t kReq = Req(1, 2), kCompleter = Req(3, 4);
+  auto tag = [](uint32_t t) { return t << 24; };
+  std::vector<TraceLine> t{TraceLine::idle()};
+  auto request = [&](uint32_t cmd, uint32_t address, uint32_t attr) {
+    t.push_back(Phase(3, cmd, address, cmd));
+    t.push_back(Phase(5, cmd, attr));
+  };
+  auto data = [&](uint32_t cmd, int phases, uint32_t term) {
+    for (int i = 0; i < phases; ++i) t.push_back(Phase(8, cmd, i, 0, i + 1 == phases ? term : 0));
+  };
+  auto end = [&] { t.push_back(TraceLine::idle()); };
+  request(14, 0x100, tag(1) | kReq | 8);
+  t.push_back(Phase(6, 14, 0, 0, 2));  // split response
+  end();
+  request(12, tag(1) | kReq, kCompleter | 8);
+  t.push_back(Phase(6, 12));
+  data(12, 2, 7);
+  end();
+  request(15, 0x200, tag(2) | kReq | 16);
+  t.push_back(Phase(6, 15));
+  t.push_back(Phase(11, 15, 0, 0, 5));  // retry
+  end();
+  request(15, 0x300, tag(3) | kReq | 16);
+  t.push_back(Phase(6, 15));
+  data(15, 2, 6);  // disconnect at the next ADB
+  end();
+  request(15, 0x308, tag(3) | kReq | 8);
+  t.push_back(Phase(6, 15));
+  data(15, 2, 7);
+  end();
+  request(12, tag(9) | kReq, kCompleter | 8);
+  t.push_back(Phase(6, 12));
+  data(12, 2, 7);
+  end();
+  request(14, 0x400, tag(4) | kReq | 8);
+  t.push_back(Phase(6, 14, 0, 0, 2));
+  end();
+  return t;
+}
+
+TEST_F(PerfTraceTest, SequencesRunFromTheirFirstTransactionToTheCompletingOne) {
+  AllKeys();
+  card_.set("PerfSetup.PairSelect.Pair", "All Requesters,All Completers,ReadWrite");
+  ASSERT_EQ(Calculate(EveryEnding()), nullptr);
+  const std::string report = Report();
+  for (const char* line : {
+           "  No of sequences .....................          3\n",
+           "  No of transactions ..................          5\n",
+           "  No of incomplete sequences ...........          2\n",
+           "  Total no of invalid clocks ...........          8\n",
+           // (7 + 3) / 2: the retry moved no data
+           "  Average First Word Latency ........  5 clocks \n",
+           "  Average Split Rate ................   33.33 % \n",
+           "  No of split sequences ................................          1 \n",
+           "  Average first word latency of split transactions ..... 7 clocks\n",
+           "  Average overall length of split transactions ......... 9 clocks\n",
+           "  Average time overhead of split transactions ..........  77.78 %\n",
+           // sequence length and first-word latency: 9 and 7, 4 and 0, 11 and 3
+           "    0      |   0.00 % |   33.33 % \n",
+           "    2-   3 |   0.00 % |   33.33 % \n",
+           "    4-   7 |  33.33 % |   33.33 % \n",
+           "    8-  15 |  66.67 % |    0.00 % \n",
+       })
+    EXPECT_NE(report.find(line), std::string::npos) << line << report;
+}
+
 TEST_F(PerfTraceTest, CancelledScanCountsWhatWasRead) {
   HostLog::cancel_at() = 0;  // the first progress report cancels
   int32_t aborted = -1;

@@ -82,9 +82,10 @@ TEST_F(XListerTest, TransactionLinesMaskBytesOutsideTheTransfer) {
   for (int line : {0, 2, 3, 4, 5, 7, 8, 9, 10}) EXPECT_EQ(rows[line], "") << line;
 }
 
-// The simulated bus from its trigger line: a round of 50 lines (see the
+// The simulated bus from its trigger line: a round of kRound lines (see the
 // card library's bus): write 0-7, read 10-13, gap 16, retried write 17-21,
-// split completion 24-35 (8 data lines 27-34), disconnected write 37-44.
+// split completion 24-35 (8 data lines 27-34), disconnected write 37-44,
+// its continuation 46-50.
 class SimBus : public XListerTest {
  protected:
   void SetUp() override {
@@ -92,17 +93,18 @@ class SimBus : public XListerTest {
     card_trace(400, kTrigger);
     take();
   }
-  static constexpr uint32_t kTrigger = 100;
+  static constexpr uint32_t kTrigger = 100, kRound = 56;
   static constexpr uint32_t kRead = kTrigger + 10, kCompletion = kTrigger + 24;
 };
 
 TEST_F(SimBus, TransactionAndBurstLinesAndTerminations) {
-  const std::vector<std::string> rows = transactions(kTrigger, 50);
+  const std::vector<std::string> rows = transactions(kTrigger, kRound);
   std::vector<int> filled;
-  for (int i = 0; i < 50; ++i)
-    if (!rows[i].empty()) filled.push_back(i);
-  EXPECT_EQ(filled, (std::vector<int>{0, 4, 5, 6, 10, 17, 24, 28, 29, 30, 31, 32, 33, 34, 37, 43}));
-  EXPECT_EQ(transactions(kTrigger, 50), rows) << "the same lines again";
+  for (uint32_t i = 0; i < kRound; ++i)
+    if (!rows[i].empty()) filled.push_back(static_cast<int>(i));
+  EXPECT_EQ(filled,
+            (std::vector<int>{0, 4, 5, 6, 10, 17, 24, 28, 29, 30, 31, 32, 33, 34, 37, 43, 46}));
+  EXPECT_EQ(transactions(kTrigger, kRound), rows) << "the same lines again";
   EXPECT_NE(rows[0].find("   Memory Write "), std::string::npos);
   EXPECT_NE(rows[4].find("   - Burst -        A = "), std::string::npos);
   EXPECT_NE(rows[10].find("   Mem. Rd Blck "), std::string::npos);
@@ -114,6 +116,7 @@ TEST_F(SimBus, TransactionAndBurstLinesAndTerminations) {
   EXPECT_EQ(rows[34].find("-DISCONNECT"), std::string::npos);
   EXPECT_NE(rows[43].find("  -DISCONNECT AT NEXT ADB "), std::string::npos);
   EXPECT_EQ(rows[37].find("-DISCONNECT"), std::string::npos) << "it has a further transfer";
+  EXPECT_NE(rows[46].find("   Mem. Wt Blck "), std::string::npos);
 }
 
 TEST_F(SimBus, RequestInsideATransactionFillsOnlyItsLines) {

@@ -130,13 +130,13 @@ TEST_F(BlisterWinTest, LinesTakeTheColourOfTheirPatternAndAFailedReadSaysSo) {
 
 TEST_F(BlisterWinTest, ASearchFindsItsStartLineAndTheNextFindGoesOn) {
   BlisterWinBLister* w = Open();
-  const std::string text = Line(w, 2000);
-  ASSERT_GT(text.size(), 20u);
-  const std::string what = text.substr(text.size() > 40 ? 20 : 8, 10);
-  Handle().nextSearch = 2000;
+  int start = 2000;  // a line with text enough to search for
+  while (Line(w, start).size() <= 40 && start < kLines) ++start;
+  const std::string what = Line(w, start).substr(20, 10);
+  Handle().nextSearch = start;
   ASSERT_EQ(w->Find(what), 1);
-  EXPECT_EQ(Handle().selFirst, 2000);
-  EXPECT_EQ(Handle().nextSearch, 2001);
+  EXPECT_EQ(Handle().selFirst, start);
+  EXPECT_EQ(Handle().nextSearch, start + 1);
   h.AnswerAlert("not found", 0);
   EXPECT_EQ(w->Find("no such text anywhere"), 0);
   EXPECT_EQ(h.Alerts().back(), PatternNotFound("no such text anywhere"));

@@ -33,7 +33,16 @@ void at_rest(uint32_t* w) {
 constexpr uint32_t kSplitResponse = 2, kRetry = 5, kDisconnectAdb = 6, kCompletion = 7;
 constexpr uint32_t kAdb = 128;  // allowable disconnect boundary
 
-enum Kind { kWriteXact, kReadXact, kRetryXact, kCompletionXact, kDisconnectXact, kIdle, kGap };
+enum Kind {
+  kWriteXact,
+  kReadXact,
+  kRetryXact,
+  kCompletionXact,
+  kDisconnectXact,
+  kContinueXact,
+  kIdle,
+  kGap
+};
 
 // Fixed shape of a transaction kind.
 struct Form {
@@ -47,11 +56,12 @@ struct Form {
 constexpr Form kForms[] = {
     {7, 0, 4, kCompletion, put<VX_SIG_ri_act>},     {14, 0, 0, kSplitResponse, put<VX_SIG_ri_act>},
     {15, 0, 0, kRetry, put<VX_SIG_ct_act>},         {12, 0, 8, kCompletion, put<VX_SIG_rt_act>},
-    {15, 2, 2, kDisconnectAdb, put<VX_SIG_ct_act>},
+    {15, 2, 2, kDisconnectAdb, put<VX_SIG_ct_act>}, {15, 0, 1, kCompletion, put<VX_SIG_ct_act>},
 };
 
 // Address, attribute, response, waits, data, a termination line when the
-// target ends without data or split response, recover.
+// target ends without data or split response, and a last line: recover
+// after data, else the termination's turnaround.
 constexpr uint32_t lines_of(Kind k) {
   const Form& f = kForms[k];
   return 3 + f.waits + f.data + (f.data == 0 && f.term != kSplitResponse ? 1 : 0) + 1;
@@ -73,6 +83,8 @@ constexpr Segment kRound[] = {
     {kCompletionXact, lines_of(kCompletionXact)},
     {kIdle, 1},
     {kDisconnectXact, lines_of(kDisconnectXact)},
+    {kIdle, 1},
+    {kContinueXact, lines_of(kContinueXact)},
     {kIdle, 5},
 };
 
@@ -132,10 +144,18 @@ Values values_of(Kind k, const Round& r, bool mode2) {
       return {(read.attr & 0x1FFFFF00) | (read.addr & 0x7F), kHostId << 8 | (read.bytes & 0xFF),
               read.bytes};
     }
-    default: {
-      // Starts two data lines before a disconnect boundary.
+    case kDisconnectXact: {
+      // Starts two data lines before a disconnect boundary, with one line
+      // more to move.
+      const uint32_t lane = lane_bytes(15, mode2);
       const uint32_t start = 0x10200000 | ((r.draw(8) & 0xFFF) * kAdb);
-      return {start + kAdb - 2 * lane_bytes(15, mode2), attribute(r.draw(9), kHostId, 128), 128};
+      return {start + kAdb - 2 * lane, attribute(r.draw(9), kHostId, 3 * lane), 3 * lane};
+    }
+    default: {
+      // The disconnected write's rest, from the boundary, under its tag.
+      const uint32_t lane = lane_bytes(15, mode2);
+      const Values d = values_of(kDisconnectXact, r, mode2);
+      return {d.addr + 2 * lane, attribute(r.draw(9), kHostId, lane), lane};
     }
   }
 }
@@ -208,7 +228,7 @@ void transaction_line(Kind k, const Round& r, bool mode2, uint32_t step, uint32_
     put<VX_SIG_STOP>(w, 0);
     put<VX_SIG_term>(w, f.term);
   } else {
-    put<VX_SIG_bstate>(w, 9);
+    put<VX_SIG_bstate>(w, f.data > 0 ? 9 : 11);
   }
 }
 

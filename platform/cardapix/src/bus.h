@@ -16,8 +16,11 @@
 //   - the Split Completion (12) of the read: requester id and tag of the
 //     read, the host bridge as completer, 8 data phases;
 //   - Memory Write Block (15) from the host to the card, two wait lines,
-//     disconnected at the next 128-byte boundary after 2 data phases;
-//   idle lines between them.
+//     disconnected at the next 128-byte boundary after 2 of its 3 data
+//     phases;
+//   - its continuation from the boundary: the same tag, the last data phase;
+//   idle lines between them. A transaction without data phases (split
+//   response, retry) ends with a termination line, not a recover line.
 // Control signals are active low (0 = asserted). In mode 2 the data lines
 // of commands 12 and 15 carry a second data word pair (words 4 and 5);
 // byte counts and addresses follow that. Parity is not simulated.
@@ -27,7 +30,7 @@
 
 namespace cardapix::bus {
 
-constexpr uint32_t kRoundLines = 50;
+constexpr uint32_t kRoundLines = 56;
 
 // Requester and completer ids: bus << 8 | device << 3 | function.
 constexpr uint32_t kCardId = 0x200;  // bus 2, device 0: the card

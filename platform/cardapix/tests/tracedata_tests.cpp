@@ -74,7 +74,7 @@ TEST_F(cardapixTraceData, TriggerLineIsTheAddressPhaseOfAWrite) {
   }
 }
 
-// A transaction: its lines from the address phase to the recover line.
+// A transaction: its lines from the address phase up to the next idle line.
 struct Xact {
   std::vector<const uint32_t*> lines;
   uint32_t cmd() const { return label(lines[0], VX_SIG_xact_cmd); }
@@ -103,10 +103,12 @@ std::vector<Xact> transactions(const std::vector<uint32_t>& trace, uint32_t word
   Xact* open = nullptr;
   for (size_t i = 0; i < trace.size(); i += words) {
     const uint32_t* l = &trace[i];
-    if (label(l, VX_SIG_bstate) == 3 && label(l, VX_SIG_gap) == 0) open = &out.emplace_back();
-    if (!open) continue;
-    open->lines.push_back(l);
-    if (label(l, VX_SIG_bstate) == 9) open = nullptr;
+    if (label(l, VX_SIG_bstate) == 1) {
+      open = nullptr;
+      continue;
+    }
+    if (label(l, VX_SIG_bstate) == 3) open = &out.emplace_back();
+    if (open) open->lines.push_back(l);
   }
   if (open) out.pop_back();
   return out;
@@ -123,7 +125,8 @@ TEST_F(cardapixTraceData, TransactionsFollowTheBusRules) {
 
     std::set<uint32_t> cmds, terms;
     std::map<uint32_t, uint32_t> pending_reads;  // requester id and tag -> byte count
-    unsigned completions = 0;
+    unsigned completions = 0, continued = 0;
+    const Xact* disconnected = nullptr;
     for (const Xact& x : transactions(trace, words)) {
       std::string phases;
       unsigned with_term = 0;
@@ -133,7 +136,9 @@ TEST_F(cardapixTraceData, TransactionsFollowTheBusRules) {
         if (label(l, VX_SIG_term)) ++with_term;
       }
       SCOPED_TRACE(phases);
-      EXPECT_TRUE(std::regex_match(phases, std::regex("ATRW*D*X?E")));
+      // A recover line follows data only; a transaction without data ends
+      // with its termination.
+      EXPECT_TRUE(std::regex_match(phases, std::regex("ATRW*(D+E|X+)")));
       EXPECT_EQ(label(x.lines[0], VX_SIG_CBE3_0), x.cmd());
       EXPECT_EQ(with_term, 1u) << "one termination code per transaction";
       cmds.insert(x.cmd());
@@ -148,9 +153,22 @@ TEST_F(cardapixTraceData, TransactionsFollowTheBusRules) {
       if (x.term() == 7) {
         EXPECT_EQ(data.size(), ((x.addr() & 0x7F) % lanes + x.bytes() + lanes - 1) / lanes);
       }
+      if (disconnected) {
+        // The requester goes on with the rest under the same tag.
+        const uint32_t moved = static_cast<uint32_t>(disconnected->data().size()) * lanes;
+        EXPECT_EQ(x.cmd(), disconnected->cmd());
+        EXPECT_EQ(x.attr() & 0x1FFFFF00, disconnected->attr() & 0x1FFFFF00);
+        EXPECT_EQ(x.addr(), disconnected->addr() + moved);
+        EXPECT_EQ(x.bytes(), disconnected->bytes() - moved);
+        EXPECT_EQ(x.term(), 7u);
+        ++continued;
+        disconnected = nullptr;
+      }
       if (x.term() == 6) {
         EXPECT_EQ(label(data.back(), VX_SIG_STOP), 0u);
         EXPECT_EQ((x.addr() + data.size() * lanes) % 128, 0u) << "disconnect at the boundary";
+        EXPECT_LT(data.size() * lanes, x.bytes()) << "bytes left to move";
+        disconnected = &x;
       }
       if (x.cmd() == 7) {
         unsigned enabled = 0;
@@ -173,6 +191,7 @@ TEST_F(cardapixTraceData, TransactionsFollowTheBusRules) {
       }
     }
     EXPECT_GT(completions, 10u);
+    EXPECT_GT(continued, 10u);
     EXPECT_LE(pending_reads.size(), 1u) << "every split read completes later";
     EXPECT_EQ(cmds, (std::set<uint32_t>{7, 12, 14, 15}));
     EXPECT_EQ(terms, (std::set<uint32_t>{2, 5, 6, 7}));
