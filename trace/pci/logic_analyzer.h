@@ -41,10 +41,12 @@ class LogicAnalyzer : public dig_data_access {
   // A new trace cache for a card whose trace geometry changed.
   void reset();
   long rows() const { return raw_.rows(); }
+  // Both listers answer the card's text, with no rows, when a line of the
+  // request could not be uploaded.
   const char* read_buscycle_lister(uint32_t first, uint32_t count, char** rows);
   // Backwards (forward 0): the count lines that end at `line`, one row in
-  // the slot of each line where a transaction starts. Lister errors leave
-  // the rows empty.
+  // the slot of each line where a transaction starts. Other lister errors
+  // leave the rows empty.
   const char* read_transaction_lister(uint32_t line, uint32_t count, int forward, char** rows);
   // Frees count row texts of a lister answer and nulls them.
   static void erase_lister(char** rows, uint32_t count);
@@ -72,6 +74,7 @@ class LogicAnalyzer : public dig_data_access {
   void get_data(int16_t sig, int32_t first, int32_t& count, uint32_t** values) override;
   void get_data(int16_t sig, int32_t first, int32_t& count, uint8_t* bits) override;
   void get_gap(int32_t first, int32_t& count, uint32_t** values, gap_mode_type& mode) override;
+  const char* read_error() const override { return cache_ ? cache_->upload_error() : nullptr; }
   using dig_data_access::get_data;
 
   static int usage_counter;
@@ -92,6 +95,9 @@ class LogicAnalyzer : public dig_data_access {
   const char* set_basics();
   template <class Put>
   int32_t read_samples(int16_t sig, int32_t first, int32_t count, Put put);
+  // After a lister read that began at `failures` failed uploads: e, or the
+  // card's text when one more failed (the rows freed, no disassembly kept).
+  const char* unread_lines(uint32_t failures, char** rows, uint32_t count, const char* e);
 
   int sq_bit_ = 0;
   int instance_;

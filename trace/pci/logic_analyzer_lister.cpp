@@ -76,9 +76,21 @@ const char* LogicAnalyzer::read_lister(int type, uint32_t first, uint32_t count,
   return e;
 }
 
+const char* LogicAnalyzer::unread_lines(uint32_t failures, char** rows, uint32_t count,
+                                        const char* e) {
+  if (cache_->upload_failures() == failures) return e;
+  // Rows built from lines the card did not give are no rows, and a window
+  // disassembled from them is not reused.
+  erase_lister(rows, count);
+  if (raw_.has_trace()) raw_.start();
+  return cache_->upload_error();
+}
+
 const char* LogicAnalyzer::read_buscycle_lister(uint32_t first, uint32_t count, char** rows) {
-  if (decoded()) return lister_->list(kBusCycleLister, first, count, rows);
-  return read_lister(kBusCycleLister, first, count, rows, nullptr);
+  const uint32_t failures = cache_->upload_failures();
+  const char* e = decoded() ? lister_->list(kBusCycleLister, first, count, rows)
+                            : read_lister(kBusCycleLister, first, count, rows, nullptr);
+  return unread_lines(failures, rows, count, e);
 }
 
 const char* LogicAnalyzer::read_transaction_lister(uint32_t line, uint32_t count, int forward,
@@ -96,13 +108,15 @@ const char* LogicAnalyzer::read_transaction_lister(uint32_t line, uint32_t count
       offset = count - line - 1;
     }
   }
+  const uint32_t failures = cache_->upload_failures();
   if (decoded()) {
     lister_->list(kTransactionLister, start, count - offset, rows + offset);
-    return nullptr;
+    return unread_lines(failures, rows, count, nullptr);
   }
   std::vector<char*> found(count, nullptr);
   std::vector<uint32_t> lines(count, 0);
   read_lister(kTransactionLister, start, count, found.data(), lines.data());
+  if (const char* e = unread_lines(failures, found.data(), count, nullptr)) return e;
   // One row at the slot of each line where a transaction starts.
   for (uint32_t i = 0; i < count && found[i]; ++i) {
     const uint64_t slot = uint64_t{offset} + lines[i] - start;

@@ -66,6 +66,8 @@ ErrorClass Data_Container::prepare(int trace_memory_k, int percent) {
   hot_lines_ = 0;
   visible_ = memory_lines_ < lines_ ? static_cast<uint32_t>(memory_lines_) : lines_;
   if (e.Error()) return e;
+  upload_error_.clear();
+  upload_failures_ = 0;
   for (TracePage& p : pages_) p.block = -1;
   window_start_ = 0;
   window_end_ = -1;
@@ -102,8 +104,12 @@ const uint32_t* Data_Container::load(uint32_t line) {
     page.block = -1;
     hot_lines_ = 0;
     page.last = std::min(block + kPageLines - 1, lines_ - 1);
-    if (card_->TrcUploadData(block, page.last - block + 1, page.lines.get()).Error())
+    if (const ErrorClass e = card_->TrcUploadData(block, page.last - block + 1, page.lines.get());
+        e.Error()) {
+      upload_error_ = e.ErrStr() ? e.ErrStr() : "";
+      ++upload_failures_;
       return nullptr;
+    }
     page.block = block;
   }
   if (at > page.last) return nullptr;

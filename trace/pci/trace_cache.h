@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "hwlayer/errorclass.h"
@@ -89,6 +90,12 @@ class Data_Container {
   // 0 and the value of a label at a window line; -1 for a line past the
   // end or no such label, 1 when the upload failed.
   int read(int label, uint32_t line, uint32_t* value);
+  // The card's text of the last failed upload of this trace, and how many
+  // failed; a new trace clears both.
+  const char* upload_error() const {
+    return upload_error_.empty() ? nullptr : upload_error_.c_str();
+  }
+  uint32_t upload_failures() const { return upload_failures_; }
   // The words of a window line; null for the line past the end and beyond,
   // and when its page cannot be uploaded. Walking the lines in order uploads
   // each page once.
@@ -135,6 +142,8 @@ class Data_Container {
   int mode_ = 0;
   int fourth_ = 0;
   uint32_t support_ = 0;
+  std::string upload_error_;
+  uint32_t upload_failures_ = 0;
   FunctionPtr* callbacks_;
   long window_end_ = -1;
   uint32_t window_start_ = 0;

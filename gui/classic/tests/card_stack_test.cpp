@@ -17,6 +17,7 @@
 #include "gui/classic/tests/classic_fixture.h"
 #include "gui/classic/textedit_win.h"
 #include "gui/widgets/grid.h"
+#include "gui/windows/blister_win.h"
 #include "gui/windows/dataedit_win.h"
 #include "platform/cardapia/cardapia.h"
 #include "platform/cardapia/cardasim.h"
@@ -107,6 +108,73 @@ TEST_F(ClassicStackTest, CapturedTraceInBothListersAndTheWaveform) {
       1);
   EXPECT_EQ(opened, (Texts{"xlister.WinXlister", "blister.WinBLister", "wavedisp.WinWaveDisp"}));
   EXPECT_TRUE(h.Alerts().empty()) << h.Alerts().front();
+}
+
+// After the capture the card holds a shorter trace than the session read the figures of: every
+// line past it fails, and the windows say so instead of showing an empty trace.
+TEST_F(ClassicStackTest, TraceLinesTheCardCannotGiveAreReportedNotShownAsAnEmptyTrace) {
+  const auto failures = [&] {
+    return std::count_if(h.Alerts().begin(), h.Alerts().end(), [](const std::string& a) {
+      return a.find("goes past the 256 stored lines") != std::string::npos;
+    });
+  };
+  long waveform = -1, lister = -1, afterSearch = -1;
+  std::string unread, read;
+  Run([&](ClassicWinMain& main) {
+    main.StartAnalyzer();
+    PollUntilStopped(main);
+    Vornclass* session = TheFrame->Session();
+    cardasim_trace_generate(session->hw_handle(), 256, 100, 1);
+    session->rel_handle();
+
+    // The waveform says so once, however often it is drawn again.
+    h.AnswerAlert("goes past", 0);
+    h.ChooseMenu(&main, 147);
+    h.Advance(0);
+    NDWin* wave = AppFrame::FindTopLevelWin("wavedisp.WinWaveDisp");
+    ASSERT_NE(wave, nullptr);
+    for (int i = 0; i < 3; ++i) {
+      wave->QtWidget()->repaint();
+      h.Advance(0);
+    }
+    h.SavePng(wave, PngPath("wavedisp.WinWaveDisp.classic.unreadable"));
+    waveform = failures();
+
+    // The transaction lister tells it at its fill.
+    h.AnswerAlert("goes past", 0);
+    h.ChooseMenu(&main, 149);
+    h.Advance(0);
+    if (NDWin* x = AppFrame::FindTopLevelWin("xlister.WinXlister"))
+      h.SavePng(x, PngPath("xlister.WinXlister.classic.unreadable"));
+    lister = failures();
+
+    // The bus cycle lister marks the lines it could not read; the lines the card holds read,
+    // and its search stops at the lines it cannot read instead of finding nothing in them.
+    h.ChooseMenu(&main, 148);
+    h.Advance(0);
+    auto* handle = TheFrame->HandleAs<WinBListerHandle>(WinKind::BLister);
+    h.SavePng(AppFrame::FindTopLevelWin("blister.WinBLister"),
+              PngPath("blister.WinBLister.classic.unreadable"));
+    BListerSource source(handle);
+    int rows = 0, columns = 0;
+    source.GetSize(rows, columns);
+    GridParams cell;
+    source.GetParams(1000, 1, cell);
+    unread = cell.text.value_or("");
+    source.GetParams(1, 1, cell);
+    read = cell.text.value_or("");
+    handle->nextSearch = 1000;
+    h.AnswerAlert("goes past", 0);
+    handle->Win()->Find("no such text");
+    afterSearch = failures();
+  });
+  EXPECT_EQ(waveform, 1);
+  EXPECT_EQ(lister, 2);
+  EXPECT_EQ(unread, BListerSource::kUploadError);
+  EXPECT_NE(read, BListerSource::kUploadError);
+  EXPECT_FALSE(read.empty());
+  EXPECT_EQ(afterSearch, 3);
+  EXPECT_TRUE(h.Unanswered().empty()) << h.Unanswered().front();
 }
 
 // Commands typed in the command line window reach the card and their answers are shown.
