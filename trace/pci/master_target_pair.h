@@ -53,18 +53,30 @@ struct retry_data_type {
   LongZ clocks;  // since the first retry
 };
 
-// The wait records of a transaction summed as each pair that follows it
-// would count them: a following pair in the ledger leaves them to the sums
-// and takes the sums before it looks at the next record.
-struct PairWaits {
-  bool open = false;
-  int32_t phase = 0;        // the followers' phase, after the records summed
-  int32_t data_phases = 0;  // the followers' data phases so far
-  uint64_t decode = 0, wait = 0, irdy = 0, trdy = 0, sub_wait = 0;
-  uint64_t init_master = 0, init_target = 0, init_both = 0;
-  uint64_t sub_master = 0, sub_target = 0, sub_both = 0;
-  // A decode wait (state 5) or wait (state 6) record.
-  void add(const perform_data_type& r);
+// The transaction a pair follows, from its address phase on: its phase and
+// the sums that its records between address phases make. Every pair that
+// follows the same transaction holds the same, so that one of these can
+// count such records for them all; what the records add to a pair's own
+// address clocks and decode waits is held apart until the pair takes it.
+struct PairTransaction {
+  int32_t phase = 0;
+  int32_t data_phases = 0;
+  uint64_t wait_clocks = 0, data_clocks = 0, data64_clocks = 0, data64_refused_clocks = 0,
+           bytes = 0;
+  uint64_t init_master_wait = 0, init_target_wait = 0, init_both_wait = 0;
+  uint64_t sub_master_wait = 0, sub_target_wait = 0, sub_both_wait = 0, sub_wait = 0;
+  uint64_t phase_irdy_wait = 0, phase_trdy_wait = 0;
+  uint64_t byte_count_clocks[9] = {};
+  uint64_t added_addr_clocks = 0, added_decode_wait = 0;
+
+  // At an address phase: phase 1 and every sum 0.
+  void open();
+  // An idle, second address phase, wait or data record; the charts (null
+  // for none) take the waits before each data phase and the latencies of
+  // the later data phases.
+  void add(const perform_data_type& r, ChartClass* wait_chart, ChartClass* latency_chart);
+  // The waits of a phase into the wait histogram (null for none).
+  void flush_waits(ChartClass* wait_chart);
 };
 
 class MasterTargetPair {
@@ -97,7 +109,7 @@ class MasterTargetPair {
   // Between captures that are added up; the retry slots stay open.
   void reset_hitflag_only() {
     hit = 0;
-    phase = 0;
+    tx.phase = 0;
   }
   // New charts (switched off for mode 3) and a new list; counters stay.
   void setmode(p_m_t_task new_mode);
@@ -122,10 +134,15 @@ class MasterTargetPair {
   bool may_skip_address(const perform_data_type& r, p_override_type how) const {
     return ledger_group_ >= 0 && !hit && !attributed(r, how);
   }
-  // A pair in the ledger that follows a transaction may leave its wait
-  // records to a PairWaits.
-  bool following() const { return ledger_group_ >= 0 && hit; }
-  void take(const PairWaits& waits);
+  // A pair in the ledger without charts may leave the records between
+  // address phases of the transaction it follows to a PairTransaction
+  // shared with the others that follow it, and take it as it stands
+  // before it looks at a record again.
+  bool shares() const { return ledger_group_ >= 0 && mode == P_M_T_NOT_SELECTED; }
+  void follow(const PairTransaction& shared) {
+    tx = shared;
+    take_added();
+  }
   void catch_up(const PairLedger& ledger) {
     if (taken_records_ != ledger.records) take_share(ledger);
   }
@@ -157,18 +174,11 @@ class MasterTargetPair {
   // The transaction followed last, as it goes; together, as every record
   // the pair looks at reads and writes them.
   int32_t hit = 0;
-  int32_t phase = 0;
-  int32_t data_phases = 0;
   int32_t cur_cmd = 0;
   uint32_t cur_addr = 0;
-  uint64_t tx_addr_clocks = 0, tx_wait_clocks = 0, tx_data_clocks = 0, tx_data64_clocks = 0,
-           tx_data64_refused_clocks = 0, tx_bytes = 0;
-  uint64_t tx_init_master_wait = 0, tx_init_target_wait = 0, tx_init_both_wait = 0,
-           tx_sub_master_wait = 0, tx_sub_target_wait = 0, tx_sub_both_wait = 0;
-  uint64_t tx_sub_wait = 0;
-  uint64_t phase_trdy_wait = 0, phase_irdy_wait = 0;
+  PairTransaction tx;
+  uint64_t tx_addr_clocks = 0;
   uint64_t tx_req_idle_clocks = 0, tx_req_busy_clocks = 0, tx_gnt_clocks = 0;
-  uint64_t tx_byte_count_clocks[9] = {};
 
   LongZ total_clocks;
   LongZ addr_clocks;
@@ -216,10 +226,11 @@ class MasterTargetPair {
   int attributed(const perform_data_type& r, p_override_type how) const;
   // Arbitration clocks of a line outside the pair's transaction.
   void arbitration(const perform_data_type& r, uint64_t& requesting_without_grant);
-  void flush_phase_waits();
   void retried(p_override_type how);
   void completed(p_override_type how);
   void account_latencies(p_override_type how);
+  // The address clocks and decode waits the transaction's records added.
+  void take_added();
   LongZ busy() const;
 
   char empty_name_[1] = {};
@@ -229,10 +240,16 @@ class MasterTargetPair {
   PairLedger::Arbitration taken_;
   uint64_t taken_records_ = 0, taken_idle_records_ = 0;
   void take_share(const PairLedger& ledger);
-  // The ledger's clocks this pair has counted into its total and its open
-  // retries.
+  // The clocks, in the ledger's count, this pair has counted into its
+  // total and into its open retries: a pair in the ledger counts them into
+  // its total as it looks at a record, and into its retries only when
+  // their own address changes, one of them opens or closes, or the run
+  // ends.
   const PairLedger* ledger_ = nullptr;
   uint64_t settled_clocks_ = 0, settled_data_clocks_ = 0;
+  uint64_t retry_clocks_ = 0, retry_data_clocks_ = 0;
+  void take_clocks(const PairLedger& ledger);
+  void settle_retries();
 };
 
 // Enabled bytes of a data record: the zero bits of C/BE#[3:0], and of

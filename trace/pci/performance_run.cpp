@@ -71,63 +71,65 @@ p_term_type PerformanceData::DetectTermination(int frame, int devsel, int stop, 
   return t;
 }
 
-// The followers, caught up, took the same records since the address phase:
-// any of them gives the phase they all stand in.
-bool PerformanceData::open_waits() {
-  waits_ = PairWaits();
-  for (int i = 0; i < looking_count_; ++i) {
-    MasterTargetPair& p = pairs[looking_[i].m][looking_[i].t];
-    if (!p.following()) continue;
+void PerformanceData::hand_over() {
+  for (int i = 0; i < follower_count_; ++i) {
+    MasterTargetPair& p = pairs[followers_[i].m][followers_[i].t];
     p.catch_up(ledger_);
-    waits_.open = true;
-    waits_.phase = p.phase;
-    waits_.data_phases = p.data_phases;
+    p.follow(followed_);
   }
-  return waits_.open;
+  followed_.added_addr_clocks = 0;
+  followed_.added_decode_wait = 0;
 }
 
-void PerformanceData::take_waits() {
-  for (int i = 0; i < looking_count_; ++i) {
-    MasterTargetPair& p = pairs[looking_[i].m][looking_[i].t];
-    if (p.following()) p.take(waits_);
-  }
-  waits_ = PairWaits();
+// The followers looked at the same records since the address phase: any
+// of them gives the transaction they all follow.
+void PerformanceData::restart_followed() {
+  followed_ = follower_count_ > 0 ? pairs[followers_[0].m][followers_[0].t].tx : PairTransaction();
 }
 
 void PerformanceData::count_pairs(perform_data_type& r, p_state_type phase, p_term_type term) {
   const int m_count = master_count, t_count = target_count;
-  // Between address phases the hits stay, and with them the test each
-  // pair gets: only the pairs that follow a transaction, or that are
-  // outside the ledger, look at a record, and they may leave it to the
-  // ledger too.
-  const bool address = r.state == 2 || r.state == 3;
-  // Between address phases the pairs that follow stand alike: a wait
-  // record that ends nothing is summed once for them all.
-  const bool wait = !address && looking_valid_ && (r.state == 5 || r.state == 6) &&
-                    term == P_TERM_NONE && (waits_.open || open_waits());
-  if (waits_.open && !wait) take_waits();
   const auto look = [&](MasterTargetPair& p, p_override_type how) {
     p.catch_up(ledger_);
     const int hit = p.count(r, phase, term, how);
     p.took(r);
     return hit;
   };
+  // Between address phases the hits stay, and with them the test each
+  // pair gets: the followers leave the records that end nothing to the
+  // transaction they share, and only the other pairs that follow one, or
+  // that are outside the ledger, look at a record, and they may leave it
+  // to the ledger too.
+  const bool address = r.state == 2 || r.state == 3;
   if (!address && looking_valid_) {
-    if (wait) waits_.add(r);
+    if (term == P_TERM_NONE) {
+      followed_.add(r, nullptr, nullptr);
+    } else {
+      hand_over();
+      for (int i = 0; i < follower_count_; ++i)
+        look(pairs[followers_[i].m][followers_[i].t], followers_[i].how);
+      restart_followed();
+    }
     for (int i = 0; i < looking_count_; ++i) {
       MasterTargetPair& p = pairs[looking_[i].m][looking_[i].t];
-      if (!(wait && p.following()) && !p.may_skip(r, term)) look(p, looking_[i].how);
+      if (!p.may_skip(r, term)) look(p, looking_[i].how);
     }
     ledger_.add(r, phase);
     return;
   }
+  hand_over();
+  follower_count_ = 0;
   looking_count_ = 0;
   looking_valid_ = true;
   const auto count = [&](int m, int t, p_override_type how) {
     MasterTargetPair& p = pairs[m][t];
     const bool skip = address ? p.may_skip_address(r, how) : p.may_skip(r, term);
     const int hit = skip ? p.hit : look(p, how);
-    if (p.watching()) looking_[looking_count_++] = {m, t, how};
+    if (p.hit && p.shares()) {
+      followers_[follower_count_++] = {m, t, how};
+    } else if (p.watching()) {
+      looking_[looking_count_++] = {m, t, how};
+    }
     return hit;
   };
   int hits[kRecords] = {};
@@ -157,11 +159,12 @@ void PerformanceData::count_pairs(perform_data_type& r, p_state_type phase, p_te
     count(m_count - 2, t_count - 1, sum > 0 ? P_OVERRIDE_NEVER : P_OVERRIDE_ANY);
   }
   count(m_count - 1, t_count - 1, P_OVERRIDE_ANY);
+  restart_followed();
   ledger_.add(r, phase);
 }
 
 void PerformanceData::settle_pairs() {
-  if (waits_.open) take_waits();
+  hand_over();
   for (int m = 0; m < master_count; ++m)
     for (int t = 0; t < target_count; ++t) {
       pairs[m][t].catch_up(ledger_);
@@ -210,7 +213,7 @@ const char* PerformanceData::restart_and_calc(int continue_run, int32_t* aborted
   for (int m = 0; m < master_count; ++m)
     for (int t = 0; t < target_count; ++t) pairs[m][t].join(ledger_);
   looking_valid_ = false;
-  waits_ = PairWaits();
+  follower_count_ = 0;
 
   perform_data_type r;
   r.state = 1;
