@@ -119,9 +119,9 @@ class MasterTargetPair {
   // The run's ledger: a pair joins it at the start of a run (false when its
   // masks find no room, and it looks at every record), takes its share of
   // the records it did not look at before it looks at one, and counts the
-  // record it looked at as taken. A pair need not look at a record while it
-  // follows no transaction and the record starts none for it, nor at an
-  // idle record that ends none.
+  // record it looked at as taken. A pair need not look at an address phase
+  // that starts no transaction for it, nor at another record while it
+  // follows none, nor at an idle record that ends none.
   bool join(PairLedger& ledger);
   // A pair with a hit, or outside the ledger, may look at a record before
   // the next address phase.
@@ -129,10 +129,16 @@ class MasterTargetPair {
   bool may_skip(const perform_data_type& r, p_term_type term) const {
     return ledger_group_ >= 0 && (!hit || (r.state == 1 && term == P_TERM_NONE));
   }
-  // At an address phase: a pair that follows no transaction and gets none
-  // takes the record as one between address phases.
-  bool may_skip_address(const perform_data_type& r, p_override_type how) const {
-    return ledger_group_ >= 0 && !hit && !attributed(r, how);
+  // At an address phase: a pair in the ledger that gets no transaction
+  // leaves the record to the ledger as one between address phases; one
+  // that followed a transaction takes its share as its follower first.
+  bool skips_address(const perform_data_type& r, p_override_type how, const PairLedger& ledger) {
+    if (ledger_group_ < 0 || attributed(r, how)) return false;
+    if (hit) {
+      catch_up(ledger);
+      hit = 0;
+    }
+    return true;
   }
   // A pair in the ledger without charts may leave the records between
   // address phases of the transaction it follows to a PairTransaction

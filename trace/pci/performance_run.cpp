@@ -123,7 +123,7 @@ void PerformanceData::count_pairs(perform_data_type& r, p_state_type phase, p_te
   looking_valid_ = true;
   const auto count = [&](int m, int t, p_override_type how) {
     MasterTargetPair& p = pairs[m][t];
-    const bool skip = address ? p.may_skip_address(r, how) : p.may_skip(r, term);
+    const bool skip = address ? p.skips_address(r, how, ledger_) : p.may_skip(r, term);
     const int hit = skip ? p.hit : look(p, how);
     if (p.hit && p.shares()) {
       followers_[follower_count_++] = {m, t, how};

@@ -268,7 +268,7 @@ TEST_F(PairTest, TheLedgerGivesTheFiguresOfCountingEveryRecord) {
       const p_term_type term = next(6) == 0 ? kTerms[next(8)] : P_TERM_NONE;
       pair_.count(r, phase, term, how);
       const bool address = state == 2 || state == 3;
-      const bool skip = address ? lazy.may_skip_address(r, how) : lazy.may_skip(r, term);
+      const bool skip = address ? lazy.skips_address(r, how, ledger) : lazy.may_skip(r, term);
       skipped_addresses += address && skip ? 1 : 0;
       if (!skip) {
         lazy.catch_up(ledger);
