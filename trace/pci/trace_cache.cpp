@@ -360,7 +360,9 @@ int Data_Container::next_record(perform_data_type& record, int& consumed, long u
   }
   record.clocks = LongZ(1u);
   ++record_line_;
-  if (rc == 0) rc = progress(upload, card_settings);
+  // The line test first: the report is due once per 10,000 lines.
+  if (rc == 0 && record_line_ / 10000 == uint32_t(progress_count_))
+    rc = progress(upload, card_settings);
   return rc;
 }
 
