@@ -179,7 +179,6 @@ class MasterTargetPair {
 
   // The transaction followed last, as it goes; together, as every record
   // the pair looks at reads and writes them.
-  int32_t hit = 0;
   int32_t cur_cmd = 0;
   uint32_t cur_addr = 0;
   PairTransaction tx;
@@ -218,15 +217,18 @@ class MasterTargetPair {
   std::unique_ptr<ChartClass> latency_chart;  // first-word, subsequent, arbiter, bus access
   std::unique_ptr<ChartClass> length_chart;   // full clocks, first-word with retries
   retry_data_type retry_slots[kRetrySlots];
-  p_m_t_task mode = P_M_T_NOT_SELECTED;
   Prop* settings = nullptr;
   std::unique_ptr<TopList> retry_top;
-  int32_t cmd_mask = 0;
-  master_data_type* master = nullptr;
-  target_data_type* target = nullptr;
   double bus_speed = 33.3;
   int32_t bus_width = 32;
   double bytes_per_clock = 4.0;
+  // What every pair reads at every address phase, together with the
+  // ledger's counts below.
+  int32_t hit = 0;
+  p_m_t_task mode = P_M_T_NOT_SELECTED;
+  int32_t cmd_mask = 0;
+  master_data_type* master = nullptr;
+  target_data_type* target = nullptr;
 
  private:
   int attributed(const perform_data_type& r, p_override_type how) const;
@@ -239,13 +241,13 @@ class MasterTargetPair {
   void take_added();
   LongZ busy() const;
 
-  char empty_name_[1] = {};
-  int open_retries_ = 0;  // active retry slots
   // The ledger's sums this pair has taken.
   int ledger_group_ = -1;
-  PairLedger::Arbitration taken_;
   uint64_t taken_records_ = 0, taken_idle_records_ = 0;
+  PairLedger::Arbitration taken_;
   void take_share(const PairLedger& ledger);
+  int open_retries_ = 0;  // active retry slots
+  char empty_name_[1] = {};
   // The clocks, in the ledger's count, this pair has counted into its
   // total and into its open retries: a pair in the ledger counts them into
   // its total as it looks at a record, and into its retries only when

@@ -4,7 +4,9 @@
 // every record to the master/target pairs.
 #include <strings.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -81,10 +83,23 @@ void PerformanceData::hand_over() {
   followed_.added_decode_wait = 0;
 }
 
-// The followers looked at the same records since the address phase: any
-// of them gives the transaction they all follow.
+// The followers looked at the same records since the address phase, and
+// hold the same but for the byte counts of a transaction that ended
+// without a termination: those who hold the first one's share it, and the
+// others look at the records themselves.
 void PerformanceData::restart_followed() {
   followed_ = follower_count_ > 0 ? pairs[followers_[0].m][followers_[0].t].tx : PairTransaction();
+  int kept = 0;
+  for (int i = 0; i < follower_count_; ++i) {
+    const PairTransaction& tx = pairs[followers_[i].m][followers_[i].t].tx;
+    if (std::equal(std::begin(tx.byte_count_clocks), std::end(tx.byte_count_clocks),
+                   followed_.byte_count_clocks)) {
+      followers_[kept++] = followers_[i];
+    } else {
+      looking_[looking_count_++] = followers_[i];
+    }
+  }
+  follower_count_ = kept;
 }
 
 void PerformanceData::count_pairs(perform_data_type& r, p_state_type phase, p_term_type term) {

@@ -266,7 +266,9 @@ std::vector<uint64_t> Counters(const MasterTargetPair& p) {
 // A pair counts the same whether it leaves the records of the transactions
 // it follows to the count it shares with the other pairs that follow them,
 // or looks at each record itself as the selected pair with its charts: over
-// a generated trace whose masters get their grants.
+// a generated trace whose masters get their grants, where some transactions
+// keep FRAME# asserted into the idle line and so end without a termination,
+// their data phases left over for the next transaction of each pair.
 TEST_F(PerfRunTest, APairCountsTheSameSharedAndSelected) {
   card_.set("PerfSetup.MasterSet.Master1", "CPU,3,3");
   card_.set("PerfSetup.MasterSet.Master2", "DMA,5,7");
@@ -274,6 +276,23 @@ TEST_F(PerfRunTest, APairCountsTheSameSharedAndSelected) {
   card_.set("PerfSetup.TargetSet.Target2", "IO,1000,1000,IO");
   ASSERT_EQ(cardasim_trace_generate(handle(), 5000, 2500, 7, true), B_OK);
   grant_before_address_phases();
+  {
+    Data_Container* c = la_->give_data_container();
+    int state = -1;
+    for (int j = 0; j < c->label_count(); ++j)
+      if (c->labels()[j].kind == B_SIG_BSTATE) state = j;
+    uint32_t lines = 0;
+    c->trigger_figures(nullptr, &lines, nullptr);
+    std::vector<uint32_t> states(lines);
+    ASSERT_EQ(la_->read_data(state, 0, lines, states.data()), nullptr);
+    int ends = 0;
+    for (uint32_t l = 0; l + 1 < lines; ++l) {
+      const bool data = states[l] == B_STATE_DATA || states[l] == B_STATE_LAST_DATA;
+      if (!data || states[l + 1] != B_STATE_IDLE || ++ends % 3 != 0) continue;
+      ASSERT_EQ(cardasim_trace_patch(handle(), l, B_SIG_FRAME, 0), B_OK);
+    }
+    ASSERT_GT(ends, 60);
+  }
   PerformanceData& shared = perf();
   ASSERT_EQ(shared.restart_and_calc(0, &aborted_, nullptr), nullptr);
   ASSERT_EQ(shared.master_count, 4);
