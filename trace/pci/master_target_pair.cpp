@@ -122,9 +122,11 @@ void MasterTargetPair::set(Prop* settings_store, master_data_type* master_entry,
 
 void MasterTargetPair::setmode(p_m_t_task new_mode) {
   mode = new_mode;
-  const int cells = mode == P_M_T_NOT_SELECTED ? ChartClass::kSwitchedOff : ChartClass::kLongZCells;
-  const auto chart = [cells](int max, int rows) {
-    return std::make_unique<ChartClass>(0, max, 1, ChartClass::kLinear, rows, cells);
+  // Mode 3 has no charts: none to count into at every transaction.
+  const auto chart = [this](int max, int rows) {
+    return mode == P_M_T_NOT_SELECTED ? nullptr
+                                      : std::make_unique<ChartClass>(0, max, 1, ChartClass::kLinear,
+                                                                     rows, ChartClass::kLongZCells);
   };
   retry_top = std::make_unique<TopList>(kTopEntries);
   wait_chart = chart(kWaitMax, 2);

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iterator>
 #include <memory>
 
 #include "trace/chart.h"
@@ -77,6 +78,12 @@ struct PairTransaction {
   void add(const perform_data_type& r, ChartClass* wait_chart, ChartClass* latency_chart);
   // The waits of a phase into the wait histogram (null for none).
   void flush_waits(ChartClass* wait_chart);
+  bool same_byte_counts(const PairTransaction& t) const {
+    bool same = true;
+    for (size_t i = 0; i < std::size(byte_count_clocks); ++i)
+      same &= byte_count_clocks[i] == t.byte_count_clocks[i];
+    return same;
+  }
 };
 
 class MasterTargetPair {
@@ -111,7 +118,7 @@ class MasterTargetPair {
     hit = 0;
     tx.phase = 0;
   }
-  // New charts (switched off for mode 3) and a new list; counters stay.
+  // New charts (none for mode 3) and a new list; counters stay.
   void setmode(p_m_t_task new_mode);
   // Accounts one record; 1 when its transaction belongs to the pair.
   int count(perform_data_type& record, p_state_type run_phase, p_term_type term,

@@ -92,8 +92,7 @@ void PerformanceData::restart_followed() {
   int kept = 0;
   for (int i = 0; i < follower_count_; ++i) {
     const PairTransaction& tx = pairs[followers_[i].m][followers_[i].t].tx;
-    if (std::equal(std::begin(tx.byte_count_clocks), std::end(tx.byte_count_clocks),
-                   followed_.byte_count_clocks)) {
+    if (tx.same_byte_counts(followed_)) {
       followers_[kept++] = followers_[i];
     } else {
       looking_[looking_count_++] = followers_[i];
