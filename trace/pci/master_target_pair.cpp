@@ -91,6 +91,8 @@ void MasterTargetPair::reset() {
   settings = nullptr;
   master = nullptr;
   target = nullptr;
+  target_first_ = 1;
+  target_end_ = 0;
   bus_speed = 33.3;
   bus_width = 32;
   bytes_per_clock = 4.0;
@@ -104,6 +106,8 @@ void MasterTargetPair::set(Prop* settings_store, master_data_type* master_entry,
   bus_speed = speed_mhz;
   bus_width = width_bits;
   bytes_per_clock = bus_width / 8.0;
+  target_first_ = target ? as_u64(target->base) : 1;
+  target_end_ = target ? as_u64(target->base + target->size) : 0;
   switch (target ? target->space : TARGET_SPACE_NONE) {
     case TARGET_SPACE_MEMORY:
       cmd_mask = 4;
@@ -138,25 +142,18 @@ void MasterTargetPair::setmode(p_m_t_task new_mode) {
 }
 
 int MasterTargetPair::attributed(const perform_data_type& r, p_override_type how) const {
-  const uint64_t a = (uint64_t{r.ad_next} << 32) | r.ad;
-  const bool in_target =
-      target && as_u64(target->base) <= a && a < as_u64(target->base + target->size);
-  const bool by_master = master && (master->gnt_mask & prev_arb_bits) != 0;
-  const bool command = (r.cbe & cmd_mask) == cmd_mask;
+  if (how == P_OVERRIDE_ANY) return 1;
+  if (how != P_OVERRIDE_MASTER_TARGET && how != P_OVERRIDE_ANY_MASTER &&
+      how != P_OVERRIDE_ANY_TARGET)
+    return 0;
   const bool write = (r.cbe & 1) != 0;
-  const bool direction = mode == P_M_T_READ ? !write : mode == P_M_T_WRITE ? write : true;
-  switch (how) {
-    case P_OVERRIDE_MASTER_TARGET:
-      return in_target && by_master && command && direction;
-    case P_OVERRIDE_ANY_MASTER:
-      return in_target && command && direction;
-    case P_OVERRIDE_ANY_TARGET:
-      return by_master && direction;
-    case P_OVERRIDE_ANY:
-      return 1;
-    default:
-      return 0;
-  }
+  if ((mode == P_M_T_READ && write) || (mode == P_M_T_WRITE && !write)) return 0;
+  const bool by_master = master && (master->gnt_mask & prev_arb_bits) != 0;
+  if (how == P_OVERRIDE_ANY_TARGET) return by_master;
+  const uint64_t a = (uint64_t{r.ad_next} << 32) | r.ad;
+  const bool in_target = target_first_ <= a && a < target_end_;
+  const bool command = (r.cbe & cmd_mask) == cmd_mask;
+  return in_target && command && (how == P_OVERRIDE_ANY_MASTER || by_master);
 }
 
 void MasterTargetPair::arbitration(const perform_data_type& r, uint64_t& requesting_without_grant) {

@@ -238,6 +238,8 @@ class MasterTargetPair {
   target_data_type* target = nullptr;
 
  private:
+  // The target's range, from set(); empty without a target.
+  uint64_t target_first_ = 1, target_end_ = 0;
   int attributed(const perform_data_type& r, p_override_type how) const;
   // Arbitration clocks of a line outside the pair's transaction.
   void arbitration(const perform_data_type& r, uint64_t& requesting_without_grant);
