@@ -156,6 +156,11 @@ int MasterTargetPair::attributed(const perform_data_type& r, p_override_type how
   return in_target && command && (how == P_OVERRIDE_ANY_MASTER || by_master);
 }
 
+void MasterTargetPair::arbitrate(const perform_data_type& r) {
+  if (r.state == 1) arbitration(r, tx_req_idle_clocks);
+  if (r.state != 0 && r.state != 1 && !hit) arbitration(r, tx_req_busy_clocks);
+}
+
 void MasterTargetPair::arbitration(const perform_data_type& r, uint64_t& requesting_without_grant) {
   const uint32_t req = master ? master->req_mask : 0;
   const uint32_t gnt = master ? master->gnt_mask : 0;
@@ -178,14 +183,13 @@ void MasterTargetPair::account_latencies(p_override_type how) {
   tx_gnt_clocks = 0;
 }
 
-void MasterTargetPair::retried(p_override_type how) {
-  tx.flush_waits(wait_chart.get());
+void MasterTargetPair::retried(p_override_type how, const PairTransaction& t) {
   retry_addr_clocks += LongZ(tx_addr_clocks);
-  retry_wait_clocks += LongZ(tx.wait_clocks);
-  const LongZ r(tx_addr_clocks + tx.wait_clocks);
+  retry_wait_clocks += LongZ(t.wait_clocks);
+  const LongZ r(tx_addr_clocks + t.wait_clocks);
   cmd_stats[cur_cmd][0] += r;
   cmd_stats[cur_cmd][3] += r;
-  Add(burst_chart, cur_cmd, tx.data_clocks, 1);
+  Add(burst_chart, cur_cmd, t.data_clocks, 1);
   Add(eff_chart, 2, LongZ(), r);
   Add(length_chart, 0, r, LongZ(1u));
   retry_data_type* open = nullptr;
@@ -206,43 +210,38 @@ void MasterTargetPair::retried(p_override_type how) {
   }
   account_latencies(how);
   tx_addr_clocks = 0;
-  tx.phase = 0;
 }
 
-void MasterTargetPair::completed(p_override_type how) {
-  init_master_wait_clocks += LongZ(tx.init_master_wait);
-  init_target_wait_clocks += LongZ(tx.init_target_wait);
-  init_both_wait_clocks += LongZ(tx.init_both_wait);
-  later_master_wait_clocks += LongZ(tx.sub_master_wait);
-  later_target_wait_clocks += LongZ(tx.sub_target_wait);
-  later_both_wait_clocks += LongZ(tx.sub_both_wait);
+void MasterTargetPair::completed(p_override_type how, const PairTransaction& t) {
+  init_master_wait_clocks += LongZ(t.init_master_wait);
+  init_target_wait_clocks += LongZ(t.init_target_wait);
+  init_both_wait_clocks += LongZ(t.init_both_wait);
+  later_master_wait_clocks += LongZ(t.sub_master_wait);
+  later_target_wait_clocks += LongZ(t.sub_target_wait);
+  later_both_wait_clocks += LongZ(t.sub_both_wait);
   addr_clocks += LongZ(tx_addr_clocks);
-  wait_clocks += LongZ(tx.wait_clocks);
-  data_clocks += LongZ(tx.data_clocks);
-  data64_clocks += LongZ(tx.data64_clocks);
-  data64_refused_clocks += LongZ(tx.data64_refused_clocks);
-  transferred_bytes += LongZ(tx.bytes);
-  for (int i = 0; i < 9; ++i) {
-    byte_count_clocks[i] += LongZ(tx.byte_count_clocks[i]);
-    tx.byte_count_clocks[i] = 0;
-  }
-  const uint64_t aw = tx_addr_clocks + tx.wait_clocks;
-  const uint64_t all = aw + tx.data_clocks;
+  wait_clocks += LongZ(t.wait_clocks);
+  data_clocks += LongZ(t.data_clocks);
+  data64_clocks += LongZ(t.data64_clocks);
+  data64_refused_clocks += LongZ(t.data64_refused_clocks);
+  transferred_bytes += LongZ(t.bytes);
+  for (int i = 0; i < 9; ++i) byte_count_clocks[i] += LongZ(t.byte_count_clocks[i]);
+  const uint64_t aw = tx_addr_clocks + t.wait_clocks;
+  const uint64_t all = aw + t.data_clocks;
   LongZ* stats = cmd_stats[cur_cmd];
   stats[0] += LongZ(aw);
-  stats[1] += LongZ(tx.data_clocks);
-  stats[2] += LongZ(tx.bytes);
+  stats[1] += LongZ(t.data_clocks);
+  stats[2] += LongZ(t.bytes);
   stats[3] += LongZ(all);
-  stats[4] += LongZ(tx.data64_clocks);
-  Add(burst_chart, cur_cmd, tx.data_clocks, 1);
-  Add(eff_chart, 0, tx.data_clocks, tx.bytes);
-  Add(eff_chart, 1, tx.data_clocks, tx.data_clocks);
-  Add(eff_chart, 2, tx.data_clocks, all);
+  stats[4] += LongZ(t.data64_clocks);
+  Add(burst_chart, cur_cmd, t.data_clocks, 1);
+  Add(eff_chart, 0, t.data_clocks, t.bytes);
+  Add(eff_chart, 1, t.data_clocks, t.data_clocks);
+  Add(eff_chart, 2, t.data_clocks, all);
   Add(length_chart, 0, all, 1);
-  Add(latency_chart, 0,
-      tx_addr_clocks + tx.init_master_wait + tx.init_target_wait + tx.init_both_wait, 1);
+  Add(latency_chart, 0, tx_addr_clocks + t.init_master_wait + t.init_target_wait + t.init_both_wait,
+      1);
   tx_addr_clocks = 0;
-  tx.phase = 0;
   for (retry_data_type& s : retry_slots) {
     if (!s.active || s.address != cur_addr) continue;
     settle_retries();
@@ -260,15 +259,9 @@ int MasterTargetPair::count(perform_data_type& r, p_state_type run_phase, p_term
                             p_override_type how) {
   const uint64_t c = as_u64(r.clocks);
   const bool address_phase = r.state == 2 || r.state == 3;
-  // The record's clocks, ahead of the ledger for a pair in it.
-  if (ledger_) take_clocks(*ledger_);
-  total_clocks += LongZ(c);
-  settled_clocks_ += c;
-  settled_data_clocks_ += run_phase == P_STATE_DATA ? c : 0;
-  if (!ledger_) settle_retries();
+  count_clocks(c, run_phase);
   if (address_phase) hit = attributed(r, how);
-  if (r.state == 1) arbitration(r, tx_req_idle_clocks);
-  if (r.state != 0 && r.state != 1 && !hit) arbitration(r, tx_req_busy_clocks);
+  arbitrate(r);
   if (address_phase && hit) {
     if (r.ad != cur_addr) settle_retries();
     cur_addr = r.ad;
@@ -281,13 +274,38 @@ int MasterTargetPair::count(perform_data_type& r, p_state_type run_phase, p_term
     tx_addr_clocks += c;
   } else if (hit || r.state == 1) {
     tx.add(r, wait_chart.get(), latency_chart.get());
-    take_added();
+    take_added(tx);
+    tx.clear_added();
   }
   if (!hit) return hit;
+  ended(r, term, how, tx);
+  tx.end(term, wait_chart.get());
+  return hit;
+}
 
+void MasterTargetPair::end_shared(const perform_data_type& r, p_state_type run_phase,
+                                  p_term_type term, p_override_type how,
+                                  const PairTransaction& shared) {
+  count_clocks(as_u64(r.clocks), run_phase);
+  arbitrate(r);
+  take_added(shared);
+  ended(r, term, how, shared);
+}
+
+// The record's clocks, ahead of the ledger for a pair in it.
+void MasterTargetPair::count_clocks(uint64_t c, p_state_type run_phase) {
+  if (ledger_) take_clocks(*ledger_);
+  total_clocks += LongZ(c);
+  settled_clocks_ += c;
+  settled_data_clocks_ += run_phase == P_STATE_DATA ? c : 0;
+  if (!ledger_) settle_retries();
+}
+
+void MasterTargetPair::ended(const perform_data_type& r, p_term_type term, p_override_type how,
+                             const PairTransaction& t) {
   const auto term_row = [&](int slot, int row) {
     ++cmd_term_counts[cur_cmd][slot];
-    Add(term_chart, row, tx.data_clocks, 1);
+    Add(term_chart, row, t.data_clocks, 1);
   };
   switch (term) {
     case P_TERM_NORMAL: {
@@ -311,26 +329,11 @@ int MasterTargetPair::count(perform_data_type& r, p_state_type run_phase, p_term
     default:
       break;
   }
-  switch (term) {
-    case P_TERM_RETRY:
-      retried(how);
-      break;
-    case P_TERM_DISCONNECT_1:
-    case P_TERM_DISCONNECT_2:
-      tx.flush_waits(wait_chart.get());
-      completed(how);
-      break;
-    case P_TERM_NORMAL:
-    case P_TERM_MASTER_ABORT:
-    case P_TERM_TARGET_ABORT:
-    case P_TERM_DISCONNECT_A:
-    case P_TERM_DISCONNECT_B:
-      completed(how);
-      break;
-    default:
-      break;
+  if (term == P_TERM_RETRY) {
+    retried(how, t);
+  } else if (term != P_TERM_NONE) {
+    completed(how, t);
   }
-  return hit;
 }
 
 void PairTransaction::open() {
@@ -342,6 +345,16 @@ void PairTransaction::open() {
         &init_master_wait, &init_target_wait, &init_both_wait, &sub_master_wait, &sub_target_wait,
         &sub_both_wait, &phase_irdy_wait, &phase_trdy_wait, &sub_wait})
     *v = 0;
+}
+
+void PairTransaction::end(p_term_type term, ChartClass* wait_chart) {
+  if (term == P_TERM_NONE) return;
+  if (term == P_TERM_RETRY || term == P_TERM_DISCONNECT_1 || term == P_TERM_DISCONNECT_2)
+    flush_waits(wait_chart);
+  // A completion takes the byte counts.
+  if (term != P_TERM_RETRY)
+    for (uint64_t& v : byte_count_clocks) v = 0;
+  phase = 0;
 }
 
 void PairTransaction::flush_waits(ChartClass* wait_chart) {
@@ -421,11 +434,9 @@ void PairTransaction::add(const perform_data_type& r, ChartClass* wait_chart,
   }
 }
 
-void MasterTargetPair::take_added() {
-  tx_addr_clocks += tx.added_addr_clocks;
-  decode_wait_clocks += LongZ(tx.added_decode_wait);
-  tx.added_addr_clocks = 0;
-  tx.added_decode_wait = 0;
+void MasterTargetPair::take_added(const PairTransaction& t) {
+  tx_addr_clocks += t.added_addr_clocks;
+  decode_wait_clocks += LongZ(t.added_decode_wait);
 }
 
 int PairLedger::group_of(uint32_t req_mask, uint32_t gnt_mask) {

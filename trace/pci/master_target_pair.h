@@ -76,8 +76,14 @@ struct PairTransaction {
   // for none) take the waits before each data phase and the latencies of
   // the later data phases.
   void add(const perform_data_type& r, ChartClass* wait_chart, ChartClass* latency_chart);
+  // After the record that ends the transaction, as the pairs took it.
+  void end(p_term_type term, ChartClass* wait_chart);
   // The waits of a phase into the wait histogram (null for none).
   void flush_waits(ChartClass* wait_chart);
+  void clear_added() {
+    added_addr_clocks = 0;
+    added_decode_wait = 0;
+  }
   bool same_byte_counts(const PairTransaction& t) const {
     bool same = true;
     for (size_t i = 0; i < std::size(byte_count_clocks); ++i)
@@ -149,12 +155,17 @@ class MasterTargetPair {
   }
   // A pair in the ledger without charts may leave the records between
   // address phases of the transaction it follows to a PairTransaction
-  // shared with the others that follow it, and take it as it stands
-  // before it looks at a record again.
+  // shared with the others that follow it: it counts a record that ends
+  // the transaction from the shared one, which then ends it for them all,
+  // and takes it as it stands before it looks at a record again. What the
+  // shared one added is the pair's own from then on.
   bool shares() const { return ledger_group_ >= 0 && mode == P_M_T_NOT_SELECTED; }
+  void end_shared(const perform_data_type& r, p_state_type run_phase, p_term_type term,
+                  p_override_type how, const PairTransaction& shared);
   void follow(const PairTransaction& shared) {
+    take_added(shared);
     tx = shared;
-    take_added();
+    tx.clear_added();
   }
   void catch_up(const PairLedger& ledger) {
     if (taken_records_ != ledger.records) take_share(ledger);
@@ -241,13 +252,19 @@ class MasterTargetPair {
   // The target's range, from set(); empty without a target.
   uint64_t target_first_ = 1, target_end_ = 0;
   int attributed(const perform_data_type& r, p_override_type how) const;
-  // Arbitration clocks of a line outside the pair's transaction.
+  // The record's arbitration clocks: an idle one's always, another's
+  // outside the pair's transaction.
+  void arbitrate(const perform_data_type& r);
   void arbitration(const perform_data_type& r, uint64_t& requesting_without_grant);
-  void retried(p_override_type how);
-  void completed(p_override_type how);
+  void count_clocks(uint64_t clocks, p_state_type run_phase);
+  // The termination of the transaction the pair follows, from its figures.
+  void ended(const perform_data_type& r, p_term_type term, p_override_type how,
+             const PairTransaction& t);
+  void retried(p_override_type how, const PairTransaction& t);
+  void completed(p_override_type how, const PairTransaction& t);
   void account_latencies(p_override_type how);
   // The address clocks and decode waits the transaction's records added.
-  void take_added();
+  void take_added(const PairTransaction& t);
   LongZ busy() const;
 
   // The ledger's sums this pair has taken.

@@ -79,8 +79,7 @@ void PerformanceData::hand_over() {
     p.catch_up(ledger_);
     p.follow(followed_);
   }
-  followed_.added_addr_clocks = 0;
-  followed_.added_decode_wait = 0;
+  followed_.clear_added();
 }
 
 // The followers looked at the same records since the address phase, and
@@ -110,19 +109,22 @@ void PerformanceData::count_pairs(perform_data_type& r, p_state_type phase, p_te
     return hit;
   };
   // Between address phases the hits stay, and with them the test each
-  // pair gets: the followers leave the records that end nothing to the
-  // transaction they share, and only the other pairs that follow one, or
-  // that are outside the ledger, look at a record, and they may leave it
-  // to the ledger too.
+  // pair gets: the followers leave the records to the transaction they
+  // share, and end it from there, and only the other pairs that follow
+  // one, or that are outside the ledger, look at a record, and they may
+  // leave it to the ledger too.
   const bool address = r.state == 2 || r.state == 3;
   if (!address && looking_valid_) {
-    if (term == P_TERM_NONE) {
-      followed_.add(r, nullptr, nullptr);
-    } else {
-      hand_over();
-      for (int i = 0; i < follower_count_; ++i)
-        look(pairs[followers_[i].m][followers_[i].t], followers_[i].how);
-      restart_followed();
+    followed_.add(r, nullptr, nullptr);
+    if (term != P_TERM_NONE) {
+      for (int i = 0; i < follower_count_; ++i) {
+        MasterTargetPair& p = pairs[followers_[i].m][followers_[i].t];
+        p.catch_up(ledger_);
+        p.end_shared(r, phase, term, followers_[i].how, followed_);
+        p.took(r);
+      }
+      followed_.end(term, nullptr);
+      followed_.clear_added();
     }
     for (int i = 0; i < looking_count_; ++i) {
       MasterTargetPair& p = pairs[looking_[i].m][looking_[i].t];
