@@ -225,7 +225,8 @@ void MasterTargetPair::completed(p_override_type how, const PairTransaction& t) 
   data64_clocks += LongZ(t.data64_clocks);
   data64_refused_clocks += LongZ(t.data64_refused_clocks);
   transferred_bytes += LongZ(t.bytes);
-  for (int i = 0; i < 9; ++i) byte_count_clocks[i] += LongZ(t.byte_count_clocks[i]);
+  for (int i = 0; i < PairTransaction::kByteCounts; ++i)
+    byte_count_clocks[i] += LongZ(t.byte_count_clocks[i]);
   const uint64_t aw = tx_addr_clocks + t.wait_clocks;
   const uint64_t all = aw + t.data_clocks;
   LongZ* stats = cmd_stats[cur_cmd];
@@ -339,7 +340,6 @@ void MasterTargetPair::ended(const perform_data_type& r, p_term_type term, p_ove
 void PairTransaction::open() {
   phase = 1;
   data_phases = 0;
-  // The byte counts stay until the transaction completes.
   for (uint64_t* v :
        {&wait_clocks, &data_clocks, &data64_clocks, &data64_refused_clocks, &bytes,
         &init_master_wait, &init_target_wait, &init_both_wait, &sub_master_wait, &sub_target_wait,

@@ -7,7 +7,6 @@
 #pragma once
 
 #include <cstdint>
-#include <iterator>
 #include <memory>
 
 #include "trace/chart.h"
@@ -56,10 +55,12 @@ struct retry_data_type {
 
 // The transaction a pair follows, from its address phase on: its phase and
 // the sums that its records between address phases make. Every pair that
-// follows the same transaction holds the same, so that one of these can
-// count such records for them all; what the records add to a pair's own
-// address clocks and decode waits is held apart until the pair takes it.
+// follows the same transaction holds the same, but for the byte counts a
+// transaction that ended without a termination left, so that one of these
+// can count such records for them all; what the records add to a pair's
+// own address clocks and decode waits is held apart until the pair takes it.
 struct PairTransaction {
+  static constexpr int kByteCounts = 9;  // clocks by enabled bytes, 0 .. 8
   int32_t phase = 0;
   int32_t data_phases = 0;
   uint64_t wait_clocks = 0, data_clocks = 0, data64_clocks = 0, data64_refused_clocks = 0,
@@ -67,10 +68,11 @@ struct PairTransaction {
   uint64_t init_master_wait = 0, init_target_wait = 0, init_both_wait = 0;
   uint64_t sub_master_wait = 0, sub_target_wait = 0, sub_both_wait = 0, sub_wait = 0;
   uint64_t phase_irdy_wait = 0, phase_trdy_wait = 0;
-  uint64_t byte_count_clocks[9] = {};
+  uint64_t byte_count_clocks[kByteCounts] = {};
   uint64_t added_addr_clocks = 0, added_decode_wait = 0;
 
-  // At an address phase: phase 1 and every sum 0.
+  // At an address phase: phase 1 and every sum 0 but the byte counts,
+  // which stay until the transaction completes.
   void open();
   // An idle, second address phase, wait or data record; the charts (null
   // for none) take the waits before each data phase and the latencies of
@@ -86,8 +88,7 @@ struct PairTransaction {
   }
   bool same_byte_counts(const PairTransaction& t) const {
     bool same = true;
-    for (size_t i = 0; i < std::size(byte_count_clocks); ++i)
-      same &= byte_count_clocks[i] == t.byte_count_clocks[i];
+    for (int i = 0; i < kByteCounts; ++i) same &= byte_count_clocks[i] == t.byte_count_clocks[i];
     return same;
   }
 };
@@ -216,7 +217,7 @@ class MasterTargetPair {
   LongZ req_idle_clocks;
   LongZ req_busy_clocks;
   LongZ gnt_clocks;
-  LongZ byte_count_clocks[9];
+  LongZ byte_count_clocks[PairTransaction::kByteCounts];
   LongZ decode_wait_clocks;
   LongZ init_master_wait_clocks;
   LongZ init_target_wait_clocks;
