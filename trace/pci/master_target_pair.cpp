@@ -70,16 +70,10 @@ void MasterTargetPair::reset() {
                    &retries_started,
                    &resolved_retry_attempts})
     *v = zero;
-  for (uint64_t* v : {&tx_addr_clocks, &tx_wait_clocks, &tx_data_clocks, &tx_data64_clocks,
-                      &tx_data64_refused_clocks, &tx_bytes, &tx_init_master_wait,
-                      &tx_init_target_wait, &tx_init_both_wait, &tx_sub_master_wait,
-                      &tx_sub_target_wait, &tx_sub_both_wait, &tx_sub_wait, &phase_trdy_wait,
-                      &phase_irdy_wait, &tx_req_idle_clocks, &tx_req_busy_clocks, &tx_gnt_clocks})
+  tx = PairTransaction();
+  for (uint64_t* v : {&tx_addr_clocks, &tx_req_idle_clocks, &tx_req_busy_clocks, &tx_gnt_clocks})
     *v = 0;
-  for (int i = 0; i < 9; ++i) {
-    byte_count_clocks[i] = zero;
-    tx_byte_count_clocks[i] = 0;
-  }
+  for (LongZ& v : byte_count_clocks) v = zero;
   for (auto& row : cmd_stats)
     for (LongZ& v : row) v = zero;
   for (auto& row : cmd_term_counts)
@@ -88,16 +82,17 @@ void MasterTargetPair::reset() {
   open_retries_ = 0;
   ledger_group_ = -1;
   ledger_ = nullptr;
-  phase = 0;
+  settled_clocks_ = settled_data_clocks_ = retry_clocks_ = retry_data_clocks_ = 0;
   cur_addr = 0;
   cur_cmd = 0;
-  data_phases = 0;
   mode = P_M_T_NOT_SELECTED;
   hit = 0;
   cmd_mask = 0;
   settings = nullptr;
   master = nullptr;
   target = nullptr;
+  target_first_ = 1;
+  target_end_ = 0;
   bus_speed = 33.3;
   bus_width = 32;
   bytes_per_clock = 4.0;
@@ -111,6 +106,8 @@ void MasterTargetPair::set(Prop* settings_store, master_data_type* master_entry,
   bus_speed = speed_mhz;
   bus_width = width_bits;
   bytes_per_clock = bus_width / 8.0;
+  target_first_ = target ? as_u64(target->base) : 1;
+  target_end_ = target ? as_u64(target->base + target->size) : 0;
   switch (target ? target->space : TARGET_SPACE_NONE) {
     case TARGET_SPACE_MEMORY:
       cmd_mask = 4;
@@ -129,9 +126,11 @@ void MasterTargetPair::set(Prop* settings_store, master_data_type* master_entry,
 
 void MasterTargetPair::setmode(p_m_t_task new_mode) {
   mode = new_mode;
-  const int cells = mode == P_M_T_NOT_SELECTED ? ChartClass::kSwitchedOff : ChartClass::kLongZCells;
-  const auto chart = [cells](int max, int rows) {
-    return std::make_unique<ChartClass>(0, max, 1, ChartClass::kLinear, rows, cells);
+  // Mode 3 has no charts: none to count into at every transaction.
+  const auto chart = [this](int max, int rows) {
+    return mode == P_M_T_NOT_SELECTED ? nullptr
+                                      : std::make_unique<ChartClass>(0, max, 1, ChartClass::kLinear,
+                                                                     rows, ChartClass::kLongZCells);
   };
   retry_top = std::make_unique<TopList>(kTopEntries);
   wait_chart = chart(kWaitMax, 2);
@@ -143,25 +142,23 @@ void MasterTargetPair::setmode(p_m_t_task new_mode) {
 }
 
 int MasterTargetPair::attributed(const perform_data_type& r, p_override_type how) const {
-  const uint64_t a = (uint64_t{r.ad_next} << 32) | r.ad;
-  const bool in_target =
-      target && as_u64(target->base) <= a && a < as_u64(target->base + target->size);
-  const bool by_master = master && (master->gnt_mask & prev_arb_bits) != 0;
-  const bool command = (r.cbe & cmd_mask) == cmd_mask;
+  if (how == P_OVERRIDE_ANY) return 1;
+  if (how != P_OVERRIDE_MASTER_TARGET && how != P_OVERRIDE_ANY_MASTER &&
+      how != P_OVERRIDE_ANY_TARGET)
+    return 0;
   const bool write = (r.cbe & 1) != 0;
-  const bool direction = mode == P_M_T_READ ? !write : mode == P_M_T_WRITE ? write : true;
-  switch (how) {
-    case P_OVERRIDE_MASTER_TARGET:
-      return in_target && by_master && command && direction;
-    case P_OVERRIDE_ANY_MASTER:
-      return in_target && command && direction;
-    case P_OVERRIDE_ANY_TARGET:
-      return by_master && direction;
-    case P_OVERRIDE_ANY:
-      return 1;
-    default:
-      return 0;
-  }
+  if ((mode == P_M_T_READ && write) || (mode == P_M_T_WRITE && !write)) return 0;
+  const bool by_master = master && (master->gnt_mask & prev_arb_bits) != 0;
+  if (how == P_OVERRIDE_ANY_TARGET) return by_master;
+  const uint64_t a = (uint64_t{r.ad_next} << 32) | r.ad;
+  const bool in_target = target_first_ <= a && a < target_end_;
+  const bool command = (r.cbe & cmd_mask) == cmd_mask;
+  return in_target && command && (how == P_OVERRIDE_ANY_MASTER || by_master);
+}
+
+void MasterTargetPair::arbitrate(const perform_data_type& r) {
+  if (r.state == 1) arbitration(r, tx_req_idle_clocks);
+  if (r.state != 0 && r.state != 1 && !hit) arbitration(r, tx_req_busy_clocks);
 }
 
 void MasterTargetPair::arbitration(const perform_data_type& r, uint64_t& requesting_without_grant) {
@@ -176,13 +173,6 @@ void MasterTargetPair::arbitration(const perform_data_type& r, uint64_t& request
   }
 }
 
-void MasterTargetPair::flush_phase_waits() {
-  Add(wait_chart, 0, phase_irdy_wait, 1);
-  Add(wait_chart, 1, phase_trdy_wait, 1);
-  phase_irdy_wait = 0;
-  phase_trdy_wait = 0;
-}
-
 void MasterTargetPair::account_latencies(p_override_type how) {
   if (how == P_OVERRIDE_MASTER_TARGET || how == P_OVERRIDE_ANY_TARGET) {
     Add(latency_chart, 3, tx_gnt_clocks, 1);
@@ -193,14 +183,13 @@ void MasterTargetPair::account_latencies(p_override_type how) {
   tx_gnt_clocks = 0;
 }
 
-void MasterTargetPair::retried(p_override_type how) {
-  flush_phase_waits();
+void MasterTargetPair::retried(p_override_type how, const PairTransaction& t) {
   retry_addr_clocks += LongZ(tx_addr_clocks);
-  retry_wait_clocks += LongZ(tx_wait_clocks);
-  const LongZ r(tx_addr_clocks + tx_wait_clocks);
+  retry_wait_clocks += LongZ(t.wait_clocks);
+  const LongZ r(tx_addr_clocks + t.wait_clocks);
   cmd_stats[cur_cmd][0] += r;
   cmd_stats[cur_cmd][3] += r;
-  Add(burst_chart, cur_cmd, tx_data_clocks, 1);
+  Add(burst_chart, cur_cmd, t.data_clocks, 1);
   Add(eff_chart, 2, LongZ(), r);
   Add(length_chart, 0, r, LongZ(1u));
   retry_data_type* open = nullptr;
@@ -212,6 +201,7 @@ void MasterTargetPair::retried(p_override_type how) {
     // A retry while every slot is open is not tracked.
     for (retry_data_type& s : retry_slots) {
       if (s.active) continue;
+      settle_retries();
       s = retry_data_type{cur_addr, 1, LongZ(1u), r};
       ++open_retries_;
       ++retries_started;
@@ -220,45 +210,42 @@ void MasterTargetPair::retried(p_override_type how) {
   }
   account_latencies(how);
   tx_addr_clocks = 0;
-  phase = 0;
 }
 
-void MasterTargetPair::completed(p_override_type how) {
-  init_master_wait_clocks += LongZ(tx_init_master_wait);
-  init_target_wait_clocks += LongZ(tx_init_target_wait);
-  init_both_wait_clocks += LongZ(tx_init_both_wait);
-  later_master_wait_clocks += LongZ(tx_sub_master_wait);
-  later_target_wait_clocks += LongZ(tx_sub_target_wait);
-  later_both_wait_clocks += LongZ(tx_sub_both_wait);
+void MasterTargetPair::completed(p_override_type how, const PairTransaction& t) {
+  init_master_wait_clocks += LongZ(t.init_master_wait);
+  init_target_wait_clocks += LongZ(t.init_target_wait);
+  init_both_wait_clocks += LongZ(t.init_both_wait);
+  later_master_wait_clocks += LongZ(t.sub_master_wait);
+  later_target_wait_clocks += LongZ(t.sub_target_wait);
+  later_both_wait_clocks += LongZ(t.sub_both_wait);
   addr_clocks += LongZ(tx_addr_clocks);
-  wait_clocks += LongZ(tx_wait_clocks);
-  data_clocks += LongZ(tx_data_clocks);
-  data64_clocks += LongZ(tx_data64_clocks);
-  data64_refused_clocks += LongZ(tx_data64_refused_clocks);
-  transferred_bytes += LongZ(tx_bytes);
-  for (int i = 0; i < 9; ++i) {
-    byte_count_clocks[i] += LongZ(tx_byte_count_clocks[i]);
-    tx_byte_count_clocks[i] = 0;
-  }
-  const uint64_t aw = tx_addr_clocks + tx_wait_clocks;
-  const uint64_t all = aw + tx_data_clocks;
+  wait_clocks += LongZ(t.wait_clocks);
+  data_clocks += LongZ(t.data_clocks);
+  data64_clocks += LongZ(t.data64_clocks);
+  data64_refused_clocks += LongZ(t.data64_refused_clocks);
+  transferred_bytes += LongZ(t.bytes);
+  for (int i = 0; i < PairTransaction::kByteCounts; ++i)
+    byte_count_clocks[i] += LongZ(t.byte_count_clocks[i]);
+  const uint64_t aw = tx_addr_clocks + t.wait_clocks;
+  const uint64_t all = aw + t.data_clocks;
   LongZ* stats = cmd_stats[cur_cmd];
   stats[0] += LongZ(aw);
-  stats[1] += LongZ(tx_data_clocks);
-  stats[2] += LongZ(tx_bytes);
+  stats[1] += LongZ(t.data_clocks);
+  stats[2] += LongZ(t.bytes);
   stats[3] += LongZ(all);
-  stats[4] += LongZ(tx_data64_clocks);
-  Add(burst_chart, cur_cmd, tx_data_clocks, 1);
-  Add(eff_chart, 0, tx_data_clocks, tx_bytes);
-  Add(eff_chart, 1, tx_data_clocks, tx_data_clocks);
-  Add(eff_chart, 2, tx_data_clocks, all);
+  stats[4] += LongZ(t.data64_clocks);
+  Add(burst_chart, cur_cmd, t.data_clocks, 1);
+  Add(eff_chart, 0, t.data_clocks, t.bytes);
+  Add(eff_chart, 1, t.data_clocks, t.data_clocks);
+  Add(eff_chart, 2, t.data_clocks, all);
   Add(length_chart, 0, all, 1);
-  Add(latency_chart, 0,
-      tx_addr_clocks + tx_init_master_wait + tx_init_target_wait + tx_init_both_wait, 1);
+  Add(latency_chart, 0, tx_addr_clocks + t.init_master_wait + t.init_target_wait + t.init_both_wait,
+      1);
   tx_addr_clocks = 0;
-  phase = 0;
   for (retry_data_type& s : retry_slots) {
     if (!s.active || s.address != cur_addr) continue;
+    settle_retries();
     resolved_retry_attempts += s.attempts;
     s.active = 0;
     --open_retries_;
@@ -273,88 +260,53 @@ int MasterTargetPair::count(perform_data_type& r, p_state_type run_phase, p_term
                             p_override_type how) {
   const uint64_t c = as_u64(r.clocks);
   const bool address_phase = r.state == 2 || r.state == 3;
-  // A pair in the ledger leaves its clocks to it until its address
-  // changes or a retry opens or closes.
-  if (!ledger_ || address_phase || term != P_TERM_NONE) {
-    if (ledger_) settle(*ledger_);
-    total_clocks += LongZ(c);
-    if (open_retries_ > 0) {
-      for (retry_data_type& s : retry_slots)
-        if (s.active && !(run_phase == P_STATE_DATA && s.address == cur_addr)) s.clocks += LongZ(c);
-    }
-    settled_clocks_ += c;
-    settled_data_clocks_ += run_phase == P_STATE_DATA ? c : 0;
-  }
+  count_clocks(c, run_phase);
   if (address_phase) hit = attributed(r, how);
-  if (r.state != 0 && r.state != 1 && !hit) arbitration(r, tx_req_busy_clocks);
-
-  switch (r.state) {
-    case 1:
-      phase = 0;
-      data_phases = 0;
-      arbitration(r, tx_req_idle_clocks);
-      break;
-    case 2:
-    case 3:
-    case 4:
-      if (!hit) break;
-      if (address_phase) {
-        cur_addr = r.ad;
-        cur_cmd = r.cbe & 0xF;
-        if (phase != 0) tx_addr_clocks = 0;
-        req_idle_clocks += LongZ(tx_req_idle_clocks);
-        req_busy_clocks += LongZ(tx_req_busy_clocks);
-        gnt_clocks += LongZ(tx_gnt_clocks);
-      }
-      phase = 1;
-      data_phases = 0;
-      tx_addr_clocks += c;
-      for (uint64_t* v :
-           {&tx_wait_clocks, &tx_data_clocks, &tx_data64_clocks, &tx_data64_refused_clocks,
-            &tx_bytes, &tx_init_master_wait, &tx_init_target_wait, &tx_init_both_wait,
-            &tx_sub_master_wait, &tx_sub_target_wait, &tx_sub_both_wait, &phase_irdy_wait,
-            &phase_trdy_wait, &tx_sub_wait})
-        *v = 0;
-      break;
-    case 5:
-    case 6: {
-      if (!hit) break;
-      PairWaits waits;
-      waits.phase = phase;
-      waits.data_phases = data_phases;
-      waits.add(r);
-      take(waits);
-      break;
-    }
-    case 7:
-    case 8:
-      if (!hit) break;
-      if (phase >= 1 && phase <= 3) {
-        phase = 3;
-        ++data_phases;
-        tx_data_clocks += c;
-        if (r.req64 == 0 && r.ack64 == 0) tx_data64_clocks += c;
-        if (r.req64 == 0 && r.ack64 == 1) tx_data64_refused_clocks += c;
-        const int enabled = enabled_bytes(r);
-        tx_bytes += c * static_cast<uint64_t>(enabled);
-        tx_byte_count_clocks[enabled] += c;
-        flush_phase_waits();
-        if (data_phases >= 2) {
-          Add(latency_chart, 1, tx_sub_wait, 1);
-          tx_sub_wait = 0;
-        }
-      } else {
-        phase = 0;
-      }
-      break;
-    default:
-      break;
+  arbitrate(r);
+  if (address_phase && hit) {
+    if (r.ad != cur_addr) settle_retries();
+    cur_addr = r.ad;
+    cur_cmd = r.cbe & 0xF;
+    if (tx.phase != 0) tx_addr_clocks = 0;
+    req_idle_clocks += LongZ(tx_req_idle_clocks);
+    req_busy_clocks += LongZ(tx_req_busy_clocks);
+    gnt_clocks += LongZ(tx_gnt_clocks);
+    tx.open();
+    tx_addr_clocks += c;
+  } else if (hit || r.state == 1) {
+    tx.add(r, wait_chart.get(), latency_chart.get());
+    take_added(tx);
+    tx.clear_added();
   }
   if (!hit) return hit;
+  ended(r, term, how, tx);
+  tx.end(term, wait_chart.get());
+  return hit;
+}
 
+void MasterTargetPair::end_shared(const perform_data_type& r, p_state_type run_phase,
+                                  p_term_type term, p_override_type how,
+                                  const PairTransaction& shared) {
+  count_clocks(as_u64(r.clocks), run_phase);
+  arbitrate(r);
+  take_added(shared);
+  ended(r, term, how, shared);
+}
+
+// The record's clocks, ahead of the ledger for a pair in it.
+void MasterTargetPair::count_clocks(uint64_t c, p_state_type run_phase) {
+  if (ledger_) take_clocks(*ledger_);
+  total_clocks += LongZ(c);
+  settled_clocks_ += c;
+  settled_data_clocks_ += run_phase == P_STATE_DATA ? c : 0;
+  if (!ledger_) settle_retries();
+}
+
+void MasterTargetPair::ended(const perform_data_type& r, p_term_type term, p_override_type how,
+                             const PairTransaction& t) {
   const auto term_row = [&](int slot, int row) {
     ++cmd_term_counts[cur_cmd][slot];
-    Add(term_chart, row, tx_data_clocks, 1);
+    Add(term_chart, row, t.data_clocks, 1);
   };
   switch (term) {
     case P_TERM_NORMAL: {
@@ -378,75 +330,113 @@ int MasterTargetPair::count(perform_data_type& r, p_state_type run_phase, p_term
     default:
       break;
   }
-  switch (term) {
-    case P_TERM_RETRY:
-      retried(how);
+  if (term == P_TERM_RETRY) {
+    retried(how, t);
+  } else if (term != P_TERM_NONE) {
+    completed(how, t);
+  }
+}
+
+void PairTransaction::open() {
+  phase = 1;
+  data_phases = 0;
+  for (uint64_t* v :
+       {&wait_clocks, &data_clocks, &data64_clocks, &data64_refused_clocks, &bytes,
+        &init_master_wait, &init_target_wait, &init_both_wait, &sub_master_wait, &sub_target_wait,
+        &sub_both_wait, &phase_irdy_wait, &phase_trdy_wait, &sub_wait})
+    *v = 0;
+}
+
+void PairTransaction::end(p_term_type term, ChartClass* wait_chart) {
+  if (term == P_TERM_NONE) return;
+  if (term == P_TERM_RETRY || term == P_TERM_DISCONNECT_1 || term == P_TERM_DISCONNECT_2)
+    flush_waits(wait_chart);
+  // A completion takes the byte counts.
+  if (term != P_TERM_RETRY)
+    for (uint64_t& v : byte_count_clocks) v = 0;
+  phase = 0;
+}
+
+void PairTransaction::flush_waits(ChartClass* wait_chart) {
+  if (wait_chart) {
+    wait_chart->Add(0, LongZ(phase_irdy_wait), LongZ(1u));
+    wait_chart->Add(1, LongZ(phase_trdy_wait), LongZ(1u));
+  }
+  phase_irdy_wait = 0;
+  phase_trdy_wait = 0;
+}
+
+void PairTransaction::add(const perform_data_type& r, ChartClass* wait_chart,
+                          ChartClass* latency_chart) {
+  const uint64_t c = as_u64(r.clocks);
+  switch (r.state) {
+    case 1:
+      phase = 0;
+      data_phases = 0;
       break;
-    case P_TERM_DISCONNECT_1:
-    case P_TERM_DISCONNECT_2:
-      flush_phase_waits();
-      completed(how);
+    case 4:
+      open();
+      added_addr_clocks += c;
       break;
-    case P_TERM_NORMAL:
-    case P_TERM_MASTER_ABORT:
-    case P_TERM_TARGET_ABORT:
-    case P_TERM_DISCONNECT_A:
-    case P_TERM_DISCONNECT_B:
-      completed(how);
+    case 5:
+      added_decode_wait += c;
+      if (phase == 1 || phase == 2) {
+        phase = 2;
+        wait_clocks += c;
+        if (r.irdy == 1) {
+          init_both_wait += c;
+          phase_irdy_wait += c;
+        } else {
+          init_target_wait += c;
+        }
+        phase_trdy_wait += c;
+      } else {
+        phase = 0;
+      }
+      break;
+    case 6:
+      if (phase >= 1 && phase <= 3) {
+        phase = 2;
+        wait_clocks += c;
+        const bool later = data_phases != 0;
+        if (r.irdy == 1 && r.trdy == 1) (later ? sub_both_wait : init_both_wait) += c;
+        if (r.irdy == 1 && r.trdy == 0) (later ? sub_master_wait : init_master_wait) += c;
+        if (r.irdy == 0 && r.trdy == 1) (later ? sub_target_wait : init_target_wait) += c;
+        if (r.irdy == 1) phase_irdy_wait += c;
+        if (r.trdy == 1) phase_trdy_wait += c;
+        if (later) sub_wait += c;
+      } else {
+        phase = 0;
+      }
+      break;
+    case 7:
+    case 8:
+      if (phase >= 1 && phase <= 3) {
+        phase = 3;
+        ++data_phases;
+        data_clocks += c;
+        if (r.req64 == 0 && r.ack64 == 0) data64_clocks += c;
+        if (r.req64 == 0 && r.ack64 == 1) data64_refused_clocks += c;
+        const int enabled = enabled_bytes(r);
+        bytes += c * static_cast<uint64_t>(enabled);
+        byte_count_clocks[enabled] += c;
+        flush_waits(wait_chart);
+        if (data_phases >= 2) {
+          if (latency_chart) latency_chart->Add(1, LongZ(sub_wait), LongZ(1u));
+          sub_wait = 0;
+        }
+      } else {
+        phase = 0;
+      }
       break;
     default:
       break;
   }
-  return hit;
 }
 
-void PairWaits::add(const perform_data_type& r) {
-  const uint64_t c = as_u64(r.clocks);
-  if (r.state == 5) {
-    decode += c;
-    if (phase == 1 || phase == 2) {
-      phase = 2;
-      wait += c;
-      if (r.irdy == 1) {
-        init_both += c;
-        irdy += c;
-      } else {
-        init_target += c;
-      }
-      trdy += c;
-    } else {
-      phase = 0;
-    }
-    return;
-  }
-  if (phase >= 1 && phase <= 3) {
-    phase = 2;
-    wait += c;
-    const bool later = data_phases != 0;
-    if (r.irdy == 1 && r.trdy == 1) (later ? sub_both : init_both) += c;
-    if (r.irdy == 1 && r.trdy == 0) (later ? sub_master : init_master) += c;
-    if (r.irdy == 0 && r.trdy == 1) (later ? sub_target : init_target) += c;
-    if (r.irdy == 1) irdy += c;
-    if (r.trdy == 1) trdy += c;
-    if (later) sub_wait += c;
-  } else {
-    phase = 0;
-  }
-}
-
-void MasterTargetPair::take(const PairWaits& waits) {
-  decode_wait_clocks += LongZ(waits.decode);
-  tx_wait_clocks += waits.wait;
-  tx_init_master_wait += waits.init_master;
-  tx_init_target_wait += waits.init_target;
-  tx_init_both_wait += waits.init_both;
-  tx_sub_master_wait += waits.sub_master;
-  tx_sub_target_wait += waits.sub_target;
-  tx_sub_both_wait += waits.sub_both;
-  phase_irdy_wait += waits.irdy;
-  phase_trdy_wait += waits.trdy;
-  tx_sub_wait += waits.sub_wait;
-  phase = waits.phase;
+void MasterTargetPair::take_added(const PairTransaction& t) {
+  tx_addr_clocks += t.added_addr_clocks;
+  decode_wait_clocks += LongZ(t.added_decode_wait);
 }
 
 int PairLedger::group_of(uint32_t req_mask, uint32_t gnt_mask) {
@@ -477,27 +467,37 @@ bool MasterTargetPair::join(PairLedger& ledger) {
   ledger_ = ledger_group_ >= 0 ? &ledger : nullptr;
   taken_records_ = ledger.records;
   taken_idle_records_ = ledger.idle_records;
+  settled_clocks_ = retry_clocks_ = ledger.clocks;
+  settled_data_clocks_ = retry_data_clocks_ = ledger.data_clocks;
+  return ledger_group_ >= 0;
+}
+
+void MasterTargetPair::settle(const PairLedger& ledger) {
+  take_clocks(ledger);
+  settle_retries();
+}
+
+void MasterTargetPair::take_clocks(const PairLedger& ledger) {
+  const uint64_t clocks = ledger.clocks - settled_clocks_;
+  total_clocks += LongZ(static_cast<uint32_t>(clocks >> 32), static_cast<uint32_t>(clocks));
   settled_clocks_ = ledger.clocks;
   settled_data_clocks_ = ledger.data_clocks;
-  return ledger_group_ >= 0;
 }
 
 // Open retries count every clock but those of data phases at their own
 // address.
-void MasterTargetPair::settle(const PairLedger& ledger) {
-  const uint64_t clocks = ledger.clocks - settled_clocks_;
-  if (clocks == 0) return;
-  total_clocks += LongZ(static_cast<uint32_t>(clocks >> 32), static_cast<uint32_t>(clocks));
+void MasterTargetPair::settle_retries() {
   if (open_retries_ > 0) {
-    const uint64_t data = ledger.data_clocks - settled_data_clocks_;
+    const uint64_t clocks = settled_clocks_ - retry_clocks_;
+    const uint64_t data = settled_data_clocks_ - retry_data_clocks_;
     for (retry_data_type& s : retry_slots) {
       if (!s.active) continue;
       const uint64_t v = s.address == cur_addr ? clocks - data : clocks;
       s.clocks += LongZ(static_cast<uint32_t>(v >> 32), static_cast<uint32_t>(v));
     }
   }
-  settled_clocks_ = ledger.clocks;
-  settled_data_clocks_ = ledger.data_clocks;
+  retry_clocks_ = settled_clocks_;
+  retry_data_clocks_ = settled_data_clocks_;
 }
 
 // The records since the pair looked last lie between two address phases:
@@ -514,8 +514,8 @@ void MasterTargetPair::take_share(const PairLedger& ledger) {
     busy[k] = hit ? 0 : now.busy[k] - taken_.busy[k];
   }
   if (ledger.idle_records != taken_idle_records_) {
-    phase = 0;
-    data_phases = 0;
+    tx.phase = 0;
+    tx.data_phases = 0;
   }
   no_req_clocks += LongZ(idle[0] + busy[0]);
   tx_req_idle_clocks += idle[1];

@@ -53,18 +53,44 @@ struct retry_data_type {
   LongZ clocks;  // since the first retry
 };
 
-// The wait records of a transaction summed as each pair that follows it
-// would count them: a following pair in the ledger leaves them to the sums
-// and takes the sums before it looks at the next record.
-struct PairWaits {
-  bool open = false;
-  int32_t phase = 0;        // the followers' phase, after the records summed
-  int32_t data_phases = 0;  // the followers' data phases so far
-  uint64_t decode = 0, wait = 0, irdy = 0, trdy = 0, sub_wait = 0;
-  uint64_t init_master = 0, init_target = 0, init_both = 0;
-  uint64_t sub_master = 0, sub_target = 0, sub_both = 0;
-  // A decode wait (state 5) or wait (state 6) record.
-  void add(const perform_data_type& r);
+// The transaction a pair follows, from its address phase on: its phase and
+// the sums that its records between address phases make. Every pair that
+// follows the same transaction holds the same, but for the byte counts a
+// transaction that ended without a termination left, so that one of these
+// can count such records for them all; what the records add to a pair's
+// own address clocks and decode waits is held apart until the pair takes it.
+struct PairTransaction {
+  static constexpr int kByteCounts = 9;  // clocks by enabled bytes, 0 .. 8
+  int32_t phase = 0;
+  int32_t data_phases = 0;
+  uint64_t wait_clocks = 0, data_clocks = 0, data64_clocks = 0, data64_refused_clocks = 0,
+           bytes = 0;
+  uint64_t init_master_wait = 0, init_target_wait = 0, init_both_wait = 0;
+  uint64_t sub_master_wait = 0, sub_target_wait = 0, sub_both_wait = 0, sub_wait = 0;
+  uint64_t phase_irdy_wait = 0, phase_trdy_wait = 0;
+  uint64_t byte_count_clocks[kByteCounts] = {};
+  uint64_t added_addr_clocks = 0, added_decode_wait = 0;
+
+  // At an address phase: phase 1 and every sum 0 but the byte counts,
+  // which stay until the transaction completes.
+  void open();
+  // An idle, second address phase, wait or data record; the charts (null
+  // for none) take the waits before each data phase and the latencies of
+  // the later data phases.
+  void add(const perform_data_type& r, ChartClass* wait_chart, ChartClass* latency_chart);
+  // After the record that ends the transaction, as the pairs took it.
+  void end(p_term_type term, ChartClass* wait_chart);
+  // The waits of a phase into the wait histogram (null for none).
+  void flush_waits(ChartClass* wait_chart);
+  void clear_added() {
+    added_addr_clocks = 0;
+    added_decode_wait = 0;
+  }
+  bool same_byte_counts(const PairTransaction& t) const {
+    bool same = true;
+    for (int i = 0; i < kByteCounts; ++i) same &= byte_count_clocks[i] == t.byte_count_clocks[i];
+    return same;
+  }
 };
 
 class MasterTargetPair {
@@ -97,9 +123,9 @@ class MasterTargetPair {
   // Between captures that are added up; the retry slots stay open.
   void reset_hitflag_only() {
     hit = 0;
-    phase = 0;
+    tx.phase = 0;
   }
-  // New charts (switched off for mode 3) and a new list; counters stay.
+  // New charts (none for mode 3) and a new list; counters stay.
   void setmode(p_m_t_task new_mode);
   // Accounts one record; 1 when its transaction belongs to the pair.
   int count(perform_data_type& record, p_state_type run_phase, p_term_type term,
@@ -107,9 +133,9 @@ class MasterTargetPair {
   // The run's ledger: a pair joins it at the start of a run (false when its
   // masks find no room, and it looks at every record), takes its share of
   // the records it did not look at before it looks at one, and counts the
-  // record it looked at as taken. A pair need not look at a record while it
-  // follows no transaction and the record starts none for it, nor at an
-  // idle record that ends none.
+  // record it looked at as taken. A pair need not look at an address phase
+  // that starts no transaction for it, nor at another record while it
+  // follows none, nor at an idle record that ends none.
   bool join(PairLedger& ledger);
   // A pair with a hit, or outside the ledger, may look at a record before
   // the next address phase.
@@ -117,15 +143,31 @@ class MasterTargetPair {
   bool may_skip(const perform_data_type& r, p_term_type term) const {
     return ledger_group_ >= 0 && (!hit || (r.state == 1 && term == P_TERM_NONE));
   }
-  // At an address phase: a pair that follows no transaction and gets none
-  // takes the record as one between address phases.
-  bool may_skip_address(const perform_data_type& r, p_override_type how) const {
-    return ledger_group_ >= 0 && !hit && !attributed(r, how);
+  // At an address phase: a pair in the ledger that gets no transaction
+  // leaves the record to the ledger as one between address phases; one
+  // that followed a transaction takes its share as its follower first.
+  bool skips_address(const perform_data_type& r, p_override_type how, const PairLedger& ledger) {
+    if (ledger_group_ < 0 || attributed(r, how)) return false;
+    if (hit) {
+      catch_up(ledger);
+      hit = 0;
+    }
+    return true;
   }
-  // A pair in the ledger that follows a transaction may leave its wait
-  // records to a PairWaits.
-  bool following() const { return ledger_group_ >= 0 && hit; }
-  void take(const PairWaits& waits);
+  // A pair in the ledger without charts may leave the records between
+  // address phases of the transaction it follows to a PairTransaction
+  // shared with the others that follow it: it counts a record that ends
+  // the transaction from the shared one, which then ends it for them all,
+  // and takes it as it stands before it looks at a record again. What the
+  // shared one added is the pair's own from then on.
+  bool shares() const { return ledger_group_ >= 0 && mode == P_M_T_NOT_SELECTED; }
+  void end_shared(const perform_data_type& r, p_state_type run_phase, p_term_type term,
+                  p_override_type how, const PairTransaction& shared);
+  void follow(const PairTransaction& shared) {
+    take_added(shared);
+    tx = shared;
+    tx.clear_added();
+  }
   void catch_up(const PairLedger& ledger) {
     if (taken_records_ != ledger.records) take_share(ledger);
   }
@@ -156,19 +198,11 @@ class MasterTargetPair {
 
   // The transaction followed last, as it goes; together, as every record
   // the pair looks at reads and writes them.
-  int32_t hit = 0;
-  int32_t phase = 0;
-  int32_t data_phases = 0;
   int32_t cur_cmd = 0;
   uint32_t cur_addr = 0;
-  uint64_t tx_addr_clocks = 0, tx_wait_clocks = 0, tx_data_clocks = 0, tx_data64_clocks = 0,
-           tx_data64_refused_clocks = 0, tx_bytes = 0;
-  uint64_t tx_init_master_wait = 0, tx_init_target_wait = 0, tx_init_both_wait = 0,
-           tx_sub_master_wait = 0, tx_sub_target_wait = 0, tx_sub_both_wait = 0;
-  uint64_t tx_sub_wait = 0;
-  uint64_t phase_trdy_wait = 0, phase_irdy_wait = 0;
+  PairTransaction tx;
+  uint64_t tx_addr_clocks = 0;
   uint64_t tx_req_idle_clocks = 0, tx_req_busy_clocks = 0, tx_gnt_clocks = 0;
-  uint64_t tx_byte_count_clocks[9] = {};
 
   LongZ total_clocks;
   LongZ addr_clocks;
@@ -183,7 +217,7 @@ class MasterTargetPair {
   LongZ req_idle_clocks;
   LongZ req_busy_clocks;
   LongZ gnt_clocks;
-  LongZ byte_count_clocks[9];
+  LongZ byte_count_clocks[PairTransaction::kByteCounts];
   LongZ decode_wait_clocks;
   LongZ init_master_wait_clocks;
   LongZ init_target_wait_clocks;
@@ -202,37 +236,55 @@ class MasterTargetPair {
   std::unique_ptr<ChartClass> latency_chart;  // first-word, subsequent, arbiter, bus access
   std::unique_ptr<ChartClass> length_chart;   // full clocks, first-word with retries
   retry_data_type retry_slots[kRetrySlots];
-  p_m_t_task mode = P_M_T_NOT_SELECTED;
   Prop* settings = nullptr;
   std::unique_ptr<TopList> retry_top;
-  int32_t cmd_mask = 0;
-  master_data_type* master = nullptr;
-  target_data_type* target = nullptr;
   double bus_speed = 33.3;
   int32_t bus_width = 32;
   double bytes_per_clock = 4.0;
+  // What every pair reads at every address phase, together with the
+  // ledger's counts below.
+  int32_t hit = 0;
+  p_m_t_task mode = P_M_T_NOT_SELECTED;
+  int32_t cmd_mask = 0;
+  master_data_type* master = nullptr;
+  target_data_type* target = nullptr;
 
  private:
+  // The target's range, from set(); empty without a target.
+  uint64_t target_first_ = 1, target_end_ = 0;
   int attributed(const perform_data_type& r, p_override_type how) const;
-  // Arbitration clocks of a line outside the pair's transaction.
+  // The record's arbitration clocks: an idle one's always, another's
+  // outside the pair's transaction.
+  void arbitrate(const perform_data_type& r);
   void arbitration(const perform_data_type& r, uint64_t& requesting_without_grant);
-  void flush_phase_waits();
-  void retried(p_override_type how);
-  void completed(p_override_type how);
+  void count_clocks(uint64_t clocks, p_state_type run_phase);
+  // The termination of the transaction the pair follows, from its figures.
+  void ended(const perform_data_type& r, p_term_type term, p_override_type how,
+             const PairTransaction& t);
+  void retried(p_override_type how, const PairTransaction& t);
+  void completed(p_override_type how, const PairTransaction& t);
   void account_latencies(p_override_type how);
+  // The address clocks and decode waits the transaction's records added.
+  void take_added(const PairTransaction& t);
   LongZ busy() const;
 
-  char empty_name_[1] = {};
-  int open_retries_ = 0;  // active retry slots
   // The ledger's sums this pair has taken.
   int ledger_group_ = -1;
-  PairLedger::Arbitration taken_;
   uint64_t taken_records_ = 0, taken_idle_records_ = 0;
+  PairLedger::Arbitration taken_;
   void take_share(const PairLedger& ledger);
-  // The ledger's clocks this pair has counted into its total and its open
-  // retries.
+  int open_retries_ = 0;  // active retry slots
+  char empty_name_[1] = {};
+  // The clocks, in the ledger's count, this pair has counted into its
+  // total and into its open retries: a pair in the ledger counts them into
+  // its total as it looks at a record, and into its retries only when
+  // their own address changes, one of them opens or closes, or the run
+  // ends.
   const PairLedger* ledger_ = nullptr;
   uint64_t settled_clocks_ = 0, settled_data_clocks_ = 0;
+  uint64_t retry_clocks_ = 0, retry_data_clocks_ = 0;
+  void take_clocks(const PairLedger& ledger);
+  void settle_retries();
 };
 
 // Enabled bytes of a data record: the zero bits of C/BE#[3:0], and of

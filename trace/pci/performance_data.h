@@ -105,18 +105,21 @@ class PerformanceData {
   // Every pair in use takes its share of the ledger.
   void settle_pairs();
   PairLedger ledger_;
-  // The pairs that look at the records until the next address phase, with
-  // their tests.
+  // Until the next address phase, with their tests: the pairs that share
+  // the transaction they follow, and the other pairs that look at the
+  // records.
   struct Looking {
     int m, t;
     p_override_type how;
   };
+  Looking followers_[kRecords * kRecords];
+  int follower_count_ = 0;
   Looking looking_[kRecords * kRecords];
   int looking_count_ = 0;
   bool looking_valid_ = false;
-  // The wait records the following pairs left to it; starting a sum (false
-  // when no pair follows) and handing it to them.
-  PairWaits waits_;
-  bool open_waits();
-  void take_waits();
+  // The transaction the followers share; handing it to them as it stands,
+  // and starting it again from theirs after they looked at a record.
+  PairTransaction followed_;
+  void hand_over();
+  void restart_followed();
 };

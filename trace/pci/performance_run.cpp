@@ -4,7 +4,9 @@
 // every record to the master/target pairs.
 #include <strings.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -57,77 +59,93 @@ EndCondition ReadEnd(Prop* settings, uint32_t& lines) {
 p_term_type PerformanceData::DetectTermination(int frame, int devsel, int stop, int data_flag,
                                                p_state_type phase, p_state_type prev_phase,
                                                int state, int prev_state, int prev_irdy) {
-  p_term_type t = P_TERM_NONE;
+  // The later rows of the table take precedence.
   const bool ending = frame == 1 && stop == 0;  // the target stops the last phase
-  if (phase == P_STATE_WAIT && ending && devsel == 0 && data_flag == 0) t = P_TERM_RETRY;
-  if (phase == P_STATE_WAIT && ending && devsel == 1 && data_flag == 0) t = P_TERM_TARGET_ABORT;
-  if (prev_phase == P_STATE_WAIT && state == 1 && prev_state == 5) t = P_TERM_MASTER_ABORT;
-  if (phase == P_STATE_DATA && frame == 1 && stop == 1 && data_flag == 1) t = P_TERM_NORMAL;
-  if (phase == P_STATE_WAIT && prev_phase == P_STATE_DATA && ending && data_flag == 1)
-    t = P_TERM_DISCONNECT_B;
-  if (phase == P_STATE_DATA && ending && data_flag == 1) t = P_TERM_DISCONNECT_A;
-  if (phase == P_STATE_WAIT && prev_phase == P_STATE_WAIT && ending && data_flag == 1)
-    t = prev_irdy != 0 ? P_TERM_DISCONNECT_1 : P_TERM_DISCONNECT_2;
-  return t;
+  const bool wait = phase == P_STATE_WAIT, data = phase == P_STATE_DATA;
+  if (wait && prev_phase == P_STATE_WAIT && ending && data_flag == 1)
+    return prev_irdy != 0 ? P_TERM_DISCONNECT_1 : P_TERM_DISCONNECT_2;
+  if (data && ending && data_flag == 1) return P_TERM_DISCONNECT_A;
+  if (wait && prev_phase == P_STATE_DATA && ending && data_flag == 1) return P_TERM_DISCONNECT_B;
+  if (data && frame == 1 && stop == 1 && data_flag == 1) return P_TERM_NORMAL;
+  if (prev_phase == P_STATE_WAIT && state == 1 && prev_state == 5) return P_TERM_MASTER_ABORT;
+  if (wait && ending && devsel == 1 && data_flag == 0) return P_TERM_TARGET_ABORT;
+  if (wait && ending && devsel == 0 && data_flag == 0) return P_TERM_RETRY;
+  return P_TERM_NONE;
 }
 
-// The followers, caught up, took the same records since the address phase:
-// any of them gives the phase they all stand in.
-bool PerformanceData::open_waits() {
-  waits_ = PairWaits();
-  for (int i = 0; i < looking_count_; ++i) {
-    MasterTargetPair& p = pairs[looking_[i].m][looking_[i].t];
-    if (!p.following()) continue;
+void PerformanceData::hand_over() {
+  for (int i = 0; i < follower_count_; ++i) {
+    MasterTargetPair& p = pairs[followers_[i].m][followers_[i].t];
     p.catch_up(ledger_);
-    waits_.open = true;
-    waits_.phase = p.phase;
-    waits_.data_phases = p.data_phases;
+    p.follow(followed_);
   }
-  return waits_.open;
+  followed_.clear_added();
 }
 
-void PerformanceData::take_waits() {
-  for (int i = 0; i < looking_count_; ++i) {
-    MasterTargetPair& p = pairs[looking_[i].m][looking_[i].t];
-    if (p.following()) p.take(waits_);
+// The followers looked at the same records since the address phase, and
+// hold the same but for the byte counts of a transaction that ended
+// without a termination: those who hold the first one's share it, and the
+// others look at the records themselves.
+void PerformanceData::restart_followed() {
+  followed_ = follower_count_ > 0 ? pairs[followers_[0].m][followers_[0].t].tx : PairTransaction();
+  int kept = 0;
+  for (int i = 0; i < follower_count_; ++i) {
+    const PairTransaction& tx = pairs[followers_[i].m][followers_[i].t].tx;
+    if (tx.same_byte_counts(followed_)) {
+      followers_[kept++] = followers_[i];
+    } else {
+      looking_[looking_count_++] = followers_[i];
+    }
   }
-  waits_ = PairWaits();
+  follower_count_ = kept;
 }
 
 void PerformanceData::count_pairs(perform_data_type& r, p_state_type phase, p_term_type term) {
   const int m_count = master_count, t_count = target_count;
-  // Between address phases the hits stay, and with them the test each
-  // pair gets: only the pairs that follow a transaction, or that are
-  // outside the ledger, look at a record, and they may leave it to the
-  // ledger too.
-  const bool address = r.state == 2 || r.state == 3;
-  // Between address phases the pairs that follow stand alike: a wait
-  // record that ends nothing is summed once for them all.
-  const bool wait = !address && looking_valid_ && (r.state == 5 || r.state == 6) &&
-                    term == P_TERM_NONE && (waits_.open || open_waits());
-  if (waits_.open && !wait) take_waits();
   const auto look = [&](MasterTargetPair& p, p_override_type how) {
     p.catch_up(ledger_);
     const int hit = p.count(r, phase, term, how);
     p.took(r);
     return hit;
   };
+  // Between address phases the hits stay, and with them the test each
+  // pair gets: the followers leave the records to the transaction they
+  // share, and end it from there, and only the other pairs that follow
+  // one, or that are outside the ledger, look at a record, and they may
+  // leave it to the ledger too.
+  const bool address = r.state == 2 || r.state == 3;
   if (!address && looking_valid_) {
-    if (wait) waits_.add(r);
+    followed_.add(r, nullptr, nullptr);
+    if (term != P_TERM_NONE) {
+      for (int i = 0; i < follower_count_; ++i) {
+        MasterTargetPair& p = pairs[followers_[i].m][followers_[i].t];
+        p.catch_up(ledger_);
+        p.end_shared(r, phase, term, followers_[i].how, followed_);
+        p.took(r);
+      }
+      followed_.end(term, nullptr);
+      followed_.clear_added();
+    }
     for (int i = 0; i < looking_count_; ++i) {
       MasterTargetPair& p = pairs[looking_[i].m][looking_[i].t];
-      if (!(wait && p.following()) && !p.may_skip(r, term)) look(p, looking_[i].how);
+      if (!p.may_skip(r, term)) look(p, looking_[i].how);
     }
     ledger_.add(r, phase);
     return;
   }
+  hand_over();
+  follower_count_ = 0;
   looking_count_ = 0;
   looking_valid_ = true;
   const auto count = [&](int m, int t, p_override_type how) {
     MasterTargetPair& p = pairs[m][t];
-    const bool skip = address ? p.may_skip_address(r, how) : p.may_skip(r, term);
+    const bool skip = address ? p.skips_address(r, how, ledger_) : p.may_skip(r, term);
     const int hit = skip ? p.hit : look(p, how);
-    if (p.watching()) looking_[looking_count_++] = {m, t, how};
+    if (p.hit && p.shares()) {
+      followers_[follower_count_++] = {m, t, how};
+    } else if (p.watching()) {
+      looking_[looking_count_++] = {m, t, how};
+    }
     return hit;
   };
   int hits[kRecords] = {};
@@ -157,11 +175,12 @@ void PerformanceData::count_pairs(perform_data_type& r, p_state_type phase, p_te
     count(m_count - 2, t_count - 1, sum > 0 ? P_OVERRIDE_NEVER : P_OVERRIDE_ANY);
   }
   count(m_count - 1, t_count - 1, P_OVERRIDE_ANY);
+  restart_followed();
   ledger_.add(r, phase);
 }
 
 void PerformanceData::settle_pairs() {
-  if (waits_.open) take_waits();
+  hand_over();
   for (int m = 0; m < master_count; ++m)
     for (int t = 0; t < target_count; ++t) {
       pairs[m][t].catch_up(ledger_);
@@ -210,7 +229,7 @@ const char* PerformanceData::restart_and_calc(int continue_run, int32_t* aborted
   for (int m = 0; m < master_count; ++m)
     for (int t = 0; t < target_count; ++t) pairs[m][t].join(ledger_);
   looking_valid_ = false;
-  waits_ = PairWaits();
+  follower_count_ = 0;
 
   perform_data_type r;
   r.state = 1;

@@ -366,14 +366,15 @@ int Data_Container::next_record(perform_data_type& record, int& consumed, long u
   }
   record.clocks = LongZ(1u);
   ++record_line_;
-  if (rc == 0) rc = progress(upload, card_settings);
+  // One report to the host per 10,000 lines.
+  if (rc == 0 && record_line_ / 10000 == uint32_t(progress_count_))
+    rc = progress(upload, card_settings);
   return rc;
 }
 
-// One report to the host per 10,000 lines; 100 when it asks to cancel.
+// The report to the host; 100 when it asks to cancel.
 int Data_Container::progress(long upload, Prop* card_settings) {
-  if (!callbacks_ || !callbacks_->progress || record_line_ / 10000 != uint32_t(progress_count_))
-    return 0;
+  if (!callbacks_ || !callbacks_->progress) return 0;
   const char* memory = card_settings ? card_settings->get("Mode.Analyzer.TraceMem") : nullptr;
   const long k = memory && std::atoi(memory) ? std::atol(memory) : 4096;
   const long total = std::max(1L, std::min<long>(k * 1024, visible()));

@@ -98,7 +98,7 @@ TEST_F(PairTest, ACompletedTransactionFoldsIntoTotalsTablesAndCharts) {
   EXPECT_EQ(pair_.latency_chart->GetLongZ(0, 3), LongZ(1u)) << "address and two waits";
   EXPECT_EQ(pair_.wait_chart->GetLongZ(1, 2), LongZ(1u)) << "two TRDY# waits before data";
   EXPECT_EQ(pair_.term_chart->GetLongZ(0, 3), LongZ(1u));
-  EXPECT_EQ(pair_.phase, 0);
+  EXPECT_EQ(pair_.tx.phase, 0);
   EXPECT_DOUBLE_EQ(pair_.efficiency(), 50.0);
   EXPECT_DOUBLE_EQ(pair_.utilization(), 100.0);
 }
@@ -141,11 +141,11 @@ TEST_F(PairTest, AThirteenthOpenRetryIsNotTracked) {
 TEST_F(PairTest, RecordsOutsideATransactionTheStartOfWhichWasNotSeenAddNothing) {
   feed({{Rec(3, 6, 0x1000), P_STATE_ADDRESS}, {Rec(1)}});  // hit, then idle: phase 0
   ASSERT_EQ(pair_.hit, 1);
-  const uint64_t waits = pair_.tx_wait_clocks;
+  const uint64_t waits = pair_.tx.wait_clocks;
   feed({{Rec(6), P_STATE_WAIT}, {Rec(7, 0), P_STATE_DATA}, {Rec(5)}});
-  EXPECT_EQ(pair_.tx_wait_clocks, waits);
-  EXPECT_EQ(pair_.tx_data_clocks, 0u);
-  EXPECT_EQ(pair_.tx_bytes, 0u);
+  EXPECT_EQ(pair_.tx.wait_clocks, waits);
+  EXPECT_EQ(pair_.tx.data_clocks, 0u);
+  EXPECT_EQ(pair_.tx.bytes, 0u);
   EXPECT_EQ(pair_.decode_wait_clocks, LongZ(1u)) << "a decode wait still counts as such";
   EXPECT_EQ(pair_.total_clocks, LongZ(5u));
 }
@@ -268,7 +268,7 @@ TEST_F(PairTest, TheLedgerGivesTheFiguresOfCountingEveryRecord) {
       const p_term_type term = next(6) == 0 ? kTerms[next(8)] : P_TERM_NONE;
       pair_.count(r, phase, term, how);
       const bool address = state == 2 || state == 3;
-      const bool skip = address ? lazy.may_skip_address(r, how) : lazy.may_skip(r, term);
+      const bool skip = address ? lazy.skips_address(r, how, ledger) : lazy.may_skip(r, term);
       skipped_addresses += address && skip ? 1 : 0;
       if (!skip) {
         lazy.catch_up(ledger);
@@ -305,9 +305,9 @@ TEST_F(PairTest, TheLedgerGivesTheFiguresOfCountingEveryRecord) {
       EXPECT_EQ(a.*v, b.*v);
     EXPECT_GT(U(a.req_idle_clocks), 0u) << "requests without a grant came up";
     EXPECT_GT(U(a.gnt_clocks), 0u);
-    EXPECT_EQ(a.phase, b.phase);
+    EXPECT_EQ(a.tx.phase, b.tx.phase);
     EXPECT_EQ(a.hit, b.hit);
-    EXPECT_EQ(a.data_phases, b.data_phases);
+    EXPECT_EQ(a.tx.data_phases, b.tx.data_phases);
     EXPECT_GT(skipped_with_open_retries, 1000);
     // Every pair but the one any transaction belongs to skips some.
     EXPECT_EQ(skipped_addresses > 20, how != P_OVERRIDE_ANY) << skipped_addresses;

@@ -224,6 +224,95 @@ TEST_F(PerfRunTest, TheOtherPairsTakeExactlyWhatNoConfiguredPairTook) {
   ExpectSummariesAddUp(p);
 }
 
+// Every counter of a pair, its tables and its retries.
+std::vector<uint64_t> Counters(const MasterTargetPair& p) {
+  std::vector<uint64_t> v;
+  for (const LongZ* z : {&p.total_clocks,
+                         &p.addr_clocks,
+                         &p.wait_clocks,
+                         &p.data_clocks,
+                         &p.data64_clocks,
+                         &p.data64_refused_clocks,
+                         &p.transferred_bytes,
+                         &p.retry_addr_clocks,
+                         &p.retry_wait_clocks,
+                         &p.no_req_clocks,
+                         &p.req_idle_clocks,
+                         &p.req_busy_clocks,
+                         &p.gnt_clocks,
+                         &p.decode_wait_clocks,
+                         &p.init_master_wait_clocks,
+                         &p.init_target_wait_clocks,
+                         &p.init_both_wait_clocks,
+                         &p.later_master_wait_clocks,
+                         &p.later_target_wait_clocks,
+                         &p.later_both_wait_clocks,
+                         &p.retries_started,
+                         &p.resolved_retry_attempts})
+    v.push_back(as_u64(*z));
+  for (const LongZ& z : p.byte_count_clocks) v.push_back(as_u64(z));
+  for (const auto& row : p.cmd_stats)
+    for (const LongZ& z : row) v.push_back(as_u64(z));
+  for (const auto& row : p.cmd_term_counts)
+    for (const LongZ& z : row) v.push_back(as_u64(z));
+  for (const retry_data_type& s : p.retry_slots) {
+    v.push_back(s.active ? s.address : 0);
+    v.push_back(as_u64(s.attempts));
+    v.push_back(as_u64(s.clocks));
+  }
+  return v;
+}
+
+// A pair counts the same whether it leaves the records of the transactions
+// it follows to the count it shares with the other pairs that follow them,
+// or looks at each record itself as the selected pair with its charts: over
+// a generated trace whose masters get their grants, where some transactions
+// keep FRAME# asserted into the idle line and so end without a termination,
+// their data phases left over for the next transaction of each pair.
+TEST_F(PerfRunTest, APairCountsTheSameSharedAndSelected) {
+  card_.set("PerfSetup.MasterSet.Master1", "CPU,3,3");
+  card_.set("PerfSetup.MasterSet.Master2", "DMA,5,7");
+  card_.set("PerfSetup.TargetSet.Target1", "RAM,10000000,00800000,MEM");
+  card_.set("PerfSetup.TargetSet.Target2", "IO,1000,1000,IO");
+  ASSERT_EQ(cardasim_trace_generate(handle(), 5000, 2500, 7, true), B_OK);
+  grant_before_address_phases();
+  {
+    Data_Container* c = la_->give_data_container();
+    int state = -1;
+    for (int j = 0; j < c->label_count(); ++j)
+      if (c->labels()[j].kind == B_SIG_BSTATE) state = j;
+    uint32_t lines = 0;
+    c->trigger_figures(nullptr, &lines, nullptr);
+    std::vector<uint32_t> states(lines);
+    ASSERT_EQ(la_->read_data(state, 0, lines, states.data()), nullptr);
+    int ends = 0;
+    for (uint32_t l = 0; l + 1 < lines; ++l) {
+      const bool data = states[l] == B_STATE_DATA || states[l] == B_STATE_LAST_DATA;
+      if (!data || states[l + 1] != B_STATE_IDLE || ++ends % 3 != 0) continue;
+      ASSERT_EQ(cardasim_trace_patch(handle(), l, B_SIG_FRAME, 0), B_OK);
+    }
+    ASSERT_GT(ends, 60);
+  }
+  PerformanceData& shared = perf();
+  ASSERT_EQ(shared.restart_and_calc(0, &aborted_, nullptr), nullptr);
+  ASSERT_EQ(shared.master_count, 4);
+  ASSERT_EQ(shared.target_count, 4);
+  EXPECT_GT(as_u64(shared.pairs[1][1].data_clocks), 0u) << "CPU to RAM";
+  EXPECT_GT(as_u64(shared.pairs[0][0].data_clocks), 0u) << "DMA to IO";
+  for (int m = 0; m < shared.master_count; ++m) {
+    for (int t = 0; t < shared.target_count; ++t) {
+      const std::string pair = std::string(shared.masters[shared.master_count - 1 - m].name) + "," +
+                               shared.targets[shared.target_count - 1 - t].name + ",READWRITE";
+      SCOPED_TRACE(pair);
+      card_.set("PerfSetup.PairSelect.Pair", pair.c_str());
+      auto own = std::make_unique<PerformanceData>(la_.get(), &card_);
+      ASSERT_EQ(own->selected_pair, &own->pairs[m][t]);
+      ASSERT_EQ(own->restart_and_calc(0, &aborted_, nullptr), nullptr);
+      EXPECT_EQ(Counters(own->pairs[m][t]), Counters(shared.pairs[m][t]));
+    }
+  }
+}
+
 TEST_F(PerfRunTest, WithFewerRecordsTheSummariesStillTakeTheRest) {
   struct Case {
     const char* master;
