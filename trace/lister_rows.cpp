@@ -267,10 +267,10 @@ class DisplayLine {
     if (len > 0) {
       if (flags & kColumnFixed) {
         const int n = len < width ? len : width;
-        std::memcpy(line_ + at_, text, n);
+        copy_short(line_ + at_, text, n);
         at_ += n;
       } else {
-        std::memcpy(line_ + at_, text, len);
+        copy_short(line_ + at_, text, len);
         at_ += len;
         if (at_ == kLimit) return line_[at_] = '\0', cut();
         line_[at_++] = ' ';

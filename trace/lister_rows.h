@@ -9,6 +9,30 @@
 #include <string>
 #include <vector>
 
+// memcpy for the short texts of a row: for a few bytes the call and its
+// dispatch on the length cost more than the copy.
+inline void copy_short(char* to, const char* from, size_t length) {
+  if (length >= 16) {
+    std::memcpy(to, from, length);
+  } else if (length >= 8) {
+    uint64_t head, tail;
+    std::memcpy(&head, from, 8);
+    std::memcpy(&tail, from + length - 8, 8);
+    std::memcpy(to, &head, 8);
+    std::memcpy(to + length - 8, &tail, 8);
+  } else if (length >= 4) {
+    uint32_t head, tail;
+    std::memcpy(&head, from, 4);
+    std::memcpy(&tail, from + length - 4, 4);
+    std::memcpy(to, &head, 4);
+    std::memcpy(to + length - 4, &tail, 4);
+  } else if (length > 0) {
+    to[0] = from[0];
+    to[length / 2] = from[length / 2];
+    to[length - 1] = from[length - 1];
+  }
+}
+
 // Copy of a text in new[] storage (free with delete[]); null gives "".
 char* copy_text(const char* text);
 // The same of the first `length` characters.
@@ -77,7 +101,7 @@ class Fld_Array {
     const size_t at = f.set && f.length > 0 ? f.length + 1 : 0;
     if (at + length + 1 > f.room) grow(f, at + length + 1);
     if (at > 0) f.text[at - 1] = separator;
-    std::memcpy(f.text + at, text, length);
+    copy_short(f.text + at, text, length);
     f.text[at + length] = '\0';
     f.length = static_cast<uint32_t>(at + length);
     f.set = true;
