@@ -252,11 +252,12 @@ void PciLister::transaction_rows(uint32_t first, uint32_t end, uint32_t trigger,
         row_ = pending;
         if (kept) reset_rules();
         for (uint32_t at = line; at < line + r && at < lines_; ++at) {
-          if (state_at(at) == 0 || (gap_mode_ && gap_at(at))) {
+          const LineFields& l = decoded_.at(at);
+          if (l.state == 0 || (gap_mode_ && l.gap())) {
             reset_rules();
             continue;
           }
-          if (decoded_.at(at).prot_err()) ++pending_errors;
+          if (l.prot_err()) ++pending_errors;
           check_rules(at);
         }
         row_ = nullptr;
