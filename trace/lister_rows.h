@@ -9,23 +9,26 @@
 #include <string>
 #include <vector>
 
+// The first and the last sizeof(T) bytes: together all of sizeof(T) to
+// 2 * sizeof(T) bytes.
+template <class T>
+inline void copy_ends(char* to, const char* from, size_t length) {
+  T head, tail;
+  std::memcpy(&head, from, sizeof head);
+  std::memcpy(&tail, from + length - sizeof tail, sizeof tail);
+  std::memcpy(to, &head, sizeof head);
+  std::memcpy(to + length - sizeof tail, &tail, sizeof tail);
+}
+
 // memcpy for the short texts of a row: for a few bytes the call and its
 // dispatch on the length cost more than the copy.
 inline void copy_short(char* to, const char* from, size_t length) {
   if (length >= 16) {
     std::memcpy(to, from, length);
   } else if (length >= 8) {
-    uint64_t head, tail;
-    std::memcpy(&head, from, 8);
-    std::memcpy(&tail, from + length - 8, 8);
-    std::memcpy(to, &head, 8);
-    std::memcpy(to + length - 8, &tail, 8);
+    copy_ends<uint64_t>(to, from, length);
   } else if (length >= 4) {
-    uint32_t head, tail;
-    std::memcpy(&head, from, 4);
-    std::memcpy(&tail, from + length - 4, 4);
-    std::memcpy(to, &head, 4);
-    std::memcpy(to + length - 4, &tail, 4);
+    copy_ends<uint32_t>(to, from, length);
   } else if (length > 0) {
     to[0] = from[0];
     to[length / 2] = from[length / 2];
