@@ -262,15 +262,23 @@ class DisplayLine {
   // False when the line is cut at this column.
   bool column(const char* text, int len, int flags, int width) {
     constexpr int kLimit = Lister_Table::kLineLimit;
+    // Most columns: their text and a blank, without padding, well within the line.
+    if (len > 0 && len >= width && !(flags & kColumnFixed) && at_ + len < kLimit) {
+      copy_short(line_ + at_, text, static_cast<size_t>(len));
+      at_ += len;
+      line_[at_++] = ' ';
+      line_[at_] = '\0';
+      return true;
+    }
     width = width > 0 ? width : 0;
     if (len + at_ > kLimit) return cut();
     if (len > 0) {
       if (flags & kColumnFixed) {
         const int n = len < width ? len : width;
-        std::memcpy(line_ + at_, text, n);
+        copy_short(line_ + at_, text, n);
         at_ += n;
       } else {
-        std::memcpy(line_ + at_, text, len);
+        copy_short(line_ + at_, text, len);
         at_ += len;
         if (at_ == kLimit) return line_[at_] = '\0', cut();
         line_[at_++] = ' ';

@@ -9,6 +9,33 @@
 #include <string>
 #include <vector>
 
+// The first and the last sizeof(T) bytes: together all of sizeof(T) to
+// 2 * sizeof(T) bytes.
+template <class T>
+inline void copy_ends(char* to, const char* from, size_t length) {
+  T head, tail;
+  std::memcpy(&head, from, sizeof head);
+  std::memcpy(&tail, from + length - sizeof tail, sizeof tail);
+  std::memcpy(to, &head, sizeof head);
+  std::memcpy(to + length - sizeof tail, &tail, sizeof tail);
+}
+
+// memcpy for the short texts of a row: for a few bytes the call and its
+// dispatch on the length cost more than the copy.
+inline void copy_short(char* to, const char* from, size_t length) {
+  if (length >= 16) {
+    std::memcpy(to, from, length);
+  } else if (length >= 8) {
+    copy_ends<uint64_t>(to, from, length);
+  } else if (length >= 4) {
+    copy_ends<uint32_t>(to, from, length);
+  } else if (length > 0) {
+    to[0] = from[0];
+    to[length / 2] = from[length / 2];
+    to[length - 1] = from[length - 1];
+  }
+}
+
 // Copy of a text in new[] storage (free with delete[]); null gives "".
 char* copy_text(const char* text);
 // The same of the first `length` characters.
@@ -77,7 +104,7 @@ class Fld_Array {
     const size_t at = f.set && f.length > 0 ? f.length + 1 : 0;
     if (at + length + 1 > f.room) grow(f, at + length + 1);
     if (at > 0) f.text[at - 1] = separator;
-    std::memcpy(f.text + at, text, length);
+    copy_short(f.text + at, text, length);
     f.text[at + length] = '\0';
     f.length = static_cast<uint32_t>(at + length);
     f.set = true;

@@ -16,33 +16,49 @@ inline char* hex(char* at, uint64_t value, int digits) {
   return at + digits;
 }
 
+// The decimal digits of a value, two at a time, written backwards to end
+// at `end`; their first character.
+inline char* decimal_digits(char* end, uint64_t value) {
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  for (; value >= 100; value /= 100) {
+    const uint64_t pair = value % 100;
+    *--end = kPairs[2 * pair + 1];
+    *--end = kPairs[2 * pair];
+  }
+  if (value < 10) {
+    *--end = static_cast<char>('0' + value);
+  } else {
+    *--end = kPairs[2 * value + 1];
+    *--end = kPairs[2 * value];
+  }
+  return end;
+}
+
+// The characters from `first` to `end`, right-aligned in `width` blanks.
+inline char* right_aligned(char* at, const char* first, const char* end, int width) {
+  for (int i = static_cast<int>(end - first); i < width; ++i) *at++ = ' ';
+  while (first < end) *at++ = *first++;
+  return at;
+}
+
 // "%lu", right-aligned in `width` blanks as "%<width>lu".
 inline char* unsigned_number(char* at, uint64_t value, int width = 0) {
   char digits[20];
-  int n = 0;
-  do {
-    digits[n++] = static_cast<char>('0' + value % 10);
-    value /= 10;
-  } while (value != 0);
-  for (int i = n; i < width; ++i) *at++ = ' ';
-  while (n > 0) *at++ = digits[--n];
-  return at;
+  char* end = digits + sizeof digits;
+  return right_aligned(at, decimal_digits(end, value), end, width);
 }
 
 // "%ld", right-aligned as "%<width>ld".
 inline char* signed_number(char* at, int64_t value, int width = 0) {
   const uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : value;
   char digits[21];
-  int n = 0;
-  uint64_t v = magnitude;
-  do {
-    digits[n++] = static_cast<char>('0' + v % 10);
-    v /= 10;
-  } while (v != 0);
-  if (value < 0) digits[n++] = '-';
-  for (int i = n; i < width; ++i) *at++ = ' ';
-  while (n > 0) *at++ = digits[--n];
-  return at;
+  char* end = digits + sizeof digits;
+  char* first = decimal_digits(end, magnitude);
+  if (value < 0) *--first = '-';
+  return right_aligned(at, first, end, width);
 }
 
 // vsnprintf into out (room bytes, always terminated); the length written.

@@ -32,6 +32,14 @@ void DecodedLines::attach(Data_Container* cache, const int* label_of_kind) {
 
 void DecodedLines::forget() {
   for (Page& p : pages_) p.page = -1;
+  hot_page_ = kNoPage;
+}
+
+const LineFields* DecodedLines::page_lines(uint32_t page) {
+  Page& p = pages_[page % kPages];
+  if (p.page != page) decode(p, page);
+  hot_page_ = page;
+  return p.lines;
 }
 
 uint32_t DecodedLines::value_past(int kind, uint32_t line) {

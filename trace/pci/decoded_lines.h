@@ -75,9 +75,9 @@ class DecodedLines {
   // Data_Container::read gives it, 0 where it gives none.
   const LineFields& at(uint32_t line) {
     const uint32_t page = line / kPageLines;
-    Page& p = pages_[page % kPages];
-    if (p.page != page) decode(p, page);
-    return p.lines[line % kPageLines];
+    // Most lines asked for are on the page of the line asked for before.
+    if (page != hot_page_) hot_ = page_lines(page);
+    return hot_[line % kPageLines];
   }
 
  private:
@@ -89,6 +89,7 @@ class DecodedLines {
     int64_t page = -1;
     LineFields lines[kPageLines];
   };
+  const LineFields* page_lines(uint32_t page);
   void decode(Page& p, uint32_t page);
   uint32_t value_past(int kind, uint32_t line);
 
@@ -97,4 +98,8 @@ class DecodedLines {
   LabelView ad_, ad_hi_, cbe_, cbe_hi_, state_, command_, term_, dp_class_, burst_;
   LabelBits flags_;
   Page pages_[kPages];
+  // The page asked for last; no line is on page kNoPage.
+  static constexpr uint32_t kNoPage = ~uint32_t{0};
+  uint32_t hot_page_ = kNoPage;
+  const LineFields* hot_ = nullptr;
 };

@@ -488,15 +488,15 @@ PciMachineStates PciMachineStates::starts() {
 }
 
 MachineStepper::MachineStepper() : buckets_(new Bucket[size_t{1} << kBucketBits]) {
-  const auto reads = [](uint32_t mask) {
-    uint32_t r = 0;
+  const auto stepped = [](uint32_t mask) {
+    Stepped s;
+    s.states = PciMachineStates::of_machines(mask);
     for (int m = 0; m < kPciMachines; ++m)
-      if ((mask >> m) & 1) r |= kPciMachineTable[m].reads;
-    return r;
+      if ((mask >> m) & 1) s.reads |= kPciMachineTable[m].reads;
+    return s;
   };
-  for (uint32_t m = 0; m <= kLowMachines; ++m) low_reads_[m] = reads(m);
-  for (uint32_t m = 0; m < std::size(high_reads_); ++m)
-    high_reads_[m] = reads(m << kLowMachineCount);
+  for (uint32_t m = 0; m <= kLowMachines; ++m) low_[m] = stepped(m);
+  for (uint32_t m = 0; m < std::size(high_); ++m) high_[m] = stepped(m << kLowMachineCount);
 }
 
 void MachineStepper::Entry::give(LineSteps& out) const {

@@ -312,11 +312,12 @@ class MachineStepper {
   // they did.
   bool step(PciMachineStates& states, uint32_t mask, const MachineInput& in, bool now,
             LineSteps& out) {
+    const Stepped& low = low_[mask & kLowMachines];
+    const Stepped& high = high_[mask >> kLowMachineCount];
     // Signals no stepped machine reads are left out: fewer steps to keep.
-    const uint32_t reads = low_reads_[mask & kLowMachines] | high_reads_[mask >> kLowMachineCount];
-    const uint64_t input =
-        (in.bits & reads) | uint64_t{now} << kInputBits | uint64_t{mask} << kMaskAt;
-    const uint64_t stepped = PciMachineStates::of_machines(mask);
+    const uint64_t input = (in.bits & (low.reads | high.reads)) | uint64_t{now} << kInputBits |
+                           uint64_t{mask} << kMaskAt;
+    const uint64_t stepped = low.states | high.states;
     const uint64_t before = states.bits & stepped;
     const uint64_t hash = (before ^ input * 0xC2B2AE3D27D4EB4Fu) * 0x9E3779B97F4A7C15u;
     Entry* bucket = buckets_[hash >> (64 - kBucketBits)].ways;
@@ -358,9 +359,14 @@ class MachineStepper {
   };
   static_assert(sizeof(Bucket) == 64);
   std::unique_ptr<Bucket[]> buckets_;
-  // The signals the machines of a mask read, from its low and its high bits.
+  // The signals the machines of a mask read and the bits of their states
+  // (PciMachineStates::of_machines), from its low and its high bits.
+  struct Stepped {
+    uint64_t states = 0;
+    uint32_t reads = 0;
+  };
   static constexpr int kLowMachineCount = 7;
   static constexpr uint32_t kLowMachines = (1u << kLowMachineCount) - 1;
-  uint32_t low_reads_[1u << kLowMachineCount] = {};
-  uint32_t high_reads_[1u << (kPciMachines - kLowMachineCount)] = {};
+  Stepped low_[1u << kLowMachineCount];
+  Stepped high_[1u << (kPciMachines - kLowMachineCount)];
 };

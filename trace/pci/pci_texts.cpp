@@ -1,6 +1,5 @@
 #include "trace/pci/pci_texts.h"
 
-#include <bit>
 #include <cstdio>
 #include <cstring>
 
@@ -83,8 +82,4 @@ char* masked_hex(uint32_t word, uint32_t byte_enables, char* buffer) {
   for (int lane = 0; lane < 4; ++lane)
     if ((byte_enables >> lane) & 1) std::memcpy(buffer + 6 - 2 * lane, "xx", 2);
   return buffer;
-}
-
-int parity_ok(uint32_t a, uint32_t b, uint32_t bit) {
-  return static_cast<uint32_t>(std::popcount(a ^ b) & 1) == (bit & 1) ? 1 : 0;
 }

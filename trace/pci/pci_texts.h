@@ -69,4 +69,6 @@ const char* ascii_words(uint32_t upper, uint32_t lower);
 // "%08lx" of the word with "xx" for each byte lane whose C/BE# bit is 1.
 char* masked_hex(uint32_t word, uint32_t byte_enables, char* buffer);
 // 1 when the bit equals the XOR of all bits of a and b.
-int parity_ok(uint32_t a, uint32_t b, uint32_t bit);
+inline int parity_ok(uint32_t a, uint32_t b, uint32_t bit) {
+  return static_cast<uint32_t>(__builtin_parity(a ^ b)) == (bit & 1) ? 1 : 0;
+}

@@ -45,10 +45,10 @@ uint32_t PciLister::waits_before(uint32_t line) {
 
 void PciLister::masked_data(uint32_t line, bool wide) {
   char text[9];
+  const LineFields& l = decoded_.at(line);
   row_->append("D =", kTxDataText);
-  if (wide)
-    row_->append(masked_hex(decoded_.at(line).ad_hi, decoded_.at(line).cbe_hi, text), kTxData);
-  row_->append(masked_hex(decoded_.at(line).ad, decoded_.at(line).cbe, text), kTxData);
+  if (wide) row_->append(masked_hex(l.ad_hi, l.cbe_hi, text), 8, kTxData);
+  row_->append(masked_hex(l.ad, l.cbe, text), 8, kTxData);
 }
 
 void PciLister::transaction_rows(uint32_t first, uint32_t end, uint32_t trigger, char** rows) {
@@ -252,11 +252,12 @@ void PciLister::transaction_rows(uint32_t first, uint32_t end, uint32_t trigger,
         row_ = pending;
         if (kept) reset_rules();
         for (uint32_t at = line; at < line + r && at < lines_; ++at) {
-          if (state_at(at) == 0 || (gap_mode_ && gap_at(at))) {
+          const LineFields& l = decoded_.at(at);
+          if (l.state == 0 || (gap_mode_ && l.gap())) {
             reset_rules();
             continue;
           }
-          if (decoded_.at(at).prot_err()) ++pending_errors;
+          if (l.prot_err()) ++pending_errors;
           check_rules(at);
         }
         row_ = nullptr;
