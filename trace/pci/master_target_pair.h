@@ -22,12 +22,12 @@ class Prop;
 // these sums when it looks next, and its clocks when its address changes or
 // one of its retries opens or closes.
 struct PairLedger {
-  // The records by the arbitration of a master's request and grant masks:
-  // no request, a request without grant, a grant; idle records and the
-  // others apart.
+  // The clocks by the arbitration of a master's request and grant masks:
+  // no request, a request without grant, a grant; idle records [0] and the
+  // others [1] apart.
   struct Arbitration {
     uint32_t req_mask = 0, gnt_mask = 0;
-    uint64_t idle[3] = {}, busy[3] = {};
+    uint64_t clocks[2][3] = {};
   };
   static constexpr int kMaxMasks = 16;
   uint64_t records = 0;
@@ -39,8 +39,10 @@ struct PairLedger {
 
   // The masks' group, a new one for masks not seen yet; -1 when full.
   int group_of(uint32_t req_mask, uint32_t gnt_mask);
-  static int arbitration(uint32_t req_mask, uint32_t gnt_mask, const perform_data_type& r) {
-    return (req_mask & r.arb_bits) == 0 ? 0 : (gnt_mask & prev_arb_bits) == 0 ? 1 : 2;
+  // Without branches: every record takes it for every group of masks.
+  static int arbitration(uint32_t req_mask, uint32_t gnt_mask, uint32_t arb_bits,
+                         uint32_t prev_bits) {
+    return int{(req_mask & arb_bits) != 0} << int{(gnt_mask & prev_bits) != 0};
   }
   void add(const perform_data_type& r, p_state_type run_phase);
 };
@@ -274,6 +276,8 @@ class MasterTargetPair {
   PairLedger::Arbitration taken_;
   void take_share(const PairLedger& ledger);
   int open_retries_ = 0;  // active retry slots
+  // The first open retry of an address, null for none.
+  retry_data_type* open_retry(uint32_t address);
   char empty_name_[1] = {};
   // The clocks, in the ledger's count, this pair has counted into its
   // total and into its open retries: a pair in the ledger counts them into
