@@ -78,8 +78,11 @@ void MasterTargetPair::reset() {
     for (LongZ& v : row) v = zero;
   for (auto& row : cmd_term_counts)
     for (LongZ& v : row) v = zero;
-  for (retry_data_type& s : retry_slots) s = retry_data_type();
-  open_retries_ = 0;
+  for (retry_data_type& s : retry_slots_) s = retry_data_type();
+  for (uint64_t& v : retry_seen_) v = 0;
+  retry_added_ = 0;
+  cur_slot_ = -1;
+  open_slots_ = 0;
   ledger_group_ = -1;
   ledger_ = nullptr;
   settled_clocks_ = settled_data_clocks_ = retry_clocks_ = retry_data_clocks_ = 0;
@@ -192,17 +195,18 @@ void MasterTargetPair::retried(p_override_type how, const PairTransaction& t) {
   Add(burst_chart, cur_cmd, t.data_clocks, 1);
   Add(eff_chart, 2, LongZ(), r);
   Add(length_chart, 0, r, LongZ(1u));
-  if (retry_data_type* open = open_retry(cur_addr)) {
-    ++open->attempts;
+  if (const int k = cur_slot(); k >= 0) {
+    ++retry_slots_[k].attempts;
   } else {
     // A retry while every slot is open is not tracked.
-    for (retry_data_type& s : retry_slots) {
-      if (s.active) continue;
+    const int free = std::countr_one(open_slots_);
+    if (free < kRetrySlots) {
       settle_retries();
-      s = retry_data_type{cur_addr, 1, LongZ(1u), r};
-      ++open_retries_;
+      retry_slots_[free] = retry_data_type{cur_addr, 1, LongZ(1u), r};
+      retry_seen_[free] = retry_added_;
+      open_slots_ |= 1u << free;
+      cur_slot_ = free;
       ++retries_started;
-      break;
     }
   }
   account_latencies(how);
@@ -240,13 +244,16 @@ void MasterTargetPair::completed(p_override_type how, const PairTransaction& t) 
   Add(latency_chart, 0, tx_addr_clocks + t.init_master_wait + t.init_target_wait + t.init_both_wait,
       1);
   tx_addr_clocks = 0;
-  if (retry_data_type* s = open_retry(cur_addr)) {
+  if (const int k = cur_slot(); k >= 0) {
     settle_retries();
-    resolved_retry_attempts += s->attempts;
-    s->active = 0;
-    --open_retries_;
-    Add(length_chart, 1, s->clocks, LongZ(1u));
-    if (retry_top) retry_top->Insert(cur_cmd, s->address, s->clocks, s->attempts, s->clocks);
+    make_exact(k);
+    retry_data_type& s = retry_slots_[k];
+    resolved_retry_attempts += s.attempts;
+    s.active = 0;
+    open_slots_ &= ~(1u << k);
+    cur_slot_ = -1;
+    Add(length_chart, 1, s.clocks, LongZ(1u));
+    if (retry_top) retry_top->Insert(cur_cmd, s.address, s.clocks, s.attempts, s.clocks);
   }
   account_latencies(how);
 }
@@ -259,7 +266,10 @@ int MasterTargetPair::count(perform_data_type& r, p_state_type run_phase, p_term
   if (address_phase) hit = attributed(r, how);
   arbitrate(r);
   if (address_phase && hit) {
-    if (r.ad != cur_addr) settle_retries();
+    if (r.ad != cur_addr) {
+      settle_retries();
+      cur_slot_ = kUnknownSlot;
+    }
     cur_addr = r.ad;
     cur_cmd = r.cbe & 0xF;
     if (tx.phase != 0) tx_addr_clocks = 0;
@@ -480,29 +490,39 @@ void MasterTargetPair::take_clocks(const PairLedger& ledger) {
   settled_data_clocks_ = ledger.data_clocks;
 }
 
-// The slots are walked only as far as the last open one.
-retry_data_type* MasterTargetPair::open_retry(uint32_t address) {
-  int left = open_retries_;
-  for (retry_data_type* s = retry_slots; left > 0; ++s) {
-    if (!s->active) continue;
-    if (s->address == address) return s;
-    --left;
+retry_data_type MasterTargetPair::retry_slot(int k) const {
+  retry_data_type s = retry_slots_[k];
+  if (s.active) s.clocks += LongZ(retry_added_ - retry_seen_[k]);
+  return s;
+}
+
+int MasterTargetPair::cur_slot() {
+  if (cur_slot_ == kUnknownSlot) {
+    cur_slot_ = -1;
+    for (uint32_t m = open_slots_; m != 0 && cur_slot_ < 0; m &= m - 1)
+      if (retry_slots_[std::countr_zero(m)].address == cur_addr) cur_slot_ = std::countr_zero(m);
   }
-  return nullptr;
+  return cur_slot_;
+}
+
+void MasterTargetPair::make_exact(int k) {
+  retry_slots_[k].clocks += LongZ(retry_added_ - retry_seen_[k]);
+  retry_seen_[k] = retry_added_;
 }
 
 // Open retries count every clock but those of data phases at their own
-// address.
+// address: every open slot's share is one sum, the one of the current
+// address has its own.
 void MasterTargetPair::settle_retries() {
-  if (open_retries_ > 0) {
+  if (open_slots_ != 0) {
     const uint64_t clocks = settled_clocks_ - retry_clocks_;
     const uint64_t data = settled_data_clocks_ - retry_data_clocks_;
-    int left = open_retries_;
-    for (retry_data_type* s = retry_slots; left > 0; ++s) {
-      if (!s->active) continue;
-      --left;
-      const uint64_t v = s->address == cur_addr ? clocks - data : clocks;
-      s->clocks += LongZ(v);
+    const int k = cur_slot();
+    if (k >= 0) make_exact(k);
+    retry_added_ += clocks;
+    if (k >= 0) {
+      retry_slots_[k].clocks += LongZ(clocks - data);
+      retry_seen_[k] = retry_added_;
     }
   }
   retry_clocks_ = settled_clocks_;

@@ -190,6 +190,8 @@ class MasterTargetPair {
   void CmdOverBurst_usage(double* out) const;
   void Latencies(double* out) const;
   void FullClocks(double* out) const;
+  // One retry slot (0 .. kRetrySlots - 1) as it stands.
+  retry_data_type retry_slot(int k) const;
   char* mastername() { return master ? master->name : empty_name_; }
   char* targetname() { return target ? target->name : empty_name_; }
 
@@ -237,7 +239,6 @@ class MasterTargetPair {
   std::unique_ptr<ChartClass> term_chart;     // rows master, target, arbiter
   std::unique_ptr<ChartClass> latency_chart;  // first-word, subsequent, arbiter, bus access
   std::unique_ptr<ChartClass> length_chart;   // full clocks, first-word with retries
-  retry_data_type retry_slots[kRetrySlots];
   Prop* settings = nullptr;
   std::unique_ptr<TopList> retry_top;
   double bus_speed = 33.3;
@@ -275,9 +276,17 @@ class MasterTargetPair {
   uint64_t taken_records_ = 0, taken_idle_records_ = 0;
   PairLedger::Arbitration taken_;
   void take_share(const PairLedger& ledger);
-  int open_retries_ = 0;  // active retry slots
-  // The first open retry of an address, null for none.
-  retry_data_type* open_retry(uint32_t address);
+  // The retry slots: an open one's clocks are its own plus what every open
+  // slot took since the slot's were last made exact.
+  retry_data_type retry_slots_[kRetrySlots];
+  uint64_t retry_seen_[kRetrySlots] = {};
+  uint64_t retry_added_ = 0;
+  uint32_t open_slots_ = 0;  // a bit per active retry slot
+  // The open slot of cur_addr, -1 for none, kUnknownSlot until looked up.
+  static constexpr int kUnknownSlot = -2;
+  int cur_slot_ = -1;
+  int cur_slot();
+  void make_exact(int k);
   char empty_name_[1] = {};
   // The clocks, in the ledger's count, this pair has counted into its
   // total and into its open retries: a pair in the ledger counts them into
