@@ -49,7 +49,7 @@ const char* PerformanceData::BusActivityLister(unsigned long entry, char** text,
     if (cache->next_record(r, consumed, run_number, settings) != 0) return kUploadError;
     // A record of folded gap lines uses them all up.
     remaining -= consumed > 1 ? consumed : 1;
-    const LongZ c = r.clocks;
+    const LongZ c(r.clocks);
     switch (r.state) {
       case 2:
       case 3:

@@ -33,7 +33,7 @@ int enabled_bytes(const perform_data_type& r) {
 }
 
 LongZ record_bytes(const perform_data_type& r) {
-  const uint64_t v = as_u64(r.clocks) * static_cast<uint64_t>(enabled_bytes(r));
+  const uint64_t v = r.clocks * static_cast<uint64_t>(enabled_bytes(r));
   return LongZ(static_cast<uint32_t>(v >> 32), static_cast<uint32_t>(v));
 }
 
@@ -78,8 +78,11 @@ void MasterTargetPair::reset() {
     for (LongZ& v : row) v = zero;
   for (auto& row : cmd_term_counts)
     for (LongZ& v : row) v = zero;
-  for (retry_data_type& s : retry_slots) s = retry_data_type();
-  open_retries_ = 0;
+  for (retry_data_type& s : retry_slots_) s = retry_data_type();
+  for (uint64_t& v : retry_seen_) v = 0;
+  retry_added_ = 0;
+  cur_slot_ = -1;
+  open_slots_ = 0;
   ledger_group_ = -1;
   ledger_ = nullptr;
   settled_clocks_ = settled_data_clocks_ = retry_clocks_ = retry_data_clocks_ = 0;
@@ -165,11 +168,11 @@ void MasterTargetPair::arbitration(const perform_data_type& r, uint64_t& request
   const uint32_t req = master ? master->req_mask : 0;
   const uint32_t gnt = master ? master->gnt_mask : 0;
   if ((req & r.arb_bits) == 0) {
-    no_req_clocks += r.clocks;
+    no_req_clocks += LongZ(r.clocks);
   } else if ((gnt & prev_arb_bits) == 0) {
-    requesting_without_grant += as_u64(r.clocks);
+    requesting_without_grant += r.clocks;
   } else {
-    tx_gnt_clocks += as_u64(r.clocks);
+    tx_gnt_clocks += r.clocks;
   }
 }
 
@@ -192,20 +195,18 @@ void MasterTargetPair::retried(p_override_type how, const PairTransaction& t) {
   Add(burst_chart, cur_cmd, t.data_clocks, 1);
   Add(eff_chart, 2, LongZ(), r);
   Add(length_chart, 0, r, LongZ(1u));
-  retry_data_type* open = nullptr;
-  for (retry_data_type& s : retry_slots)
-    if (!open && s.active && s.address == cur_addr) open = &s;
-  if (open) {
-    ++open->attempts;
+  if (const int k = cur_slot(); k >= 0) {
+    ++retry_slots_[k].attempts;
   } else {
     // A retry while every slot is open is not tracked.
-    for (retry_data_type& s : retry_slots) {
-      if (s.active) continue;
+    const int free = std::countr_one(open_slots_);
+    if (free < kRetrySlots) {
       settle_retries();
-      s = retry_data_type{cur_addr, 1, LongZ(1u), r};
-      ++open_retries_;
+      retry_slots_[free] = retry_data_type{cur_addr, 1, LongZ(1u), r};
+      retry_seen_[free] = retry_added_;
+      open_slots_ |= 1u << free;
+      cur_slot_ = free;
       ++retries_started;
-      break;
     }
   }
   account_latencies(how);
@@ -243,28 +244,32 @@ void MasterTargetPair::completed(p_override_type how, const PairTransaction& t) 
   Add(latency_chart, 0, tx_addr_clocks + t.init_master_wait + t.init_target_wait + t.init_both_wait,
       1);
   tx_addr_clocks = 0;
-  for (retry_data_type& s : retry_slots) {
-    if (!s.active || s.address != cur_addr) continue;
+  if (const int k = cur_slot(); k >= 0) {
     settle_retries();
+    make_exact(k);
+    retry_data_type& s = retry_slots_[k];
     resolved_retry_attempts += s.attempts;
     s.active = 0;
-    --open_retries_;
+    open_slots_ &= ~(1u << k);
+    cur_slot_ = -1;
     Add(length_chart, 1, s.clocks, LongZ(1u));
     if (retry_top) retry_top->Insert(cur_cmd, s.address, s.clocks, s.attempts, s.clocks);
-    break;
   }
   account_latencies(how);
 }
 
 int MasterTargetPair::count(perform_data_type& r, p_state_type run_phase, p_term_type term,
                             p_override_type how) {
-  const uint64_t c = as_u64(r.clocks);
+  const uint64_t c = r.clocks;
   const bool address_phase = r.state == 2 || r.state == 3;
   count_clocks(c, run_phase);
   if (address_phase) hit = attributed(r, how);
   arbitrate(r);
   if (address_phase && hit) {
-    if (r.ad != cur_addr) settle_retries();
+    if (r.ad != cur_addr) {
+      settle_retries();
+      cur_slot_ = kUnknownSlot;
+    }
     cur_addr = r.ad;
     cur_cmd = r.cbe & 0xF;
     if (tx.phase != 0) tx_addr_clocks = 0;
@@ -287,7 +292,7 @@ int MasterTargetPair::count(perform_data_type& r, p_state_type run_phase, p_term
 void MasterTargetPair::end_shared(const perform_data_type& r, p_state_type run_phase,
                                   p_term_type term, p_override_type how,
                                   const PairTransaction& shared) {
-  count_clocks(as_u64(r.clocks), run_phase);
+  count_clocks(r.clocks, run_phase);
   arbitrate(r);
   take_added(shared);
   ended(r, term, how, shared);
@@ -368,7 +373,7 @@ void PairTransaction::flush_waits(ChartClass* wait_chart) {
 
 void PairTransaction::add(const perform_data_type& r, ChartClass* wait_chart,
                           ChartClass* latency_chart) {
-  const uint64_t c = as_u64(r.clocks);
+  const uint64_t c = r.clocks;
   switch (r.state) {
     case 1:
       phase = 0;
@@ -449,15 +454,16 @@ int PairLedger::group_of(uint32_t req_mask, uint32_t gnt_mask) {
 }
 
 void PairLedger::add(const perform_data_type& r, p_state_type run_phase) {
-  const uint64_t c = as_u64(r.clocks);
+  const uint64_t c = r.clocks;
   ++records;
   clocks += c;
   data_clocks += run_phase == P_STATE_DATA ? c : 0;
-  const bool idle = r.state == 1;
-  idle_records += idle ? 1 : 0;
+  const int busy = r.state != 1;
+  idle_records += 1 - busy;
+  const uint32_t arb = r.arb_bits, prev = prev_arb_bits;
   for (int i = 0; i < mask_count; ++i) {
     Arbitration& a = masks[i];
-    (idle ? a.idle : a.busy)[arbitration(a.req_mask, a.gnt_mask, r)] += c;
+    a.clocks[busy][arbitration(a.req_mask, a.gnt_mask, arb, prev)] += c;
   }
 }
 
@@ -484,16 +490,39 @@ void MasterTargetPair::take_clocks(const PairLedger& ledger) {
   settled_data_clocks_ = ledger.data_clocks;
 }
 
+retry_data_type MasterTargetPair::retry_slot(int k) const {
+  retry_data_type s = retry_slots_[k];
+  if (s.active) s.clocks += LongZ(retry_added_ - retry_seen_[k]);
+  return s;
+}
+
+int MasterTargetPair::cur_slot() {
+  if (cur_slot_ == kUnknownSlot) {
+    cur_slot_ = -1;
+    for (uint32_t m = open_slots_; m != 0 && cur_slot_ < 0; m &= m - 1)
+      if (retry_slots_[std::countr_zero(m)].address == cur_addr) cur_slot_ = std::countr_zero(m);
+  }
+  return cur_slot_;
+}
+
+void MasterTargetPair::make_exact(int k) {
+  retry_slots_[k].clocks += LongZ(retry_added_ - retry_seen_[k]);
+  retry_seen_[k] = retry_added_;
+}
+
 // Open retries count every clock but those of data phases at their own
-// address.
+// address: every open slot's share is one sum, the one of the current
+// address has its own.
 void MasterTargetPair::settle_retries() {
-  if (open_retries_ > 0) {
+  if (open_slots_ != 0) {
     const uint64_t clocks = settled_clocks_ - retry_clocks_;
     const uint64_t data = settled_data_clocks_ - retry_data_clocks_;
-    for (retry_data_type& s : retry_slots) {
-      if (!s.active) continue;
-      const uint64_t v = s.address == cur_addr ? clocks - data : clocks;
-      s.clocks += LongZ(static_cast<uint32_t>(v >> 32), static_cast<uint32_t>(v));
+    const int k = cur_slot();
+    if (k >= 0) make_exact(k);
+    retry_added_ += clocks;
+    if (k >= 0) {
+      retry_slots_[k].clocks += LongZ(clocks - data);
+      retry_seen_[k] = retry_added_;
     }
   }
   retry_clocks_ = settled_clocks_;
@@ -510,8 +539,8 @@ void MasterTargetPair::take_share(const PairLedger& ledger) {
   const PairLedger::Arbitration& now = ledger.masks[ledger_group_];
   uint64_t idle[3], busy[3];
   for (int k = 0; k < 3; ++k) {
-    idle[k] = now.idle[k] - taken_.idle[k];
-    busy[k] = hit ? 0 : now.busy[k] - taken_.busy[k];
+    idle[k] = now.clocks[0][k] - taken_.clocks[0][k];
+    busy[k] = hit ? 0 : now.clocks[1][k] - taken_.clocks[1][k];
   }
   if (ledger.idle_records != taken_idle_records_) {
     tx.phase = 0;
@@ -529,12 +558,12 @@ void MasterTargetPair::take_share(const PairLedger& ledger) {
 // What the ledger adds for the record, taken already.
 void MasterTargetPair::took(const perform_data_type& r) {
   if (ledger_group_ < 0) return;
-  const uint64_t c = as_u64(r.clocks);
+  const uint64_t c = r.clocks;
   ++taken_records_;
-  const bool idle = r.state == 1;
-  taken_idle_records_ += idle ? 1 : 0;
-  (idle ? taken_.idle
-        : taken_.busy)[PairLedger::arbitration(taken_.req_mask, taken_.gnt_mask, r)] += c;
+  const int busy = r.state != 1;
+  taken_idle_records_ += 1 - busy;
+  taken_.clocks[busy][PairLedger::arbitration(taken_.req_mask, taken_.gnt_mask, r.arb_bits,
+                                              prev_arb_bits)] += c;
 }
 
 LongZ MasterTargetPair::busy() const {

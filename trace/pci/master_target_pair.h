@@ -22,12 +22,12 @@ class Prop;
 // these sums when it looks next, and its clocks when its address changes or
 // one of its retries opens or closes.
 struct PairLedger {
-  // The records by the arbitration of a master's request and grant masks:
-  // no request, a request without grant, a grant; idle records and the
-  // others apart.
+  // The clocks by the arbitration of a master's request and grant masks:
+  // no request, a request without grant, a grant; idle records [0] and the
+  // others [1] apart.
   struct Arbitration {
     uint32_t req_mask = 0, gnt_mask = 0;
-    uint64_t idle[3] = {}, busy[3] = {};
+    uint64_t clocks[2][3] = {};
   };
   static constexpr int kMaxMasks = 16;
   uint64_t records = 0;
@@ -39,8 +39,10 @@ struct PairLedger {
 
   // The masks' group, a new one for masks not seen yet; -1 when full.
   int group_of(uint32_t req_mask, uint32_t gnt_mask);
-  static int arbitration(uint32_t req_mask, uint32_t gnt_mask, const perform_data_type& r) {
-    return (req_mask & r.arb_bits) == 0 ? 0 : (gnt_mask & prev_arb_bits) == 0 ? 1 : 2;
+  // Without branches: every record takes it for every group of masks.
+  static int arbitration(uint32_t req_mask, uint32_t gnt_mask, uint32_t arb_bits,
+                         uint32_t prev_bits) {
+    return int{(req_mask & arb_bits) != 0} << int{(gnt_mask & prev_bits) != 0};
   }
   void add(const perform_data_type& r, p_state_type run_phase);
 };
@@ -188,6 +190,8 @@ class MasterTargetPair {
   void CmdOverBurst_usage(double* out) const;
   void Latencies(double* out) const;
   void FullClocks(double* out) const;
+  // One retry slot (0 .. kRetrySlots - 1) as it stands.
+  retry_data_type retry_slot(int k) const;
   char* mastername() { return master ? master->name : empty_name_; }
   char* targetname() { return target ? target->name : empty_name_; }
 
@@ -235,7 +239,6 @@ class MasterTargetPair {
   std::unique_ptr<ChartClass> term_chart;     // rows master, target, arbiter
   std::unique_ptr<ChartClass> latency_chart;  // first-word, subsequent, arbiter, bus access
   std::unique_ptr<ChartClass> length_chart;   // full clocks, first-word with retries
-  retry_data_type retry_slots[kRetrySlots];
   Prop* settings = nullptr;
   std::unique_ptr<TopList> retry_top;
   double bus_speed = 33.3;
@@ -273,7 +276,17 @@ class MasterTargetPair {
   uint64_t taken_records_ = 0, taken_idle_records_ = 0;
   PairLedger::Arbitration taken_;
   void take_share(const PairLedger& ledger);
-  int open_retries_ = 0;  // active retry slots
+  // The retry slots: an open one's clocks are its own plus what every open
+  // slot took since the slot's were last made exact.
+  retry_data_type retry_slots_[kRetrySlots];
+  uint64_t retry_seen_[kRetrySlots] = {};
+  uint64_t retry_added_ = 0;
+  uint32_t open_slots_ = 0;  // a bit per active retry slot
+  // The open slot of cur_addr, -1 for none, kUnknownSlot until looked up.
+  static constexpr int kUnknownSlot = -2;
+  int cur_slot_ = -1;
+  int cur_slot();
+  void make_exact(int k);
   char empty_name_[1] = {};
   // The clocks, in the ledger's count, this pair has counted into its
   // total and into its open retries: a pair in the ledger counts them into

@@ -4,8 +4,6 @@
 
 #include <cstdint>
 
-#include "trace/longz.h"
-
 struct perform_data_type {
   // Bus state: 0 none, 1 idle, 2 first address phase of a dual address
   // cycle, 3 address phase, 4 second address phase, 5 decode wait, 6 wait,
@@ -20,5 +18,5 @@ struct perform_data_type {
   int32_t int_bits = 0;          // INTA# .. INTD# levels in bits 0 .. 3
   uint32_t arb_bits = 0;         // bit n set while arbitration line n (1-15) is low
   uint32_t ad_next = 0;          // state 2: AD[31:0] of the next line, the upper address
-  LongZ clocks;                  // clocks the record stands for
+  uint64_t clocks = 0;           // clocks the record stands for
 };

@@ -123,3 +123,22 @@ class PerformanceData {
   void hand_over();
   void restart_followed();
 };
+
+// Read for every record: inline.
+inline p_term_type PerformanceData::DetectTermination(int frame, int devsel, int stop,
+                                                      int data_flag, p_state_type phase,
+                                                      p_state_type prev_phase, int state,
+                                                      int prev_state, int prev_irdy) {
+  // The later rows of the table take precedence.
+  const bool ending = frame == 1 && stop == 0;  // the target stops the last phase
+  const bool wait = phase == P_STATE_WAIT, data = phase == P_STATE_DATA;
+  if (wait && prev_phase == P_STATE_WAIT && ending && data_flag == 1)
+    return prev_irdy != 0 ? P_TERM_DISCONNECT_1 : P_TERM_DISCONNECT_2;
+  if (data && ending && data_flag == 1) return P_TERM_DISCONNECT_A;
+  if (wait && prev_phase == P_STATE_DATA && ending && data_flag == 1) return P_TERM_DISCONNECT_B;
+  if (data && frame == 1 && stop == 1 && data_flag == 1) return P_TERM_NORMAL;
+  if (prev_phase == P_STATE_WAIT && state == 1 && prev_state == 5) return P_TERM_MASTER_ABORT;
+  if (wait && ending && devsel == 1 && data_flag == 0) return P_TERM_TARGET_ABORT;
+  if (wait && ending && devsel == 0 && data_flag == 0) return P_TERM_RETRY;
+  return P_TERM_NONE;
+}

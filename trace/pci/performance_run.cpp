@@ -5,6 +5,7 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <iterator>
 #include <string>
@@ -55,23 +56,6 @@ EndCondition ReadEnd(Prop* settings, uint32_t& lines) {
 }
 
 }  // namespace
-
-p_term_type PerformanceData::DetectTermination(int frame, int devsel, int stop, int data_flag,
-                                               p_state_type phase, p_state_type prev_phase,
-                                               int state, int prev_state, int prev_irdy) {
-  // The later rows of the table take precedence.
-  const bool ending = frame == 1 && stop == 0;  // the target stops the last phase
-  const bool wait = phase == P_STATE_WAIT, data = phase == P_STATE_DATA;
-  if (wait && prev_phase == P_STATE_WAIT && ending && data_flag == 1)
-    return prev_irdy != 0 ? P_TERM_DISCONNECT_1 : P_TERM_DISCONNECT_2;
-  if (data && ending && data_flag == 1) return P_TERM_DISCONNECT_A;
-  if (wait && prev_phase == P_STATE_DATA && ending && data_flag == 1) return P_TERM_DISCONNECT_B;
-  if (data && frame == 1 && stop == 1 && data_flag == 1) return P_TERM_NORMAL;
-  if (prev_phase == P_STATE_WAIT && state == 1 && prev_state == 5) return P_TERM_MASTER_ABORT;
-  if (wait && ending && devsel == 1 && data_flag == 0) return P_TERM_TARGET_ABORT;
-  if (wait && ending && devsel == 0 && data_flag == 0) return P_TERM_RETRY;
-  return P_TERM_NONE;
-}
 
 void PerformanceData::hand_over() {
   for (int i = 0; i < follower_count_; ++i) {
@@ -204,7 +188,7 @@ const char* PerformanceData::restart_and_calc(int continue_run, int32_t* aborted
   for (int i = 0; i < kInterruptLines; ++i) int_count[i] = int_latency[i] = LongZ();
   int ring[kInterruptLines] = {-1, -1, -1, -1};
   int ring_read = 0, ring_write = 0;
-  bool pending[kInterruptLines] = {};
+  uint32_t pending = 0;  // a bit per interrupt line
   uint64_t latency[kInterruptLines] = {};
   int levels = 0xF;
 
@@ -252,14 +236,14 @@ const char* PerformanceData::restart_and_calc(int continue_run, int32_t* aborted
     if (r.state == 0) continue;
     if (consumed > 1)
       remaining = remaining > uint32_t(consumed - 1) ? remaining - (consumed - 1) : 0;
-    const LongZ c = r.clocks;
+    const LongZ c(r.clocks);
     total_clocks += c;
 
     if (r.int_bits != levels) {
       for (int i = 0; i < kInterruptLines; ++i) {
         if (!((levels >> i) & 1) || ((r.int_bits >> i) & 1)) continue;
         ++int_count[i];
-        pending[i] = true;
+        pending |= 1u << i;
         // A fifth waiting interrupt takes the oldest slot.
         ring[ring_write] = i;
         ring_write = (ring_write + 1) % kInterruptLines;
@@ -282,7 +266,7 @@ const char* PerformanceData::restart_and_calc(int continue_run, int32_t* aborted
           if (phase != P_STATE_NONE) tx_addr = LongZ();
           if (r.cbe == kIntAck && ring[ring_read] >= 0) {
             const int line = ring[ring_read];
-            pending[line] = false;
+            pending &= ~(1u << line);
             // The classic buckets are floor(log2 latency), one below the
             // shared power-of-two rule: halving the value gives them.
             const uint64_t l = latency[line] > 0xFFFFFFFFu ? 0xFFFFFFFFu : latency[line];
@@ -332,8 +316,9 @@ const char* PerformanceData::restart_and_calc(int continue_run, int32_t* aborted
         break;
     }
 
-    for (int i = 0; i < kInterruptLines; ++i) {
-      if (!pending[i] || ((levels >> i) & 1)) continue;
+    // The pending interrupts whose line is still asserted.
+    for (uint32_t m = pending & ~static_cast<uint32_t>(levels); m != 0; m &= m - 1) {
+      const int i = std::countr_zero(m);
       int_latency[i] += c;
       latency[i] += as_u64(c);
     }

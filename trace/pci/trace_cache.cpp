@@ -214,6 +214,7 @@ void Data_Container::start_records(uint32_t first) {
   find(B_SIG_AD32, rec_.ad);
   for (int n = 0; n < 4; ++n) find(B_SIG_INTA + n, rec_.interrupts[n]);
   for (int n = 0; n < B_ARB_LINES; ++n) find(B_SIG_ARB1 + n, rec_.arb[n]);
+  basic_labels_ = rec_.state >= 0 && rec_.stop >= 0 && rec_.cbe >= 0 && rec_.ad >= 0;
   if (width == 64) {
     find(B_SIG_CBE7_4, rec_.cbe_hi);
     find(B_SIG_REQ64, rec_.req64);
@@ -285,7 +286,7 @@ int Data_Container::fold_gaps(perform_data_type& record, int& consumed) {
     }
     ++record_line_;
     ++consumed;
-    record.clocks += overflow ? LongZ(1u, 0u) : LongZ(count);
+    record.clocks += overflow ? k2to32 : count;
     if (!overflow) break;
   }
   return rc;
@@ -293,9 +294,9 @@ int Data_Container::fold_gaps(perform_data_type& record, int& consumed) {
 
 int Data_Container::next_record(perform_data_type& record, int& consumed, long upload,
                                 Prop* card_settings) {
-  if (rec_.state < 0 || rec_.stop < 0 || rec_.cbe < 0 || rec_.ad < 0) return -1;
+  if (!basic_labels_) return -1;
   consumed = 0;
-  record.clocks = LongZ();
+  record.clocks = 0;
   const uint32_t at = record_line_;
   // The one-bit labels of the line, read once for the gap and the record.
   const uint32_t* w = fast_records_ ? line_words(at) : nullptr;
@@ -364,7 +365,7 @@ int Data_Container::next_record(perform_data_type& record, int& consumed, long u
     for (int n = 0; n < B_ARB_LINES; ++n)
       if (rec_.arb[n] >= 0 && get(rec_.arb[n], 1, at) == 0) record.arb_bits |= 1u << (n + 1);
   }
-  record.clocks = LongZ(1u);
+  record.clocks = 1;
   ++record_line_;
   // One report to the host per 10,000 lines.
   if (rc == 0 && record_line_ / 10000 == uint32_t(progress_count_))

@@ -187,4 +187,6 @@ class Data_Container {
   // Every label the records read is in the line and the one-bit labels are
   // one bit: records read by view.
   bool fast_records_ = false;
+  // The labels without which there are no records.
+  bool basic_labels_ = false;
 };

@@ -108,11 +108,11 @@ TEST_F(PairTest, TwoRetriesThenACompletionResolveOneRetriedTransaction) {
   feed({{Rec(1)}});
   feed(transaction(6, 0x1100, 1, 0, P_TERM_RETRY));
   EXPECT_EQ(pair_.retries_started, LongZ(1u));
-  EXPECT_EQ(pair_.retry_slots[0].attempts, LongZ(2u));
+  EXPECT_EQ(pair_.retry_slot(0).attempts, LongZ(2u));
   feed(transaction(6, 0x1100, 0, 1));
   EXPECT_EQ(pair_.retries_started, LongZ(1u));
   EXPECT_EQ(pair_.resolved_retry_attempts, LongZ(2u));
-  EXPECT_EQ(pair_.retry_slots[0].active, 0);
+  EXPECT_EQ(pair_.retry_slot(0).active, 0);
   EXPECT_EQ(pair_.retry_addr_clocks, LongZ(2u));
   EXPECT_EQ(pair_.retry_wait_clocks, LongZ(4u));
   EXPECT_EQ(pair_.data_clocks, LongZ(1u)) << "only the completion moved data";
@@ -275,8 +275,8 @@ TEST_F(PairTest, TheLedgerGivesTheFiguresOfCountingEveryRecord) {
         lazy.count(r, phase, term, how);
         lazy.took(r);
       } else {
-        for (const retry_data_type& slot : pair_.retry_slots)
-          if (slot.active) {
+        for (int k = 0; k < MasterTargetPair::kRetrySlots; ++k)
+          if (pair_.retry_slot(k).active) {
             ++skipped_with_open_retries;
             break;
           }
@@ -312,9 +312,9 @@ TEST_F(PairTest, TheLedgerGivesTheFiguresOfCountingEveryRecord) {
     // Every pair but the one any transaction belongs to skips some.
     EXPECT_EQ(skipped_addresses > 20, how != P_OVERRIDE_ANY) << skipped_addresses;
     for (int k = 0; k < MasterTargetPair::kRetrySlots; ++k) {
-      EXPECT_EQ(a.retry_slots[k].active, b.retry_slots[k].active) << k;
-      EXPECT_EQ(U(a.retry_slots[k].clocks), U(b.retry_slots[k].clocks)) << k;
-      EXPECT_EQ(U(a.retry_slots[k].attempts), U(b.retry_slots[k].attempts)) << k;
+      EXPECT_EQ(a.retry_slot(k).active, b.retry_slot(k).active) << k;
+      EXPECT_EQ(U(a.retry_slot(k).clocks), U(b.retry_slot(k).clocks)) << k;
+      EXPECT_EQ(U(a.retry_slot(k).attempts), U(b.retry_slot(k).attempts)) << k;
     }
     for (const auto chart : {&MasterTargetPair::wait_chart, &MasterTargetPair::latency_chart,
                              &MasterTargetPair::length_chart, &MasterTargetPair::eff_chart,

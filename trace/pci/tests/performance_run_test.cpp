@@ -255,7 +255,8 @@ std::vector<uint64_t> Counters(const MasterTargetPair& p) {
     for (const LongZ& z : row) v.push_back(as_u64(z));
   for (const auto& row : p.cmd_term_counts)
     for (const LongZ& z : row) v.push_back(as_u64(z));
-  for (const retry_data_type& s : p.retry_slots) {
+  for (int k = 0; k < MasterTargetPair::kRetrySlots; ++k) {
+    const retry_data_type s = p.retry_slot(k);
     v.push_back(s.active ? s.address : 0);
     v.push_back(as_u64(s.attempts));
     v.push_back(as_u64(s.clocks));

@@ -217,7 +217,7 @@ TEST_F(ClassicRecords, GapLinesFoldIntoOneRecordOfTheirClocks) {
     const std::vector<perform_data_type> r = records();
     // write: address, data, turnaround; idle; the three gap lines; idle.
     ASSERT_EQ(r.size(), 6u);
-    EXPECT_EQ(r[4].clocks, LongZ(2u, 10u));
+    EXPECT_EQ(r[4].clocks, 2 * k2to32 + 10);
     EXPECT_EQ(consumed_[4], 3);
     EXPECT_EQ(r[0].state, B_STATE_ADDR);
     EXPECT_EQ(r[0].cbe, 7);
@@ -225,8 +225,8 @@ TEST_F(ClassicRecords, GapLinesFoldIntoOneRecordOfTheirClocks) {
     EXPECT_EQ(r[1].state, B_STATE_DATA);
     EXPECT_EQ(r[1].trdy, 0);
     EXPECT_EQ(r[1].arb_bits, 1u << 1) << "the card is master 1";
-    EXPECT_EQ(r[1].clocks, LongZ(1u));
-    EXPECT_EQ(r[3].clocks, LongZ(1u));
+    EXPECT_EQ(r[1].clocks, 1u);
+    EXPECT_EQ(r[3].clocks, 1u);
     hw_.CloseVorn();
   }
 }
