@@ -96,7 +96,6 @@ const char* LogicAnalyzer::read_buscycle_lister(uint32_t first, uint32_t count, 
 const char* LogicAnalyzer::read_transaction_lister(uint32_t line, uint32_t count, int forward,
                                                    char** rows) {
   if (count > kMaxListerLines) return "Not more than 4096 lines in one chunk allowed.";
-  for (uint32_t i = 0; i < count; ++i) rows[i] = nullptr;
   if (count == 0) return nullptr;
   // The window: forward from `line`, or ending at `line` in the last slot.
   uint32_t start = line, offset = 0;
@@ -110,9 +109,12 @@ const char* LogicAnalyzer::read_transaction_lister(uint32_t line, uint32_t count
   }
   const uint32_t failures = cache_->upload_failures();
   if (decoded()) {
+    // The lister empties the slots it lists.
+    for (uint32_t i = 0; i < offset; ++i) rows[i] = nullptr;
     lister_->list(kTransactionLister, start, count - offset, rows + offset);
     return unread_lines(failures, rows, count, nullptr);
   }
+  for (uint32_t i = 0; i < count; ++i) rows[i] = nullptr;
   std::vector<char*> found(count, nullptr);
   std::vector<uint32_t> lines(count, 0);
   read_lister(kTransactionLister, start, count, found.data(), lines.data());

@@ -69,6 +69,8 @@ class PciLister {
   };
   bool resync_line(uint32_t start, uint32_t wanted, Resync& last, uint32_t* at);
   void search_back(uint32_t start, uint32_t wanted, Resync& last);
+  // The search ends at line a, a resynchronisation line.
+  void found_at(uint32_t a, Resync& last);
   void run_rules(uint32_t line, bool valid);
   bool machine_off(int machine) const { return (off_ >> machine) & 1; }
   struct GroupRun;

@@ -133,14 +133,26 @@ inline MachineInput PciLister::input_of(const LineFields& n, const LineFields* b
   return in;
 }
 
+// A start the machines can trust: the resynchronisation line follows a gap
+// or a line out of sync.
+inline void PciLister::found_at(uint32_t a, Resync& last) {
+  last.found = true;
+  last.at = a;
+  last.broken = a > 0 && ((gap_mode_ && gap_at(a - 1)) || state_at(a - 1) == 0);
+}
+
 // A search from the line after the last one's start ends where that one
 // ended unless this line ends it.
 inline bool PciLister::resync_line(uint32_t start, uint32_t wanted, Resync& last, uint32_t* at) {
   if (last.start != start) {
     const LineFields& l = decoded_.at(start);
-    if (last.start >= 0 && last.start + 1 == start && l.state != 0 && !l.gap() &&
-        !(l.state < 32 && (wanted & bit(l.state))) && start > 0 &&
-        !(gap_mode_ && gap_at(start - 1))) {
+    const bool usable = l.state != 0 && !l.gap();
+    if (usable && l.state < 32 && (wanted & bit(l.state))) {
+      // The line itself: no search.
+      last.start = start;
+      found_at(start, last);
+    } else if (usable && last.start >= 0 && last.start + 1 == start && start > 0 &&
+               !(gap_mode_ && gap_at(start - 1))) {
       // Lines up to start - 1 were searched from there.
       last.start = start;
     } else {
@@ -158,11 +170,7 @@ void PciLister::search_back(uint32_t start, uint32_t wanted, Resync& last) {
     const LineFields& l = decoded_.at(a);
     if (l.state == 0 || l.gap()) break;
     if (l.state < 32 && (wanted & bit(l.state))) {
-      last.found = true;
-      last.at = a;
-      // A start the machines can trust: the resynchronisation line
-      // follows a gap or a line out of sync.
-      last.broken = a > 0 && ((gap_mode_ && gap_at(a - 1)) || state_at(a - 1) == 0);
+      found_at(a, last);
       break;
     }
     if (a == 0 || (gap_mode_ && gap_at(a - 1))) break;

@@ -124,6 +124,19 @@ TEST_P(GeneratedCuts, RequestsOfAnySizeGiveTheSameRows) {
   for (uint32_t chunk : {1u, 77u}) EXPECT_EQ(bus_cycles_by(chunk), cycles) << chunk;
 }
 
+// A window that ends before its count of lines has no row in its first
+// slots, whatever they held before; its last slots hold the first lines'.
+TEST_P(GeneratedCuts, WindowBeforeTheFirstLineEmptiesItsFirstSlots) {
+  const std::vector<std::string> whole = transactions_by(LogicAnalyzer::kMaxListerLines);
+  static char stale[] = "stale";
+  constexpr uint32_t kSlots = 40, kLast = 9, kListed = kLast + 1;
+  std::vector<char*> rows(kSlots, stale);
+  ASSERT_EQ(la_->read_transaction_lister(kLast, kSlots, 0, rows.data()), nullptr);
+  for (uint32_t i = 0; i < kSlots - kListed; ++i) EXPECT_EQ(rows[i], nullptr) << i;
+  std::vector<char*> listed(rows.end() - kListed, rows.end());
+  EXPECT_EQ(texts(listed), std::vector<std::string>(whole.begin(), whole.begin() + kListed));
+}
+
 INSTANTIATE_TEST_SUITE_P(Traces, GeneratedCuts,
                          ::testing::Values(kTraces[0], kTraces[1], kTraces[4]),
                          [](const auto& info) { return std::string(info.param.name); });
