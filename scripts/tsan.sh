@@ -8,8 +8,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 step=${1:-all}
 jobs=${JOBS:-$(nproc)}
-targets=(tvkcore_tests tvkcore_variant_tests tvkpcix_tests tvkpci_tests tvkapi_tests
-  usbport_tests usbstack_tests perfmodel_tests perf_tests)
+# perf's program takes longest: it starts first.
+targets=(perf_tests tvkcore_tests tvkcore_variant_tests tvkpcix_tests tvkpci_tests tvkapi_tests
+  usbport_tests usbstack_tests perfmodel_tests)
 if [ "$step" != run ]; then
   # The same compiler cache and line tables as the test build (scripts/test.sh).
   export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
