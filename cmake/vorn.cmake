@@ -71,8 +71,6 @@ function(vorn_add_tests name)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   add_executable(${name} ${ARG_UNPARSED_ARGUMENTS})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
-  # Test sources are mostly GoogleTest's macros over the same headers: twice as many share a unit.
-  set_target_properties(${name} PROPERTIES UNITY_BUILD_BATCH_SIZE 16)
   vorn_test_options(${name})
   target_precompile_headers(${name} REUSE_FROM vorn_test_pch)
   # Qt keeps some allocations for the life of the process; the suppressions
