@@ -17,6 +17,36 @@ function(vorn_test_options target)
   target_compile_definitions(${target} PRIVATE VORN_BUILD_DIR="${CMAKE_BINARY_DIR}")
 endfunction()
 
+# The standard headers most of the project's sources include, compiled once for every library
+# (vorn_use_library_pch); the test programs have their own (vorn_test_pch). Reading them again
+# takes a third to a half of the compile time of a library's unit.
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/vorn_lib_pch.cpp CONTENT "")
+add_library(vorn_lib_pch OBJECT ${CMAKE_BINARY_DIR}/vorn_lib_pch.cpp)
+target_precompile_headers(vorn_lib_pch PRIVATE
+  <algorithm> <array> <atomic> <cctype> <cstdarg> <cstddef> <cstdint> <cstdio> <cstdlib>
+  <cstring> <filesystem> <fstream> <functional> <iterator> <map> <memory> <mutex> <optional>
+  <ostream> <span> <sstream> <string> <string_view> <utility> <vector>)
+
+# vorn_use_library_pch(<folder>): every library defined in <folder> or below it compiles over
+# vorn_lib_pch. Programs are left out: their code is position-independent for an executable,
+# which a header compiled for libraries does not serve.
+function(vorn_use_library_pch folder)
+  get_property(targets DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    get_target_property(own ${target} PRECOMPILE_HEADERS)
+    get_target_property(reused ${target} PRECOMPILE_HEADERS_REUSE_FROM)
+    if(type MATCHES "^(SHARED|STATIC|MODULE|OBJECT)_LIBRARY$" AND NOT target MATCHES "^vorn_.*_pch$"
+       AND NOT own AND NOT reused)
+      target_precompile_headers(${target} REUSE_FROM vorn_lib_pch)
+    endif()
+  endforeach()
+  get_property(folders DIRECTORY ${folder} PROPERTY SUBDIRECTORIES)
+  foreach(sub IN LISTS folders)
+    vorn_use_library_pch(${sub})
+  endforeach()
+endfunction()
+
 if(VORN_TESTS)
   enable_testing()
   find_package(GTest REQUIRED)
@@ -41,8 +71,6 @@ function(vorn_add_tests name)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   add_executable(${name} ${ARG_UNPARSED_ARGUMENTS})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
-  # Test sources are mostly GoogleTest's macros over the same headers: twice as many share a unit.
-  set_target_properties(${name} PROPERTIES UNITY_BUILD_BATCH_SIZE 16)
   vorn_test_options(${name})
   target_precompile_headers(${name} REUSE_FROM vorn_test_pch)
   # Qt keeps some allocations for the life of the process; the suppressions

@@ -9,8 +9,8 @@ namespace zqt {
 
 namespace {
 
-constexpr uint32_t kWriteThenRead = 3;
-constexpr uint32_t kLow7 = 0x7F;
+constexpr uint32_t kReportWriteThenRead = 3;
+constexpr uint32_t kReportLow7 = 0x7F;
 
 struct Slots {
   ZqtListSlot* cmd;
@@ -57,7 +57,7 @@ void node_line(ReportText& out, const ZqtBlockNode& n, const Slots& s) {
   if (n.perm)
     std::snprintf(align, sizeof align, " %3u ", s.align ? slot_value(*s.align, n.perm) : 0);
   else
-    std::snprintf(align, sizeof align, "(%3u)", static_cast<uint32_t>(n.start) & kLow7);
+    std::snprintf(align, sizeof align, "(%3u)", static_cast<uint32_t>(n.start) & kReportLow7);
   binary4(n.byten, byten);
   const char* command = "";
   if (s.cmd) command = value_text(*s.cmd->list->param, slot_value(*s.cmd, at), number);
@@ -100,8 +100,9 @@ void skipped_lines(ReportText& out, const ZqtBlkPlan& plan, bool fill_gaps) {
     char perm[16];
     perm_text(*n, perm);
     const uint64_t end = n->start + n->size - 1;
-    out.putf("%7s | %9x\\h  %8x\\h  %6u  ADB_%1u\n", perm, static_cast<uint32_t>(n->start) & kLow7,
-             static_cast<uint32_t>(end) & kLow7, n->size, n->adb);
+    out.putf("%7s | %9x\\h  %8x\\h  %6u  ADB_%1u\n", perm,
+             static_cast<uint32_t>(n->start) & kReportLow7,
+             static_cast<uint32_t>(end) & kReportLow7, n->size, n->adb);
   }
 }
 
@@ -113,7 +114,7 @@ void fitting_list(ReportText& out, const ZqtGroup& group, ZqtBlkPlan& plan) {
   if (group_slot(group, plan.slots, VXZQT_RIBLK_BUSCMD, &s.cmd) != VX_OK) s.cmd = nullptr;
   if (group_slot(group, plan.slots, VXZQT_RIBLK_ALIGN, &s.align) != VX_OK) s.align = nullptr;
   out.heading("RI Block Fitting List");
-  const bool two_passes = direction == kWriteThenRead;
+  const bool two_passes = direction == kReportWriteThenRead;
   if (two_passes) out.put("Write/Read/Compare Test\n");
   out.putf("%-7s | %-10s  %-10s  %6s  %-10s  %-6s  %s\n", "PermNum", "Start Addr", "End Addr",
            "Size", "Alignment", "Byten", "Command");

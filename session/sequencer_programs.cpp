@@ -74,16 +74,16 @@ const char* const kTermsB[] = {
 // The term the trigger pattern is written to in standard mode.
 constexpr uint32_t kTriggerTerm = 8;
 constexpr int kMaxLines = 252;
-constexpr int kConditions = 5;
+constexpr int kSequencerConditions = 5;
 // Written for a missing or empty condition field.
-const char* const kConditionDefaults[kConditions] = {"1", "1", "1", "0", "0"};
+const char* const kConditionDefaults[kSequencerConditions] = {"1", "1", "1", "0", "0"};
 const char kTooManyLines[] = "The sequencer program has more than 252 lines.";
 
 struct SequencerLine {
   uint32_t line;
   uint32_t state;
   uint32_t next;
-  std::string conditions[kConditions];
+  std::string conditions[kSequencerConditions];
 };
 
 uint32_t decimal(const std::string& text) {
@@ -118,7 +118,7 @@ bool parse_program(const std::string& text, std::vector<SequencerLine>* lines) {
     const std::string state = next_field();
     if (state.empty() && j > 0) continue;
     SequencerLine line{j, decimal(state), decimal(next_field()), {}};
-    for (int c = 0; c < kConditions; ++c) {
+    for (int c = 0; c < kSequencerConditions; ++c) {
       line.conditions[c] = next_field();
       if (line.conditions[c].empty()) line.conditions[c] = kConditionDefaults[c];
     }
@@ -219,7 +219,7 @@ ErrorClass TrigSeqXref::program() {
     err = sequencer(SEQ_TRAN_DEFAULT, 0, 0, 0, nullptr, 0, line.line);
     if (!err.Error()) err = sequencer(SEQ_TRAN_SET, 0, 0, 0, nullptr, line.state, line.line);
     if (!err.Error()) err = sequencer(SEQ_TRAN_SET, 1, 0, 0, nullptr, line.next, line.line);
-    for (int c = 0; c < kConditions && !err.Error(); ++c)
+    for (int c = 0; c < kSequencerConditions && !err.Error(); ++c)
       err = sequencer(SEQ_COND_SET, 0, c, 0, line.conditions[c].c_str(), 0, line.line);
     if (err.Error()) return err;
   }

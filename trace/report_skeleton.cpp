@@ -13,7 +13,9 @@ const char kHtmlHead[] =
     "Performance Analyzer - Report File</TITLE>\n</HEAD>\n<BODY>\n<FONT FACE=\"Courier\">\n<PRE>\n";
 const char kHtmlTail[] = "</PRE>\n</FONT>\n</BODY>\n</HTML>\n";
 
-void Rule(ReportText& out, size_t length) { out.add("%s\n\n", std::string(length, '=').c_str()); }
+void RuleLine(ReportText& out, size_t length) {
+  out.add("%s\n\n", std::string(length, '=').c_str());
+}
 
 }  // namespace
 
@@ -48,10 +50,10 @@ void Chapter(ReportText& out, int html, int n, const char* name, const char* anc
   out.add("%d %s", n, name);
   if (anchored) out.add("</A>");
   out.add("\n");
-  Rule(out, std::to_string(n).size() + 1 + std::strlen(name));
+  RuleLine(out, std::to_string(n).size() + 1 + std::strlen(name));
 }
 
 void StatisticalBaseChapter(ReportText& out, int n) {
   out.add("%d GENERAL INFORMATION\n", n);
-  Rule(out, std::to_string(n).size() + 1 + std::strlen("GENERAL INFORMATION") + 1);
+  RuleLine(out, std::to_string(n).size() + 1 + std::strlen("GENERAL INFORMATION") + 1);
 }

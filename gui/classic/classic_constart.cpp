@@ -20,7 +20,7 @@ constexpr ConstartWinConStart::Term kTerms[] = {
 const ConstartWinConStart::Form kConStartForm{kClassicSignalModel, 2, kTerms, true,
                                               ClassicConStart::kMenu};
 
-constexpr unsigned long kMax16 = 65535;
+constexpr unsigned long kConStartMax16 = 65535;
 constexpr const char* kRefusal32 =
     "ERROR: Invalid value for Clock Cycles!\nValid range is between 0 and 4294967295 (32 Bit).";
 constexpr const char* kRefusal16 =
@@ -29,7 +29,7 @@ constexpr const char* kDelayHelp =
     "After the pattern has been seen on the bus,\na counter, preloaded with the given value, is "
     "started.\nThe master is started after the counter has expired.\nValid values are from 0 to ";
 // clang-format off
-constexpr std::pair<const char*, const char*> kHelp[] = {
+constexpr std::pair<const char*, const char*> kConStartHelp[] = {
     {"RButImmediate", "If checked, the master is started immediately.\nThis is identical to a TRUE pattern term."},
     {"RButPattern",   "If checked, you can delay the start of the master by waiting\nfor the given pattern and/or a constant delay in clock-cycles."},
     {"STEdPattern",   ""},
@@ -76,7 +76,7 @@ bool ClassicConStart::CheckCycles() {
   if (!wide) {
     bool digits = false;
     const std::optional<unsigned long> n = LeadingNumber(text, &digits);
-    if (digits && n && *n <= kMax16) {
+    if (digits && n && *n <= kConStartMax16) {
       field->SetText(std::to_string(*n));
       return true;
     }
@@ -103,7 +103,7 @@ bool ClassicConStart::Write() {
 }
 
 void ClassicConStart::Opened() {
-  for (const auto& [name, text] : kHelp) GetNamedWgt(name)->SetHelpStr(text);
+  for (const auto& [name, text] : kConStartHelp) GetNamedWgt(name)->SetHelpStr(text);
   GetNamedWgt("RButClockDelay")
       ->SetHelpStr(std::string(kDelayHelp) +
                    (TheFrame->hw.meta[0] ? "4294967295 (32 Bit)" : "65535 (16 Bit)"));

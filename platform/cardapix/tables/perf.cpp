@@ -26,15 +26,15 @@ constexpr vx_param_infotype kPerfCond[] = {
     text_param("FBA Load", "FBALOAD", VX_PERFCOND_FBALOAD, "0"),
 };
 
-constexpr uint32_t kLines = VX_PERF_MEASURES * VX_PERF_LINES;
+constexpr uint32_t kPerfLines = VX_PERF_MEASURES * VX_PERF_LINES;
 
 }  // namespace
 
 const GroupTable kPerfGenGroup =
     group(VX_PARAM_PERFGEN, "Performance Sequencer", VX_PERF_MEASURES, kPerfGen);
 const GroupTable kPerfTranGroup =
-    group(VX_PARAM_PERFTRAN, "Performance Sequencer Transitions", kLines, kPerfTran);
+    group(VX_PARAM_PERFTRAN, "Performance Sequencer Transitions", kPerfLines, kPerfTran);
 const GroupTable kPerfCondGroup =
-    group(VX_PARAM_PERFCOND, "Performance Sequencer Conditions", kLines, kPerfCond);
+    group(VX_PARAM_PERFCOND, "Performance Sequencer Conditions", kPerfLines, kPerfCond);
 
 }  // namespace cardapix
