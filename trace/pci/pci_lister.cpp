@@ -34,7 +34,6 @@ PciLister::PciLister(Hwclass* card, Prop* host) : card_(card), host_(host) {
 }
 
 PciLister::~PciLister() {
-  for (Fld_Array* row : spare_rows_) delete row;
   if (titles_) free_texts(titles_, kTitleSlots);
   delete[] titles_;
 }
@@ -82,10 +81,8 @@ void PciLister::put(int field, const char* format, ...) {
   row_->append(text, static_cast<size_t>(length), field);
 }
 
-void PciLister::new_row(const Fld_Array* kept) {
-  Fld_Array*& spare = spare_rows_[0] == kept ? spare_rows_[1] : spare_rows_[0];
-  if (!spare) spare = new Fld_Array(kRowFields);
-  row_ = spare;
+void PciLister::new_row(const PciRow* kept) {
+  row_ = &spare_rows_[&spare_rows_[0] == kept ? 1 : 0];
   row_->clear();
 }
 
@@ -130,7 +127,7 @@ const char* PciLister::list(int type, uint32_t first, uint32_t count, char** row
   // The time of one clock, the same on every line.
   new_row();
   time_text(kLineNo, 1);
-  clock_text_ = row_->show_field(kLineNo) ? row_->show_field(kLineNo) : "";
+  clock_text_ = row_->text(kLineNo);
   row_ = nullptr;
   if (type == kTransactionLister) {
     transaction_rows(first, first + count, trigger, rows);
@@ -288,12 +285,14 @@ void PciLister::read_layout(const char* layout_key) {
   std::fill(std::begin(widths_), std::end(widths_), 0);
   str2column(host_ ? host_->get(layout_key) : nullptr, flags_, positions_, widths_, kLayoutEntries);
   layout_ = ColumnLayout(flags_, widths_, kLayoutEntries);
+  plain_layout_ = true;
+  for (int i = 0; i < kRowFields; ++i)
+    if ((flags_[i] & kColumnShown) && ((flags_[i] & kColumnFixed) || widths_[i] > 0))
+      plain_layout_ = false;
 }
 
 void PciLister::emit_row(char** slot) {
   delete[] * slot;
-  int length = 0;
-  const char* line = Lister_Table::format_row(row_, layout_, &length);
-  *slot = copy_text(line, static_cast<size_t>(length));
+  *slot = row_->display_line(layout_, plain_layout_, layout_row_);
   row_ = nullptr;
 }

@@ -16,6 +16,7 @@
 #include "trace/lister_rows.h"
 #include "trace/pci/decoded_lines.h"
 #include "trace/pci/pci_machines.h"
+#include "trace/pci/pci_row.h"
 #include "trace/pci/trace_cache.h"
 
 class Hwclass;
@@ -100,7 +101,7 @@ class PciLister {
   // Formats the current row by the layout into a slot and lets it go.
   void emit_row(char** slot);
   // A new current row: an emptied spare other than the row kept.
-  void new_row(const Fld_Array* kept = nullptr);
+  void new_row(const PciRow* kept = nullptr);
   void put_hex(int field, uint32_t value);                           // %08lx
   void put_hex(int field, uint32_t upper, uint32_t lower);           // %08lx %08lx
   void put_line_number(int field, uint32_t line, uint32_t trigger);  // %5ld:
@@ -111,12 +112,14 @@ class PciLister {
   Hwclass* card_;
   Data_Container* cache_ = nullptr;
   Prop* host_;
-  Fld_Array* row_ = nullptr;  // the current row: one of the spares
-  Fld_Array* spare_rows_[2] = {};
+  PciRow* row_ = nullptr;  // the current row: one of the spares
+  PciRow spare_rows_[2];
+  Fld_Array layout_row_{kRowFields};  // a row for a layout that is not plain
   // Entries of a column layout; the row has fewer fields.
   static constexpr int kLayoutEntries = 42;
   int flags_[kLayoutEntries] = {}, positions_[kLayoutEntries] = {}, widths_[kLayoutEntries] = {};
   ColumnLayout layout_{flags_, widths_, kLayoutEntries};
+  bool plain_layout_ = false;  // no column of a row padded or cut
   std::string clock_text_;
   // The card's records of the rules reported in this listing.
   static constexpr int kRuleTexts = 64;
