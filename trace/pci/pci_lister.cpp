@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 
 #include "hwlayer/bus_commands.h"
 #include "hwlayer/hwclass.h"
@@ -73,12 +74,13 @@ uint32_t PciLister::signal_past(int kind, uint32_t line) {
 
 void PciLister::put(int field, const char* format, ...) {
   if (!format || !*format) return;
-  char text[256];
+  constexpr size_t kRoom = 256;
+  char* text = row_->open_piece(kRoom);
   va_list args;
   va_start(args, format);
-  const int length = row_text::format(text, sizeof text, format, args);
+  const int length = row_text::format(text, kRoom, format, args);
   va_end(args);
-  row_->append(text, static_cast<size_t>(length), field);
+  row_->close_piece(text + length, field);
 }
 
 void PciLister::new_row(const PciRow* kept) {
@@ -87,27 +89,27 @@ void PciLister::new_row(const PciRow* kept) {
 }
 
 void PciLister::put_hex(int field, uint32_t value) {
-  char text[8];
-  row_->append(text, row_text::hex(text, value, 8) - text, field);
+  char* text = row_->open_piece(8);
+  row_->close_piece(row_text::hex(text, value, 8), field);
 }
 
 void PciLister::put_hex(int field, uint32_t upper, uint32_t lower) {
-  char text[17];
-  char* at = row_text::hex(text, upper, 8);
+  char* at = row_text::hex(row_->open_piece(17), upper, 8);
   *at++ = ' ';
-  row_->append(text, row_text::hex(at, lower, 8) - text, field);
+  row_->close_piece(row_text::hex(at, lower, 8), field);
 }
 
 void PciLister::put_line_number(int field, uint32_t line, uint32_t trigger) {
-  char text[24];
-  char* at = row_text::signed_number(text, static_cast<int64_t>(line) - trigger, 5);
+  char* at = row_text::signed_number(row_->open_piece(24), static_cast<int64_t>(line) - trigger, 5);
   *at++ = ':';
-  row_->append(text, at - text, field);
+  row_->close_piece(at, field);
 }
 
 void PciLister::put_waits(int field, uint32_t waits) {
-  char text[24] = "WAIT = ";
-  row_->append(text, row_text::unsigned_number(text + 7, waits) - text, field);
+  static constexpr char kWaitText[] = "WAIT = ";
+  char* at = row_->open_piece(sizeof kWaitText - 1 + 20);
+  std::memcpy(at, kWaitText, sizeof kWaitText - 1);
+  row_->close_piece(row_text::unsigned_number(at + sizeof kWaitText - 1, waits), field);
 }
 
 const char* PciLister::list(int type, uint32_t first, uint32_t count, char** rows) {

@@ -22,9 +22,20 @@ class PciRow {
     if (text) append(text, std::strlen(text), field);
   }
   void append(const char* text, size_t length, int field) {
+    if (!text) return;
+    char* at = open_piece(length);
+    copy_short(at, text, length);
+    close_piece(at + length, field);
+  }
+  // Room for a text of at most `most` characters, written in place: the
+  // text up to `end` is appended as by append.
+  char* open_piece(size_t most) {
+    if (used_ + most > room_ || pieces_ == piece_room_) grow(most);
+    return text_.get() + used_;
+  }
+  void close_piece(const char* end, int field) {
+    const size_t length = static_cast<size_t>(end - (text_.get() + used_));
     if (length == 0 || field < 0 || field >= kRowFields) return;
-    if (used_ + length > room_ || pieces_ == piece_room_) grow(length);
-    copy_short(text_.get() + used_, text, length);
     Piece& p = piece_[pieces_];
     p.at = static_cast<uint32_t>(used_);
     p.length = static_cast<uint32_t>(length);

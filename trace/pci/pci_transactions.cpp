@@ -44,11 +44,10 @@ uint32_t PciLister::waits_before(uint32_t line) {
 }
 
 void PciLister::masked_data(uint32_t line, bool wide) {
-  char text[9];
   const LineFields& l = decoded_.at(line);
   row_->append("D =", kTxDataText);
-  if (wide) row_->append(masked_hex(l.ad_hi, l.cbe_hi, text), 8, kTxData);
-  row_->append(masked_hex(l.ad, l.cbe, text), 8, kTxData);
+  if (wide) row_->close_piece(masked_hex(l.ad_hi, l.cbe_hi, row_->open_piece(9)) + 8, kTxData);
+  row_->close_piece(masked_hex(l.ad, l.cbe, row_->open_piece(9)) + 8, kTxData);
 }
 
 void PciLister::transaction_rows(uint32_t first, uint32_t end, uint32_t trigger, char** rows) {
