@@ -17,11 +17,11 @@ class PciRow {
  public:
   PciRow();
   // Joined with one blank to the field's text; null or empty text changes
-  // nothing.
-  void append(const char* text, int field) {
+  // nothing. Always inlined: most texts are constants of a known length.
+  __attribute__((always_inline)) void append(const char* text, int field) {
     if (text) append(text, std::strlen(text), field);
   }
-  void append(const char* text, size_t length, int field) {
+  __attribute__((always_inline)) void append(const char* text, size_t length, int field) {
     if (!text) return;
     char* at = open_piece(length);
     copy_short(at, text, length);
