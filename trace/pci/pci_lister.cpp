@@ -83,7 +83,7 @@ void PciLister::put(int field, const char* format, ...) {
   row_->close_piece(text + length, field);
 }
 
-void PciLister::new_row(const PciRow* kept) {
+void PciLister::new_row(const DecodedRow* kept) {
   row_ = &spare_rows_[&spare_rows_[0] == kept ? 1 : 0];
   row_->clear();
 }
@@ -133,12 +133,13 @@ const char* PciLister::list(int type, uint32_t first, uint32_t count, char** row
   row_ = nullptr;
   if (type == kTransactionLister) {
     transaction_rows(first, first + count, trigger, rows);
-    return nullptr;
+  } else {
+    for (uint32_t line = first; line < first + count; ++line) {
+      bus_cycle_row(line, trigger);
+      emit_row(&rows[line - first]);
+    }
   }
-  for (uint32_t line = first; line < first + count; ++line) {
-    bus_cycle_row(line, trigger);
-    emit_row(&rows[line - first]);
-  }
+  row_texts_.publish();
   return nullptr;
 }
 
@@ -294,7 +295,7 @@ void PciLister::read_layout(const char* layout_key) {
 }
 
 void PciLister::emit_row(char** slot) {
-  delete[] * slot;
-  *slot = row_->display_line(layout_, plain_layout_, layout_row_);
+  if (*slot) RowBlocks::erase(slot, 1);
+  *slot = row_->display_line(layout_, plain_layout_, layout_row_, row_texts_);
   row_ = nullptr;
 }

@@ -87,7 +87,7 @@ void PciLister::transaction_rows(uint32_t first, uint32_t end, uint32_t trigger,
 
   // The kept row waiting for its slot: the rule reports of the rows dropped
   // after it (waits, idle lines) go into it.
-  PciRow* pending = nullptr;
+  DecodedRow* pending = nullptr;
   uint32_t pending_slot = 0, pending_errors = 0;
   // Its line number goes in when it is emitted: most rows are dropped.
   auto flush = [&] {
@@ -235,7 +235,7 @@ void PciLister::transaction_rows(uint32_t first, uint32_t end, uint32_t trigger,
       }
     }
 
-    PciRow* current = row_;
+    DecodedRow* current = row_;
     row_ = nullptr;
     if (listed) {
       if (kept) {

@@ -1,8 +1,10 @@
-#include <memory>
+#include <algorithm>
+#include <cstring>
 
 #include "trace/lister_columns.h"
+#include "trace/pci/decoded_row.h"
 #include "trace/pci/pci_lister.h"
-#include "trace/pci/pci_row.h"
+#include "trace/pci/row_blocks.h"
 #include "trace/pci/tests/decoded_fixture.h"
 
 namespace {
@@ -27,7 +29,7 @@ bool has(const std::string& row, const std::string& text) {
 
 // A row written straight into its text reads as the layout formats the
 // same texts in the fields of a row.
-TEST(PciRowText, ReadsAsTheLayoutFormatsTheSameFields) {
+TEST(DecodedRowText, ReadsAsTheLayoutFormatsTheSameFields) {
   struct Piece {
     int field;
     std::string text;
@@ -51,7 +53,7 @@ TEST(PciRowText, ReadsAsTheLayoutFormatsTheSameFields) {
     for (int i = 0; i < kRowFields; ++i)
       if ((flags[i] & kColumnShown) && ((flags[i] & kColumnFixed) || widths[i] > 0)) plain = false;
     for (const auto& pieces : rows) {
-      PciRow row;
+      DecodedRow row;
       Fld_Array fields(kRowFields), spare(kRowFields);
       row.append("dropped", 1);
       row.clear();
@@ -61,11 +63,40 @@ TEST(PciRowText, ReadsAsTheLayoutFormatsTheSameFields) {
       }
       int length = 0;
       const std::string expected = Lister_Table::format_row(&fields, columns, &length);
-      const std::unique_ptr<char[]> line(row.display_line(columns, plain, spare));
-      EXPECT_EQ(line.get(), expected) << "layout \"" << layout << "\"";
+      RowBlocks texts;
+      char* line = row.display_line(columns, plain, spare, texts);
+      EXPECT_EQ(line, expected) << "layout \"" << layout << "\"";
       EXPECT_EQ(row.text(2), fields.show_field(2) ? fields.show_field(2) : "");
+      texts.publish();
+      RowBlocks::erase(&line, 1);
     }
   }
+}
+
+// Rows share blocks; each goes back through erase, in any order and
+// beside texts of their own, before or after the lister leaves its block.
+TEST(RowBlocksTest, RowsGoBackThroughEraseInAnyOrder) {
+  std::vector<char*> rows;
+  {
+    RowBlocks blocks;
+    for (int i = 0; i < 3000; ++i) {
+      const size_t size = i % 1000 == 7 ? 300000 : 90;  // some rows larger than a block
+      char* t = blocks.row(size);
+      std::memset(t, 'r', size - 1);
+      t[size - 1] = '\0';
+      rows.push_back(t);
+      if (i % 500 == 0) blocks.publish();
+    }
+    blocks.publish();
+    rows.push_back(copy_text("own"));
+    rows.push_back(nullptr);
+    RowBlocks::erase(rows.data() + 1000, 1000);
+    EXPECT_EQ(rows[1000], nullptr);
+    EXPECT_EQ(std::string(rows[2000], 3), "rrr") << "the rows of a block erased in part stay";
+  }
+  std::reverse(rows.begin(), rows.end());
+  RowBlocks::erase(rows.data(), static_cast<uint32_t>(rows.size()));
+  EXPECT_EQ(rows, std::vector<char*>(rows.size()));
 }
 
 TEST_F(DecodedRows, BusCycleRowsShowTheirPhase) {

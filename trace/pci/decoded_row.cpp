@@ -1,13 +1,14 @@
-#include "trace/pci/pci_row.h"
+#include "trace/pci/decoded_row.h"
 
 #include <algorithm>
 #include <bit>
 
 static_assert(kRowFields <= 64);
 
-PciRow::PciRow() : text_(new char[256]), room_(256), piece_(new Piece[32]), piece_room_(32) {}
+DecodedRow::DecodedRow()
+    : text_(new char[256]), room_(256), piece_(new Piece[32]), piece_room_(32) {}
 
-void PciRow::grow(size_t length) {
+void DecodedRow::grow(size_t length) {
   if (used_ + length > room_) {
     const size_t room = std::max(2 * room_, used_ + length);
     std::unique_ptr<char[]> text(new char[room]);
@@ -24,7 +25,7 @@ void PciRow::grow(size_t length) {
   }
 }
 
-std::string PciRow::text(int field) const {
+std::string DecodedRow::text(int field) const {
   std::string t;
   if (field < 0 || field >= kRowFields || !((fields_ >> field) & 1)) return t;
   for (uint32_t i = first_[field]; i != kNone; i = piece_[i].next) {
@@ -34,7 +35,8 @@ std::string PciRow::text(int field) const {
   return t;
 }
 
-char* PciRow::display_line(const ColumnLayout& layout, bool plain, Fld_Array& spare) const {
+char* DecodedRow::display_line(const ColumnLayout& layout, bool plain, Fld_Array& spare,
+                               RowBlocks& out) const {
   const uint64_t shown = fields_ & layout.shown;
   if (plain) {
     // Each piece of a shown field and a blank, fields in their order.
@@ -42,7 +44,7 @@ char* PciRow::display_line(const ColumnLayout& layout, bool plain, Fld_Array& sp
     for (uint64_t bits = shown; bits != 0; bits &= bits - 1)
       length += shown_length_[std::countr_zero(bits)];
     if (length <= static_cast<size_t>(Lister_Table::kLineLimit)) {
-      char* line = new char[length + 1];
+      char* line = out.row(length + 1);
       char* at = line;
       for (uint64_t bits = shown; bits != 0; bits &= bits - 1) {
         for (uint32_t i = first_[std::countr_zero(bits)]; i != kNone; i = piece_[i].next) {
@@ -62,5 +64,8 @@ char* PciRow::display_line(const ColumnLayout& layout, bool plain, Fld_Array& sp
       spare.append(text_.get() + piece_[i].at, piece_[i].length, field);
   int length = 0;
   const char* line = Lister_Table::format_row(&spare, layout, &length);
-  return copy_text(line, static_cast<size_t>(length));
+  char* text = out.row(static_cast<size_t>(length) + 1);
+  std::memcpy(text, line, static_cast<size_t>(length));
+  text[length] = '\0';
+  return text;
 }

@@ -12,10 +12,11 @@
 
 #include "trace/lister_rows.h"
 #include "trace/pci/pci_texts.h"
+#include "trace/pci/row_blocks.h"
 
-class PciRow {
+class DecodedRow {
  public:
-  PciRow();
+  DecodedRow();
   // Joined with one blank to the field's text; null or empty text changes
   // nothing. Always inlined: most texts are constants of a known length.
   __attribute__((always_inline)) void append(const char* text, int field) {
@@ -60,10 +61,11 @@ class PciRow {
   }
   // A field's text: its pieces joined by blanks.
   std::string text(int field) const;
-  // The display line of the row by the layout, in new[] storage. `plain`:
-  // the layout pads and cuts no column. `spare` holds the row for any
-  // other layout.
-  char* display_line(const ColumnLayout& layout, bool plain, Fld_Array& spare) const;
+  // The display line of the row by the layout, a row text of `out`.
+  // `plain`: the layout pads and cuts no column. `spare` holds the row for
+  // any other layout.
+  char* display_line(const ColumnLayout& layout, bool plain, Fld_Array& spare,
+                     RowBlocks& out) const;
 
  private:
   static constexpr uint32_t kNone = ~uint32_t{0};
