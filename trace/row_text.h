@@ -6,11 +6,23 @@
 #include <cstdarg>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace row_text {
 
 // "%0<digits>lx" for digits 1 .. 16.
 inline char* hex(char* at, uint64_t value, int digits) {
+  if (digits == 8) {
+    // All eight at once: each nibble spread to a byte, then a digit.
+    uint64_t x = value & 0xFFFFFFFF;
+    x = (x | x << 16) & 0x0000FFFF0000FFFFu;
+    x = (x | x << 8) & 0x00FF00FF00FF00FFu;
+    x = (x | x << 4) & 0x0F0F0F0F0F0F0F0Fu;
+    const uint64_t letters = ((x + 0x0606060606060606u) >> 4) & 0x0101010101010101u;
+    const uint64_t text = __builtin_bswap64(x + 0x3030303030303030u + letters * ('a' - '0' - 10));
+    std::memcpy(at, &text, sizeof text);
+    return at + 8;
+  }
   static constexpr char kDigits[] = "0123456789abcdef";
   for (int i = digits - 1; i >= 0; --i) at[digits - 1 - i] = kDigits[(value >> (4 * i)) & 0xF];
   return at + digits;

@@ -72,8 +72,9 @@ class DecodedLines {
   // Every page read again: a new listing.
   void forget();
   // A line past the end, or one that cannot be read, has the values
-  // Data_Container::read gives it, 0 where it gives none.
-  const LineFields& at(uint32_t line) {
+  // Data_Container::read gives it, 0 where it gives none. Always inlined:
+  // the checks ask for several lines on every line.
+  __attribute__((always_inline)) const LineFields& at(uint32_t line) {
     const uint32_t page = line / kPageLines;
     // Most lines asked for are on the page of the line asked for before.
     if (page != hot_page_) hot_ = page_lines(page);

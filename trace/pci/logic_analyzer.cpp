@@ -9,6 +9,7 @@
 #include "hwlayer/classic/classic_trace.h"
 #include "hwlayer/hwclass.h"
 #include "hwlayer/prop.h"
+#include "trace/pci/row_blocks.h"
 
 int LogicAnalyzer::usage_counter = 0;
 
@@ -137,4 +138,4 @@ void LogicAnalyzer::which_errors(int32_t* e1, int32_t* e3, int32_t* e4, int32_t*
     if (by_member[i]) *by_member[i] = errors_[i];
 }
 
-void LogicAnalyzer::erase_lister(char** rows, uint32_t count) { free_texts(rows, count); }
+void LogicAnalyzer::erase_lister(char** rows, uint32_t count) { RowBlocks::erase(rows, count); }

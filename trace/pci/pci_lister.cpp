@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 
 #include "hwlayer/bus_commands.h"
 #include "hwlayer/hwclass.h"
@@ -34,7 +35,6 @@ PciLister::PciLister(Hwclass* card, Prop* host) : card_(card), host_(host) {
 }
 
 PciLister::~PciLister() {
-  for (Fld_Array* row : spare_rows_) delete row;
   if (titles_) free_texts(titles_, kTitleSlots);
   delete[] titles_;
 }
@@ -74,43 +74,42 @@ uint32_t PciLister::signal_past(int kind, uint32_t line) {
 
 void PciLister::put(int field, const char* format, ...) {
   if (!format || !*format) return;
-  char text[256];
+  constexpr size_t kRoom = 256;
+  char* text = row_->open_piece(kRoom);
   va_list args;
   va_start(args, format);
-  const int length = row_text::format(text, sizeof text, format, args);
+  const int length = row_text::format(text, kRoom, format, args);
   va_end(args);
-  row_->append(text, static_cast<size_t>(length), field);
+  row_->close_piece(text + length, field);
 }
 
-void PciLister::new_row(const Fld_Array* kept) {
-  Fld_Array*& spare = spare_rows_[0] == kept ? spare_rows_[1] : spare_rows_[0];
-  if (!spare) spare = new Fld_Array(kRowFields);
-  row_ = spare;
+void PciLister::new_row(const DecodedRow* kept) {
+  row_ = &spare_rows_[&spare_rows_[0] == kept ? 1 : 0];
   row_->clear();
 }
 
 void PciLister::put_hex(int field, uint32_t value) {
-  char text[8];
-  row_->append(text, row_text::hex(text, value, 8) - text, field);
+  char* text = row_->open_piece(8);
+  row_->close_piece(row_text::hex(text, value, 8), field);
 }
 
 void PciLister::put_hex(int field, uint32_t upper, uint32_t lower) {
-  char text[17];
-  char* at = row_text::hex(text, upper, 8);
+  char* at = row_text::hex(row_->open_piece(17), upper, 8);
   *at++ = ' ';
-  row_->append(text, row_text::hex(at, lower, 8) - text, field);
+  row_->close_piece(row_text::hex(at, lower, 8), field);
 }
 
 void PciLister::put_line_number(int field, uint32_t line, uint32_t trigger) {
-  char text[24];
-  char* at = row_text::signed_number(text, static_cast<int64_t>(line) - trigger, 5);
+  char* at = row_text::signed_number(row_->open_piece(24), static_cast<int64_t>(line) - trigger, 5);
   *at++ = ':';
-  row_->append(text, at - text, field);
+  row_->close_piece(at, field);
 }
 
 void PciLister::put_waits(int field, uint32_t waits) {
-  char text[24] = "WAIT = ";
-  row_->append(text, row_text::unsigned_number(text + 7, waits) - text, field);
+  static constexpr char kWaitText[] = "WAIT = ";
+  char* at = row_->open_piece(sizeof kWaitText - 1 + 20);
+  std::memcpy(at, kWaitText, sizeof kWaitText - 1);
+  row_->close_piece(row_text::unsigned_number(at + sizeof kWaitText - 1, waits), field);
 }
 
 const char* PciLister::list(int type, uint32_t first, uint32_t count, char** rows) {
@@ -130,16 +129,17 @@ const char* PciLister::list(int type, uint32_t first, uint32_t count, char** row
   // The time of one clock, the same on every line.
   new_row();
   time_text(kLineNo, 1);
-  clock_text_ = row_->show_field(kLineNo) ? row_->show_field(kLineNo) : "";
+  clock_text_ = row_->text(kLineNo);
   row_ = nullptr;
   if (type == kTransactionLister) {
     transaction_rows(first, first + count, trigger, rows);
-    return nullptr;
+  } else {
+    for (uint32_t line = first; line < first + count; ++line) {
+      bus_cycle_row(line, trigger);
+      emit_row(&rows[line - first]);
+    }
   }
-  for (uint32_t line = first; line < first + count; ++line) {
-    bus_cycle_row(line, trigger);
-    emit_row(&rows[line - first]);
-  }
+  row_texts_.publish();
   return nullptr;
 }
 
@@ -288,12 +288,14 @@ void PciLister::read_layout(const char* layout_key) {
   std::fill(std::begin(widths_), std::end(widths_), 0);
   str2column(host_ ? host_->get(layout_key) : nullptr, flags_, positions_, widths_, kLayoutEntries);
   layout_ = ColumnLayout(flags_, widths_, kLayoutEntries);
+  plain_layout_ = true;
+  for (int i = 0; i < kRowFields; ++i)
+    if ((flags_[i] & kColumnShown) && ((flags_[i] & kColumnFixed) || widths_[i] > 0))
+      plain_layout_ = false;
 }
 
 void PciLister::emit_row(char** slot) {
-  delete[] * slot;
-  int length = 0;
-  const char* line = Lister_Table::format_row(row_, layout_, &length);
-  *slot = copy_text(line, static_cast<size_t>(length));
+  if (*slot) RowBlocks::erase(slot, 1);
+  *slot = row_->display_line(layout_, plain_layout_, layout_row_, row_texts_);
   row_ = nullptr;
 }

@@ -15,6 +15,7 @@
 #include "platform/cardapia/b_trace.h"
 #include "trace/lister_rows.h"
 #include "trace/pci/decoded_lines.h"
+#include "trace/pci/decoded_row.h"
 #include "trace/pci/pci_machines.h"
 #include "trace/pci/trace_cache.h"
 
@@ -31,8 +32,8 @@ class PciLister {
   // Takes the trace of a new capture and maps its labels by signal kind;
   // null, or the card's error text.
   const char* attach(Data_Container* cache);
-  // Rows from `first` into the count slots (new[] texts, null where there is
-  // none); every other type does nothing. Always null.
+  // Rows from `first` into the count slots (texts for RowBlocks::erase, null
+  // where there is none); every other type does nothing. Always null.
   const char* list(int type, uint32_t first, uint32_t count, char** rows);
   // Titles of the transaction columns, null-terminated; null before the
   // first transaction listing.
@@ -79,6 +80,8 @@ class PciLister {
   void restart_group(int group, uint32_t line, bool valid, uint32_t back, uint32_t restarted);
   // Steps the group's running machines on the line.
   void step_group(int group, uint32_t line, bool valid, const MachineInput& in);
+  // No machine restarts: both groups step on the line in one step.
+  void step_all(uint32_t line, bool valid, const MachineInput& in);
   void step(GroupRun& run, uint32_t mask, const MachineInput& in, bool now);
   void took_steps(GroupRun& run);
   void forget_lines();
@@ -100,7 +103,7 @@ class PciLister {
   // Formats the current row by the layout into a slot and lets it go.
   void emit_row(char** slot);
   // A new current row: an emptied spare other than the row kept.
-  void new_row(const Fld_Array* kept = nullptr);
+  void new_row(const DecodedRow* kept = nullptr);
   void put_hex(int field, uint32_t value);                           // %08lx
   void put_hex(int field, uint32_t upper, uint32_t lower);           // %08lx %08lx
   void put_line_number(int field, uint32_t line, uint32_t trigger);  // %5ld:
@@ -111,12 +114,15 @@ class PciLister {
   Hwclass* card_;
   Data_Container* cache_ = nullptr;
   Prop* host_;
-  Fld_Array* row_ = nullptr;  // the current row: one of the spares
-  Fld_Array* spare_rows_[2] = {};
+  DecodedRow* row_ = nullptr;  // the current row: one of the spares
+  DecodedRow spare_rows_[2];
+  Fld_Array layout_row_{kRowFields};  // a row for a layout that is not plain
+  RowBlocks row_texts_;
   // Entries of a column layout; the row has fewer fields.
   static constexpr int kLayoutEntries = 42;
   int flags_[kLayoutEntries] = {}, positions_[kLayoutEntries] = {}, widths_[kLayoutEntries] = {};
   ColumnLayout layout_{flags_, widths_, kLayoutEntries};
+  bool plain_layout_ = false;  // no column of a row padded or cut
   std::string clock_text_;
   // The card's records of the rules reported in this listing.
   static constexpr int kRuleTexts = 64;

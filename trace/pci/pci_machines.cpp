@@ -436,6 +436,10 @@ void step_one(int* states, uint32_t mask, const MachineInput& in, bool now, uint
               uint8_t& master_waits, LineSteps& out) {
   constexpr PciMachineRow row = kPciMachineTable[I];
   if (!((mask >> I) & 1) || states[I] == row.off) return;
+  // Nothing after the first group steps once FRAME# after STOP# is off.
+  if (I >= kInterruptMachine && ((mask >> kStopFrameMachine) & 1) &&
+      states[kStopFrameMachine] == SF_OFF)
+    return;
   MachineStep s{in, now, target_waits, master_waits};
   states[I] = row.step(states[I], s);
   if (states[I] == row.off) out.off |= 1u << I;

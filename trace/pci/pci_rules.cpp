@@ -189,17 +189,24 @@ inline void PciLister::run_rules(uint32_t line, bool valid) {
   // this line only. The second group looks back from the first group's
   // line when there was one.
   const MachineInput in = input_of(now_, line > 0 ? &before_ : nullptr, line, valid);
+  uint32_t back[2] = {}, restarted[2] = {};
   uint32_t from = 0;
   for (int g = 0; g < 2; ++g) {
     const MachineGroup& group = kGroups[g];
-    uint32_t back = 0, at = 0;
+    uint32_t at = 0;
     if ((off_ & group.mask) != 0 && resync_line(line - from, group.starts, resync_[g], &at)) {
-      back = line - at;
-      const uint32_t restarted = off_ & group.mask & (resync_[g].broken ? ~0u : group.any_start);
-      if (restarted) restart_group(g, line, valid, back, restarted);
+      back[g] = line - at;
+      restarted[g] = off_ & group.mask & (resync_[g].broken ? ~0u : group.any_start);
     }
+    from = back[g];
+  }
+  if ((restarted[0] | restarted[1]) == 0) {
+    step_all(line, valid, in);
+    return;
+  }
+  for (int g = 0; g < 2; ++g) {
+    if (restarted[g]) restart_group(g, line, valid, back[g], restarted[g]);
     step_group(g, line, valid, in);
-    from = back;
   }
 }
 
@@ -245,6 +252,36 @@ inline void PciLister::step_group(int g, uint32_t line, bool valid, const Machin
   }
   run.now = machines_;
   run.next = line + 1;
+}
+
+// No machine restarts: both groups step as step_group steps them one after
+// the other.
+inline void PciLister::step_all(uint32_t line, bool valid, const MachineInput& in) {
+  for (GroupRun& run : runs_)
+    if (run.on && (machine_off(kStopFrameMachine) || run.next != line || run.valid != valid))
+      run.on = false;
+  if (machine_off(kStopFrameMachine)) return;
+  const uint32_t mask = kAllMachines & ~off_;
+  if (mask && stepper_.step(machines_, mask, in, true, steps_)) {
+    off_ |= steps_.off;
+    for (int r = 0; r < steps_.reported; ++r) report_rule(steps_.rules[r].rule);
+    for (int r = 0; r < steps_.replay_reported; ++r) {
+      const LineSteps::Report& report = steps_.replay_rules[r];
+      GroupRun& run = runs_[report.machine < kInterruptMachine ? 0 : 1];
+      if (run.on && ((run.mask >> report.machine) & 1)) run.replayed.push_back(report.rule);
+    }
+  }
+  for (int g = 0; g < 2; ++g) {
+    GroupRun& run = runs_[g];
+    if (!run.on) continue;
+    // The second group did not step when the first turned FRAME# after STOP# off.
+    if ((off_ & run.mask) || (g == 1 && machine_off(kStopFrameMachine))) {
+      run.on = false;
+      continue;
+    }
+    run.now = machines_;
+    run.next = line + 1;
+  }
 }
 
 inline void PciLister::step(GroupRun& run, uint32_t mask, const MachineInput& in, bool now) {

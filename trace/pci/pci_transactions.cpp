@@ -44,11 +44,10 @@ uint32_t PciLister::waits_before(uint32_t line) {
 }
 
 void PciLister::masked_data(uint32_t line, bool wide) {
-  char text[9];
   const LineFields& l = decoded_.at(line);
   row_->append("D =", kTxDataText);
-  if (wide) row_->append(masked_hex(l.ad_hi, l.cbe_hi, text), 8, kTxData);
-  row_->append(masked_hex(l.ad, l.cbe, text), 8, kTxData);
+  if (wide) row_->close_piece(masked_hex(l.ad_hi, l.cbe_hi, row_->open_piece(9)) + 8, kTxData);
+  row_->close_piece(masked_hex(l.ad, l.cbe, row_->open_piece(9)) + 8, kTxData);
 }
 
 void PciLister::transaction_rows(uint32_t first, uint32_t end, uint32_t trigger, char** rows) {
@@ -88,7 +87,7 @@ void PciLister::transaction_rows(uint32_t first, uint32_t end, uint32_t trigger,
 
   // The kept row waiting for its slot: the rule reports of the rows dropped
   // after it (waits, idle lines) go into it.
-  Fld_Array* pending = nullptr;
+  DecodedRow* pending = nullptr;
   uint32_t pending_slot = 0, pending_errors = 0;
   // Its line number goes in when it is emitted: most rows are dropped.
   auto flush = [&] {
@@ -236,7 +235,7 @@ void PciLister::transaction_rows(uint32_t first, uint32_t end, uint32_t trigger,
       }
     }
 
-    Fld_Array* current = row_;
+    DecodedRow* current = row_;
     row_ = nullptr;
     if (listed) {
       if (kept) {

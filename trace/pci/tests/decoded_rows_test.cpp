@@ -1,4 +1,10 @@
+#include <algorithm>
+#include <cstring>
+
+#include "trace/lister_columns.h"
+#include "trace/pci/decoded_row.h"
 #include "trace/pci/pci_lister.h"
+#include "trace/pci/row_blocks.h"
 #include "trace/pci/tests/decoded_fixture.h"
 
 namespace {
@@ -19,6 +25,78 @@ class DecodedRows : public DecodedTest {
 
 bool has(const std::string& row, const std::string& text) {
   return row.find(text) != std::string::npos;
+}
+
+// A row written straight into its text reads as the layout formats the
+// same texts in the fields of a row.
+TEST(DecodedRowText, ReadsAsTheLayoutFormatsTheSameFields) {
+  struct Piece {
+    int field;
+    std::string text;
+  };
+  const std::string long_text(600, 'r');
+  const std::vector<std::vector<Piece>> rows = {
+      {},
+      {{0, "    7:"}, {5, "00001000"}, {2, "Memory Read"}, {4, "A ="}, {2, "- Burst -"}},
+      {{22, "rule"}, {23, long_text}, {22, "more"}, {23, long_text}, {0, "line"}},
+      {{kRowFields, "outside"}, {-1, "outside"}, {3, ""}, {1, "x"}, {34, "last"}},
+  };
+  // Plain, hidden columns, then a padded and a fixed column.
+  for (const char* layout : {"", "x,,x", "x,12", "x,x,4f"}) {
+    int flags[42], positions[42], widths[42];
+    std::fill(std::begin(flags), std::end(flags), kColumnShown | kColumnUnplaced);
+    std::fill(std::begin(positions), std::end(positions), 0);
+    std::fill(std::begin(widths), std::end(widths), 0);
+    str2column(layout, flags, positions, widths, 42);
+    const ColumnLayout columns(flags, widths, 42);
+    bool plain = true;
+    for (int i = 0; i < kRowFields; ++i)
+      if ((flags[i] & kColumnShown) && ((flags[i] & kColumnFixed) || widths[i] > 0)) plain = false;
+    for (const auto& pieces : rows) {
+      DecodedRow row;
+      Fld_Array fields(kRowFields), spare(kRowFields);
+      row.append("dropped", 1);
+      row.clear();
+      for (const Piece& p : pieces) {
+        row.append(p.text.c_str(), p.field);
+        fields.append(p.text.c_str(), p.field);
+      }
+      int length = 0;
+      const std::string expected = Lister_Table::format_row(&fields, columns, &length);
+      RowBlocks texts;
+      char* line = row.display_line(columns, plain, spare, texts);
+      EXPECT_EQ(line, expected) << "layout \"" << layout << "\"";
+      EXPECT_EQ(row.text(2), fields.show_field(2) ? fields.show_field(2) : "");
+      texts.publish();
+      RowBlocks::erase(&line, 1);
+    }
+  }
+}
+
+// Rows share blocks; each goes back through erase, in any order and
+// beside texts of their own, before or after the lister leaves its block.
+TEST(RowBlocksTest, RowsGoBackThroughEraseInAnyOrder) {
+  std::vector<char*> rows;
+  {
+    RowBlocks blocks;
+    for (int i = 0; i < 3000; ++i) {
+      const size_t size = i % 1000 == 7 ? 300000 : 90;  // some rows larger than a block
+      char* t = blocks.row(size);
+      std::memset(t, 'r', size - 1);
+      t[size - 1] = '\0';
+      rows.push_back(t);
+      if (i % 500 == 0) blocks.publish();
+    }
+    blocks.publish();
+    rows.push_back(copy_text("own"));
+    rows.push_back(nullptr);
+    RowBlocks::erase(rows.data() + 1000, 1000);
+    EXPECT_EQ(rows[1000], nullptr);
+    EXPECT_EQ(std::string(rows[2000], 3), "rrr") << "the rows of a block erased in part stay";
+  }
+  std::reverse(rows.begin(), rows.end());
+  RowBlocks::erase(rows.data(), static_cast<uint32_t>(rows.size()));
+  EXPECT_EQ(rows, std::vector<char*>(rows.size()));
 }
 
 TEST_F(DecodedRows, BusCycleRowsShowTheirPhase) {

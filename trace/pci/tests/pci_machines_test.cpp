@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -63,6 +65,59 @@ TEST(PciMachines, StepsDependOnlyOnTheSignalsTheyRead) {
       }
     }
   }
+}
+
+// What a step of a mask did: the states after it, the reports in order and
+// the machines that turned off.
+struct Stepped {
+  uint64_t states;
+  std::vector<std::pair<PciRule, int>> reports, replay_reports;
+  uint32_t off = 0;
+  bool operator==(const Stepped&) const = default;
+};
+
+void take(MachineStepper& stepper, PciMachineStates& states, uint32_t mask, uint32_t bits,
+          Stepped& into) {
+  LineSteps out;
+  if (stepper.step(states, mask, MachineInput{bits}, true, out)) {
+    for (int r = 0; r < out.reported; ++r)
+      into.reports.emplace_back(out.rules[r].rule, out.rules[r].machine);
+    for (int r = 0; r < out.replay_reported; ++r)
+      into.replay_reports.emplace_back(out.replay_rules[r].rule, out.replay_rules[r].machine);
+    into.off |= out.off;
+  }
+  into.states = states.bits;
+}
+
+// The lister steps every machine in one step when none restarts: that is
+// the first group's step and then, unless FRAME# after STOP# turned off,
+// the second group's.
+TEST(PciMachines, OneStepOfAllIsTheFirstGroupsStepThenTheSeconds) {
+  std::mt19937 random(69);
+  MachineStepper together, apart;
+  const uint32_t first = (1u << kInterruptMachine) - 1, second = kAllMachines & ~first;
+  int stop_frame_off = 0;
+  for (int n = 0; n < 20000; ++n) {
+    PciMachineStates start;
+    for (int m = 0; m < kPciMachines; ++m) {
+      const int off = kPciMachineTable[m].off;
+      start.set(m, random() % 4 == 0 ? off : static_cast<int>(random() % (off + 1)));
+    }
+    start.bits |= (uint64_t{random() % 16} << PciMachineStates::kTargetWaitsAt) |
+                  (uint64_t{random() % 16} << PciMachineStates::kMasterWaitsAt);
+    const uint32_t bits = random() & ((1u << kInputBits) - 1);
+    PciMachineStates a = start, b = start;
+    Stepped one, two;
+    take(together, a, kAllMachines, bits, one);
+    take(apart, b, first, bits, two);
+    if (b.of(kStopFrameMachine) != SF_OFF) {
+      take(apart, b, second, bits, two);
+    } else {
+      ++stop_frame_off;
+    }
+    ASSERT_TRUE(one == two) << "states " << start.bits << " input " << bits;
+  }
+  EXPECT_GT(stop_frame_off, 0);
 }
 
 }  // namespace
