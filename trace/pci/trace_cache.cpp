@@ -145,6 +145,19 @@ void LabelBits::add(const LabelView& v, int bit) {
     constant_ |= flag;
     return;
   }
+  // A one-bit label's value is its bit of the word.
+  if (std::has_single_bit(v.mask) && v.constant == 0) {
+    const int b = std::countr_zero(v.mask);
+    if (b < v.right || b - v.right + v.left >= 32) return;
+    const uint32_t right = b > bit ? static_cast<uint32_t>(b - bit) : 0;
+    const uint32_t left = bit > b ? static_cast<uint32_t>(bit - b) : 0;
+    auto at = std::find_if(runs_.begin(), runs_.end(), [&](const Run& r) {
+      return r.word == v.word && r.right == right && r.left == left;
+    });
+    if (at == runs_.end()) at = runs_.insert(runs_.end(), Run{v.word, 0, right, left});
+    at->mask |= v.mask;
+    return;
+  }
   // The bits of the word that reach the value.
   for (uint32_t m = v.mask; m != 0; m &= m - 1) {
     const int b = std::countr_zero(m);
