@@ -351,38 +351,45 @@ int Data_Container::next_record(perform_data_type& record, int& consumed, long u
       }
     }
   } else {
-    auto get = [&](int label, uint32_t absent, uint32_t line) {
-      uint32_t v = absent;
-      if (label >= 0) {
-        const int r = read(label, line, &v);
-        if (r != 0) rc = r;
-      }
-      return v;
-    };
-    record.cbe = static_cast<int32_t>(get(rec_.cbe, 0, at));
-    record.cbe_hi = static_cast<int32_t>(get(rec_.cbe_hi, 255, at));
-    record.req64 = static_cast<int32_t>(get(rec_.req64, 1, at));
-    record.ack64 = static_cast<int32_t>(get(rec_.ack64, 1, at));
-    record.stop = static_cast<int32_t>(get(rec_.stop, 1, at));
-    record.frame = static_cast<int32_t>(get(rec_.frame, 1, at));
-    record.devsel = static_cast<int32_t>(get(rec_.devsel, 1, at));
-    record.irdy = static_cast<int32_t>(get(rec_.irdy, 1, at));
-    record.trdy = static_cast<int32_t>(get(rec_.trdy, 1, at));
-    record.state = static_cast<int32_t>(get(rec_.state, 0, at));
-    record.ad = get(rec_.ad, 0, at);
-    record.ad_next =
-        record.state == B_STATE_DAC_LO && at + 1 < visible() ? get(rec_.ad, 0, at + 1) : 0;
-    record.int_bits = 0;
-    for (int n = 0; n < 4; ++n) record.int_bits |= (get(rec_.interrupts[n], 1, at) & 1) << n;
-    record.arb_bits = 0;
-    for (int n = 0; n < B_ARB_LINES; ++n)
-      if (rec_.arb[n] >= 0 && get(rec_.arb[n], 1, at) == 0) record.arb_bits |= 1u << (n + 1);
+    rc = read_by_label(record, at);
   }
   record.clocks = 1;
   ++record_line_;
   // One report to the host per 10,000 lines.
   if (rc == 0 && record_line_ / 10000 == uint32_t(progress_count_))
     rc = progress(upload, card_settings);
+  return rc;
+}
+
+// A record of labels that are not all read by view.
+int Data_Container::read_by_label(perform_data_type& record, uint32_t at) {
+  int rc = 0;
+  auto get = [&](int label, uint32_t absent, uint32_t line) {
+    uint32_t v = absent;
+    if (label >= 0) {
+      const int r = read(label, line, &v);
+      if (r != 0) rc = r;
+    }
+    return v;
+  };
+  record.cbe = static_cast<int32_t>(get(rec_.cbe, 0, at));
+  record.cbe_hi = static_cast<int32_t>(get(rec_.cbe_hi, 255, at));
+  record.req64 = static_cast<int32_t>(get(rec_.req64, 1, at));
+  record.ack64 = static_cast<int32_t>(get(rec_.ack64, 1, at));
+  record.stop = static_cast<int32_t>(get(rec_.stop, 1, at));
+  record.frame = static_cast<int32_t>(get(rec_.frame, 1, at));
+  record.devsel = static_cast<int32_t>(get(rec_.devsel, 1, at));
+  record.irdy = static_cast<int32_t>(get(rec_.irdy, 1, at));
+  record.trdy = static_cast<int32_t>(get(rec_.trdy, 1, at));
+  record.state = static_cast<int32_t>(get(rec_.state, 0, at));
+  record.ad = get(rec_.ad, 0, at);
+  record.ad_next =
+      record.state == B_STATE_DAC_LO && at + 1 < visible() ? get(rec_.ad, 0, at + 1) : 0;
+  record.int_bits = 0;
+  for (int n = 0; n < 4; ++n) record.int_bits |= (get(rec_.interrupts[n], 1, at) & 1) << n;
+  record.arb_bits = 0;
+  for (int n = 0; n < B_ARB_LINES; ++n)
+    if (rec_.arb[n] >= 0 && get(rec_.arb[n], 1, at) == 0) record.arb_bits |= 1u << (n + 1);
   return rc;
 }
 

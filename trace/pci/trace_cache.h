@@ -138,6 +138,7 @@ class Data_Container {
   uint32_t visible() const { return visible_; }
   const uint32_t* load(uint32_t line);
   int fold_gaps(perform_data_type& record, int& consumed);
+  int read_by_label(perform_data_type& record, uint32_t at);
   int progress(long upload, Prop* card_settings);
 
   std::vector<TracePage> pages_;
