@@ -140,24 +140,49 @@ LabelView Data_Container::view(int label) const {
 }
 
 void LabelBits::add(const LabelView& v, int bit) {
-  const uint32_t flag = 1u << bit;
-  if (v.constant != 0) {
-    constant_ |= flag;
-    return;
-  }
-  // A one-bit label's value is its bit of the word.
-  if (std::has_single_bit(v.mask) && v.constant == 0) {
+  added_.push_back({v, bit});
+  compile();
+}
+
+void LabelBits::compile() {
+  constant_ = 0;
+  runs_.clear();
+  bytes_.clear();
+  // A one-bit label's value is its bit of the word; 32 for none.
+  const auto one_bit = [](const LabelView& v) {
+    if (!std::has_single_bit(v.mask) || v.constant != 0) return 32;
     const int b = std::countr_zero(v.mask);
-    if (b < v.right || b - v.right + v.left >= 32) return;
-    const uint32_t right = b > bit ? static_cast<uint32_t>(b - bit) : 0;
-    const uint32_t left = bit > b ? static_cast<uint32_t>(bit - b) : 0;
-    auto at = std::find_if(runs_.begin(), runs_.end(), [&](const Run& r) {
-      return r.word == v.word && r.right == right && r.left == left;
+    return b < v.right || b - v.right + v.left >= 32 ? 33 : b;
+  };
+  std::vector<Run> runs;
+  std::vector<uint64_t> single_bytes;  // word and byte of the one-bit labels
+  for (const Added& a : added_) {
+    const int b = one_bit(a.view);
+    if (a.view.constant != 0 || b > 31) continue;
+    const uint32_t right = b > a.bit ? static_cast<uint32_t>(b - a.bit) : 0;
+    const uint32_t left = a.bit > b ? static_cast<uint32_t>(a.bit - b) : 0;
+    auto at = std::find_if(runs.begin(), runs.end(), [&](const Run& r) {
+      return r.word == a.view.word && r.right == right && r.left == left;
     });
-    if (at == runs_.end()) at = runs_.insert(runs_.end(), Run{v.word, 0, right, left});
-    at->mask |= v.mask;
-    return;
+    if (at == runs.end()) at = runs.insert(runs.end(), Run{a.view.word, 0, right, left});
+    at->mask |= a.view.mask;
+    const uint64_t byte = uint64_t{a.view.word} << 8 | static_cast<uint32_t>(b / 8);
+    if (std::find(single_bytes.begin(), single_bytes.end(), byte) == single_bytes.end())
+      single_bytes.push_back(byte);
   }
+  const bool by_runs = runs.size() <= single_bytes.size();
+  if (by_runs) runs_ = std::move(runs);
+  for (const Added& a : added_) {
+    const uint32_t flag = 1u << a.bit;
+    if (a.view.constant != 0) {
+      constant_ |= flag;
+    } else if (!(by_runs && one_bit(a.view) <= 31)) {
+      add_bytes(a.view, flag);
+    }
+  }
+}
+
+void LabelBits::add_bytes(const LabelView& v, uint32_t flag) {
   // The bits of the word that reach the value.
   for (uint32_t m = v.mask; m != 0; m &= m - 1) {
     const int b = std::countr_zero(m);

@@ -45,8 +45,9 @@ struct LabelView {
 
 // Labels read together as flags: each label's value not 0 sets its bit of
 // the word. One-bit labels whose bits lie in a word as their flags lie in
-// the result are read as one run, with one shift; the bytes of the line
-// that hold other labels are looked up in a table each.
+// the result are read as one run, with one shift, when that takes fewer
+// reads than the bytes they lie in; the bytes of the line that hold the
+// other labels are looked up in a table each.
 class LabelBits {
  public:
   // The label of the view sets `bit` (0 .. 31).
@@ -67,9 +68,17 @@ class LabelBits {
     uint32_t word = 0, shift = 0;
     uint32_t bits[256] = {};
   };
+  struct Added {
+    LabelView view;
+    int bit = 0;
+  };
+  std::vector<Added> added_;
   std::vector<Run> runs_;
   std::vector<Byte> bytes_;
   uint32_t constant_ = 0;  // the bits of labels that are not stored
+  // Runs and tables from the labels added so far.
+  void compile();
+  void add_bytes(const LabelView& v, uint32_t flag);
 };
 
 // One cached page of the classic trace cache: Data_Container::kPageLines

@@ -1,3 +1,6 @@
+#include <bit>
+#include <functional>
+
 #include "trace/pci/tests/fixture.h"
 
 namespace {
@@ -156,21 +159,30 @@ TEST(ClassicLabelBits, FlagsAreSetWhereTheirViewsReadNotZero) {
       view(1, 0x3F00, 8, 0, 0),    view(0, 0xF0, 0, 2, 0),      view(0, 0, 0, 0, 1),
       view(0, 0, 0, 0, 0),         view(0, 1u << 9, 9, 0, 0),   view(1, 1u << 20, 20, 0, 0),
   };
-  LabelBits bits;
   const int count = static_cast<int>(std::size(views));
-  // Flags in an order of their own, with gaps.
-  const auto flag_of = [](int i) { return (i * 7 + 3) % 32; };
-  for (int i = 0; i < count; ++i) bits.add(views[i], flag_of(i));
   const uint32_t lines[][3] = {{0, 0, 0},
                                {~0u, ~0u, ~0u},
                                {0x00000209, 0x40100070, 0x80030000},
                                {0x000000F8, 0x00003F00, 0x00010000},
                                {0x12345678, 0x9ABCDEF0, 0x0F1E2D3C}};
-  for (const auto& line : lines) {
-    uint32_t expected = 0;
-    for (int i = 0; i < count; ++i)
-      if (views[i].of(line) != 0) expected |= 1u << flag_of(i);
-    EXPECT_EQ(bits.of(line), expected) << std::hex << line[0] << ' ' << line[1] << ' ' << line[2];
+  // Flags in an order of their own, with gaps (read by byte tables), and
+  // flags that follow the bits of the line (read by runs).
+  const auto scattered = [](int i) { return (i * 7 + 3) % 32; };
+  const auto following = [&](int i) {
+    const uint32_t m = views[i].mask;
+    return m ? (std::countr_zero(m) + 3) % 32 : i;
+  };
+  const std::function<int(int)> orders[] = {scattered, following};
+  for (const auto& flag_of : orders) {
+    LabelBits bits;
+    for (int i = 0; i < count; ++i) bits.add(views[i], flag_of(i));
+    for (const auto& line : lines) {
+      uint32_t expected = 0;
+      for (int i = 0; i < count; ++i)
+        if (views[i].of(line) != 0) expected |= 1u << flag_of(i);
+      EXPECT_EQ(bits.of(line), expected)
+          << std::hex << line[0] << ' ' << line[1] << ' ' << line[2] << " flag 0 at " << flag_of(0);
+    }
   }
 }
 
