@@ -83,6 +83,7 @@ void MasterTargetPair::reset() {
   retry_added_ = 0;
   cur_slot_ = -1;
   open_slots_ = 0;
+  open_hashes_ = 0;
   ledger_group_ = -1;
   ledger_ = nullptr;
   settled_clocks_ = settled_data_clocks_ = retry_clocks_ = retry_data_clocks_ = 0;
@@ -205,6 +206,7 @@ void MasterTargetPair::retried(p_override_type how, const PairTransaction& t) {
       retry_slots_[free] = retry_data_type{cur_addr, 1, LongZ(1u), r};
       retry_seen_[free] = retry_added_;
       open_slots_ |= 1u << free;
+      open_hashes_ |= hash_bit(cur_addr);
       cur_slot_ = free;
       ++retries_started;
     }
@@ -251,6 +253,9 @@ void MasterTargetPair::completed(p_override_type how, const PairTransaction& t) 
     resolved_retry_attempts += s.attempts;
     s.active = 0;
     open_slots_ &= ~(1u << k);
+    open_hashes_ = 0;
+    for (uint32_t m = open_slots_; m != 0; m &= m - 1)
+      open_hashes_ |= hash_bit(retry_slots_[std::countr_zero(m)].address);
     cur_slot_ = -1;
     Add(length_chart, 1, s.clocks, LongZ(1u));
     if (retry_top) retry_top->Insert(cur_cmd, s.address, s.clocks, s.attempts, s.clocks);
@@ -499,7 +504,8 @@ retry_data_type MasterTargetPair::retry_slot(int k) const {
 int MasterTargetPair::cur_slot() {
   if (cur_slot_ == kUnknownSlot) {
     cur_slot_ = -1;
-    for (uint32_t m = open_slots_; m != 0 && cur_slot_ < 0; m &= m - 1)
+    const uint32_t open = open_hashes_ & hash_bit(cur_addr) ? open_slots_ : 0;
+    for (uint32_t m = open; m != 0 && cur_slot_ < 0; m &= m - 1)
       if (retry_slots_[std::countr_zero(m)].address == cur_addr) cur_slot_ = std::countr_zero(m);
   }
   return cur_slot_;

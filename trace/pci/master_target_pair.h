@@ -282,6 +282,12 @@ class MasterTargetPair {
   uint64_t retry_seen_[kRetrySlots] = {};
   uint64_t retry_added_ = 0;
   uint32_t open_slots_ = 0;  // a bit per active retry slot
+  // A bit per hash of an open slot's address: most addresses have no open
+  // slot, and the filter tells so without a search.
+  uint64_t open_hashes_ = 0;
+  static uint64_t hash_bit(uint32_t address) {
+    return uint64_t{1} << ((address * 0x9E3779B1u) >> 26);
+  }
   // The open slot of cur_addr, -1 for none, kUnknownSlot until looked up.
   static constexpr int kUnknownSlot = -2;
   int cur_slot_ = -1;

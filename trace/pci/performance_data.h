@@ -102,6 +102,15 @@ class PerformanceData {
   void select_pair();
   // Hands one record to every pair in use.
   void count_pairs(perform_data_type& record, p_state_type phase, p_term_type term);
+  // At an address phase, and at the first record of a run: every pair
+  // tests the record, and the followers and the other pairs that look at
+  // the records until the next address phase are chosen.
+  void count_address(perform_data_type& record, p_state_type phase, p_term_type term);
+  // The followers end the transaction they share.
+  void end_followed(perform_data_type& record, p_state_type phase, p_term_type term);
+  // A pair looks at a record: 1 when it belongs to the pair.
+  int look(MasterTargetPair& p, perform_data_type& record, p_state_type phase, p_term_type term,
+           p_override_type how);
   // Every pair in use takes its share of the ledger.
   void settle_pairs();
   PairLedger ledger_;

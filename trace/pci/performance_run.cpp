@@ -85,38 +85,44 @@ void PerformanceData::restart_followed() {
 }
 
 void PerformanceData::count_pairs(perform_data_type& r, p_state_type phase, p_term_type term) {
-  const int m_count = master_count, t_count = target_count;
-  const auto look = [&](MasterTargetPair& p, p_override_type how) {
-    p.catch_up(ledger_);
-    const int hit = p.count(r, phase, term, how);
-    p.took(r);
-    return hit;
-  };
   // Between address phases the hits stay, and with them the test each
   // pair gets: the followers leave the records to the transaction they
   // share, and end it from there, and only the other pairs that follow
   // one, or that are outside the ledger, look at a record, and they may
   // leave it to the ledger too.
   const bool address = r.state == 2 || r.state == 3;
-  if (!address && looking_valid_) {
-    followed_.add(r, nullptr, nullptr);
-    if (term != P_TERM_NONE) {
-      for (int i = 0; i < follower_count_; ++i) {
-        MasterTargetPair& p = pairs[followers_[i].m][followers_[i].t];
-        p.catch_up(ledger_);
-        p.end_shared(r, phase, term, followers_[i].how, followed_);
-        p.took(r);
-      }
-      followed_.end(term, nullptr);
-      followed_.clear_added();
-    }
-    for (int i = 0; i < looking_count_; ++i) {
-      MasterTargetPair& p = pairs[looking_[i].m][looking_[i].t];
-      if (!p.may_skip(r, term)) look(p, looking_[i].how);
-    }
-    ledger_.add(r, phase);
-    return;
+  if (address || !looking_valid_) return count_address(r, phase, term);
+  followed_.add(r, nullptr, nullptr);
+  if (term != P_TERM_NONE) end_followed(r, phase, term);
+  for (int i = 0; i < looking_count_; ++i) {
+    MasterTargetPair& p = pairs[looking_[i].m][looking_[i].t];
+    if (!p.may_skip(r, term)) look(p, r, phase, term, looking_[i].how);
   }
+  ledger_.add(r, phase);
+}
+
+int PerformanceData::look(MasterTargetPair& p, perform_data_type& r, p_state_type phase,
+                          p_term_type term, p_override_type how) {
+  p.catch_up(ledger_);
+  const int hit = p.count(r, phase, term, how);
+  p.took(r);
+  return hit;
+}
+
+void PerformanceData::end_followed(perform_data_type& r, p_state_type phase, p_term_type term) {
+  for (int i = 0; i < follower_count_; ++i) {
+    MasterTargetPair& p = pairs[followers_[i].m][followers_[i].t];
+    p.catch_up(ledger_);
+    p.end_shared(r, phase, term, followers_[i].how, followed_);
+    p.took(r);
+  }
+  followed_.end(term, nullptr);
+  followed_.clear_added();
+}
+
+void PerformanceData::count_address(perform_data_type& r, p_state_type phase, p_term_type term) {
+  const int m_count = master_count, t_count = target_count;
+  const bool address = r.state == 2 || r.state == 3;
   hand_over();
   follower_count_ = 0;
   looking_count_ = 0;
@@ -124,7 +130,7 @@ void PerformanceData::count_pairs(perform_data_type& r, p_state_type phase, p_te
   const auto count = [&](int m, int t, p_override_type how) {
     MasterTargetPair& p = pairs[m][t];
     const bool skip = address ? p.skips_address(r, how, ledger_) : p.may_skip(r, term);
-    const int hit = skip ? p.hit : look(p, how);
+    const int hit = skip ? p.hit : look(p, r, phase, term, how);
     if (p.hit && p.shares()) {
       followers_[follower_count_++] = {m, t, how};
     } else if (p.watching()) {

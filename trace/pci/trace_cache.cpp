@@ -140,11 +140,49 @@ LabelView Data_Container::view(int label) const {
 }
 
 void LabelBits::add(const LabelView& v, int bit) {
-  const uint32_t flag = 1u << bit;
-  if (v.constant != 0) {
-    constant_ |= flag;
-    return;
+  added_.push_back({v, bit});
+  compile();
+}
+
+void LabelBits::compile() {
+  constant_ = 0;
+  runs_.clear();
+  bytes_.clear();
+  // A one-bit label's value is its bit of the word; 32 for none.
+  const auto one_bit = [](const LabelView& v) {
+    if (!std::has_single_bit(v.mask) || v.constant != 0) return 32;
+    const int b = std::countr_zero(v.mask);
+    return b < v.right || b - v.right + v.left >= 32 ? 33 : b;
+  };
+  std::vector<Run> runs;
+  std::vector<uint64_t> single_bytes;  // word and byte of the one-bit labels
+  for (const Added& a : added_) {
+    const int b = one_bit(a.view);
+    if (a.view.constant != 0 || b > 31) continue;
+    const uint32_t right = b > a.bit ? static_cast<uint32_t>(b - a.bit) : 0;
+    const uint32_t left = a.bit > b ? static_cast<uint32_t>(a.bit - b) : 0;
+    auto at = std::find_if(runs.begin(), runs.end(), [&](const Run& r) {
+      return r.word == a.view.word && r.right == right && r.left == left;
+    });
+    if (at == runs.end()) at = runs.insert(runs.end(), Run{a.view.word, 0, right, left});
+    at->mask |= a.view.mask;
+    const uint64_t byte = uint64_t{a.view.word} << 8 | static_cast<uint32_t>(b / 8);
+    if (std::find(single_bytes.begin(), single_bytes.end(), byte) == single_bytes.end())
+      single_bytes.push_back(byte);
   }
+  const bool by_runs = runs.size() <= single_bytes.size();
+  if (by_runs) runs_ = std::move(runs);
+  for (const Added& a : added_) {
+    const uint32_t flag = 1u << a.bit;
+    if (a.view.constant != 0) {
+      constant_ |= flag;
+    } else if (!(by_runs && one_bit(a.view) <= 31)) {
+      add_bytes(a.view, flag);
+    }
+  }
+}
+
+void LabelBits::add_bytes(const LabelView& v, uint32_t flag) {
   // The bits of the word that reach the value.
   for (uint32_t m = v.mask; m != 0; m &= m - 1) {
     const int b = std::countr_zero(m);
@@ -338,38 +376,45 @@ int Data_Container::next_record(perform_data_type& record, int& consumed, long u
       }
     }
   } else {
-    auto get = [&](int label, uint32_t absent, uint32_t line) {
-      uint32_t v = absent;
-      if (label >= 0) {
-        const int r = read(label, line, &v);
-        if (r != 0) rc = r;
-      }
-      return v;
-    };
-    record.cbe = static_cast<int32_t>(get(rec_.cbe, 0, at));
-    record.cbe_hi = static_cast<int32_t>(get(rec_.cbe_hi, 255, at));
-    record.req64 = static_cast<int32_t>(get(rec_.req64, 1, at));
-    record.ack64 = static_cast<int32_t>(get(rec_.ack64, 1, at));
-    record.stop = static_cast<int32_t>(get(rec_.stop, 1, at));
-    record.frame = static_cast<int32_t>(get(rec_.frame, 1, at));
-    record.devsel = static_cast<int32_t>(get(rec_.devsel, 1, at));
-    record.irdy = static_cast<int32_t>(get(rec_.irdy, 1, at));
-    record.trdy = static_cast<int32_t>(get(rec_.trdy, 1, at));
-    record.state = static_cast<int32_t>(get(rec_.state, 0, at));
-    record.ad = get(rec_.ad, 0, at);
-    record.ad_next =
-        record.state == B_STATE_DAC_LO && at + 1 < visible() ? get(rec_.ad, 0, at + 1) : 0;
-    record.int_bits = 0;
-    for (int n = 0; n < 4; ++n) record.int_bits |= (get(rec_.interrupts[n], 1, at) & 1) << n;
-    record.arb_bits = 0;
-    for (int n = 0; n < B_ARB_LINES; ++n)
-      if (rec_.arb[n] >= 0 && get(rec_.arb[n], 1, at) == 0) record.arb_bits |= 1u << (n + 1);
+    rc = read_by_label(record, at);
   }
   record.clocks = 1;
   ++record_line_;
   // One report to the host per 10,000 lines.
   if (rc == 0 && record_line_ / 10000 == uint32_t(progress_count_))
     rc = progress(upload, card_settings);
+  return rc;
+}
+
+// A record of labels that are not all read by view.
+int Data_Container::read_by_label(perform_data_type& record, uint32_t at) {
+  int rc = 0;
+  auto get = [&](int label, uint32_t absent, uint32_t line) {
+    uint32_t v = absent;
+    if (label >= 0) {
+      const int r = read(label, line, &v);
+      if (r != 0) rc = r;
+    }
+    return v;
+  };
+  record.cbe = static_cast<int32_t>(get(rec_.cbe, 0, at));
+  record.cbe_hi = static_cast<int32_t>(get(rec_.cbe_hi, 255, at));
+  record.req64 = static_cast<int32_t>(get(rec_.req64, 1, at));
+  record.ack64 = static_cast<int32_t>(get(rec_.ack64, 1, at));
+  record.stop = static_cast<int32_t>(get(rec_.stop, 1, at));
+  record.frame = static_cast<int32_t>(get(rec_.frame, 1, at));
+  record.devsel = static_cast<int32_t>(get(rec_.devsel, 1, at));
+  record.irdy = static_cast<int32_t>(get(rec_.irdy, 1, at));
+  record.trdy = static_cast<int32_t>(get(rec_.trdy, 1, at));
+  record.state = static_cast<int32_t>(get(rec_.state, 0, at));
+  record.ad = get(rec_.ad, 0, at);
+  record.ad_next =
+      record.state == B_STATE_DAC_LO && at + 1 < visible() ? get(rec_.ad, 0, at + 1) : 0;
+  record.int_bits = 0;
+  for (int n = 0; n < 4; ++n) record.int_bits |= (get(rec_.interrupts[n], 1, at) & 1) << n;
+  record.arb_bits = 0;
+  for (int n = 0; n < B_ARB_LINES; ++n)
+    if (rec_.arb[n] >= 0 && get(rec_.arb[n], 1, at) == 0) record.arb_bits |= 1u << (n + 1);
   return rc;
 }
 

@@ -43,26 +43,42 @@ struct LabelView {
   }
 };
 
-// One-bit labels read together: each label's value not 0 sets its bit of
-// the word, looked up in a table for each byte of the line that holds such
-// labels.
+// Labels read together as flags: each label's value not 0 sets its bit of
+// the word. One-bit labels whose bits lie in a word as their flags lie in
+// the result are read as one run, with one shift, when that takes fewer
+// reads than the bytes they lie in; the bytes of the line that hold the
+// other labels are looked up in a table each.
 class LabelBits {
  public:
   // The label of the view sets `bit` (0 .. 31).
   void add(const LabelView& v, int bit);
   uint32_t of(const uint32_t* line) const {
     uint32_t bits = constant_;
+    for (const Run& r : runs_) bits |= (line[r.word] & r.mask) >> r.right << r.left;
     for (const Byte& b : bytes_) bits |= b.bits[(line[b.word] >> b.shift) & 0xFF];
     return bits;
   }
 
  private:
+  struct Run {
+    uint32_t word = 0, mask = 0;
+    uint32_t right = 0, left = 0;  // one of them 0
+  };
   struct Byte {
     uint32_t word = 0, shift = 0;
     uint32_t bits[256] = {};
   };
+  struct Added {
+    LabelView view;
+    int bit = 0;
+  };
+  std::vector<Added> added_;
+  std::vector<Run> runs_;
   std::vector<Byte> bytes_;
   uint32_t constant_ = 0;  // the bits of labels that are not stored
+  // Runs and tables from the labels added so far.
+  void compile();
+  void add_bytes(const LabelView& v, uint32_t flag);
 };
 
 // One cached page of the classic trace cache: Data_Container::kPageLines
@@ -131,6 +147,7 @@ class Data_Container {
   uint32_t visible() const { return visible_; }
   const uint32_t* load(uint32_t line);
   int fold_gaps(perform_data_type& record, int& consumed);
+  int read_by_label(perform_data_type& record, uint32_t at);
   int progress(long upload, Prop* card_settings);
 
   std::vector<TracePage> pages_;
@@ -169,19 +186,20 @@ class Data_Container {
   struct RecordViews {
     LabelView state, cbe, cbe_hi, ad, gap_clocks;
   } views_;
-  // The one-bit labels, read together: a bit each.
+  // The one-bit labels, read together: a bit each, in the order the card
+  // lays them out in its words, so that neighbours are read as one run.
   enum RecordBit : int {
-    kStopBit,
     kFrameBit,
-    kDevselBit,
     kIrdyBit,
     kTrdyBit,
-    kReq64Bit,
+    kDevselBit,
+    kStopBit,
+    kIntABit,  // to kIntABit + 3: INTD#
+    kGapBit = kIntABit + 4,
     kAck64Bit,
-    kGapBit,
+    kReq64Bit,
     kOverflowBit,
-    kIntABit,                // to kIntABit + 3: INTD#
-    kArb1Bit = kIntABit + 4  // to kArb1Bit + 14
+    kArb1Bit  // to kArb1Bit + 14
   };
   LabelBits record_bits_;
   // Every label the records read is in the line and the one-bit labels are

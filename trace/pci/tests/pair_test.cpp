@@ -138,6 +138,23 @@ TEST_F(PairTest, AThirteenthOpenRetryIsNotTracked) {
   EXPECT_EQ(pair_.retry_top->GiveList()[0].used, 0);
 }
 
+TEST_F(PairTest, OpenRetriesResolveInAnyOrder) {
+  // Twelve open slots, resolved from the middle out, each address retried
+  // again while others are resolved.
+  const auto address = [](uint32_t i) { return 0x1000 + 0x40 * i; };
+  for (uint32_t i = 0; i < 12; ++i) feed(transaction(6, address(i), 0, 0, P_TERM_RETRY));
+  const uint32_t order[] = {6, 5, 7, 4, 8, 3, 9, 2, 10, 1, 11, 0};
+  for (uint32_t n = 0; n < 12; ++n) {
+    feed(transaction(6, address(order[n]), 0, 1));
+    if (n + 1 < 12) feed(transaction(6, address(order[n + 1]), 0, 0, P_TERM_RETRY));
+  }
+  EXPECT_EQ(pair_.retries_started, LongZ(12u));
+  EXPECT_EQ(pair_.resolved_retry_attempts, LongZ(12u + 11u));
+  for (int k = 0; k < MasterTargetPair::kRetrySlots; ++k) EXPECT_EQ(pair_.retry_slot(k).active, 0);
+  feed(transaction(6, address(3), 0, 0, P_TERM_RETRY));
+  EXPECT_EQ(pair_.retries_started, LongZ(13u)) << "a resolved address opens a slot again";
+}
+
 TEST_F(PairTest, RecordsOutsideATransactionTheStartOfWhichWasNotSeenAddNothing) {
   feed({{Rec(3, 6, 0x1000), P_STATE_ADDRESS}, {Rec(1)}});  // hit, then idle: phase 0
   ASSERT_EQ(pair_.hit, 1);

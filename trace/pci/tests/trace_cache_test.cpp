@@ -1,3 +1,6 @@
+#include <bit>
+#include <functional>
+
 #include "trace/pci/tests/fixture.h"
 
 namespace {
@@ -135,6 +138,52 @@ TEST_F(ClassicTraceCache, ReadsMaskAndShiftTheirLabel) {
   uint32_t v = 0;
   ASSERT_EQ(c->read(label(*c, B_SIG_GAPADDR_LO), 2, &v), 0);
   EXPECT_EQ(v, 0xABCDEF04u) << "a negative shift moves left";
+}
+
+TEST(ClassicLabelBits, FlagsAreSetWhereTheirViewsReadNotZero) {
+  const auto view = [](uint32_t word, uint32_t mask, int right, int left, uint32_t constant) {
+    LabelView v;
+    v.word = word;
+    v.mask = mask;
+    v.right = static_cast<uint8_t>(right);
+    v.left = static_cast<uint8_t>(left);
+    v.constant = constant;
+    return v;
+  };
+  // Runs of neighbours, single bits moved either way, a bit shifted out of
+  // the value, several bits of one label, and labels that are not stored.
+  const LabelView views[] = {
+      view(1, 1u << 4, 4, 0, 0),   view(1, 1u << 5, 5, 0, 0),   view(1, 1u << 6, 6, 0, 0),
+      view(0, 1u << 0, 0, 0, 0),   view(2, 1u << 31, 31, 0, 0), view(2, 1u << 16, 16, 0, 0),
+      view(2, 1u << 17, 17, 0, 0), view(0, 1u << 3, 4, 0, 0),   view(1, 1u << 30, 0, 4, 0),
+      view(1, 0x3F00, 8, 0, 0),    view(0, 0xF0, 0, 2, 0),      view(0, 0, 0, 0, 1),
+      view(0, 0, 0, 0, 0),         view(0, 1u << 9, 9, 0, 0),   view(1, 1u << 20, 20, 0, 0),
+  };
+  const int count = static_cast<int>(std::size(views));
+  const uint32_t lines[][3] = {{0, 0, 0},
+                               {~0u, ~0u, ~0u},
+                               {0x00000209, 0x40100070, 0x80030000},
+                               {0x000000F8, 0x00003F00, 0x00010000},
+                               {0x12345678, 0x9ABCDEF0, 0x0F1E2D3C}};
+  // Flags in an order of their own, with gaps (read by byte tables), and
+  // flags that follow the bits of the line (read by runs).
+  const auto scattered = [](int i) { return (i * 7 + 3) % 32; };
+  const auto following = [&](int i) {
+    const uint32_t m = views[i].mask;
+    return m ? (std::countr_zero(m) + 3) % 32 : i;
+  };
+  const std::function<int(int)> orders[] = {scattered, following};
+  for (const auto& flag_of : orders) {
+    LabelBits bits;
+    for (int i = 0; i < count; ++i) bits.add(views[i], flag_of(i));
+    for (const auto& line : lines) {
+      uint32_t expected = 0;
+      for (int i = 0; i < count; ++i)
+        if (views[i].of(line) != 0) expected |= 1u << flag_of(i);
+      EXPECT_EQ(bits.of(line), expected)
+          << std::hex << line[0] << ' ' << line[1] << ' ' << line[2] << " flag 0 at " << flag_of(0);
+    }
+  }
 }
 
 TEST_F(ClassicTraceCache, TheLineAfterTheLastAndUnstoredLabelsNeedNoUpload) {
