@@ -78,9 +78,7 @@ class PciLister {
   // Starts a group's machines of a mask (a bit per machine) at its
   // resynchronisation line `back` lines before and replays the lines since.
   void restart_group(int group, uint32_t line, bool valid, uint32_t back, uint32_t restarted);
-  // Steps the group's running machines on the line.
-  void step_group(int group, uint32_t line, bool valid, const MachineInput& in);
-  // No machine restarts: both groups step on the line in one step.
+  // Both groups' running machines step on the line in one step.
   void step_all(uint32_t line, bool valid, const MachineInput& in);
   void step(GroupRun& run, uint32_t mask, const MachineInput& in, bool now);
   void took_steps(GroupRun& run);

@@ -200,14 +200,11 @@ inline void PciLister::run_rules(uint32_t line, bool valid) {
     }
     from = back[g];
   }
-  if ((restarted[0] | restarted[1]) == 0) {
-    step_all(line, valid, in);
-    return;
-  }
-  for (int g = 0; g < 2; ++g) {
+  // The second group's replay reports nothing and the first group's step
+  // cannot turn FRAME# after STOP# off: both groups restart before one step.
+  for (int g = 0; g < 2; ++g)
     if (restarted[g]) restart_group(g, line, valid, back[g], restarted[g]);
-    step_group(g, line, valid, in);
-  }
+  step_all(line, valid, in);
 }
 
 // Nothing steps while FRAME# after STOP# is off.
@@ -237,25 +234,7 @@ void PciLister::restart_group(int g, uint32_t line, bool valid, uint32_t back, u
     step(run, restarted, machine_input(line - j, valid), false);
 }
 
-inline void PciLister::step_group(int g, uint32_t line, bool valid, const MachineInput& in) {
-  GroupRun& run = runs_[g];
-  if (machine_off(kStopFrameMachine)) {
-    run.on = false;
-    return;
-  }
-  if (run.on && (run.next != line || run.valid != valid)) run.on = false;
-  step(run, kGroups[g].mask, in, true);
-  if (!run.on) return;
-  if (off_ & run.mask) {
-    run.on = false;
-    return;
-  }
-  run.now = machines_;
-  run.next = line + 1;
-}
-
-// No machine restarts: both groups step as step_group steps them one after
-// the other.
+// Both groups step in one step, the first group's machines before the second's.
 inline void PciLister::step_all(uint32_t line, bool valid, const MachineInput& in) {
   for (GroupRun& run : runs_)
     if (run.on && (machine_off(kStopFrameMachine) || run.next != line || run.valid != valid))
