@@ -3,6 +3,7 @@
 // on, and the table of machines in the order they step.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
@@ -265,13 +266,7 @@ struct PciMachineStates {
   }
   // The bits of the states of the machines of a mask (a bit per machine).
   static uint64_t states_of_machines(uint32_t mask) {
-    // Each bit of the mask spread to the lowest of its machine's four.
-    uint64_t x = mask & 0xFFFF;
-    x = (x | x << 24) & 0x000000FF000000FFu;
-    x = (x | x << 12) & 0x000F000F000F000Fu;
-    x = (x | x << 6) & 0x0303030303030303u;
-    x = (x | x << 3) & 0x1111111111111111u;
-    return x * 0xF;
+    return kStateBits[mask & 0xFF] | kStateBits[(mask >> 8) & 0xFF] << (8 * kBits);
   }
   static uint64_t waits_of_machines(uint32_t mask) {
     return (uint64_t{(mask >> kTargetWaitsMachine) & 1} * 0xF << kTargetWaitsAt) |
@@ -285,6 +280,14 @@ struct PciMachineStates {
  private:
   // Every machine in its start state.
   static PciMachineStates starts();
+  // The states of eight machines, from the bits of a byte of a mask.
+  static constexpr auto kStateBits = [] {
+    std::array<uint64_t, 256> bits{};
+    for (uint32_t m = 0; m < 256; ++m)
+      for (int i = 0; i < 8; ++i)
+        if ((m >> i) & 1) bits[m] |= uint64_t{0xF} << (kBits * i);
+    return bits;
+  }();
 };
 
 // The steps of the machines on one line: their reports in step order, the
