@@ -482,14 +482,11 @@ PciMachineStates PciMachineStates::off() {
   return kOff;
 }
 
-PciMachineStates PciMachineStates::starts() {
-  static const PciMachineStates kStarts = [] {
-    PciMachineStates s;
-    for (int i = 0; i < kPciMachines; ++i) s.set(i, kPciMachineTable[i].start_state);
-    return s;
-  }();
-  return kStarts;
-}
+constexpr uint64_t PciMachineStates::kStarts = [] {
+  PciMachineStates s;
+  for (int i = 0; i < kPciMachines; ++i) s.set(i, kPciMachineTable[i].start_state);
+  return s.bits;
+}();
 
 MachineStepper::MachineStepper() : buckets_(new Bucket[size_t{1} << kBucketBits]) {
   const auto stepped = [](uint32_t mask) {

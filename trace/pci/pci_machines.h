@@ -253,7 +253,7 @@ struct PciMachineStates {
   uint64_t bits = 0;
 
   int of(int machine) const { return static_cast<int>((bits >> (kBits * machine)) & 0xF); }
-  void set(int machine, int state) {
+  constexpr void set(int machine, int state) {
     bits = (bits & ~(uint64_t{0xF} << (kBits * machine))) |
            (uint64_t(state & 0xF) << (kBits * machine));
   }
@@ -262,7 +262,7 @@ struct PciMachineStates {
   // The machines of a mask (a bit per machine) in their start states.
   void start(uint32_t mask) {
     const uint64_t m = states_of_machines(mask);
-    bits = (bits & ~m) | (starts().bits & m);
+    bits = (bits & ~m) | (kStarts & m);
   }
   // The bits of the states of the machines of a mask (a bit per machine).
   static uint64_t states_of_machines(uint32_t mask) {
@@ -279,7 +279,7 @@ struct PciMachineStates {
 
  private:
   // Every machine in its start state.
-  static PciMachineStates starts();
+  static const uint64_t kStarts;
   // The states of eight machines, from the bits of a byte of a mask.
   static constexpr auto kStateBits = [] {
     std::array<uint64_t, 256> bits{};

@@ -118,8 +118,7 @@ inline MachineInput PciLister::input_of(const LineFields& n, const LineFields* b
     return in;
   }
   const LineFields& p = *before;
-  in.set(kFrameBeforeIn, p.frame());
-  in.set(kStopBeforeIn, p.stop());
+  in.bits |= p.frame() << kFrameBeforeIn | p.stop() << kStopBeforeIn;
   // The burst order is AD[1:0] of the address, the low address of a dual
   // address cycle two lines back.
   if (valid && one_of(n.command, {6, 7, 12, 15})) {
