@@ -81,6 +81,8 @@ class PciLister {
   // Starts a group's machines of a mask (a bit per machine) at its
   // resynchronisation line `back` lines before and replays the lines since.
   void restart_group(int group, uint32_t line, bool valid, uint32_t back, uint32_t restarted);
+  // The lines since the resynchronisation line, silently.
+  void replay(GroupRun& run, uint32_t line, bool valid, uint32_t back, uint32_t restarted);
   // Both groups' running machines step on the line in one step.
   void step_all(uint32_t line, bool valid, const MachineInput& in);
   void step(GroupRun& run, uint32_t mask, const MachineInput& in, bool now);

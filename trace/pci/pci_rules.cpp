@@ -236,7 +236,8 @@ inline bool PciLister::continues_quiet(uint32_t line) {
 }
 
 // Nothing steps while FRAME# after STOP# is off.
-void PciLister::restart_group(int g, uint32_t line, bool valid, uint32_t back, uint32_t restarted) {
+inline void PciLister::restart_group(int g, uint32_t line, bool valid, uint32_t back,
+                                     uint32_t restarted) {
   machines_.start(restarted);
   off_ &= ~restarted;
   if (machine_off(kStopFrameMachine)) return;
@@ -258,6 +259,11 @@ void PciLister::restart_group(int g, uint32_t line, bool valid, uint32_t back, u
   run.next = line;
   run.restart = machines_;
   run.replayed.clear();
+  if (back > 0) replay(run, line, valid, back, restarted);
+}
+
+void PciLister::replay(GroupRun& run, uint32_t line, bool valid, uint32_t back,
+                       uint32_t restarted) {
   for (uint32_t j = back; j > 0 && !machine_off(kStopFrameMachine); --j)
     step(run, restarted, machine_input(line - j, valid), false);
 }
