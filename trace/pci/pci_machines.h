@@ -258,7 +258,11 @@ struct PciMachineStates {
            (uint64_t(state & 0xF) << (kBits * machine));
   }
   // Every machine off, both wait counts 0.
-  static PciMachineStates off();
+  static PciMachineStates off() {
+    PciMachineStates s;
+    s.bits = kOff;
+    return s;
+  }
   // The machines of a mask (a bit per machine) in their start states.
   void start(uint32_t mask) {
     const uint64_t m = states_of_machines(mask);
@@ -278,6 +282,7 @@ struct PciMachineStates {
   }
 
  private:
+  static const uint64_t kOff;
   // Every machine in its start state.
   static const uint64_t kStarts;
   // The states of eight machines, from the bits of a byte of a mask.
