@@ -73,14 +73,17 @@ class PciLister {
   // The search ends at line a, a resynchronisation line.
   void found_at(uint32_t a, Resync& last);
   void run_rules(uint32_t line, bool valid);
+  // True when no machine restarts at the line because of what the line
+  // before found; the searches are kept as resync_line keeps them.
+  bool continues_quiet(uint32_t line);
   bool machine_off(int machine) const { return (off_ >> machine) & 1; }
   struct GroupRun;
   // Starts a group's machines of a mask (a bit per machine) at its
   // resynchronisation line `back` lines before and replays the lines since.
   void restart_group(int group, uint32_t line, bool valid, uint32_t back, uint32_t restarted);
-  // Steps the group's running machines on the line.
-  void step_group(int group, uint32_t line, bool valid, const MachineInput& in);
-  // No machine restarts: both groups step on the line in one step.
+  // The lines since the resynchronisation line, silently.
+  void replay(GroupRun& run, uint32_t line, bool valid, uint32_t back, uint32_t restarted);
+  // Both groups' running machines step on the line in one step.
   void step_all(uint32_t line, bool valid, const MachineInput& in);
   void step(GroupRun& run, uint32_t mask, const MachineInput& in, bool now);
   void took_steps(GroupRun& run);
@@ -158,5 +161,8 @@ class PciLister {
     std::vector<PciRule> replayed;  // the reports of a replay through the line before next
   };
   GroupRun runs_[2];
+  // The line after the last checked one (0: none), and the machines off
+  // there after its restarts.
+  uint32_t quiet_next_ = 0, quiet_off_ = 0;
   LineSteps steps_;
 };

@@ -473,23 +473,15 @@ void step_machines(PciMachineStates& packed, uint32_t mask, const MachineInput& 
 
 }  // namespace
 
-PciMachineStates PciMachineStates::off() {
-  static const PciMachineStates kOff = [] {
-    PciMachineStates s;
-    for (int i = 0; i < kPciMachines; ++i) s.set(i, kPciMachineTable[i].off);
-    return s;
-  }();
-  return kOff;
+// A state of each machine from its table row.
+constexpr uint64_t states_from_rows(int PciMachineRow::*state) {
+  PciMachineStates s;
+  for (int i = 0; i < kPciMachines; ++i) s.set(i, kPciMachineTable[i].*state);
+  return s.bits;
 }
 
-PciMachineStates PciMachineStates::starts() {
-  static const PciMachineStates kStarts = [] {
-    PciMachineStates s;
-    for (int i = 0; i < kPciMachines; ++i) s.set(i, kPciMachineTable[i].start_state);
-    return s;
-  }();
-  return kStarts;
-}
+constexpr uint64_t PciMachineStates::kOff = states_from_rows(&PciMachineRow::off);
+constexpr uint64_t PciMachineStates::kStarts = states_from_rows(&PciMachineRow::start_state);
 
 MachineStepper::MachineStepper() : buckets_(new Bucket[size_t{1} << kBucketBits]) {
   const auto stepped = [](uint32_t mask) {

@@ -3,6 +3,7 @@
 // on, and the table of machines in the order they step.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
@@ -252,26 +253,24 @@ struct PciMachineStates {
   uint64_t bits = 0;
 
   int of(int machine) const { return static_cast<int>((bits >> (kBits * machine)) & 0xF); }
-  void set(int machine, int state) {
+  constexpr void set(int machine, int state) {
     bits = (bits & ~(uint64_t{0xF} << (kBits * machine))) |
            (uint64_t(state & 0xF) << (kBits * machine));
   }
   // Every machine off, both wait counts 0.
-  static PciMachineStates off();
+  static PciMachineStates off() {
+    PciMachineStates s;
+    s.bits = kOff;
+    return s;
+  }
   // The machines of a mask (a bit per machine) in their start states.
   void start(uint32_t mask) {
     const uint64_t m = states_of_machines(mask);
-    bits = (bits & ~m) | (starts().bits & m);
+    bits = (bits & ~m) | (kStarts & m);
   }
   // The bits of the states of the machines of a mask (a bit per machine).
   static uint64_t states_of_machines(uint32_t mask) {
-    // Each bit of the mask spread to the lowest of its machine's four.
-    uint64_t x = mask & 0xFFFF;
-    x = (x | x << 24) & 0x000000FF000000FFu;
-    x = (x | x << 12) & 0x000F000F000F000Fu;
-    x = (x | x << 6) & 0x0303030303030303u;
-    x = (x | x << 3) & 0x1111111111111111u;
-    return x * 0xF;
+    return kStateBits[mask & 0xFF] | kStateBits[(mask >> 8) & 0xFF] << (8 * kBits);
   }
   static uint64_t waits_of_machines(uint32_t mask) {
     return (uint64_t{(mask >> kTargetWaitsMachine) & 1} * 0xF << kTargetWaitsAt) |
@@ -283,8 +282,17 @@ struct PciMachineStates {
   }
 
  private:
+  static const uint64_t kOff;
   // Every machine in its start state.
-  static PciMachineStates starts();
+  static const uint64_t kStarts;
+  // The states of eight machines, from the bits of a byte of a mask.
+  static constexpr auto kStateBits = [] {
+    std::array<uint64_t, 256> bits{};
+    for (uint32_t m = 0; m < 256; ++m)
+      for (int i = 0; i < 8; ++i)
+        if ((m >> i) & 1) bits[m] |= uint64_t{0xF} << (kBits * i);
+    return bits;
+  }();
 };
 
 // The steps of the machines on one line: their reports in step order, the

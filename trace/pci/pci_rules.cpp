@@ -118,8 +118,7 @@ inline MachineInput PciLister::input_of(const LineFields& n, const LineFields* b
     return in;
   }
   const LineFields& p = *before;
-  in.set(kFrameBeforeIn, p.frame());
-  in.set(kStopBeforeIn, p.stop());
+  in.bits |= p.frame() << kFrameBeforeIn | p.stop() << kStopBeforeIn;
   // The burst order is AD[1:0] of the address, the low address of a dual
   // address cycle two lines back.
   if (valid && one_of(n.command, {6, 7, 12, 15})) {
@@ -181,6 +180,7 @@ void PciLister::forget_lines() {
   decoded_.forget();
   for (Resync& r : resync_) r = Resync();
   for (GroupRun& run : runs_) run.on = false;
+  quiet_next_ = 0;
 }
 
 inline void PciLister::run_rules(uint32_t line, bool valid) {
@@ -189,29 +189,55 @@ inline void PciLister::run_rules(uint32_t line, bool valid) {
   // this line only. The second group looks back from the first group's
   // line when there was one.
   const MachineInput in = input_of(now_, line > 0 ? &before_ : nullptr, line, valid);
-  uint32_t back[2] = {}, restarted[2] = {};
-  uint32_t from = 0;
-  for (int g = 0; g < 2; ++g) {
-    const MachineGroup& group = kGroups[g];
-    uint32_t at = 0;
-    if ((off_ & group.mask) != 0 && resync_line(line - from, group.starts, resync_[g], &at)) {
-      back[g] = line - at;
-      restarted[g] = off_ & group.mask & (resync_[g].broken ? ~0u : group.any_start);
+  if (!continues_quiet(line)) {
+    uint32_t back[2] = {}, restarted[2] = {};
+    uint32_t from = 0;
+    for (int g = 0; g < 2; ++g) {
+      const MachineGroup& group = kGroups[g];
+      uint32_t at = 0;
+      if ((off_ & group.mask) != 0 && resync_line(line - from, group.starts, resync_[g], &at)) {
+        back[g] = line - at;
+        restarted[g] = off_ & group.mask & (resync_[g].broken ? ~0u : group.any_start);
+      }
+      from = back[g];
     }
-    from = back[g];
+    // The second group's replay reports nothing and the first group's step
+    // cannot turn FRAME# after STOP# off: both groups restart before one step.
+    for (int g = 0; g < 2; ++g)
+      if (restarted[g]) restart_group(g, line, valid, back[g], restarted[g]);
   }
-  if ((restarted[0] | restarted[1]) == 0) {
-    step_all(line, valid, in);
-    return;
-  }
+  // The machines still off found no start they may take: at the next line
+  // they find the same unless it is itself a start.
+  quiet_next_ = line + 1;
+  quiet_off_ = off_;
+  step_all(line, valid, in);
+}
+
+// The line after a checked line, with the same machines off since their
+// restarts there, that is no resynchronisation line and follows no gap:
+// each group's search ends where it ended there, and no machine restarts.
+inline bool PciLister::continues_quiet(uint32_t line) {
+  const uint32_t st = now_.state;
+  if (line == 0 || line != quiet_next_ || off_ != quiet_off_ || st == 0 || now_.gap() ||
+      (st < 32 && (kFirstGroupStart & bit(st))) || (gap_mode_ && before_.gap()))
+    return false;
+  // What resync_line would keep of the searches.
+  uint32_t start = line;
   for (int g = 0; g < 2; ++g) {
-    if (restarted[g]) restart_group(g, line, valid, back[g], restarted[g]);
-    step_group(g, line, valid, in);
+    if ((off_ & kGroups[g].mask) == 0) {
+      start = line;
+      continue;
+    }
+    Resync& last = resync_[g];
+    last.start = start;
+    start = last.found ? last.at : line;
   }
+  return true;
 }
 
 // Nothing steps while FRAME# after STOP# is off.
-void PciLister::restart_group(int g, uint32_t line, bool valid, uint32_t back, uint32_t restarted) {
+inline void PciLister::restart_group(int g, uint32_t line, bool valid, uint32_t back,
+                                     uint32_t restarted) {
   machines_.start(restarted);
   off_ &= ~restarted;
   if (machine_off(kStopFrameMachine)) return;
@@ -233,29 +259,16 @@ void PciLister::restart_group(int g, uint32_t line, bool valid, uint32_t back, u
   run.next = line;
   run.restart = machines_;
   run.replayed.clear();
+  if (back > 0) replay(run, line, valid, back, restarted);
+}
+
+void PciLister::replay(GroupRun& run, uint32_t line, bool valid, uint32_t back,
+                       uint32_t restarted) {
   for (uint32_t j = back; j > 0 && !machine_off(kStopFrameMachine); --j)
     step(run, restarted, machine_input(line - j, valid), false);
 }
 
-inline void PciLister::step_group(int g, uint32_t line, bool valid, const MachineInput& in) {
-  GroupRun& run = runs_[g];
-  if (machine_off(kStopFrameMachine)) {
-    run.on = false;
-    return;
-  }
-  if (run.on && (run.next != line || run.valid != valid)) run.on = false;
-  step(run, kGroups[g].mask, in, true);
-  if (!run.on) return;
-  if (off_ & run.mask) {
-    run.on = false;
-    return;
-  }
-  run.now = machines_;
-  run.next = line + 1;
-}
-
-// No machine restarts: both groups step as step_group steps them one after
-// the other.
+// Both groups step in one step, the first group's machines before the second's.
 inline void PciLister::step_all(uint32_t line, bool valid, const MachineInput& in) {
   for (GroupRun& run : runs_)
     if (run.on && (machine_off(kStopFrameMachine) || run.next != line || run.valid != valid))

@@ -120,4 +120,24 @@ TEST(PciMachines, OneStepOfAllIsTheFirstGroupsStepThenTheSeconds) {
   EXPECT_GT(stop_frame_off, 0);
 }
 
+// The lister restarts both groups before it steps them on a line: the
+// second group's replay must make no report, and no step may turn FRAME#
+// after STOP# off, for the order of the reports and the steps to stay.
+TEST(PciMachines, RestartsOfBothGroupsMayComeBeforeTheirStep) {
+  std::mt19937 random(69);
+  const PciMachineRow& stop_frame = kPciMachineTable[kStopFrameMachine];
+  for (int n = 0; n < 5000; ++n) {
+    const uint32_t bits = random() & ((1u << kInputBits) - 1);
+    for (int state = 0; state <= 15; ++state) {
+      for (int m = kInterruptMachine; m < kPciMachines; ++m) {
+        const Outcome o = step(kPciMachineTable[m], state, bits, false, 3);
+        ASSERT_EQ(o.reported + o.replay_reported, 0) << "machine " << m << " state " << state;
+      }
+      if (state < stop_frame.off) {
+        ASSERT_NE(step(stop_frame, state, bits, true, 0).state, stop_frame.off) << state;
+      }
+    }
+  }
+}
+
 }  // namespace
