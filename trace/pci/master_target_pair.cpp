@@ -465,8 +465,9 @@ void PairLedger::add(const perform_data_type& r, p_state_type run_phase) {
   data_clocks += run_phase == P_STATE_DATA ? c : 0;
   const int busy = r.state != 1;
   idle_records += 1 - busy;
+  masks[kNoMasks].clocks[busy][0] += c;
   const uint32_t arb = r.arb_bits, prev = prev_arb_bits;
-  for (int i = 0; i < mask_count; ++i) {
+  for (int i = kNoMasks + 1; i < mask_count; ++i) {
     Arbitration& a = masks[i];
     a.clocks[busy][arbitration(a.req_mask, a.gnt_mask, arb, prev)] += c;
   }

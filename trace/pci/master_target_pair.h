@@ -30,12 +30,15 @@ struct PairLedger {
     uint64_t clocks[2][3] = {};
   };
   static constexpr int kMaxMasks = 16;
+  // Masks that are both 0 never see a request: their group takes every
+  // record's clocks without working out its arbitration.
+  static constexpr int kNoMasks = 0;
   uint64_t records = 0;
   uint64_t clocks = 0;
   uint64_t data_clocks = 0;  // of the records in the run's data phase
   uint64_t idle_records = 0;
   Arbitration masks[kMaxMasks];
-  int mask_count = 0;
+  int mask_count = kNoMasks + 1;
 
   // The masks' group, a new one for masks not seen yet; -1 when full.
   int group_of(uint32_t req_mask, uint32_t gnt_mask);
