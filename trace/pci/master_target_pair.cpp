@@ -458,21 +458,6 @@ int PairLedger::group_of(uint32_t req_mask, uint32_t gnt_mask) {
   return mask_count++;
 }
 
-void PairLedger::add(const perform_data_type& r, p_state_type run_phase) {
-  const uint64_t c = r.clocks;
-  ++records;
-  clocks += c;
-  data_clocks += run_phase == P_STATE_DATA ? c : 0;
-  const int busy = r.state != 1;
-  idle_records += 1 - busy;
-  masks[kNoMasks].clocks[busy][0] += c;
-  const uint32_t arb = r.arb_bits, prev = prev_arb_bits;
-  for (int i = kNoMasks + 1; i < mask_count; ++i) {
-    Arbitration& a = masks[i];
-    a.clocks[busy][arbitration(a.req_mask, a.gnt_mask, arb, prev)] += c;
-  }
-}
-
 bool MasterTargetPair::join(PairLedger& ledger) {
   ledger_group_ = ledger.group_of(master ? master->req_mask : 0, master ? master->gnt_mask : 0);
   taken_ = ledger_group_ >= 0 ? ledger.masks[ledger_group_] : PairLedger::Arbitration();

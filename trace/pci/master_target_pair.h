@@ -47,8 +47,24 @@ struct PairLedger {
                          uint32_t prev_bits) {
     return int{(req_mask & arb_bits) != 0} << int{(gnt_mask & prev_bits) != 0};
   }
+  // Every record: inline.
   void add(const perform_data_type& r, p_state_type run_phase);
 };
+
+inline void PairLedger::add(const perform_data_type& r, p_state_type run_phase) {
+  const uint64_t c = r.clocks;
+  ++records;
+  clocks += c;
+  data_clocks += run_phase == P_STATE_DATA ? c : 0;
+  const int busy = r.state != 1;
+  idle_records += 1 - busy;
+  masks[kNoMasks].clocks[busy][0] += c;
+  const uint32_t arb = r.arb_bits, prev = prev_arb_bits;
+  for (int i = kNoMasks + 1; i < mask_count; ++i) {
+    Arbitration& a = masks[i];
+    a.clocks[busy][arbitration(a.req_mask, a.gnt_mask, arb, prev)] += c;
+  }
+}
 
 // One open retried transaction.
 struct retry_data_type {
