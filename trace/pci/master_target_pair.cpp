@@ -547,17 +547,6 @@ void MasterTargetPair::take_share(const PairLedger& ledger) {
   taken_idle_records_ = ledger.idle_records;
 }
 
-// What the ledger adds for the record, taken already.
-void MasterTargetPair::took(const perform_data_type& r) {
-  if (ledger_group_ < 0) return;
-  const uint64_t c = r.clocks;
-  ++taken_records_;
-  const int busy = r.state != 1;
-  taken_idle_records_ += 1 - busy;
-  taken_.clocks[busy][PairLedger::arbitration(taken_.req_mask, taken_.gnt_mask, r.arb_bits,
-                                              prev_arb_bits)] += c;
-}
-
 LongZ MasterTargetPair::busy() const {
   return addr_clocks + wait_clocks + data_clocks + retry_addr_clocks + retry_wait_clocks;
 }

@@ -195,6 +195,7 @@ class MasterTargetPair {
   // The ledger's clocks into the total and the open retries, at the end
   // of a run and before they are read.
   void settle(const PairLedger& ledger);
+  // What the ledger adds for the record, taken already.
   void took(const perform_data_type& r);
 
   // A zero divisor gives the figure's no-data value.
@@ -324,6 +325,17 @@ class MasterTargetPair {
   void take_clocks(const PairLedger& ledger);
   void settle_retries();
 };
+
+// Every record a pair looks at: inline.
+inline void MasterTargetPair::took(const perform_data_type& r) {
+  if (ledger_group_ < 0) return;
+  const uint64_t c = r.clocks;
+  ++taken_records_;
+  const int busy = r.state != 1;
+  taken_idle_records_ += 1 - busy;
+  taken_.clocks[busy][PairLedger::arbitration(taken_.req_mask, taken_.gnt_mask, r.arb_bits,
+                                              prev_arb_bits)] += c;
+}
 
 // Enabled bytes of a data record: the zero bits of C/BE#[3:0], and of
 // C/BE#[7:4] while REQ64# and ACK64# are both asserted.
