@@ -145,21 +145,6 @@ void MasterTargetPair::setmode(p_m_t_task new_mode) {
   length_chart = chart(kLengthMax, 2);
 }
 
-int MasterTargetPair::attributed(const perform_data_type& r, p_override_type how) const {
-  if (how == P_OVERRIDE_ANY) return 1;
-  if (how != P_OVERRIDE_MASTER_TARGET && how != P_OVERRIDE_ANY_MASTER &&
-      how != P_OVERRIDE_ANY_TARGET)
-    return 0;
-  const bool write = (r.cbe & 1) != 0;
-  if ((mode == P_M_T_READ && write) || (mode == P_M_T_WRITE && !write)) return 0;
-  const bool by_master = master && (master->gnt_mask & prev_arb_bits) != 0;
-  if (how == P_OVERRIDE_ANY_TARGET) return by_master;
-  const uint64_t a = (uint64_t{r.ad_next} << 32) | r.ad;
-  const bool in_target = target_first_ <= a && a < target_end_;
-  const bool command = (r.cbe & cmd_mask) == cmd_mask;
-  return in_target && command && (how == P_OVERRIDE_ANY_MASTER || by_master);
-}
-
 void MasterTargetPair::arbitrate(const perform_data_type& r) {
   if (r.state == 1) arbitration(r, tx_req_idle_clocks);
   if (r.state != 0 && r.state != 1 && !hit) arbitration(r, tx_req_busy_clocks);

@@ -326,6 +326,22 @@ class MasterTargetPair {
   void settle_retries();
 };
 
+// Every pair at every address phase: inline.
+inline int MasterTargetPair::attributed(const perform_data_type& r, p_override_type how) const {
+  if (how == P_OVERRIDE_ANY) return 1;
+  if (how != P_OVERRIDE_MASTER_TARGET && how != P_OVERRIDE_ANY_MASTER &&
+      how != P_OVERRIDE_ANY_TARGET)
+    return 0;
+  const bool write = (r.cbe & 1) != 0;
+  if ((mode == P_M_T_READ && write) || (mode == P_M_T_WRITE && !write)) return 0;
+  const bool by_master = master && (master->gnt_mask & prev_arb_bits) != 0;
+  if (how == P_OVERRIDE_ANY_TARGET) return by_master;
+  const uint64_t a = (uint64_t{r.ad_next} << 32) | r.ad;
+  const bool in_target = target_first_ <= a && a < target_end_;
+  const bool command = (r.cbe & cmd_mask) == cmd_mask;
+  return in_target && command && (how == P_OVERRIDE_ANY_MASTER || by_master);
+}
+
 // Every record a pair looks at: inline.
 inline void MasterTargetPair::took(const perform_data_type& r) {
   if (ledger_group_ < 0) return;
