@@ -248,37 +248,6 @@ void MasterTargetPair::completed(p_override_type how, const PairTransaction& t) 
   account_latencies(how);
 }
 
-int MasterTargetPair::count(perform_data_type& r, p_state_type run_phase, p_term_type term,
-                            p_override_type how) {
-  const uint64_t c = r.clocks;
-  const bool address_phase = r.state == 2 || r.state == 3;
-  count_clocks(c, run_phase);
-  if (address_phase) hit = attributed(r, how);
-  arbitrate(r);
-  if (address_phase && hit) {
-    if (r.ad != cur_addr) {
-      settle_retries();
-      cur_slot_ = kUnknownSlot;
-    }
-    cur_addr = r.ad;
-    cur_cmd = r.cbe & 0xF;
-    if (tx.phase != 0) tx_addr_clocks = 0;
-    req_idle_clocks += LongZ(tx_req_idle_clocks);
-    req_busy_clocks += LongZ(tx_req_busy_clocks);
-    gnt_clocks += LongZ(tx_gnt_clocks);
-    tx.open();
-    tx_addr_clocks += c;
-  } else if (hit || r.state == 1) {
-    tx.add(r, wait_chart.get(), latency_chart.get());
-    take_added(tx);
-    tx.clear_added();
-  }
-  if (!hit) return hit;
-  ended(r, term, how, tx);
-  tx.end(term, wait_chart.get());
-  return hit;
-}
-
 void MasterTargetPair::end_shared(const perform_data_type& r, p_state_type run_phase,
                                   p_term_type term, p_override_type how,
                                   const PairTransaction& shared) {
