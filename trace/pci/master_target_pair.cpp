@@ -145,11 +145,6 @@ void MasterTargetPair::setmode(p_m_t_task new_mode) {
   length_chart = chart(kLengthMax, 2);
 }
 
-void MasterTargetPair::arbitrate(const perform_data_type& r) {
-  if (r.state == 1) arbitration(r, tx_req_idle_clocks);
-  if (r.state != 0 && r.state != 1 && !hit) arbitration(r, tx_req_busy_clocks);
-}
-
 void MasterTargetPair::arbitration(const perform_data_type& r, uint64_t& requesting_without_grant) {
   const uint32_t req = master ? master->req_mask : 0;
   const uint32_t gnt = master ? master->gnt_mask : 0;
@@ -255,15 +250,6 @@ void MasterTargetPair::end_shared(const perform_data_type& r, p_state_type run_p
   arbitrate(r);
   take_added(shared);
   ended(r, term, how, shared);
-}
-
-// The record's clocks, ahead of the ledger for a pair in it.
-void MasterTargetPair::count_clocks(uint64_t c, p_state_type run_phase) {
-  if (ledger_) take_clocks(*ledger_);
-  total_clocks += LongZ(c);
-  settled_clocks_ += c;
-  settled_data_clocks_ += run_phase == P_STATE_DATA ? c : 0;
-  if (!ledger_) settle_retries();
 }
 
 void MasterTargetPair::ended(const perform_data_type& r, p_term_type term, p_override_type how,
@@ -426,13 +412,6 @@ bool MasterTargetPair::join(PairLedger& ledger) {
 void MasterTargetPair::settle(const PairLedger& ledger) {
   take_clocks(ledger);
   settle_retries();
-}
-
-void MasterTargetPair::take_clocks(const PairLedger& ledger) {
-  const uint64_t clocks = ledger.clocks - settled_clocks_;
-  total_clocks += LongZ(static_cast<uint32_t>(clocks >> 32), static_cast<uint32_t>(clocks));
-  settled_clocks_ = ledger.clocks;
-  settled_data_clocks_ = ledger.data_clocks;
 }
 
 retry_data_type MasterTargetPair::retry_slot(int k) const {

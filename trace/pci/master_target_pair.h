@@ -280,6 +280,7 @@ class MasterTargetPair {
   // outside the pair's transaction.
   void arbitrate(const perform_data_type& r);
   void arbitration(const perform_data_type& r, uint64_t& requesting_without_grant);
+  // The record's clocks, ahead of the ledger for a pair in it.
   void count_clocks(uint64_t clocks, p_state_type run_phase);
   // The termination of the transaction the pair follows, from its figures.
   void ended(const perform_data_type& r, p_term_type term, p_override_type how,
@@ -343,6 +344,26 @@ inline int MasterTargetPair::attributed(const perform_data_type& r, p_override_t
 }
 
 // Every record a pair looks at: inline.
+inline void MasterTargetPair::take_clocks(const PairLedger& ledger) {
+  const uint64_t clocks = ledger.clocks - settled_clocks_;
+  total_clocks += LongZ(static_cast<uint32_t>(clocks >> 32), static_cast<uint32_t>(clocks));
+  settled_clocks_ = ledger.clocks;
+  settled_data_clocks_ = ledger.data_clocks;
+}
+
+inline void MasterTargetPair::count_clocks(uint64_t c, p_state_type run_phase) {
+  if (ledger_) take_clocks(*ledger_);
+  total_clocks += LongZ(c);
+  settled_clocks_ += c;
+  settled_data_clocks_ += run_phase == P_STATE_DATA ? c : 0;
+  if (!ledger_) settle_retries();
+}
+
+inline void MasterTargetPair::arbitrate(const perform_data_type& r) {
+  if (r.state == 1) arbitration(r, tx_req_idle_clocks);
+  if (r.state != 0 && r.state != 1 && !hit) arbitration(r, tx_req_busy_clocks);
+}
+
 inline int MasterTargetPair::count(perform_data_type& r, p_state_type run_phase, p_term_type term,
                                    p_override_type how) {
   const uint64_t c = r.clocks;
