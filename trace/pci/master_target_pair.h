@@ -410,3 +410,72 @@ inline void MasterTargetPair::took(const perform_data_type& r) {
 int enabled_bytes(const perform_data_type& r);
 // The bytes a data record moves: its clocks times its enabled bytes.
 LongZ record_bytes(const perform_data_type& r);
+
+// Every record between address phases: inline.
+inline void PairTransaction::add(const perform_data_type& r, ChartClass* wait_chart,
+                                 ChartClass* latency_chart) {
+  const uint64_t c = r.clocks;
+  switch (r.state) {
+    case 1:
+      phase = 0;
+      data_phases = 0;
+      break;
+    case 4:
+      open();
+      added_addr_clocks += c;
+      break;
+    case 5:
+      added_decode_wait += c;
+      if (phase == 1 || phase == 2) {
+        phase = 2;
+        wait_clocks += c;
+        if (r.irdy == 1) {
+          init_both_wait += c;
+          phase_irdy_wait += c;
+        } else {
+          init_target_wait += c;
+        }
+        phase_trdy_wait += c;
+      } else {
+        phase = 0;
+      }
+      break;
+    case 6:
+      if (phase >= 1 && phase <= 3) {
+        phase = 2;
+        wait_clocks += c;
+        const bool later = data_phases != 0;
+        if (r.irdy == 1 && r.trdy == 1) (later ? sub_both_wait : init_both_wait) += c;
+        if (r.irdy == 1 && r.trdy == 0) (later ? sub_master_wait : init_master_wait) += c;
+        if (r.irdy == 0 && r.trdy == 1) (later ? sub_target_wait : init_target_wait) += c;
+        if (r.irdy == 1) phase_irdy_wait += c;
+        if (r.trdy == 1) phase_trdy_wait += c;
+        if (later) sub_wait += c;
+      } else {
+        phase = 0;
+      }
+      break;
+    case 7:
+    case 8:
+      if (phase >= 1 && phase <= 3) {
+        phase = 3;
+        ++data_phases;
+        data_clocks += c;
+        if (r.req64 == 0 && r.ack64 == 0) data64_clocks += c;
+        if (r.req64 == 0 && r.ack64 == 1) data64_refused_clocks += c;
+        const int enabled = enabled_bytes(r);
+        bytes += c * static_cast<uint64_t>(enabled);
+        byte_count_clocks[enabled] += c;
+        flush_waits(wait_chart);
+        if (data_phases >= 2) {
+          if (latency_chart) latency_chart->Add(1, LongZ(sub_wait), LongZ(1u));
+          sub_wait = 0;
+        }
+      } else {
+        phase = 0;
+      }
+      break;
+    default:
+      break;
+  }
+}
