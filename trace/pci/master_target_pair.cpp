@@ -316,11 +316,6 @@ void PairTransaction::flush_waits(ChartClass* wait_chart) {
   phase_trdy_wait = 0;
 }
 
-void MasterTargetPair::take_added(const PairTransaction& t) {
-  tx_addr_clocks += t.added_addr_clocks;
-  decode_wait_clocks += LongZ(t.added_decode_wait);
-}
-
 int PairLedger::group_of(uint32_t req_mask, uint32_t gnt_mask) {
   for (int i = 0; i < mask_count; ++i)
     if (masks[i].req_mask == req_mask && masks[i].gnt_mask == gnt_mask) return i;

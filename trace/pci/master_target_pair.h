@@ -344,6 +344,11 @@ inline int MasterTargetPair::attributed(const perform_data_type& r, p_override_t
 }
 
 // Every record a pair looks at: inline.
+inline void MasterTargetPair::take_added(const PairTransaction& t) {
+  tx_addr_clocks += t.added_addr_clocks;
+  decode_wait_clocks += LongZ(t.added_decode_wait);
+}
+
 inline void MasterTargetPair::take_clocks(const PairLedger& ledger) {
   const uint64_t clocks = ledger.clocks - settled_clocks_;
   total_clocks += LongZ(static_cast<uint32_t>(clocks >> 32), static_cast<uint32_t>(clocks));
