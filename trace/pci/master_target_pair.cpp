@@ -145,26 +145,6 @@ void MasterTargetPair::setmode(p_m_t_task new_mode) {
   length_chart = chart(kLengthMax, 2);
 }
 
-int MasterTargetPair::attributed(const perform_data_type& r, p_override_type how) const {
-  if (how == P_OVERRIDE_ANY) return 1;
-  if (how != P_OVERRIDE_MASTER_TARGET && how != P_OVERRIDE_ANY_MASTER &&
-      how != P_OVERRIDE_ANY_TARGET)
-    return 0;
-  const bool write = (r.cbe & 1) != 0;
-  if ((mode == P_M_T_READ && write) || (mode == P_M_T_WRITE && !write)) return 0;
-  const bool by_master = master && (master->gnt_mask & prev_arb_bits) != 0;
-  if (how == P_OVERRIDE_ANY_TARGET) return by_master;
-  const uint64_t a = (uint64_t{r.ad_next} << 32) | r.ad;
-  const bool in_target = target_first_ <= a && a < target_end_;
-  const bool command = (r.cbe & cmd_mask) == cmd_mask;
-  return in_target && command && (how == P_OVERRIDE_ANY_MASTER || by_master);
-}
-
-void MasterTargetPair::arbitrate(const perform_data_type& r) {
-  if (r.state == 1) arbitration(r, tx_req_idle_clocks);
-  if (r.state != 0 && r.state != 1 && !hit) arbitration(r, tx_req_busy_clocks);
-}
-
 void MasterTargetPair::arbitration(const perform_data_type& r, uint64_t& requesting_without_grant) {
   const uint32_t req = master ? master->req_mask : 0;
   const uint32_t gnt = master ? master->gnt_mask : 0;
@@ -263,37 +243,6 @@ void MasterTargetPair::completed(p_override_type how, const PairTransaction& t) 
   account_latencies(how);
 }
 
-int MasterTargetPair::count(perform_data_type& r, p_state_type run_phase, p_term_type term,
-                            p_override_type how) {
-  const uint64_t c = r.clocks;
-  const bool address_phase = r.state == 2 || r.state == 3;
-  count_clocks(c, run_phase);
-  if (address_phase) hit = attributed(r, how);
-  arbitrate(r);
-  if (address_phase && hit) {
-    if (r.ad != cur_addr) {
-      settle_retries();
-      cur_slot_ = kUnknownSlot;
-    }
-    cur_addr = r.ad;
-    cur_cmd = r.cbe & 0xF;
-    if (tx.phase != 0) tx_addr_clocks = 0;
-    req_idle_clocks += LongZ(tx_req_idle_clocks);
-    req_busy_clocks += LongZ(tx_req_busy_clocks);
-    gnt_clocks += LongZ(tx_gnt_clocks);
-    tx.open();
-    tx_addr_clocks += c;
-  } else if (hit || r.state == 1) {
-    tx.add(r, wait_chart.get(), latency_chart.get());
-    take_added(tx);
-    tx.clear_added();
-  }
-  if (!hit) return hit;
-  ended(r, term, how, tx);
-  tx.end(term, wait_chart.get());
-  return hit;
-}
-
 void MasterTargetPair::end_shared(const perform_data_type& r, p_state_type run_phase,
                                   p_term_type term, p_override_type how,
                                   const PairTransaction& shared) {
@@ -301,15 +250,6 @@ void MasterTargetPair::end_shared(const perform_data_type& r, p_state_type run_p
   arbitrate(r);
   take_added(shared);
   ended(r, term, how, shared);
-}
-
-// The record's clocks, ahead of the ledger for a pair in it.
-void MasterTargetPair::count_clocks(uint64_t c, p_state_type run_phase) {
-  if (ledger_) take_clocks(*ledger_);
-  total_clocks += LongZ(c);
-  settled_clocks_ += c;
-  settled_data_clocks_ += run_phase == P_STATE_DATA ? c : 0;
-  if (!ledger_) settle_retries();
 }
 
 void MasterTargetPair::ended(const perform_data_type& r, p_term_type term, p_override_type how,
@@ -376,79 +316,6 @@ void PairTransaction::flush_waits(ChartClass* wait_chart) {
   phase_trdy_wait = 0;
 }
 
-void PairTransaction::add(const perform_data_type& r, ChartClass* wait_chart,
-                          ChartClass* latency_chart) {
-  const uint64_t c = r.clocks;
-  switch (r.state) {
-    case 1:
-      phase = 0;
-      data_phases = 0;
-      break;
-    case 4:
-      open();
-      added_addr_clocks += c;
-      break;
-    case 5:
-      added_decode_wait += c;
-      if (phase == 1 || phase == 2) {
-        phase = 2;
-        wait_clocks += c;
-        if (r.irdy == 1) {
-          init_both_wait += c;
-          phase_irdy_wait += c;
-        } else {
-          init_target_wait += c;
-        }
-        phase_trdy_wait += c;
-      } else {
-        phase = 0;
-      }
-      break;
-    case 6:
-      if (phase >= 1 && phase <= 3) {
-        phase = 2;
-        wait_clocks += c;
-        const bool later = data_phases != 0;
-        if (r.irdy == 1 && r.trdy == 1) (later ? sub_both_wait : init_both_wait) += c;
-        if (r.irdy == 1 && r.trdy == 0) (later ? sub_master_wait : init_master_wait) += c;
-        if (r.irdy == 0 && r.trdy == 1) (later ? sub_target_wait : init_target_wait) += c;
-        if (r.irdy == 1) phase_irdy_wait += c;
-        if (r.trdy == 1) phase_trdy_wait += c;
-        if (later) sub_wait += c;
-      } else {
-        phase = 0;
-      }
-      break;
-    case 7:
-    case 8:
-      if (phase >= 1 && phase <= 3) {
-        phase = 3;
-        ++data_phases;
-        data_clocks += c;
-        if (r.req64 == 0 && r.ack64 == 0) data64_clocks += c;
-        if (r.req64 == 0 && r.ack64 == 1) data64_refused_clocks += c;
-        const int enabled = enabled_bytes(r);
-        bytes += c * static_cast<uint64_t>(enabled);
-        byte_count_clocks[enabled] += c;
-        flush_waits(wait_chart);
-        if (data_phases >= 2) {
-          if (latency_chart) latency_chart->Add(1, LongZ(sub_wait), LongZ(1u));
-          sub_wait = 0;
-        }
-      } else {
-        phase = 0;
-      }
-      break;
-    default:
-      break;
-  }
-}
-
-void MasterTargetPair::take_added(const PairTransaction& t) {
-  tx_addr_clocks += t.added_addr_clocks;
-  decode_wait_clocks += LongZ(t.added_decode_wait);
-}
-
 int PairLedger::group_of(uint32_t req_mask, uint32_t gnt_mask) {
   for (int i = 0; i < mask_count; ++i)
     if (masks[i].req_mask == req_mask && masks[i].gnt_mask == gnt_mask) return i;
@@ -456,20 +323,6 @@ int PairLedger::group_of(uint32_t req_mask, uint32_t gnt_mask) {
   masks[mask_count].req_mask = req_mask;
   masks[mask_count].gnt_mask = gnt_mask;
   return mask_count++;
-}
-
-void PairLedger::add(const perform_data_type& r, p_state_type run_phase) {
-  const uint64_t c = r.clocks;
-  ++records;
-  clocks += c;
-  data_clocks += run_phase == P_STATE_DATA ? c : 0;
-  const int busy = r.state != 1;
-  idle_records += 1 - busy;
-  const uint32_t arb = r.arb_bits, prev = prev_arb_bits;
-  for (int i = 0; i < mask_count; ++i) {
-    Arbitration& a = masks[i];
-    a.clocks[busy][arbitration(a.req_mask, a.gnt_mask, arb, prev)] += c;
-  }
 }
 
 bool MasterTargetPair::join(PairLedger& ledger) {
@@ -486,13 +339,6 @@ bool MasterTargetPair::join(PairLedger& ledger) {
 void MasterTargetPair::settle(const PairLedger& ledger) {
   take_clocks(ledger);
   settle_retries();
-}
-
-void MasterTargetPair::take_clocks(const PairLedger& ledger) {
-  const uint64_t clocks = ledger.clocks - settled_clocks_;
-  total_clocks += LongZ(static_cast<uint32_t>(clocks >> 32), static_cast<uint32_t>(clocks));
-  settled_clocks_ = ledger.clocks;
-  settled_data_clocks_ = ledger.data_clocks;
 }
 
 retry_data_type MasterTargetPair::retry_slot(int k) const {
@@ -559,17 +405,6 @@ void MasterTargetPair::take_share(const PairLedger& ledger) {
   taken_ = now;
   taken_records_ = ledger.records;
   taken_idle_records_ = ledger.idle_records;
-}
-
-// What the ledger adds for the record, taken already.
-void MasterTargetPair::took(const perform_data_type& r) {
-  if (ledger_group_ < 0) return;
-  const uint64_t c = r.clocks;
-  ++taken_records_;
-  const int busy = r.state != 1;
-  taken_idle_records_ += 1 - busy;
-  taken_.clocks[busy][PairLedger::arbitration(taken_.req_mask, taken_.gnt_mask, r.arb_bits,
-                                              prev_arb_bits)] += c;
 }
 
 LongZ MasterTargetPair::busy() const {

@@ -257,7 +257,7 @@ TEST_F(PairTest, TheLedgerGivesTheFiguresOfCountingEveryRecord) {
     lazy.setmode(P_M_T_READ_WRITE);
     PairLedger ledger;
     // Another master's masks take a group of their own.
-    ASSERT_EQ(ledger.group_of(1u << 5, 1u << 5), 0);
+    ASSERT_EQ(ledger.group_of(1u << 5, 1u << 5), PairLedger::kNoMasks + 1);
     ASSERT_TRUE(lazy.join(ledger));
     uint32_t seed = 12345 + how;
     const auto next = [&](uint32_t n) {
