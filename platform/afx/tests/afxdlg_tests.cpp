@@ -301,7 +301,7 @@ TEST_F(DialogTest, AFolderNameThatIsNoFolderGoesToTheProgram) {
   CFolderDialog dlg("TVK Report Files Default Folder", base + "/there");
   dlg.notAFolder = [&](const std::string& name) {
     asked.push_back(name);
-    if (name.find("new") == std::string::npos) return false;  // keeps the chooser open
+    if (fs::path(name).filename() != "new") return false;  // keeps the chooser open
     return fs::create_directory(name);
   };
   h.AnswerFolder(base + "/missing");
