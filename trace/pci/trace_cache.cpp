@@ -301,6 +301,7 @@ void Data_Container::start_records(uint32_t first) {
   v.gap_clocks = view_of(rec_.gap_clocks, 0, gaps);
   bit_of(rec_.overflow, 0, kOverflowBit, gaps && (support_ & HW_SUPPORT_GAP_OVERFLOW));
   fast_records_ = fast;
+  gap_flag_ = gaps ? 1u << kGapBit : 0;
 }
 
 // Gap lines from the record line on, folded into the record's clocks.
@@ -330,7 +331,7 @@ int Data_Container::fold_gaps(perform_data_type& record, int& consumed) {
   return rc;
 }
 
-int Data_Container::next_record(perform_data_type& record, int& consumed, long upload,
+int Data_Container::read_record(perform_data_type& record, int& consumed, long upload,
                                 Prop* card_settings) {
   if (!basic_labels_) return -1;
   consumed = 0;
@@ -348,27 +349,12 @@ int Data_Container::next_record(perform_data_type& record, int& consumed, long u
   }
   int rc = 0;
   if (w) {
-    const RecordViews& v = views_;
-    const auto level = [&](RecordBit b) { return static_cast<int32_t>((bits >> b) & 1); };
-    record.cbe = static_cast<int32_t>(v.cbe.of(w));
-    record.cbe_hi = static_cast<int32_t>(v.cbe_hi.of(w));
-    record.req64 = level(kReq64Bit);
-    record.ack64 = level(kAck64Bit);
-    record.stop = level(kStopBit);
-    record.frame = level(kFrameBit);
-    record.devsel = level(kDevselBit);
-    record.irdy = level(kIrdyBit);
-    record.trdy = level(kTrdyBit);
-    record.state = static_cast<int32_t>(v.state.of(w));
-    record.ad = v.ad.of(w);
-    record.int_bits = static_cast<int32_t>((bits >> kIntABit) & 0xF);
-    // Bit n + 1 while arbitration line n is low.
-    record.arb_bits = (~bits >> kArb1Bit & ((1u << B_ARB_LINES) - 1)) << 1;
+    take_fields(record, w, bits);
     // Last: the next line's page may take this one's place.
     record.ad_next = 0;
     if (record.state == B_STATE_DAC_LO && at + 1 < visible()) {
       if (const uint32_t* next = line_words(at + 1)) {
-        record.ad_next = v.ad.of(next);
+        record.ad_next = views_.ad.of(next);
       } else {
         uint32_t ad = 0;
         rc = read(rec_.ad, at + 1, &ad);
@@ -379,11 +365,11 @@ int Data_Container::next_record(perform_data_type& record, int& consumed, long u
     rc = read_by_label(record, at);
   }
   record.clocks = 1;
-  ++record_line_;
-  // One report to the host per 10,000 lines.
-  if (rc == 0 && record_line_ / 10000 == uint32_t(progress_count_))
-    rc = progress(upload, card_settings);
-  return rc;
+  if (rc != 0) {
+    ++record_line_;
+    return rc;
+  }
+  return next_line(upload, card_settings);
 }
 
 // A record of labels that are not all read by view.

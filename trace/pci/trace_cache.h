@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "hwlayer/errorclass.h"
+#include "platform/cardapia/b_trace.h"
 #include "trace/pci/perform_data.h"
 
 class FunctionPtr;
@@ -141,11 +142,55 @@ class Data_Container {
   // host cancelled through its progress callback; `consumed` the extra
   // lines folded into the record, `upload` goes into the progress text.
   void start_records(uint32_t first);
-  int next_record(perform_data_type& record, int& consumed, long upload, Prop* card_settings);
+  // Most lines are in the page read last and neither gap lines nor the first
+  // half of a dual address: those are read here, without a call.
+  int next_record(perform_data_type& record, int& consumed, long upload, Prop* card_settings) {
+    const uint32_t at = record_line_;
+    const uint32_t hot = at + window_start_ - hot_block_;
+    if (fast_records_ && basic_labels_ && at < visible_ && hot < hot_lines_) {
+      const uint32_t* w = hot_ + size_t{hot} * words_;
+      const uint32_t bits = record_bits_.of(w);
+      if ((bits & gap_flag_) == 0) {
+        take_fields(record, w, bits);
+        if (record.state != B_STATE_DAC_LO) {
+          consumed = 0;
+          record.ad_next = 0;
+          record.clocks = 1;
+          return next_line(upload, card_settings);
+        }
+      }
+    }
+    return read_record(record, consumed, upload, card_settings);
+  }
 
  private:
   uint32_t visible() const { return visible_; }
   const uint32_t* load(uint32_t line);
+  int read_record(perform_data_type& record, int& consumed, long upload, Prop* card_settings);
+  // The fields of a record but its clocks and the next line's address.
+  void take_fields(perform_data_type& record, const uint32_t* w, uint32_t bits) const {
+    const RecordViews& v = views_;
+    const auto level = [&](RecordBit b) { return static_cast<int32_t>((bits >> b) & 1); };
+    record.cbe = static_cast<int32_t>(v.cbe.of(w));
+    record.cbe_hi = static_cast<int32_t>(v.cbe_hi.of(w));
+    record.req64 = level(kReq64Bit);
+    record.ack64 = level(kAck64Bit);
+    record.stop = level(kStopBit);
+    record.frame = level(kFrameBit);
+    record.devsel = level(kDevselBit);
+    record.irdy = level(kIrdyBit);
+    record.trdy = level(kTrdyBit);
+    record.state = static_cast<int32_t>(v.state.of(w));
+    record.ad = v.ad.of(w);
+    record.int_bits = static_cast<int32_t>((bits >> kIntABit) & 0xF);
+    // Bit n + 1 while arbitration line n is low.
+    record.arb_bits = (~bits >> kArb1Bit & ((1u << B_ARB_LINES) - 1)) << 1;
+  }
+  // Past the record's line; one report to the host per 10,000 lines.
+  int next_line(long upload, Prop* card_settings) {
+    ++record_line_;
+    return record_line_ / 10000 == uint32_t(progress_count_) ? progress(upload, card_settings) : 0;
+  }
   int fold_gaps(perform_data_type& record, int& consumed);
   int read_by_label(perform_data_type& record, uint32_t at);
   int progress(long upload, Prop* card_settings);
@@ -205,6 +250,8 @@ class Data_Container {
   // Every label the records read is in the line and the one-bit labels are
   // one bit: records read by view.
   bool fast_records_ = false;
+  // The gap bit of the flags when the card writes gap lines, else 0.
+  uint32_t gap_flag_ = 0;
   // The labels without which there are no records.
   bool basic_labels_ = false;
 };
